@@ -1,0 +1,15 @@
+#include "mainwindow/feedback.h"
+#include "mainwindow/form1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(quillmere::kApplicationTitle));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(quillmere::kApplicationTitle));
+
+    quillmere::Form1 window;
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace quillmere {
+
+// The number a cell text holds, read in the user's locale (QLocale's default):
+// the locale's decimal separator, its digit grouping accepted, so every text that
+// FormatAmount writes reads back as the value at two decimals. Throws
+// CellValueError for the empty text, blanks, anything that is not a number, and
+// any text whose value is not finite ("inf", "nan", "1e400").
+double CellValue(const QString& text);
+
+// The same test without the exception: false when CellValue would throw.
+bool tryCellValue(const QString& text, double* value);
+
+// An amount with exactly two decimals, grouped and signed as the user's locale
+// does it (en_US 8,606.64; de_DE 8.606,64; C 8606.64). An amount that rounds to
+// zero is shown as zero, never as a negative zero.
+QString FormatAmount(double amount);
+
+// A cell text quoted for a message, shortened when long; "the empty text" when empty.
+QString quotedCellText(const QString& text);
+
+} // namespace quillmere

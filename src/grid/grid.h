@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QTableView>
+
+#include <functional>
+
+namespace quillmere {
+
+class GridModel;
+
+// A table of plain texts with a current cell, shown in a QTableView.
+//
+// The grid holds every cell, header cells included, as text. Rows and columns
+// count from 0. The first fixedRows() rows and fixedCols() columns are header
+// cells: they are drawn as the view's headers, stay in view while the grid
+// scrolls, and cannot be selected with the mouse. The program writes cells by
+// moving the current cell (setRow, setCol) and setting its text; those calls are
+// cheap and touch the view only once control returns to the event loop, so a
+// command can rewrite thousands of rows without the view following each write.
+//
+// Typing never edits a cell by itself: each key that produces a character goes to
+// the key press handler, which edits the current cell's text (or nothing, when the
+// grid has no handler).
+class Grid : public QTableView {
+    Q_OBJECT
+
+public:
+    // Receives one character code at a time as a signed 16-bit number; setting it
+    // to 0 discards the key.
+    using KeyPressHandler = std::function<void(qint16& keyAscii)>;
+
+    explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
+
+    int rows() const;
+    void setRows(int rows);
+    int cols() const;
+    void setCols(int cols);
+
+    // The current cell. Setting a row or column outside the grid throws
+    // GridRangeError; no text changes.
+    int row() const;
+    void setRow(int row);
+    int col() const;
+    void setCol(int col);
+
+    // The text of the current cell.
+    QString text() const;
+    void setText(const QString& text);
+
+    // The text of any cell; the current cell does not move.
+    QString textMatrix(int row, int col) const;
+
+    // Appends a row after the last one. The text is cut at tab characters and the
+    // pieces fill the row from column 0 on; pieces past the last column are dropped.
+    void addItem(const QString& text);
+    // Removes a row; the rows under it move up by one.
+    void removeItem(int row);
+    // Removes count rows from row on, in one step.
+    void removeItems(int row, int count);
+
+    // Column widths in twips. A column whose width was never set keeps the
+    // grid's default width.
+    void setColWidth(int col, int twips);
+    int colWidth(int col) const;
+    static constexpr int kDefaultColWidthTwips = 960;
+
+    // How many leading rows and columns are header cells (0 or more; 1 and 1 by default).
+    int fixedRows() const;
+    void setFixedRows(int rows);
+    int fixedCols() const;
+    void setFixedCols(int cols);
+
+    void setKeyPressHandler(KeyPressHandler handler);
+
+    // Brings the view up to date with the cells and the current cell now, instead
+    // of when control next returns to the event loop.
+    void flush();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+public:
+    // Typing is the key press handler's alone: no type-ahead search.
+    void keyboardSearch(const QString& search) override;
+
+private:
+    void checkRow(int row, const char* operation) const;
+    void checkCol(int col, const char* operation) const;
+    void dispatchText(const QString& text);
+    void clampCurrent();
+    void scheduleSync();
+    void syncCurrent();
+    void applyColWidths();
+    void applyHeaderVisibility();
+
+    GridModel* m_model;
+    int m_row = 0;
+    int m_col = 0;
+    bool m_syncScheduled = false;
+    bool m_applyingOwnChange = false;
+    std::vector<int> m_colWidths; // twips, -1 for the default width
+    KeyPressHandler m_keyPress;
+};
+
+} // namespace quillmere

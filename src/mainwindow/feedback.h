@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace quillmere {
+
+// The program's title, shown in the caption of the main window and of every message box.
+inline constexpr char kApplicationTitle[] = "Quillmere";
+
+// How the program tells the user something: a modal message box with a single
+// OK button, and the system's beep. Windows reach both through this one seam,
+// so tests can record them instead of blocking on a modal dialog.
+class UserFeedback {
+public:
+    virtual ~UserFeedback() = default;
+    virtual void message(QWidget* parent, const QString& text) = 0;
+    virtual void beep() = 0;
+
+    // Message boxes titled "Quillmere" and the system's beep.
+    static UserFeedback& standard();
+};
+
+} // namespace quillmere

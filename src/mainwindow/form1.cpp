@@ -1,0 +1,219 @@
+#include "mainwindow/form1.h"
+
+#include "common/error.h"
+#include "common/gridlayout.h"
+#include "common/units.h"
+#include "grid/grid.h"
+#include "help/webview.h"
+#include "loan/loancommands.h"
+#include "mainwindow/feedback.h"
+#include "mainwindow/keyentry.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QPushButton>
+
+#include <array>
+
+namespace quillmere {
+
+namespace {
+
+constexpr int kClientWidthTwips = 7965;
+constexpr int kClientHeightTwips = 7875;
+
+struct Placement {
+    int left, top, width, height;
+};
+
+void place(QWidget* widget, Placement twips)
+{
+    widget->setGeometry(twipsToPixels(twips.left), twipsToPixels(twips.top), twipsToPixels(twips.width),
+                        twipsToPixels(twips.height));
+}
+
+QFont gridFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent) : Form1(QCoreApplication::applicationDirPath(), UserFeedback::standard(), parent) {}
+
+Form1::Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent)
+    : QWidget(parent), m_programDir(programDir), m_feedback(feedback)
+{
+    createControls();
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
+    setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
+
+    auto makeGrid = [this](const char* name, Placement at) {
+        auto* grid = new Grid(this);
+        grid->setObjectName(QLatin1String(name));
+        grid->setFont(gridFont());
+        place(grid, at);
+        return grid;
+    };
+    auto makeButton = [this](const char* name, const QString& caption, Placement at) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(false);
+        place(button, at);
+        return button;
+    };
+
+    // Created in tab order: the property list, Save, the schedule, Expand,
+    // Calculate Payment, Help, the totals, Clear.
+    grdInfo = makeGrid("grdInfo", {120, 120, 5775, 615});
+    cmdSave = makeButton("cmdSave", tr("Save"), {6600, 840, 1095, 255});
+    GrdResults = makeGrid("GrdResults", {0, 1200, 7935, 6255});
+    cmdExpand = makeButton("cmdExpand", tr("Expand"), {2520, 840, 1095, 255});
+    cmdCalcPay = makeButton("cmdCalcPay", tr("Calculate Payment"), {120, 840, 1935, 255});
+    cmdHelp = makeButton("cmdHelp", tr("Help"), {3960, 840, 1215, 255});
+    grdTotals = makeGrid("grdTotals", {0, 7440, 7935, 375});
+    cmdClear = makeButton("cmdClear", tr("Clear"), {5400, 840, 1095, 255});
+
+    const std::array<QWidget*, 8> tabOrder{grdInfo, cmdSave, GrdResults, cmdExpand,
+                                           cmdCalcPay, cmdHelp, grdTotals, cmdClear};
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    // The totals row has no header row of its own: it stands under the schedule's.
+    grdTotals->setFixedRows(0);
+    grdTotals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdTotals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    connect(cmdCalcPay, &QPushButton::clicked, this, &Form1::cmdCalcPay_Click);
+    connect(cmdExpand, &QPushButton::clicked, this, &Form1::cmdExpand_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &Form1::cmdHelp_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &Form1::cmdClear_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &Form1::cmdSave_Click);
+    grdInfo->setKeyPressHandler([this](qint16& key) { grdInfo_KeyPress(key); });
+    GrdResults->setKeyPressHandler([this](qint16& key) { GrdResults_KeyPress(key); });
+}
+
+void Form1::Form_Load()
+{
+    InitGrids();
+    LoadProperties();
+}
+
+void Form1::InitGrids()
+{
+    grdInfo->setCols(InfoCol::Count);
+    grdInfo->setRows(1);
+    const std::array<int, 5> infoWidths{200, 1150, 1250, 1250, 800};
+    for (int c = 0; c < static_cast<int>(infoWidths.size()); ++c)
+        grdInfo->setColWidth(c, infoWidths[static_cast<std::size_t>(c)]);
+    grdInfo->setRow(kHeaderRow);
+    const std::array<QString, 5> infoHeaders{tr("Property Name"), tr("Loan amount"), tr("Rate (%)"), tr("Years"),
+                                             tr("Payment")};
+    for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c) {
+        grdInfo->setCol(c);
+        grdInfo->setText(infoHeaders[static_cast<std::size_t>(c - 1)]);
+    }
+
+    GrdResults->setCols(ResultsCol::Count);
+    GrdResults->setRows(1);
+    GrdResults->setColWidth(0, 100);
+    for (int c = ResultsCol::Month; c <= ResultsCol::Extra; ++c)
+        GrdResults->setColWidth(c, 1250);
+    GrdResults->setRow(kHeaderRow);
+    const std::array<QString, 6> resultHeaders{tr("Month"),   tr("Balance"), tr("Interest"),
+                                               tr("Capital"), tr("Payment"), tr("Extra")};
+    for (int c = ResultsCol::Month; c <= ResultsCol::Extra; ++c) {
+        GrdResults->setCol(c);
+        GrdResults->setText(resultHeaders[static_cast<std::size_t>(c - 1)]);
+    }
+
+    grdTotals->setCols(ResultsCol::Count);
+    grdTotals->setRows(1);
+    grdTotals->setColWidth(0, 100);
+    for (int c = ResultsCol::Month; c <= ResultsCol::Extra; ++c)
+        grdTotals->setColWidth(c, 1250);
+}
+
+void Form1::LoadProperties()
+{
+    LoadResult loaded;
+    try {
+        loaded = loadProperties(*grdInfo, propertiesFilePath(m_programDir));
+    } catch (const Error& error) {
+        // The rows read before the failure stay; the current cell stays where it was.
+        showError(error.message());
+        return;
+    }
+    m_encoding = loaded.encoding;
+    if (loaded.lineCount == 0)
+        grdInfo->addItem(QStringLiteral("\tProp 1\t850000\t750000\t8.75\t7200"));
+    grdInfo->setCol(InfoCol::Name);
+    grdInfo->setRow(kFirstPropertyRow);
+}
+
+template <typename Command> void Form1::runCommand(Command&& command)
+{
+    try {
+        command();
+    } catch (const Error& error) {
+        showError(error.message());
+    }
+}
+
+void Form1::cmdCalcPay_Click()
+{
+    runCommand([this] { calculatePayment(*grdInfo); });
+}
+
+void Form1::cmdExpand_Click()
+{
+    runCommand([this] { expandSchedule(*grdInfo, *GrdResults, *grdTotals); });
+}
+
+void Form1::cmdClear_Click()
+{
+    runCommand([this] { clearSchedule(*GrdResults, *grdTotals); });
+}
+
+void Form1::cmdSave_Click()
+{
+    runCommand([this] { saveProperties(*grdInfo, propertiesFilePath(m_programDir), m_encoding); });
+}
+
+void Form1::cmdHelp_Click()
+{
+    if (!m_webView)
+        m_webView = std::make_unique<WebView>(m_programDir);
+    m_webView->showHelp();
+}
+
+void Form1::grdInfo_KeyPress(qint16& KeyAscii)
+{
+    typeIntoCell(*grdInfo, KeyAscii, m_feedback, this);
+}
+
+void Form1::GrdResults_KeyPress(qint16& KeyAscii)
+{
+    typeIntoCell(*GrdResults, KeyAscii, m_feedback, this);
+}
+
+void Form1::showError(const QString& text)
+{
+    m_feedback.message(this, text);
+}
+
+} // namespace quillmere

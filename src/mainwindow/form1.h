@@ -1,0 +1,70 @@
+#pragma once
+
+#include "storage/propertiesfile.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QPushButton;
+
+namespace quillmere {
+
+class Grid;
+class UserFeedback;
+class WebView;
+
+// The main window: the property list, the buttons of the commands, the repayment
+// schedule and its totals. Constructing it lays out the grids and reads the
+// property list from properties.txt in the program's directory.
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // The program's directory is the executable's.
+    explicit Form1(QWidget* parent = nullptr);
+    // A window whose program directory and feedback are given, for tests and tools;
+    // the feedback must outlive the window.
+    Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    const QString& programDir() const { return m_programDir; }
+
+    // The command handlers, as the buttons run them.
+    void cmdCalcPay_Click();
+    void cmdExpand_Click();
+    void cmdHelp_Click();
+    void cmdClear_Click();
+    void cmdSave_Click();
+
+    // Key press handlers of the two grids that take typing.
+    void grdInfo_KeyPress(qint16& KeyAscii);
+    void GrdResults_KeyPress(qint16& KeyAscii);
+
+    // The help window, once Help has been clicked.
+    WebView* helpWindow() const { return m_webView.get(); }
+
+private:
+    void Form_Load();
+    void InitGrids();
+    void LoadProperties();
+    void createControls();
+    void showError(const QString& text);
+    template <typename Command> void runCommand(Command&& command);
+
+    QString m_programDir;
+    UserFeedback& m_feedback;
+    TextEncoding m_encoding = TextEncoding::Locale;
+    std::unique_ptr<WebView> m_webView;
+
+    Grid* grdInfo = nullptr;
+    Grid* GrdResults = nullptr;
+    Grid* grdTotals = nullptr;
+    QPushButton* cmdCalcPay = nullptr;
+    QPushButton* cmdExpand = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdClear = nullptr;
+    QPushButton* cmdSave = nullptr;
+};
+
+} // namespace quillmere

@@ -1,0 +1,122 @@
+#include "common/cellvalue.h"
+#include "common/error.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace quillmere;
+using quillmere::test::ScopedLocale;
+
+namespace {
+
+struct FormatCase {
+    const char* locale;
+    double amount;
+    const char* text;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << c.locale << " " << c.amount << " -> " << c.text;
+}
+
+class FormatAmountTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatAmountTest, WritesTwoDecimalsGroupedAsTheLocaleDoes)
+{
+    const FormatCase& c = GetParam();
+    ScopedLocale locale(c.locale);
+    EXPECT_EQ(FormatAmount(c.amount), QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, FormatAmountTest,
+    ::testing::Values(FormatCase{"en_US", 8606.642970708237, "8,606.64"}, FormatCase{"en_US", 0.0, "0.00"},
+                      FormatCase{"en_US", 0.5, "0.50"}, FormatCase{"en_US", -716.4310584781728, "-716.43"},
+                      FormatCase{"en_US", 1234567.891, "1,234,567.89"}, FormatCase{"en_US", -0.0, "0.00"},
+                      FormatCase{"en_US", -0.004, "0.00"}, FormatCase{"en_US", 42.8192867928, "42.82"},
+                      FormatCase{"de_DE", 8606.642970708237, "8.606,64"}, FormatCase{"de_DE", -0.001, "0,00"},
+                      FormatCase{"de_DE", -1912.483222033658, "-1.912,48"},
+                      FormatCase{"C", 8606.642970708237, "8606.64"}, FormatCase{"C", 1234567.891, "1234567.89"},
+                      FormatCase{"C", -0.0, "0.00"}));
+
+struct ValueCase {
+    const char* locale;
+    const char* text;
+    double value;
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os)
+{
+    *os << c.locale << " \"" << c.text << "\"";
+}
+
+class CellValueTest : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(CellValueTest, ReadsNumbersInTheLocale)
+{
+    const ValueCase& c = GetParam();
+    ScopedLocale locale(c.locale);
+    EXPECT_DOUBLE_EQ(CellValue(QString::fromUtf8(c.text)), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CellValueTest,
+                         ::testing::Values(ValueCase{"en_US", "100000", 100000}, ValueCase{"en_US", "8.75", 8.75},
+                                           ValueCase{"en_US", "8,606.64", 8606.64},
+                                           ValueCase{"en_US", "-716.43", -716.43}, ValueCase{"en_US", "12.5", 12.5},
+                                           ValueCase{"en_US", "1,234,567.89", 1234567.89},
+                                           ValueCase{"de_DE", "8.606,64", 8606.64}, ValueCase{"de_DE", "8,75", 8.75},
+                                           ValueCase{"C", "8606.64", 8606.64}, ValueCase{"C", "0.00", 0.0}));
+
+class CellValueRejectsTest : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(CellValueRejectsTest, AnythingThatIsNotAFiniteNumber)
+{
+    const ValueCase& c = GetParam();
+    ScopedLocale locale(c.locale);
+    EXPECT_THROW(CellValue(QString::fromUtf8(c.text)), CellValueError) << c.text;
+    EXPECT_FALSE(tryCellValue(QString::fromUtf8(c.text), nullptr));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CellValueRejectsTest,
+                         ::testing::Values(ValueCase{"en_US", "", 0}, ValueCase{"en_US", "   ", 0},
+                                           ValueCase{"en_US", "abc", 0}, ValueCase{"en_US", "12..5", 0},
+                                           ValueCase{"en_US", "inf", 0}, ValueCase{"en_US", "nan", 0},
+                                           ValueCase{"en_US", "-inf", 0}, ValueCase{"en_US", "1e400", 0},
+                                           ValueCase{"en_US", "8,75", 0}, ValueCase{"de_DE", "8.75", 0}));
+
+TEST(CellValueTest, EveryFormattedAmountReadsBackAtTwoDecimals)
+{
+    for (const char* name : {"en_US", "de_DE", "C", "fr_FR", "de_CH", "hi_IN"}) {
+        ScopedLocale locale(name);
+        for (double amount : {0.0, 0.004, 0.005, 1.0, -1.0, 999.995, 1000.0, 8606.642970708237, -123456789.126,
+                              1e12 + 0.25, 42.8192867928}) {
+            const QString text = FormatAmount(amount);
+            double value = 0;
+            ASSERT_TRUE(tryCellValue(text, &value)) << name << " " << text.toStdString();
+            EXPECT_NEAR(value, amount, 0.005 + std::abs(amount) * 1e-15) << name << " " << text.toStdString();
+            EXPECT_EQ(FormatAmount(value), text) << name;
+        }
+    }
+}
+
+TEST(CellValueTest, MessagesSayWhatTheCellHeld)
+{
+    try {
+        CellValue(QStringLiteral("12..5"));
+        FAIL();
+    } catch (const CellValueError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("12..5"))) << e.what();
+    }
+    try {
+        CellValue(QString());
+        FAIL();
+    } catch (const CellValueError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The cell is empty."));
+    }
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+// The main of every test program: a headless QApplication in en_US, and a guard
+// that fails the running test and closes any modal dialog that would otherwise
+// wait for a user who is not there.
+
+#include "mainwindow/feedback.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(quillmere::kApplicationTitle));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(quillmere::kApplicationTitle));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    QTimer modalGuard;
+    QObject::connect(&modalGuard, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal dialog was left open: " << modal->windowTitle().toStdString();
+            modal->close();
+        }
+    });
+    modalGuard.start(200);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

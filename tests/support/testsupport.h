@@ -1,0 +1,81 @@
+#pragma once
+
+#include "mainwindow/feedback.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace quillmere {
+class Form1;
+class Grid;
+} // namespace quillmere
+
+namespace quillmere::test {
+
+// Records what the program would have shown or sounded, in order, instead of
+// opening a modal box: a message as its text, a beep as "<beep>".
+class RecordingFeedback : public UserFeedback {
+public:
+    void message(QWidget* parent, const QString& text) override;
+    void beep() override;
+
+    QStringList messages;
+    int beeps = 0;
+    QStringList events;
+};
+
+// Sets the default locale for the lifetime of the object.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QLocale& locale);
+    explicit ScopedLocale(const char* name) : ScopedLocale(QLocale(QString::fromLatin1(name))) {}
+    ~ScopedLocale();
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    QLocale m_previous;
+};
+
+// A program directory of its own for one test, with the files the test puts in it.
+class ProgramDir {
+public:
+    ProgramDir();
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    void write(const QString& name, const QByteArray& bytes) const;
+    QByteArray read(const QString& name) const;
+    // Writes properties.txt.
+    void writeProperties(const QByteArray& bytes) const { write(QStringLiteral("properties.txt"), bytes); }
+    QByteArray readProperties() const { return read(QStringLiteral("properties.txt")); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A main window over a program directory of its own, its messages recorded.
+struct WindowFixture {
+    explicit WindowFixture(const QByteArray& properties);
+    ~WindowFixture();
+
+    Grid& grid(const char* name) const;
+    Grid& info() const { return grid("grdInfo"); }
+    Grid& results() const { return grid("GrdResults"); }
+    Grid& totals() const { return grid("grdTotals"); }
+    // Clicks a button of the window with the mouse.
+    void click(const char* buttonName) const;
+
+    ProgramDir dir;
+    RecordingFeedback feedback;
+    std::unique_ptr<Form1> window;
+};
+
+// All texts of one grid row from column first to column last.
+QStringList rowTexts(const Grid& grid, int row, int first, int last);
+
+} // namespace quillmere::test
