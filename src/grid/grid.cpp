@@ -54,6 +54,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     applyHeaderVisibility();
+    applyRowHeight();
 }
 
 Grid::~Grid() = default;
@@ -270,6 +271,22 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
         return;
     m_row = current.row() + m_model->fixedRows();
     m_col = current.column() + m_model->fixedCols();
+}
+
+void Grid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyRowHeight();
+}
+
+void Grid::applyRowHeight()
+{
+    // Every row has the same fixed height, the header row included, so the view
+    // never measures a row's contents.
+    const int height = std::max(fontMetrics().height() + 4, twipsToPixels(kRowHeightTwips));
+    verticalHeader()->setDefaultSectionSize(height);
+    horizontalHeader()->setFixedHeight(height);
 }
 
 void Grid::checkRow(int row, const char* operation) const

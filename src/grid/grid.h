@@ -63,7 +63,8 @@ public:
     // grid's default width.
     void setColWidth(int col, int twips);
     int colWidth(int col) const;
-    static constexpr int kDefaultColWidthTwips = 960;
+    static constexpr int kDefaultColWidthTwips = 855;
+    static constexpr int kRowHeightTwips = 240;
 
     // How many leading rows and columns are header cells (0 or more; 1 and 1 by default).
     int fixedRows() const;
@@ -81,6 +82,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void changeEvent(QEvent* event) override;
 
 public:
     // Typing is the key press handler's alone: no type-ahead search.
@@ -95,6 +97,7 @@ private:
     void syncCurrent();
     void applyColWidths();
     void applyHeaderVisibility();
+    void applyRowHeight();
 
     GridModel* m_model;
     int m_row = 0;

@@ -1,2 +1,289 @@
+#include "common/error.h"
+#include "grid/grid.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
 #include <gtest/gtest.h>
-TEST(GridTest, Placeholder) {}
+
+using namespace quillmere;
+
+namespace {
+
+// A grid as the schedule is laid out: seven columns, a header row, and a few rows.
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.setObjectName(QStringLiteral("testGrid"));
+        grid.resize(500, 300);
+        grid.setCols(7);
+        grid.setRows(1);
+        grid.setRow(0);
+        for (int c = 1; c < 7; ++c) {
+            grid.setCol(c);
+            grid.setText(QStringLiteral("H%1").arg(c));
+        }
+    }
+
+    void addRows(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            grid.addItem(QStringLiteral("\t%1\ta%1\tb%1").arg(grid.rows()));
+    }
+
+    Grid grid;
+    QAbstractItemModelTester tester{grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(GridTest, AddItemCutsAtTabsFromColumnZero)
+{
+    grid.addItem(QStringLiteral("\tone\ttwo"));
+    grid.addItem(QStringLiteral("zero\t\t\t\t\t\tsix\tseven\teight"));
+    grid.addItem(QString());
+    ASSERT_EQ(grid.rows(), 4);
+    EXPECT_EQ(grid.textMatrix(1, 0), QString());
+    EXPECT_EQ(grid.textMatrix(1, 1), QStringLiteral("one"));
+    EXPECT_EQ(grid.textMatrix(1, 2), QStringLiteral("two"));
+    EXPECT_EQ(grid.textMatrix(1, 3), QString());
+    EXPECT_EQ(grid.textMatrix(2, 0), QStringLiteral("zero"));
+    EXPECT_EQ(grid.textMatrix(2, 6), QStringLiteral("six")); // pieces past the last column are dropped
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(grid.textMatrix(3, c), QString());
+}
+
+TEST_F(GridTest, SetRowsToOneLeavesOnlyTheHeaderRow)
+{
+    addRows(5);
+    grid.setRows(1);
+    EXPECT_EQ(grid.rows(), 1);
+    EXPECT_EQ(grid.textMatrix(0, 6), QStringLiteral("H6"));
+    grid.flush();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+}
+
+TEST_F(GridTest, RemovingRowsMovesTheRowsUnderThemUp)
+{
+    addRows(5); // rows 1..5 hold a1..a5 in column 2
+    grid.removeItem(1);
+    ASSERT_EQ(grid.rows(), 5);
+    EXPECT_EQ(grid.textMatrix(1, 2), QStringLiteral("a2"));
+    grid.removeItems(1, 3);
+    ASSERT_EQ(grid.rows(), 2);
+    EXPECT_EQ(grid.textMatrix(1, 2), QStringLiteral("a5"));
+    EXPECT_EQ(grid.textMatrix(0, 2), QStringLiteral("H2"));
+}
+
+TEST_F(GridTest, CurrentCellReadsAndWritesOneCell)
+{
+    addRows(3);
+    grid.setRow(2);
+    grid.setCol(3);
+    EXPECT_EQ(grid.text(), QStringLiteral("b2"));
+    grid.setText(QStringLiteral("new"));
+    EXPECT_EQ(grid.textMatrix(2, 3), QStringLiteral("new"));
+    EXPECT_EQ(grid.textMatrix(1, 3), QStringLiteral("b1"));
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(grid.col(), 3);
+}
+
+struct RangeCase {
+    const char* name;
+    std::function<void(Grid&)> call;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GridRangeTest : public GridTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(GridRangeTest, OutsideTheGridIsAnErrorNamingTheGrid)
+{
+    addRows(2); // rows 0..2, columns 0..6
+    grid.setRow(1);
+    grid.setCol(2);
+    try {
+        GetParam().call(grid);
+        FAIL() << "no error";
+    } catch (const GridRangeError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("testGrid"))) << e.what();
+    }
+    EXPECT_EQ(grid.rows(), 3);
+    EXPECT_EQ(grid.row(), 1);
+    EXPECT_EQ(grid.col(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, GridRangeTest,
+    ::testing::Values(RangeCase{"setRow at rows()", [](Grid& g) { g.setRow(3); }},
+                      RangeCase{"setRow below 0", [](Grid& g) { g.setRow(-1); }},
+                      RangeCase{"setCol at cols()", [](Grid& g) { g.setCol(7); }},
+                      RangeCase{"textMatrix row", [](Grid& g) { (void)g.textMatrix(3, 0); }},
+                      RangeCase{"textMatrix column", [](Grid& g) { (void)g.textMatrix(0, 7); }},
+                      RangeCase{"removeItem at rows()", [](Grid& g) { g.removeItem(3); }},
+                      RangeCase{"removeItems past the end", [](Grid& g) { g.removeItems(2, 2); }}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(GridEmptyTest, CurrentCellOfAnEmptyGridIsAnError)
+{
+    Grid grid;
+    EXPECT_THROW((void)grid.text(), GridRangeError);
+    EXPECT_THROW(grid.setText(QStringLiteral("x")), GridRangeError);
+}
+
+TEST_F(GridTest, WritesReachTheViewInOneBatch)
+{
+    addRows(100);
+    grid.flush();
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(grid.model(), &QAbstractItemModel::rowsInserted);
+    for (int r = 1; r <= 100; ++r) {
+        grid.setRow(r);
+        for (int c = 1; c <= 5; ++c) {
+            grid.setCol(c);
+            grid.setText(QStringLiteral("%1/%2").arg(r).arg(c));
+        }
+    }
+    addRows(50);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(grid.model()->rowCount(), 150);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(99, 4)).toString(), QStringLiteral("100/5"));
+}
+
+TEST_F(GridTest, HeaderCellsAreTheViewsHeaders)
+{
+    addRows(2);
+    grid.setRow(2);
+    grid.setCol(0);
+    grid.setText(QStringLiteral("side"));
+    grid.setRow(0);
+    grid.setCol(4);
+    grid.setText(QStringLiteral("Renamed"));
+    grid.flush();
+    QAbstractItemModel* model = grid.model();
+    EXPECT_EQ(model->columnCount(), 6);
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Renamed"));
+    EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), QStringLiteral("side"));
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("1"));
+}
+
+TEST_F(GridTest, TheViewFollowsTheCurrentCellOnceControlReturns)
+{
+    addRows(400);
+    grid.show();
+    grid.setRow(350);
+    grid.setCol(2);
+    EXPECT_NE(grid.currentIndex().row(), 349); // not moved on each call
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(349, 1));
+    EXPECT_TRUE(grid.viewport()->rect().intersects(grid.visualRect(grid.currentIndex())));
+
+    grid.setRow(0); // a header cell: the view shows no current item
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid.selectionModel()->hasSelection());
+    EXPECT_EQ(grid.row(), 0);
+    EXPECT_EQ(grid.col(), 2);
+}
+
+TEST_F(GridTest, TheUserPicksTheCurrentCellWithTheMouseButNotAHeader)
+{
+    addRows(5);
+    grid.show();
+    grid.flush();
+    QCoreApplication::processEvents();
+    const QRect cell = grid.visualRect(grid.model()->index(2, 3));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(grid.row(), 3);
+    EXPECT_EQ(grid.col(), 4);
+
+    QTest::mouseClick(grid.horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid.horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+    QTest::mouseClick(grid.verticalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(2, grid.verticalHeader()->sectionViewportPosition(0) + 5));
+    EXPECT_EQ(grid.row(), 3);
+    EXPECT_EQ(grid.col(), 4);
+    EXPECT_EQ(grid.selectionModel()->selectedIndexes().size(), 1);
+}
+
+TEST_F(GridTest, ArrowKeysMoveTheCurrentCell)
+{
+    addRows(5);
+    grid.show();
+    grid.setRow(2);
+    grid.setCol(2);
+    QCoreApplication::processEvents();
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Right);
+    EXPECT_EQ(grid.row(), 3);
+    EXPECT_EQ(grid.col(), 3);
+    EXPECT_EQ(grid.textMatrix(3, 3), QStringLiteral("b3"));
+}
+
+TEST_F(GridTest, ColumnWidthsAreTwipsAtFifteenToAPixel)
+{
+    grid.setColWidth(0, 200);
+    grid.setColWidth(1, 1250);
+    grid.setColWidth(2, 800);
+    EXPECT_EQ(grid.verticalHeader()->width(), 13);
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 83);
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(1), 53);
+    EXPECT_EQ(grid.colWidth(1), 1250);
+    EXPECT_EQ(grid.colWidth(3), Grid::kDefaultColWidthTwips);
+    grid.setCols(8); // widths survive a change of the column count
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 83);
+    EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+}
+
+TEST_F(GridTest, TypingGoesToTheHandlerOneCharacterAtATime)
+{
+    addRows(1);
+    std::vector<qint16> keys;
+    grid.setKeyPressHandler([&keys](qint16& key) { keys.push_back(key); });
+    grid.setRow(1);
+    grid.setCol(1);
+    QTest::keyClicks(&grid, QStringLiteral("a1"));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("xy"));
+    QCoreApplication::sendEvent(&grid, &commit);
+    EXPECT_EQ(keys, (std::vector<qint16>{'a', '1', 'x', 'y'}));
+    EXPECT_EQ(grid.row(), 1); // no type-ahead search moved the current cell
+    EXPECT_EQ(grid.col(), 1);
+    EXPECT_EQ(grid.textMatrix(1, 1), QStringLiteral("1"));
+}
+
+TEST(GridScaleTest, ThirtyTwoThousandRowsAppendRewriteAndRemoveInBulk)
+{
+    Grid grid;
+    grid.setCols(7);
+    grid.setRows(1);
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (int r = 1; r <= 32767; ++r)
+        grid.addItem(QStringLiteral("\t%1\tx").arg(r));
+    for (int r = 1; r < grid.rows(); ++r) {
+        grid.setRow(r);
+        grid.setCol(5);
+        grid.setText(QStringLiteral("y"));
+    }
+    grid.flush();
+    EXPECT_EQ(grid.model()->rowCount(), 32767);
+    grid.removeItems(1, grid.rows() - 2);
+    EXPECT_EQ(grid.rows(), 2);
+    EXPECT_EQ(grid.textMatrix(1, 1), QStringLiteral("32767"));
+}
+
+} // namespace
