@@ -51,7 +51,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
         header->setMinimumSectionSize(1);
     }
     horizontalHeader()->setDefaultSectionSize(twipsToPixels(kDefaultColWidthTwips));
-    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     applyHeaderVisibility();
     applyRowHeight();
@@ -292,21 +292,22 @@ void Grid::applyRowHeight()
 void Grid::checkRow(int row, const char* operation) const
 {
     if (row < 0 || row >= m_model->rows()) {
-        throw GridRangeError(tr("Cannot %1 row %2 of the %3 grid: it has %n row(s).", nullptr, m_model->rows())
-                                 .arg(QLatin1String(operation))
-                                 .arg(row)
-                                 .arg(objectName()));
+        throw GridRangeError(
+            tr("Cannot %1 row %2 of the %3 grid: it has %n row(s).", nullptr, m_model->rows())
+                .arg(QLatin1String(operation))
+                .arg(row)
+                .arg(objectName()));
     }
 }
 
 void Grid::checkCol(int col, const char* operation) const
 {
     if (col < 0 || col >= m_model->cols()) {
-        throw GridRangeError(tr("Cannot %1 column %2 of the %3 grid: it has %n column(s).", nullptr,
-                                m_model->cols())
-                                 .arg(QLatin1String(operation))
-                                 .arg(col)
-                                 .arg(objectName()));
+        throw GridRangeError(
+            tr("Cannot %1 column %2 of the %3 grid: it has %n column(s).", nullptr, m_model->cols())
+                .arg(QLatin1String(operation))
+                .arg(col)
+                .arg(objectName()));
     }
 }
 

@@ -170,7 +170,8 @@ void GridModel::markDirty(int row, int col)
     } else if (row < m_shownRows) {
         const int itemRow = row - m_fixedRows;
         if (col < m_fixedCols) {
-            m_verticalHeaderFirst = m_verticalHeaderFirst < 0 ? itemRow : std::min(m_verticalHeaderFirst, itemRow);
+            m_verticalHeaderFirst =
+                m_verticalHeaderFirst < 0 ? itemRow : std::min(m_verticalHeaderFirst, itemRow);
             m_verticalHeaderLast = std::max(m_verticalHeaderLast, itemRow);
         } else {
             const int itemCol = col - m_fixedCols;
@@ -222,7 +223,8 @@ void GridModel::flush()
     resetDirty();
     const int itemRows = rowCount(), itemCols = columnCount();
     if (top >= 0 && top < itemRows && left < itemCols) {
-        emit dataChanged(index(top, left), index(std::min(bottom, itemRows - 1), std::min(right, itemCols - 1)),
+        emit dataChanged(index(top, left),
+                         index(std::min(bottom, itemRows - 1), std::min(right, itemCols - 1)),
                          {Qt::DisplayRole});
     }
     if (horizontal && itemCols > 0)
@@ -263,8 +265,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= columnCount())
             return {};
-        if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::AlignCenter);
+        if (role == Qt::TextAlignmentRole) // left-aligned, so a header wider than its column keeps its start
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         return m_fixedRows > 0 && m_rows > 0 ? cell(0, section + m_fixedCols) : QString();
     }
     if (section < 0 || section >= rowCount())

@@ -49,7 +49,8 @@ public:
 private:
     std::size_t offset(int row, int col) const
     {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_cols) + static_cast<std::size_t>(col);
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_cols) +
+               static_cast<std::size_t>(col);
     }
     void markDirty(int row, int col);
     void scheduleFlush();

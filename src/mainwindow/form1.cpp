@@ -44,7 +44,10 @@ QFont gridFont()
 
 } // namespace
 
-Form1::Form1(QWidget* parent) : Form1(QCoreApplication::applicationDirPath(), UserFeedback::standard(), parent) {}
+Form1::Form1(QWidget* parent)
+    : Form1(QCoreApplication::applicationDirPath(), UserFeedback::standard(), parent)
+{
+}
 
 Form1::Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent)
     : QWidget(parent), m_programDir(programDir), m_feedback(feedback)
@@ -88,8 +91,8 @@ void Form1::createControls()
     grdTotals = makeGrid("grdTotals", {0, 7440, 7935, 375});
     cmdClear = makeButton("cmdClear", tr("Clear"), {5400, 840, 1095, 255});
 
-    const std::array<QWidget*, 8> tabOrder{grdInfo, cmdSave, GrdResults, cmdExpand,
-                                           cmdCalcPay, cmdHelp, grdTotals, cmdClear};
+    const std::array<QWidget*, 8> tabOrder{grdInfo,    cmdSave, GrdResults, cmdExpand,
+                                           cmdCalcPay, cmdHelp, grdTotals,  cmdClear};
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -121,8 +124,8 @@ void Form1::InitGrids()
     for (int c = 0; c < static_cast<int>(infoWidths.size()); ++c)
         grdInfo->setColWidth(c, infoWidths[static_cast<std::size_t>(c)]);
     grdInfo->setRow(kHeaderRow);
-    const std::array<QString, 5> infoHeaders{tr("Property Name"), tr("Loan amount"), tr("Rate (%)"), tr("Years"),
-                                             tr("Payment")};
+    const std::array<QString, 5> infoHeaders{tr("Property Name"), tr("Loan amount"), tr("Rate (%)"),
+                                             tr("Years"), tr("Payment")};
     for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c) {
         grdInfo->setCol(c);
         grdInfo->setText(infoHeaders[static_cast<std::size_t>(c - 1)]);

@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"en_US", -0.004, "0.00"}, FormatCase{"en_US", 42.8192867928, "42.82"},
                       FormatCase{"de_DE", 8606.642970708237, "8.606,64"}, FormatCase{"de_DE", -0.001, "0,00"},
                       FormatCase{"de_DE", -1912.483222033658, "-1.912,48"},
-                      FormatCase{"C", 8606.642970708237, "8606.64"}, FormatCase{"C", 1234567.891, "1234567.89"},
-                      FormatCase{"C", -0.0, "0.00"}));
+                      FormatCase{"C", 8606.642970708237, "8606.64"},
+                      FormatCase{"C", 1234567.891, "1234567.89"}, FormatCase{"C", -0.0, "0.00"}));
 
 struct ValueCase {
     const char* locale;
@@ -63,13 +63,13 @@ TEST_P(CellValueTest, ReadsNumbersInTheLocale)
     EXPECT_DOUBLE_EQ(CellValue(QString::fromUtf8(c.text)), c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, CellValueTest,
-                         ::testing::Values(ValueCase{"en_US", "100000", 100000}, ValueCase{"en_US", "8.75", 8.75},
-                                           ValueCase{"en_US", "8,606.64", 8606.64},
-                                           ValueCase{"en_US", "-716.43", -716.43}, ValueCase{"en_US", "12.5", 12.5},
-                                           ValueCase{"en_US", "1,234,567.89", 1234567.89},
-                                           ValueCase{"de_DE", "8.606,64", 8606.64}, ValueCase{"de_DE", "8,75", 8.75},
-                                           ValueCase{"C", "8606.64", 8606.64}, ValueCase{"C", "0.00", 0.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Locales, CellValueTest,
+    ::testing::Values(ValueCase{"en_US", "100000", 100000}, ValueCase{"en_US", "8.75", 8.75},
+                      ValueCase{"en_US", "8,606.64", 8606.64}, ValueCase{"en_US", "-716.43", -716.43},
+                      ValueCase{"en_US", "12.5", 12.5}, ValueCase{"en_US", "1,234,567.89", 1234567.89},
+                      ValueCase{"de_DE", "8.606,64", 8606.64}, ValueCase{"de_DE", "8,75", 8.75},
+                      ValueCase{"C", "8606.64", 8606.64}, ValueCase{"C", "0.00", 0.0}));
 
 class CellValueRejectsTest : public ::testing::TestWithParam<ValueCase> {};
 
@@ -92,8 +92,8 @@ TEST(CellValueTest, EveryFormattedAmountReadsBackAtTwoDecimals)
 {
     for (const char* name : {"en_US", "de_DE", "C", "fr_FR", "de_CH", "hi_IN"}) {
         ScopedLocale locale(name);
-        for (double amount : {0.0, 0.004, 0.005, 1.0, -1.0, 999.995, 1000.0, 8606.642970708237, -123456789.126,
-                              1e12 + 0.25, 42.8192867928}) {
+        for (double amount : {0.0, 0.004, 0.005, 1.0, -1.0, 999.995, 1000.0, 8606.642970708237,
+                              -123456789.126, 1e12 + 0.25, 42.8192867928}) {
             const QString text = FormatAmount(amount);
             double value = 0;
             ASSERT_TRUE(tryCellValue(text, &value)) << name << " " << text.toStdString();

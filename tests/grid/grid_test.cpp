@@ -117,22 +117,42 @@ TEST_P(GridRangeTest, OutsideTheGridIsAnErrorNamingTheGrid)
     EXPECT_EQ(grid.col(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, GridRangeTest,
-    ::testing::Values(RangeCase{"setRow at rows()", [](Grid& g) { g.setRow(3); }},
-                      RangeCase{"setRow below 0", [](Grid& g) { g.setRow(-1); }},
-                      RangeCase{"setCol at cols()", [](Grid& g) { g.setCol(7); }},
-                      RangeCase{"textMatrix row", [](Grid& g) { (void)g.textMatrix(3, 0); }},
-                      RangeCase{"textMatrix column", [](Grid& g) { (void)g.textMatrix(0, 7); }},
-                      RangeCase{"removeItem at rows()", [](Grid& g) { g.removeItem(3); }},
-                      RangeCase{"removeItems past the end", [](Grid& g) { g.removeItems(2, 2); }}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Calls, GridRangeTest,
+                         ::testing::Values(RangeCase{"setRow at rows()",
+                                                     [](Grid& g) {
+                                                         g.setRow(3);
+                                                     }},
+                                           RangeCase{"setRow below 0",
+                                                     [](Grid& g) {
+                                                         g.setRow(-1);
+                                                     }},
+                                           RangeCase{"setCol at cols()",
+                                                     [](Grid& g) {
+                                                         g.setCol(7);
+                                                     }},
+                                           RangeCase{"textMatrix row",
+                                                     [](Grid& g) {
+                                                         (void)g.textMatrix(3, 0);
+                                                     }},
+                                           RangeCase{"textMatrix column",
+                                                     [](Grid& g) {
+                                                         (void)g.textMatrix(0, 7);
+                                                     }},
+                                           RangeCase{"removeItem at rows()",
+                                                     [](Grid& g) {
+                                                         g.removeItem(3);
+                                                     }},
+                                           RangeCase{"removeItems past the end",
+                                                     [](Grid& g) {
+                                                         g.removeItems(2, 2);
+                                                     }}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
 
 TEST(GridEmptyTest, CurrentCellOfAnEmptyGridIsAnError)
 {

@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Controls, Form1LayoutTest,
                                            ControlCase{"cmdSave", "Save", QRect(440, 56, 73, 17)},
                                            ControlCase{"GrdResults", nullptr, QRect(0, 80, 529, 417)},
                                            ControlCase{"cmdExpand", "Expand", QRect(168, 56, 73, 17)},
-                                           ControlCase{"cmdCalcPay", "Calculate Payment", QRect(8, 56, 129, 17)},
+                                           ControlCase{"cmdCalcPay", "Calculate Payment",
+                                                       QRect(8, 56, 129, 17)},
                                            ControlCase{"cmdHelp", "Help", QRect(264, 56, 81, 17)},
                                            ControlCase{"grdTotals", nullptr, QRect(0, 496, 529, 25)},
                                            ControlCase{"cmdClear", "Clear", QRect(360, 56, 73, 17)}),
@@ -95,9 +96,9 @@ TEST(Form1Test, GridsHaveTheirColumnsHeadersAndWidths)
     WindowFixture fixture(kThreeProperties);
     Grid& info = fixture.info();
     ASSERT_EQ(info.cols(), 6);
-    EXPECT_EQ(rowTexts(info, 0, 0, 5), (QStringList{QString(), QStringLiteral("Property Name"),
-                                                    QStringLiteral("Loan amount"), QStringLiteral("Rate (%)"),
-                                                    QStringLiteral("Years"), QStringLiteral("Payment")}));
+    EXPECT_EQ(rowTexts(info, 0, 0, 5),
+              (QStringList{QString(), QStringLiteral("Property Name"), QStringLiteral("Loan amount"),
+                           QStringLiteral("Rate (%)"), QStringLiteral("Years"), QStringLiteral("Payment")}));
     const std::vector<int> infoWidths{200, 1150, 1250, 1250, 800, Grid::kDefaultColWidthTwips};
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ(info.colWidth(c), infoWidths[static_cast<std::size_t>(c)]) << "column " << c;
@@ -107,8 +108,9 @@ TEST(Form1Test, GridsHaveTheirColumnsHeadersAndWidths)
     ASSERT_EQ(results.cols(), 7);
     ASSERT_EQ(totals.cols(), 7);
     EXPECT_EQ(rowTexts(results, 0, 0, 6),
-              (QStringList{QString(), QStringLiteral("Month"), QStringLiteral("Balance"), QStringLiteral("Interest"),
-                           QStringLiteral("Capital"), QStringLiteral("Payment"), QStringLiteral("Extra")}));
+              (QStringList{QString(), QStringLiteral("Month"), QStringLiteral("Balance"),
+                           QStringLiteral("Interest"), QStringLiteral("Capital"), QStringLiteral("Payment"),
+                           QStringLiteral("Extra")}));
     for (int c = 0; c < 7; ++c) {
         const int width = c == 0 ? 100 : 1250;
         EXPECT_EQ(results.colWidth(c), width) << "column " << c;
@@ -121,8 +123,9 @@ TEST(Form1Test, GridsHaveTheirColumnsHeadersAndWidths)
         const QRect above = results.horizontalHeader()->geometry();
         const int resultsLeft = results.mapTo(fixture.window.get(), above.topLeft()).x() +
                                 results.horizontalHeader()->sectionViewportPosition(c - 1);
-        const int totalsLeft = totals.mapTo(fixture.window.get(), totals.viewport()->geometry().topLeft()).x() +
-                               totals.columnViewportPosition(c - 1);
+        const int totalsLeft =
+            totals.mapTo(fixture.window.get(), totals.viewport()->geometry().topLeft()).x() +
+            totals.columnViewportPosition(c - 1);
         EXPECT_EQ(totalsLeft, resultsLeft) << "column " << c;
     }
 }
@@ -132,9 +135,9 @@ TEST(Form1Test, StartsWithThePropertyListAnEmptyScheduleAndEmptyTotals)
     WindowFixture fixture(kThreeProperties);
     Grid& info = fixture.info();
     ASSERT_EQ(info.rows(), 4);
-    EXPECT_EQ(rowTexts(info, 2, 0, 5), (QStringList{QString(), QStringLiteral("Mill Lane"), QStringLiteral("240000"),
-                                                    QStringLiteral("3.85"), QStringLiteral("20"),
-                                                    QStringLiteral("1,435.38")}));
+    EXPECT_EQ(rowTexts(info, 2, 0, 5),
+              (QStringList{QString(), QStringLiteral("Mill Lane"), QStringLiteral("240000"),
+                           QStringLiteral("3.85"), QStringLiteral("20"), QStringLiteral("1,435.38")}));
     EXPECT_EQ(info.row(), 1);
     EXPECT_EQ(info.col(), 1);
 
@@ -154,9 +157,9 @@ TEST(Form1Test, AnEmptyFileGivesTheDefaultRow)
     WindowFixture fixture(QByteArray{});
     Grid& info = fixture.info();
     ASSERT_EQ(info.rows(), 2);
-    EXPECT_EQ(rowTexts(info, 1, 0, 5), (QStringList{QString(), QStringLiteral("Prop 1"), QStringLiteral("850000"),
-                                                    QStringLiteral("750000"), QStringLiteral("8.75"),
-                                                    QStringLiteral("7200")}));
+    EXPECT_EQ(rowTexts(info, 1, 0, 5),
+              (QStringList{QString(), QStringLiteral("Prop 1"), QStringLiteral("850000"),
+                           QStringLiteral("750000"), QStringLiteral("8.75"), QStringLiteral("7200")}));
     EXPECT_EQ(info.row(), 1);
     EXPECT_EQ(info.col(), 1);
 }
