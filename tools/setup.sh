@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what Quillmere needs to build and test on Debian 12, and only what is missing.
+# Further packages can be named as arguments (tools/fuzz.sh adds clang).
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    "$@"
 )
 
 missing=()

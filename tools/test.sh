@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quillmere and runs the whole test suite headless.
+# Installs what is missing, builds Quillmere and runs the whole test suite headless;
+# then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and each fuzz target for a few seconds over its seed corpus. Any failure, and any
+# sanitizer report, fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -7,3 +10,11 @@ export QT_QPA_PLATFORM=offscreen
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+
+# The sanitizer options come with the presets (CMakePresets.json).
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+
+# Typing (keyentry) joins once cell typing is in.
+tools/fuzz.sh "${QUILLMERE_FUZZ_SECONDS:-5}" cellvalue properties
