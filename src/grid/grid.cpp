@@ -233,8 +233,10 @@ void Grid::keyPressEvent(QKeyEvent* event)
 {
     // Tab moves the focus to the next control, and keys without a character
     // (arrows, Home, End, Page Up and Down, function keys) move the current cell.
+    // Delete is such a key too, although X11 gives it the DEL character as text.
     QString text = event->text();
-    if (text.isEmpty() || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    const int key = event->key();
+    if (text.isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete) {
         flush();
         QTableView::keyPressEvent(event);
         return;

@@ -387,6 +387,8 @@ TEST_F(KeyEntryTest, ArrowKeysMoveTheCurrentCellAndTypeNothing)
     for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End,
                         Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_F2, Qt::Key_Insert})
         QTest::keyClick(&info, key);
+    // Delete as X11 reports it, with the DEL character as its text.
+    QTest::sendKeyEvent(QTest::Click, &info, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
 
     EXPECT_EQ(rowTexts(info, 1, 0, 5), row1);
     EXPECT_EQ(rowTexts(info, 2, 0, 5), row2);
