@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -304,6 +305,37 @@ TEST(WebViewOddDirectory, OpensTheReadmeInsideADirectoryNamedWithHashQuestionAnd
     clickLink(browser, QStringLiteral("Second page"));
     EXPECT_EQ(browser.source().toLocalFile(), dir + QStringLiteral("/page2.html"));
     EXPECT_TRUE(shownText(view).contains(QStringLiteral("Second page text.")));
+}
+
+// The help page that ships with the program opens in the window, and every link of
+// its table of contents leads to a heading of the page.
+TEST(ShippedHelpPage, OpensWithEveryInPageLinkLeadingSomewhere)
+{
+    QFile shipped(QStringLiteral(QUILLMERE_README));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    ProgramDir dir;
+    dir.write(QStringLiteral("readme.html"), shipped.readAll());
+    WebView view(dir.path());
+
+    view.showHelp();
+
+    QTextBrowser& browser = browserOf(view);
+    EXPECT_EQ(browser.documentTitle(), QStringLiteral("Quillmere Help"));
+    EXPECT_FALSE(shownText(view).contains(QStringLiteral("missing or cannot be read")));
+    QSet<QString> anchors;
+    QStringList inPageLinks;
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            for (const QString& name : format.anchorNames())
+                anchors << name;
+            if (format.anchorHref().startsWith(QLatin1Char('#')))
+                inPageLinks << format.anchorHref().mid(1);
+        }
+    }
+    EXPECT_GE(inPageLinks.size(), 5);
+    for (const QString& link : inPageLinks)
+        EXPECT_TRUE(anchors.contains(link)) << "no heading for #" << link.toStdString();
 }
 
 // The Help button of the main window and the one help window it keeps.
