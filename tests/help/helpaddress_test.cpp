@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Directories, HelpPageUrl,
                                            UrlCase{"PercentBeforeHexDigits", "/opt/loans%41%20"},
                                            UrlCase{"HashQuestionAndPercent", "/tmp/a#b?c%d"},
                                            UrlCase{"OtherPunctuation", "/opt/a&b=c;d+e[1]@x,y'z"},
-                                           UrlCase{"NonAscii", "/opt/H\xc3\xa4user/\xc3\x9c" "bersicht"}),
+                                           UrlCase{"NonAscii", "/opt/H\xc3\xa4user/\xc3\x9c"
+                                                               "bersicht"}),
                          [](const ::testing::TestParamInfo<UrlCase>& info) {
                              return std::string(info.param.name);
                          });
