@@ -1,12 +1,14 @@
 // Typing into a cell under any sequence of keys.
 //
-// Input: a byte choosing the current cell (row and column of a small property
-// list, header cells included), then 16-bit key codes, low byte first.
+// Input: a byte choosing the current cell and the locale (bits 4 to 6 the row and
+// bits 0 to 3 the column of a small property list, header cells included; bit 7
+// de_DE instead of en_US), then 16-bit key codes, low byte first.
 //
 // Property: each key leaves the current cell's text grown by that character
-// (letters, digits, the space and the full stop), shrunk by its last character
-// (backspace), or unchanged with the key discarded, a message naming the code
-// and a beep (any other code). No other cell changes and the current cell stays.
+// (letters, digits, the space, the full stop and the locale's decimal separator),
+// shrunk by its last character (backspace), or unchanged with the key discarded,
+// a message naming the code and a beep (any other code). A header cell takes no
+// typing at all. No other cell changes and the current cell stays.
 
 #include "fuzzsupport.h"
 #include "grid/grid.h"
@@ -14,6 +16,7 @@
 #include "mainwindow/keyentry.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include <cstring>
@@ -32,10 +35,18 @@ public:
     int beeps = 0;
 };
 
-bool accepted(qint16 code)
+enum class Outcome { Appended, Backspace, Refused, Ignored };
+
+Outcome expectedOutcome(qint16 code, bool headerCell, QChar decimalSeparator)
 {
-    return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= '0' && code <= '9') ||
-           code == ' ' || code == '.';
+    if (headerCell)
+        return Outcome::Ignored;
+    if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= '0' && code <= '9') ||
+        code == ' ' || code == '.' || (code > 0 && char16_t(code) == decimalSeparator.unicode()))
+        return Outcome::Appended;
+    if (code == 8)
+        return Outcome::Backspace;
+    return Outcome::Refused;
 }
 
 Grid* typedInto = nullptr;
@@ -85,11 +96,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    static const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale& locale = (data[0] & 0x80) ? german : english;
+    QLocale::setDefault(locale);
+    const QChar decimalSeparator = locale.decimalPoint().front();
+
     fill(*typedInto);
-    const int row = (data[0] >> 4) % kRows;
+    const int row = ((data[0] >> 4) & 7) % kRows;
     const int col = (data[0] & 0x0f) % kCols;
     typedInto->setRow(row);
     typedInto->setCol(col);
+    const bool headerCell = row < typedInto->fixedRows() || col < typedInto->fixedCols();
 
     RecordingFeedback feedback;
     for (std::size_t i = 1; i + 1 < size; i += 2) {
@@ -108,18 +126,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QStringLiteral("key %1 on %2 in cell (%3, %4)").arg(typed).arg(shown(text)).arg(row).arg(col);
         check(typedInto->row() == row && typedInto->col() == col,
               where + QStringLiteral(": the current cell moved"));
-        if (accepted(typed)) {
+        const Outcome outcome = expectedOutcome(typed, headerCell, decimalSeparator);
+        switch (outcome) {
+        case Outcome::Appended:
             check(after == text + QChar(char16_t(typed)), where + QStringLiteral(" gives ") + shown(after));
-            check(code == typed, where + QStringLiteral(": an accepted key was changed"));
-        } else if (typed == 8) {
+            break;
+        case Outcome::Backspace:
             check(after == text.left(std::max<qsizetype>(text.size() - 1, 0)),
                   where + QStringLiteral(" (backspace) gives ") + shown(after));
-            check(code == typed, where + QStringLiteral(": backspace was changed"));
-        } else {
-            check(after == text, where + QStringLiteral(" (refused) changed the cell to ") + shown(after));
-            check(code == 0, where + QStringLiteral(": a refused key was not discarded"));
+            break;
+        case Outcome::Refused:
+        case Outcome::Ignored:
+            check(after == text, where + QStringLiteral(" changed the cell to ") + shown(after));
+            break;
         }
-        const bool refused = !accepted(typed) && typed != 8;
+        const bool refused = outcome == Outcome::Refused;
+        check(code == (refused ? 0 : typed), where + QStringLiteral(": the key code became %1").arg(code));
         check(feedback.messages.size() == messages + (refused ? 1 : 0),
               where + QStringLiteral(": %1 messages").arg(feedback.messages.size() - messages));
         if (refused)

@@ -16,5 +16,4 @@ cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
 
-# Typing (keyentry) joins once cell typing is in.
-tools/fuzz.sh "${QUILLMERE_FUZZ_SECONDS:-5}" cellvalue properties
+tools/fuzz.sh "${QUILLMERE_FUZZ_SECONDS:-5}"
