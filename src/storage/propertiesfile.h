@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QIODevice;
 class QSaveFile;
 
 namespace quillmere {
@@ -33,7 +34,13 @@ struct LoadResult {
 // stays in the text, and a line end at the very end starts no further line.
 // Throws StorageError, naming the path and the reason, when the file cannot be
 // opened (no row is added) or reading fails part-way (the rows read so far stay).
+// Only an ordinary file is opened: a folder, a pipe, a socket or a device is
+// refused before anything could wait on it.
 LoadResult loadProperties(Grid& info, const QString& path);
+
+// The same from a device that is open for reading; path names the file in messages.
+// When a read fails, the whole lines read before it stay appended.
+LoadResult readProperties(Grid& info, QIODevice& device, const QString& path);
 
 // Opens the file that Save writes to. Tests replace it to make a write fail.
 using SaveFileFactory = std::function<std::unique_ptr<QSaveFile>(const QString& path)>;
@@ -41,7 +48,8 @@ using SaveFileFactory = std::function<std::unique_ptr<QSaveFile>(const QString& 
 // Writes columns 1 to 5 of every property row whose name is not empty, one line
 // each, tab-separated, CR LF after each line, in the given encoding. The file is
 // replaced whole and only once every line is written: a failed Save leaves the
-// previous file as it was. A read-only file is refused. Throws StorageError.
+// previous file as it was. A read-only file is refused, as is a character that the
+// encoding cannot hold. Throws StorageError.
 void saveProperties(const Grid& info, const QString& path, TextEncoding encoding,
                     const SaveFileFactory& openFile = {});
 
