@@ -122,7 +122,9 @@ LoadResult readProperties(Grid& info, QIODevice& device, const QString& path)
             // file been read line by line.
             const LoadResult partial =
                 appendPropertyRows(info, QByteArrayView(bytes).first(endOfLastLineEnd(bytes)));
-            throw readError(path, device.errorString(), linesReadBeforeError(partial.lineCount));
+            throw PartialReadError(
+                readError(path, device.errorString(), linesReadBeforeError(partial.lineCount)).message(),
+                partial.encoding);
         }
         if (got == 0)
             break;

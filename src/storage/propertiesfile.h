@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/error.h"
+
 #include <QString>
 
 #include <functional>
@@ -27,6 +29,20 @@ QString propertiesFilePath(const QString& programDir);
 struct LoadResult {
     int lineCount = 0;
     TextEncoding encoding = TextEncoding::Locale;
+};
+
+// Reading stopped part-way; the rows read before the failure were appended, read
+// in the given encoding, so that a later Save writes them back the same way.
+class PartialReadError : public StorageError {
+public:
+    PartialReadError(const QString& message, TextEncoding encoding)
+        : StorageError(message), m_encoding(encoding)
+    {
+    }
+    TextEncoding encoding() const noexcept { return m_encoding; }
+
+private:
+    TextEncoding m_encoding;
 };
 
 // Appends one row to the property list for each line of the file, the row's text

@@ -228,6 +228,19 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Only the first 2 properties were read."}),
     [](const ::testing::TestParamInfo<ReadFailureCase>& info) { return std::string(info.param.name); });
 
+TEST(PropertiesReadFailure, TellsTheEncodingOfTheLinesReadSoSaveKeepsIt)
+{
+    FailingReadDevice device("Caf\xE9\t1\r\nB\t2\r\n", 8);
+    auto info = makeInfoGrid();
+    try {
+        readProperties(*info, device, QStringLiteral("/programs/quillmere/properties.txt"));
+        FAIL() << "no error";
+    } catch (const PartialReadError& error) {
+        EXPECT_EQ(error.encoding(), TextEncoding::Windows1252);
+    }
+    EXPECT_EQ(info->textMatrix(1, InfoCol::Name), QStringLiteral("Caf\u00e9"));
+}
+
 // ---- Saving ----
 
 struct SaveRefusalCase {

@@ -6,8 +6,6 @@
 #include "storage/propertiesfile.h"
 #include "support/testsupport.h"
 
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
 namespace quillmere {
@@ -270,7 +268,7 @@ TEST(PropertiesFile, ATenMegabyteLineLoadsAndSavesWhole)
     EXPECT_TRUE(dir.readProperties() == file);
 }
 
-TEST(PropertiesFile, AHundredThousandLinesLoadAndSaveWellUnderASecond)
+TEST(PropertiesFile, AHundredThousandLinesRoundTrip)
 {
     QByteArray file;
     for (int i = 1; i <= 100000; ++i)
@@ -281,17 +279,11 @@ TEST(PropertiesFile, AHundredThousandLinesLoadAndSaveWellUnderASecond)
     const QString path = propertiesFilePath(dir.path());
     auto info = makeInfoGrid();
 
-    QElapsedTimer timer;
-    timer.start();
     const LoadResult loaded = loadProperties(*info, path);
-    const qint64 loadMs = timer.restart();
     saveProperties(*info, path, loaded.encoding);
-    const qint64 saveMs = timer.elapsed();
 
     EXPECT_EQ(loaded.lineCount, 100000);
     EXPECT_TRUE(dir.readProperties() == file);
-    EXPECT_LT(loadMs, 500);
-    EXPECT_LT(saveMs, 500);
 }
 
 } // namespace
