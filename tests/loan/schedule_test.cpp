@@ -513,7 +513,7 @@ TEST(ScheduleLengthTest, RowsBeyond32767AreAnError)
     timer.start();
     grids.expand();
     const qint64 elapsed = timer.elapsed();
-    EXPECT_LT(elapsed, 1000) << "32,767 months took " << elapsed << " ms";
+    EXPECT_LT(elapsed, 500) << "32,767 months took " << elapsed << " ms";
 
     ASSERT_EQ(grids.results.rows(), 32768);
     EXPECT_EQ(grids.month(12), oneYearMonth12());
@@ -535,7 +535,11 @@ TEST(ScheduleLengthTest, LongestTermOnAFreshWindow)
     LoanGrids grids;
     grids.addProperty(QStringLiteral("100000"), QStringLiteral("6"), QStringLiteral("2730.5833333333335"),
                       QStringLiteral("1,000.00"));
+    QElapsedTimer timer;
+    timer.start();
     grids.expand();
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_LT(elapsed, 500) << "appending 32,767 months took " << elapsed << " ms";
     EXPECT_EQ(grids.results.rows(), 32768);
     EXPECT_EQ(grids.month(32767), zeroRow(32767));
 }
