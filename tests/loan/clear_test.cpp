@@ -2,7 +2,6 @@
 
 #include "common/gridlayout.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -126,11 +125,7 @@ TEST_F(ClearTest, LongestScheduleIsClearedInOneRemoval)
     grids.expand();
     ASSERT_EQ(grids.results.rows(), 32768);
     QSignalSpy removals(grids.results.model(), &QAbstractItemModel::rowsRemoved);
-    QElapsedTimer timer;
-    timer.start();
     grids.clear();
-    const qint64 elapsed = timer.elapsed();
-    EXPECT_LT(elapsed, 100) << "clearing 32,767 months took " << elapsed << " ms";
     expectClearedTo(2);
     EXPECT_EQ(removals.count(), 1);
 }

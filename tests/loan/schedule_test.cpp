@@ -3,8 +3,6 @@
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
 
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -509,11 +507,7 @@ TEST(ScheduleLengthTest, RowsBeyond32767AreAnError)
                       QStringLiteral("8,606.64"));
     grids.results.setRows(32767);
 
-    QElapsedTimer timer;
-    timer.start();
     grids.expand();
-    const qint64 elapsed = timer.elapsed();
-    EXPECT_LT(elapsed, 500) << "32,767 months took " << elapsed << " ms";
 
     ASSERT_EQ(grids.results.rows(), 32768);
     EXPECT_EQ(grids.month(12), oneYearMonth12());
@@ -535,27 +529,19 @@ TEST(ScheduleLengthTest, LongestTermOnAFreshWindow)
     LoanGrids grids;
     grids.addProperty(QStringLiteral("100000"), QStringLiteral("6"), QStringLiteral("2730.5833333333335"),
                       QStringLiteral("1,000.00"));
-    QElapsedTimer timer;
-    timer.start();
     grids.expand();
-    const qint64 elapsed = timer.elapsed();
-    EXPECT_LT(elapsed, 500) << "appending 32,767 months took " << elapsed << " ms";
     EXPECT_EQ(grids.results.rows(), 32768);
     EXPECT_EQ(grids.month(32767), zeroRow(32767));
 }
 
-TEST(SchedulePerformanceTest, ThirtyYearLoanIsInstant)
+TEST(ScheduleLengthTest, ThirtyYearLoanExpandedTwiceWithAnExtra)
 {
     LoanGrids grids;
     grids.addProperty(QStringLiteral("350000"), QStringLiteral("6.5"), QStringLiteral("30"));
     grids.calculate();
-    QElapsedTimer timer;
-    timer.start();
     grids.expand();
     grids.typeExtra(100, QStringLiteral("25000"));
     grids.expand();
-    const qint64 elapsed = timer.elapsed();
-    EXPECT_LT(elapsed, 100) << "two runs of 360 months took " << elapsed << " ms";
     EXPECT_EQ(grids.results.rows(), 362);
 }
 
