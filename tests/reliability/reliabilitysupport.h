@@ -1,0 +1,41 @@
+#pragma once
+
+#include "support/testsupport.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace quillmere {
+class Form1;
+}
+
+namespace quillmere::test {
+
+// Runs work on this thread. Should it not finish within limit, unblock runs on a
+// watchdog thread (it must make work return, say by opening the other end of a
+// FIFO) and the result is false, so a hang fails the test instead of stopping it.
+bool finishesWithin(std::chrono::milliseconds limit, const std::function<void()>& work,
+                    const std::function<void()>& unblock);
+
+// A main window started over a program directory that the test prepares first,
+// properties.txt included (or something else in its place).
+struct StartUp {
+    StartUp() = default;
+    // Starts the window over the directory as it stands.
+    void start();
+    QString propertiesPath() const { return dir.filePath(QStringLiteral("properties.txt")); }
+
+    ProgramDir dir;
+    RecordingFeedback feedback;
+    std::unique_ptr<Form1> window;
+};
+
+// The names in a directory, sorted and joined by ", ", "." and ".." left out.
+std::string entriesOf(const QString& dir);
+
+} // namespace quillmere::test

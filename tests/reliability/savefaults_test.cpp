@@ -1,0 +1,299 @@
+// Save failing half-way: the disk fills, the file system refuses to grow the file,
+// or the program is killed while it writes. Whatever happens, properties.txt is
+// the previous list or the new one, whole, and nothing else is left beside it.
+
+#include "common/error.h"
+#include "common/gridlayout.h"
+#include "grid/grid.h"
+#include "mainwindow/form1.h"
+#include "reliabilitysupport.h"
+#include "storage/propertiesfile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+
+using namespace quillmere;
+using namespace quillmere::test;
+
+namespace {
+
+QByteArray listOf(int rows, const char* name)
+{
+    QByteArray bytes;
+    bytes.reserve(rows * 48);
+    for (int i = 1; i <= rows; ++i)
+        bytes += name + QByteArray::number(i) + "\t" + QByteArray::number(100000 + i) + "\t4.5\t25\t" +
+                 QByteArray::number(500 + i % 1000) + ".25\r\n";
+    return bytes;
+}
+
+// The property list of a window read from bytes, edited in its first row.
+struct EditedList {
+    explicit EditedList(const QByteArray& bytes) : fixture(bytes)
+    {
+        Grid& info = fixture.info();
+        info.setRow(1);
+        info.setCol(InfoCol::LoanAmount);
+        info.setText(info.text() + QStringLiteral("5"));
+    }
+    QString path() const { return fixture.dir.filePath(QStringLiteral("properties.txt")); }
+    WindowFixture fixture;
+};
+
+// A save file on a disk that is full after a given number of bytes: the write
+// that would pass that point takes the bytes up to it, then fails as the system
+// does.
+class DiskFullSaveFile : public QSaveFile {
+public:
+    DiskFullSaveFile(const QString& path, qint64 room) : QSaveFile(path), m_room(room) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        const qint64 fits = std::min(len, m_room - m_written);
+        if (fits > 0)
+            m_written += QSaveFile::writeData(data, fits);
+        if (fits == len)
+            return len;
+        setErrorString(QStringLiteral("No space left on device"));
+        return -1;
+    }
+
+private:
+    qint64 m_room;
+    qint64 m_written = 0;
+};
+
+struct DiskFullCase {
+    const char* name;
+    qint64 (*room)(qint64 size); // the bytes that fit, given the size of the new file
+};
+
+void PrintTo(const DiskFullCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QByteArray kOldList = listOf(3, "Old Mill ");
+
+class DiskFullTest : public ::testing::TestWithParam<DiskFullCase> {};
+
+TEST_P(DiskFullTest, SaveLeavesTheOldFileByteForByteAndSaysWhy)
+{
+    EditedList list(kOldList + listOf(30000, "Long List "));
+    const QByteArray old = list.fixture.dir.readProperties();
+    const qint64 room = GetParam().room(old.size());
+    const QString path = list.path();
+
+    QString message;
+    try {
+        saveProperties(list.fixture.info(), path, TextEncoding::Utf8, [room](const QString& file) {
+            return std::make_unique<DiskFullSaveFile>(file, room);
+        });
+        ADD_FAILURE() << "Save went through a full disk";
+    } catch (const StorageError& error) {
+        message = error.message();
+    }
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("No space left on device"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("not changed"))) << message.toStdString();
+    EXPECT_TRUE(list.fixture.dir.readProperties() == old) << "properties.txt changed";
+    EXPECT_EQ(entriesOf(list.fixture.dir.path()), "properties.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(WhereTheDiskFills, DiskFullTest,
+                         ::testing::Values(DiskFullCase{"BeforeTheFirstByte",
+                                                        [](qint64) {
+                                                            return qint64(0);
+                                                        }},
+                                           DiskFullCase{"InTheFirstLine",
+                                                        [](qint64) {
+                                                            return qint64(7);
+                                                        }},
+                                           DiskFullCase{"AfterTheFirstLineEnd",
+                                                        [](qint64) {
+                                                            return qint64(kOldList.indexOf("\r\n") + 2);
+                                                        }},
+                                           DiskFullCase{"AfterTheFirstMegabyte",
+                                                        [](qint64) {
+                                                            return qint64(1) << 20;
+                                                        }},
+                                           DiskFullCase{"OneByteShort",
+                                                        [](qint64 size) {
+                                                            return size - 1;
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Clicks Save while the file system lets no file grow past limit bytes (a quota,
+// a size limit): past it a write fails with EFBIG, as a full disk fails with
+// ENOSPC. SIGXFSZ is ignored meanwhile, as a desktop session does not.
+void clickSaveWithFileSizeLimit(WindowFixture& fixture, rlim_t limit)
+{
+    struct sigaction ignore {};
+    struct sigaction previousAction {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previousAction), 0);
+    rlimit previousLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+    rlimit limited = previousLimit;
+    limited.rlim_cur = limit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    fixture.click("cmdSave");
+    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+    ::sigaction(SIGXFSZ, &previousAction, nullptr);
+}
+
+// The system refuses the write part-way: the window's Save says so, keeps the
+// file, and the next Save, once there is room, writes the list.
+TEST(SaveRefusedBySystemTest, WindowKeepsTheFileAndTheNextSaveWritesTheList)
+{
+    EditedList list(kOldList + listOf(2000, "Quota "));
+    const QByteArray old = list.fixture.dir.readProperties();
+    ASSERT_GT(old.size(), 16 * 1024);
+    clickSaveWithFileSizeLimit(list.fixture, 4096);
+
+    ASSERT_EQ(list.fixture.feedback.messages.size(), 1);
+    const QString message = list.fixture.feedback.messages.front();
+    EXPECT_TRUE(message.contains(list.path())) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("not changed"))) << message.toStdString();
+    EXPECT_TRUE(list.fixture.dir.readProperties() == old) << "properties.txt changed";
+    EXPECT_EQ(entriesOf(list.fixture.dir.path()), "properties.txt");
+
+    list.fixture.click("cmdSave");
+    EXPECT_EQ(list.fixture.feedback.messages.size(), 1);
+    const QByteArray saved = list.fixture.dir.readProperties();
+    EXPECT_TRUE(saved.startsWith("Old Mill 1\t1000015\t")) << saved.left(40).toStdString();
+    EXPECT_EQ(saved.size(), old.size() + 1);
+}
+
+// The message gives the system's reason. A write that meets a full disk (or the
+// size limit) first takes what still fits and returns that count without an
+// error; only the write of the rest fails with the reason. Save stops at the
+// short write and reports "Unknown error." (on a full tmpfs as here). Disabled
+// until Save writes on after a short write.
+TEST(SaveRefusedBySystemTest, DISABLED_WindowGivesTheSystemsReason)
+{
+    EditedList list(kOldList + listOf(2000, "Quota "));
+    clickSaveWithFileSizeLimit(list.fixture, 4096);
+    ASSERT_EQ(list.fixture.feedback.messages.size(), 1);
+    const QString message = list.fixture.feedback.messages.front();
+    EXPECT_TRUE(message.contains(QStringLiteral("File too large"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Unknown error"))) << message.toStdString();
+}
+
+// Save of a long list killed at random moments: the file on disk is the old list
+// or the new one, never a part of one or a mix. A kill between the moment the
+// new file gets its temporary name and the moment it replaces properties.txt
+// can leave it beside it, as properties.txt.XXXXXX: then it holds the whole new
+// list, so nothing is lost.
+TEST(KilledSaveTest, FileIsTheOldListOrTheNewOneWhole)
+{
+    constexpr int kRows = 100000;
+    constexpr int kKills = 20;
+    const QByteArray oldList = listOf(kRows, "Old Street ");
+    WindowFixture fixture(listOf(kRows, "New Street "));
+    const Grid& info = fixture.info();
+    ASSERT_EQ(info.rows(), kRows + 1);
+    const QString path = fixture.dir.filePath(QStringLiteral("properties.txt"));
+    const QByteArray newList = fixture.dir.readProperties();
+
+    // How long a child takes from fork to the end of its Save, to spread the
+    // kills over that time.
+    auto saveInChild = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // The child only writes the file: no widget, no event loop, and _exit
+            // without running the parent's exit handlers.
+            try {
+                saveProperties(info, path, TextEncoding::Utf8);
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        return child;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t timed = saveInChild();
+    ASSERT_GT(timed, 0);
+    int timedStatus = 0;
+    ASSERT_EQ(::waitpid(timed, &timedStatus, 0), timed);
+    ASSERT_TRUE(WIFEXITED(timedStatus) && WEXITSTATUS(timedStatus) == 0);
+    const qint64 saveMicroseconds = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
+    ASSERT_TRUE(fixture.dir.readProperties() == newList);
+
+    std::mt19937 random(20240613);
+    std::uniform_int_distribution<qint64> delay(0, saveMicroseconds * 6 / 5);
+    int killedBeforeTheEnd = 0;
+    int oldAfterwards = 0;
+    for (int i = 0; i < kKills; ++i) {
+        fixture.dir.writeProperties(oldList);
+        const pid_t child = saveInChild();
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFSIGNALED(status))
+            ++killedBeforeTheEnd;
+        else
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's Save failed";
+
+        const QByteArray onDisk = fixture.dir.readProperties();
+        if (onDisk == oldList)
+            ++oldAfterwards;
+        else
+            ASSERT_TRUE(onDisk == newList) << "kill " << i << ": properties.txt holds " << onDisk.size()
+                                           << " bytes, neither list (" << oldList.size() << " bytes each)";
+    }
+    RecordProperty("killed_before_the_end", killedBeforeTheEnd);
+    RecordProperty("old_list_afterwards", oldAfterwards);
+    EXPECT_GE(killedBeforeTheEnd, kKills / 4) << "most kills came after the Save had finished";
+
+    fixture.click("cmdSave");
+    EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
+    EXPECT_TRUE(fixture.dir.readProperties() == newList);
+    const QStringList left =
+        QDir(fixture.dir.path()).entryList({QStringLiteral("properties.txt.*")}, QDir::Files);
+    RecordProperty("temporary_files_left", int(left.size()));
+    for (const QString& name : left) {
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^properties\\.txt\\.\\w{6}$")).match(name).hasMatch())
+            << name.toStdString();
+        EXPECT_TRUE(fixture.dir.read(name) == newList) << name.toStdString() << " holds part of a list";
+        QFile::remove(fixture.dir.filePath(name));
+    }
+    EXPECT_EQ(entriesOf(fixture.dir.path()), "properties.txt");
+}
+
+// A Save killed just before its new file replaced properties.txt left that file
+// under its temporary name (KilledSaveTest above meets this now and then, here
+// about once in a thousand kills). The next successful Save does not remove it,
+// so such files pile up beside the list. Disabled until Save clears them.
+TEST(KilledSaveTest, DISABLED_NextSaveRemovesTheTemporaryFileOfAKilledSave)
+{
+    const QByteArray list = listOf(3, "Harbour ");
+    WindowFixture fixture(list);
+    fixture.dir.write(QStringLiteral("properties.txt.Xr7fQe"), list);
+    fixture.click("cmdSave");
+    EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
+    EXPECT_TRUE(fixture.dir.readProperties() == list);
+    EXPECT_EQ(entriesOf(fixture.dir.path()), "properties.txt");
+}
+
+} // namespace
