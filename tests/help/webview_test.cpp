@@ -359,7 +359,7 @@ protected:
 
     QUrl page(const char* name) const { return localUrl(fixture.dir, name); }
 
-    WindowFixture fixture{"Harbour View\t185000\t4.2\t25\t997.06\r\n"};
+    WindowFixture fixture{"Harbour View\t185000\t4.2\t25\t997.04\r\n"};
     UrlRecorder outside;
 };
 

@@ -14,7 +14,7 @@ namespace {
 TEST(LoanWindowTest, TypicalUseThroughTheButtons)
 {
     WindowFixture fixture(
-        "Harbour View Flat\t185000\t4.2\t25\t997.06\r\nMill Lane\t240000\t3.85\t20\t1,435.38\r\n");
+        "Harbour View Flat\t185000\t4.2\t25\t997.04\r\nMill Lane\t240000\t3.85\t20\t1,435.45\r\n");
     Grid& info = fixture.info();
     Grid& results = fixture.results();
     Grid& totals = fixture.totals();
@@ -24,7 +24,7 @@ TEST(LoanWindowTest, TypicalUseThroughTheButtons)
 
     fixture.click("cmdCalcPay");
     EXPECT_EQ(info.textMatrix(1, InfoCol::Payment), QStringLiteral("8,606.64"));
-    EXPECT_EQ(info.textMatrix(2, InfoCol::Payment), QStringLiteral("1,435.38"));
+    EXPECT_EQ(info.textMatrix(2, InfoCol::Payment), QStringLiteral("1,435.45"));
     EXPECT_EQ(currentCell(info), Cell(1, InfoCol::Payment));
 
     fixture.click("cmdExpand");

@@ -29,8 +29,8 @@ namespace {
 using test::ProgramDir;
 using test::WindowFixture;
 
-const QByteArray kOldList = "Harbour View Flat\t185000\t4.2\t25\t997.06\r\n"
-                            "Mill Lane Cottage\t240000\t3.85\t20\t1,435.38\r\n";
+const QByteArray kOldList = "Harbour View Flat\t185000\t4.2\t25\t997.04\r\n"
+                            "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45\r\n";
 
 QString readFailurePrefix(const QString& path)
 {
@@ -62,8 +62,8 @@ QString storageErrorOf(const std::function<void()>& call)
 std::unique_ptr<Grid> editedList()
 {
     auto info = makeInfoGrid();
-    info->addItem(QStringLiteral("\tHarbour View Flat\t190000\t4.2\t25\t997.06"));
-    info->addItem(QStringLiteral("\tMill Lane Cottage\t240000\t3.85\t20\t1,435.38"));
+    info->addItem(QStringLiteral("\tHarbour View Flat\t190000\t4.2\t25\t997.04"));
+    info->addItem(QStringLiteral("\tMill Lane Cottage\t240000\t3.85\t20\t1,435.45"));
     return info;
 }
 
@@ -426,8 +426,8 @@ TEST(PropertiesSaveFailure, WriteThroughTheSeamSucceedsWhenNothingFails)
     const QString path = propertiesFilePath(dir.path());
     auto info = editedList();
     saveProperties(*info, path, TextEncoding::Utf8, failingWrite(FailingSaveFile::kNoLimit));
-    EXPECT_EQ(dir.readProperties(), QByteArray("Harbour View Flat\t190000\t4.2\t25\t997.06\r\n"
-                                               "Mill Lane Cottage\t240000\t3.85\t20\t1,435.38\r\n"));
+    EXPECT_EQ(dir.readProperties(), QByteArray("Harbour View Flat\t190000\t4.2\t25\t997.04\r\n"
+                                               "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45\r\n"));
 }
 
 TEST(PropertiesSaveFailure, CharacterTheLegacyEncodingCannotHoldLeavesTheFileUntouched)

@@ -69,15 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"ZeroLength", "", {}, ""}, FileCase{"OnlyCrLf", "\r\n", {kEmptyRow}, ""},
         FileCase{"ThreeLines",
-                 "Harbour View Flat\t185000\t4.2\t25\t997.06\r\n"
-                 "Mill Lane Cottage\t240000\t3.85\t20\t1,435.38\r\n"
-                 "Station Road Shop\t320000\t5.1\t15\t2,547.61\r\n",
-                 {"Harbour View Flat\t185000\t4.2\t25\t997.06",
-                  "Mill Lane Cottage\t240000\t3.85\t20\t1,435.38",
-                  "Station Road Shop\t320000\t5.1\t15\t2,547.61"},
-                 "Harbour View Flat\t185000\t4.2\t25\t997.06\r\n"
-                 "Mill Lane Cottage\t240000\t3.85\t20\t1,435.38\r\n"
-                 "Station Road Shop\t320000\t5.1\t15\t2,547.61\r\n"},
+                 "Harbour View Flat\t185000\t4.2\t25\t997.04\r\n"
+                 "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45\r\n"
+                 "Station Road Shop\t320000\t5.1\t15\t2,547.24\r\n",
+                 {"Harbour View Flat\t185000\t4.2\t25\t997.04",
+                  "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45",
+                  "Station Road Shop\t320000\t5.1\t15\t2,547.24"},
+                 "Harbour View Flat\t185000\t4.2\t25\t997.04\r\n"
+                 "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45\r\n"
+                 "Station Road Shop\t320000\t5.1\t15\t2,547.24\r\n"},
         FileCase{"LastLineWithoutLineEnd",
                  "A\t1\t2\t3\t4\r\nB\t5\t6\t7\t8",
                  {"A\t1\t2\t3\t4", "B\t5\t6\t7\t8"},
