@@ -4,8 +4,8 @@
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]
 #
-# SECONDS per target, 60 by default; TARGETs among cellvalue, properties and
-# keyentry, all of them by default. New inputs that widen the coverage are kept in
+# SECONDS per target, 60 by default; TARGETs among cellvalue, properties,
+# keyentry and commands, all of them by default. New inputs that widen the coverage are kept in
 # build/fuzz/corpus/<target>/ for the next run, logs go to build/fuzz/logs/, and an
 # input that breaks a target is written to build/fuzz/artifacts/<target>/: run the
 # target on that file alone to see the failure again.
@@ -20,7 +20,7 @@ fi
 shift $(($# > 0 ? 1 : 0))
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(cellvalue properties keyentry)
+    targets=(cellvalue properties keyentry commands)
 fi
 
 tools/setup.sh clang libclang-rt-14-dev

@@ -78,8 +78,9 @@ void expectMessageNamesTheCell(const RecordingFeedback& feedback, const QString&
     ASSERT_EQ(feedback.messages.size(), 1) << feedback.messages.join(u'|').toStdString();
     const QString message = feedback.messages.front();
     EXPECT_TRUE(message.contains(place)) << message.toStdString();
-    if (!text.trimmed().isEmpty())
+    if (!text.trimmed().isEmpty()) {
         EXPECT_TRUE(message.contains(quotedCellText(text))) << message.toStdString();
+    }
     EXPECT_LT(message.size(), 300) << message.toStdString();
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace quillmere {
@@ -39,3 +40,11 @@ struct StartUp {
 std::string entriesOf(const QString& dir);
 
 } // namespace quillmere::test
+
+// Readable texts in test output.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE

@@ -181,11 +181,11 @@ TEST(SaveRefusedBySystemTest, WindowKeepsTheFileAndTheNextSaveWritesTheList)
     EXPECT_EQ(saved.size(), old.size() + 1);
 }
 
-// The message gives the system's reason. A write that meets a full disk (or the
-// size limit) first takes what still fits and returns that count without an
-// error; only the write of the rest fails with the reason. Save stops at the
-// short write and reports "Unknown error." (on a full tmpfs as here). Disabled
-// until Save writes on after a short write.
+// The message gives the system's reason. A write that meets the size limit, or a
+// full disk, first takes what still fits and returns that count without an error
+// (QFileDevice::write does so); only a write of the rest would fail with the
+// reason. Save stops at the short write and says "Unknown error.", on a full
+// tmpfs just as here. Disabled until Save writes on after a short write.
 TEST(SaveRefusedBySystemTest, DISABLED_WindowGivesTheSystemsReason)
 {
     EditedList list(kOldList + listOf(2000, "Quota "));

@@ -255,4 +255,58 @@ INSTANTIATE_TEST_SUITE_P(
                     1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A list read as Windows-1252 is written back in Windows-1252, and the next start
+// tells the encoding from the bytes again. When the bytes that were not UTF-8
+// have gone (the user retyped that name, or they stood in a row without a name or
+// in a field past the fifth), what Save writes may be valid UTF-8, and the next
+// start reads the other names differently: "CafÃ©" (the bytes C3 A9 in
+// Windows-1252) comes back as "Café". Disabled until Save writes such a list so
+// that it reads back the same.
+TEST(EncodingAfterSaveTest, DISABLED_Windows1252ListReadsBackTheSameAfterTheLastNonUtf8NameWentAway)
+{
+    const QByteArray original = "Caf\xc3\xa9 Row\t1\t2\t3\t4\r\nStra\xdf"
+                                "e 7\t5\t6\t7\t8\r\n";
+    WindowFixture fixture(original);
+    Grid& info = fixture.info();
+    const QString name = QStringLiteral("Caf\u00c3\u00a9 Row");
+    ASSERT_EQ(info.textMatrix(1, 1), name);
+    info.setRow(2);
+    info.setCol(1);
+    info.setText(QStringLiteral("Strasse 7"));
+    fixture.click("cmdSave");
+    ASSERT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
+
+    RecordingFeedback feedback;
+    Form1 restarted(fixture.dir.path(), feedback);
+    Grid& reread = *restarted.findChild<Grid*>(QStringLiteral("grdInfo"));
+    EXPECT_EQ(reread.textMatrix(1, 1), name) << reread.textMatrix(1, 1).toStdString();
+    EXPECT_EQ(reread.textMatrix(2, 1), QStringLiteral("Strasse 7"));
+}
+
+// A line that begins with the character U+FEFF (where a file with a byte order
+// mark was appended to another) keeps it as part of the name; but when Save makes
+// that line the first one, its bytes EF BB BF open the file and the next start
+// takes them for the file's byte order mark, so the name loses that character
+// and the list is read as UTF-8 with a byte order mark from then on. Disabled
+// until Save writes such a first name so that it reads back whole.
+TEST(EncodingAfterSaveTest, DISABLED_FirstNameBeginningWithUFeffKeepsIt)
+{
+    const QByteArray original = "Harbour View\t1\t2\t3\t4\r\n\xef\xbb\xbfMill Lane\t5\t6\t7\t8\r\n";
+    WindowFixture fixture(original);
+    Grid& info = fixture.info();
+    const QString name = QChar(0xFEFF) + QStringLiteral("Mill Lane");
+    ASSERT_EQ(info.textMatrix(2, 1), name);
+    info.setRow(1);
+    info.setCol(1);
+    info.setText(QString()); // the first property is given up
+    fixture.click("cmdSave");
+    ASSERT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
+
+    RecordingFeedback feedback;
+    Form1 restarted(fixture.dir.path(), feedback);
+    Grid& reread = *restarted.findChild<Grid*>(QStringLiteral("grdInfo"));
+    ASSERT_EQ(reread.rows(), 2);
+    EXPECT_EQ(reread.textMatrix(1, 1), name);
+}
+
 } // namespace
