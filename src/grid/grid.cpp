@@ -233,12 +233,21 @@ void Grid::keyPressEvent(QKeyEvent* event)
 {
     // Tab moves the focus to the next control, and keys without a character
     // (arrows, Home, End, Page Up and Down, function keys) move the current cell.
-    const QString text = event->text();
-    if (text.isEmpty() || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    // Delete is such a key too, although X11 gives it the DEL character as text.
+    QString text = event->text();
+    const int key = event->key();
+    if (text.isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete) {
         flush();
         QTableView::keyPressEvent(event);
         return;
     }
+    // Ctrl with a letter types that letter's control code (Ctrl+V is 22), also where
+    // the event carries the plain letter as its text. Ctrl with Alt is AltGr on some
+    // keyboards and types the character it shows.
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && event->key() >= Qt::Key_A &&
+        event->key() <= Qt::Key_Z)
+        text = QChar(static_cast<char16_t>(event->key() - Qt::Key_A + 1));
     dispatchText(text);
     event->accept();
 }

@@ -1,22 +1,155 @@
 #include "help/webview.h"
 
+#include "common/units.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QIcon>
+#include <QResizeEvent>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 namespace quillmere {
 
-WebView::WebView(const QString& programDir, QWidget* parent)
-    : QWidget(parent), m_programDir(programDir), WebBrowser1(new QTextBrowser(this))
+namespace {
+
+constexpr int kClientWidthTwips = 8100;
+constexpr int kClientHeightTwips = 7170;
+
+// Where the browser stands until the window's first resize makes it fill the window.
+constexpr int kBrowserLeftTwips = 240;
+constexpr int kBrowserTopTwips = 240;
+constexpr int kBrowserWidthTwips = 4695;
+constexpr int kBrowserHeightTwips = 3135;
+
+// A browser that says which page it could not open instead of showing an empty
+// one. Everything else it reads is local: a remote address yields nothing.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type == QTextDocument::HtmlResource && !resource.isValid())
+            return missingPage(name);
+        return resource;
+    }
+
+private:
+    static QString missingPage(const QUrl& name)
+    {
+        const QString file =
+            name.isLocalFile() ? QDir::toNativeSeparators(name.toLocalFile()) : name.toString();
+        return WebView::tr("<p>The help page %1 is missing or cannot be read.</p>").arg(file.toHtmlEscaped());
+    }
+};
+
+bool opensOutside(const QUrl& url)
+{
+    const QString scheme = url.scheme();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("mailto");
+}
+
+} // namespace
+
+QString helpPageAddress(const QString& programDir)
+{
+    QString dir = programDir;
+    dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QStringLiteral("file://") + dir + QStringLiteral("/readme.html");
+}
+
+QUrl helpPageUrl(const QString& address)
+{
+    QString text;
+    text.reserve(address.size());
+    for (const QChar c : address) {
+        if (c == QLatin1Char('%'))
+            text += QLatin1String("%25");
+        else if (c == QLatin1Char('#'))
+            text += QLatin1String("%23");
+        else if (c == QLatin1Char('?'))
+            text += QLatin1String("%3F");
+        else
+            text += c;
+    }
+    return QUrl(text, QUrl::TolerantMode);
+}
+
+WebView::WebView(const QString& programDir)
+    : QWidget(nullptr), m_programDir(programDir), WebBrowser1(new HelpBrowser(this))
 {
     setObjectName(QStringLiteral("WebView"));
     setWindowTitle(tr("Quillmere Help"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere-help.png")));
+    resize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
+
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setGeometry(twipsToPixels(kBrowserLeftTwips), twipsToPixels(kBrowserTopTwips),
+                             twipsToPixels(kBrowserWidthTwips), twipsToPixels(kBrowserHeightTwips));
+    // Every link comes to followLink, which alone decides where it leads.
+    WebBrowser1->setOpenLinks(false);
+    WebBrowser1->setOpenExternalLinks(false);
+    connect(WebBrowser1, &QTextBrowser::anchorClicked, this, &WebView::followLink);
 }
 
 WebView::~WebView() = default;
 
 void WebView::showHelp()
 {
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
+    raise();
+    activateWindow();
+}
+
+void WebView::Form_Load()
+{
+    // Emptying the browser first makes it read the page from disk again even when
+    // it was the page shown last; the pages of an earlier visit leave no history.
+    WebBrowser1->clear();
+    WebBrowser1->setSource(helpPageUrl(helpPageAddress(m_programDir)));
+    WebBrowser1->clearHistory();
+}
+
+void WebView::Form_Resize()
+{
+    // The browser covers the whole client area: left edge, top edge, width, height,
+    // each taken from the window just before it is set.
+    WebBrowser1->move(rect().left(), WebBrowser1->y());
+    WebBrowser1->move(WebBrowser1->x(), rect().top());
+    WebBrowser1->resize(rect().width(), WebBrowser1->height());
+    WebBrowser1->resize(WebBrowser1->width(), rect().height());
+}
+
+void WebView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void WebView::closeEvent(QCloseEvent* event)
+{
+    // Closing hides the window; the next Help loads it again.
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        m_loaded = false;
+}
+
+void WebView::followLink(const QUrl& url)
+{
+    if (opensOutside(url))
+        QDesktopServices::openUrl(url);
+    else if (url.isLocalFile())
+        WebBrowser1->setSource(url);
+    // Any other kind of link leads nowhere.
 }
 
 } // namespace quillmere

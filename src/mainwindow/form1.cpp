@@ -156,6 +156,10 @@ void Form1::LoadProperties()
     LoadResult loaded;
     try {
         loaded = loadProperties(*grdInfo, propertiesFilePath(m_programDir));
+    } catch (const PartialReadError& error) {
+        m_encoding = error.encoding();
+        showError(error.message());
+        return;
     } catch (const Error& error) {
         // The rows read before the failure stay; the current cell stays where it was.
         showError(error.message());

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "common/error.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class QIODevice;
 class QSaveFile;
 
 namespace quillmere {
@@ -28,12 +31,32 @@ struct LoadResult {
     TextEncoding encoding = TextEncoding::Locale;
 };
 
+// Reading stopped part-way; the rows read before the failure were appended, read
+// in the given encoding, so that a later Save writes them back the same way.
+class PartialReadError : public StorageError {
+public:
+    PartialReadError(const QString& message, TextEncoding encoding)
+        : StorageError(message), m_encoding(encoding)
+    {
+    }
+    TextEncoding encoding() const noexcept { return m_encoding; }
+
+private:
+    TextEncoding m_encoding;
+};
+
 // Appends one row to the property list for each line of the file, the row's text
 // being a tab followed by the line. A line ends at CR LF or a lone CR; a lone LF
 // stays in the text, and a line end at the very end starts no further line.
 // Throws StorageError, naming the path and the reason, when the file cannot be
 // opened (no row is added) or reading fails part-way (the rows read so far stay).
+// Only an ordinary file is opened: a folder, a pipe, a socket or a device is
+// refused before anything could wait on it.
 LoadResult loadProperties(Grid& info, const QString& path);
+
+// The same from a device that is open for reading; path names the file in messages.
+// When a read fails, the whole lines read before it stay appended.
+LoadResult readProperties(Grid& info, QIODevice& device, const QString& path);
 
 // Opens the file that Save writes to. Tests replace it to make a write fail.
 using SaveFileFactory = std::function<std::unique_ptr<QSaveFile>(const QString& path)>;
@@ -41,7 +64,8 @@ using SaveFileFactory = std::function<std::unique_ptr<QSaveFile>(const QString& 
 // Writes columns 1 to 5 of every property row whose name is not empty, one line
 // each, tab-separated, CR LF after each line, in the given encoding. The file is
 // replaced whole and only once every line is written: a failed Save leaves the
-// previous file as it was. A read-only file is refused. Throws StorageError.
+// previous file as it was. A read-only file is refused, as is a character that the
+// encoding cannot hold. Throws StorageError.
 void saveProperties(const Grid& info, const QString& path, TextEncoding encoding,
                     const SaveFileFactory& openFile = {});
 

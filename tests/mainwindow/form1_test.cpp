@@ -13,9 +13,9 @@ using namespace quillmere::test;
 
 namespace {
 
-const QByteArray kThreeProperties = "Harbour View\t185000\t4.2\t25\t997.06\r\n"
-                                    "Mill Lane\t240000\t3.85\t20\t1,435.38\r\n"
-                                    "Station Road\t320000\t5.1\t15\t2,547.61\r\n";
+const QByteArray kThreeProperties = "Harbour View\t185000\t4.2\t25\t997.04\r\n"
+                                    "Mill Lane\t240000\t3.85\t20\t1,435.45\r\n"
+                                    "Station Road\t320000\t5.1\t15\t2,547.24\r\n";
 
 struct ControlCase {
     const char* name;
@@ -137,7 +137,7 @@ TEST(Form1Test, StartsWithThePropertyListAnEmptyScheduleAndEmptyTotals)
     ASSERT_EQ(info.rows(), 4);
     EXPECT_EQ(rowTexts(info, 2, 0, 5),
               (QStringList{QString(), QStringLiteral("Mill Lane"), QStringLiteral("240000"),
-                           QStringLiteral("3.85"), QStringLiteral("20"), QStringLiteral("1,435.38")}));
+                           QStringLiteral("3.85"), QStringLiteral("20"), QStringLiteral("1,435.45")}));
     EXPECT_EQ(info.row(), 1);
     EXPECT_EQ(info.col(), 1);
 

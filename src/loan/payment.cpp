@@ -1,0 +1,73 @@
+#include "loan/loancommands.h"
+
+#include "common/cellvalue.h"
+#include "common/error.h"
+#include "common/gridlayout.h"
+#include "grid/grid.h"
+#include "loan/cellinputs.h"
+#include "loan/loanmath.h"
+
+#include <QCoreApplication>
+
+namespace quillmere {
+
+namespace {
+
+QString paymentFaultMessage(loan::PaymentFault fault, const Grid& info)
+{
+    const QString amount = shownNumber(firstPropertyText(info, InfoCol::LoanAmount));
+    const QString rate = shownNumber(firstPropertyText(info, InfoCol::Rate));
+    const QString years = shownNumber(firstPropertyText(info, InfoCol::Years));
+    auto tr = [](const char* text) {
+        return QCoreApplication::translate("quillmere", text);
+    };
+    switch (fault) {
+    case loan::PaymentFault::None:
+        break;
+    case loan::PaymentFault::RateOutOfRange:
+        return tr("The payment cannot be computed: the rate of %1 % is out of range.").arg(rate);
+    case loan::PaymentFault::TermOutOfRange:
+        return tr("The payment cannot be computed: the term of %1 years is too long.").arg(years);
+    case loan::PaymentFault::ZeroTerm:
+        return tr("The payment cannot be computed: the term is 0 years.");
+    case loan::PaymentFault::TermTooShort:
+        return tr("The payment cannot be computed: the term of %1 years is too short.").arg(years);
+    case loan::PaymentFault::PowerOverflow:
+        return tr("The payment cannot be computed: a rate of %1 % over %2 years makes the loan grow too "
+                  "large "
+                  "to calculate.")
+            .arg(rate, years);
+    case loan::PaymentFault::PowerUndefined:
+        return tr("The payment cannot be computed: a rate of %1 % cannot be compounded over %2 years.")
+            .arg(rate, years);
+    case loan::PaymentFault::NoFinitePayment:
+        return tr("The payment cannot be computed: a rate of %1 % over %2 years gives no payment that can be "
+                  "calculated.")
+            .arg(rate, years);
+    case loan::PaymentFault::AmountTooLarge:
+        return tr("The payment cannot be computed: the loan amount of %1 is too large.").arg(amount);
+    }
+    return tr("The payment cannot be computed.");
+}
+
+} // namespace
+
+void calculatePayment(Grid& info)
+{
+    requireFirstPropertyRow(info);
+    // The monthly rate cannot overflow once a finite rate has been read, so reading
+    // the term before the rate is tested changes nothing the user can see.
+    const double amount = firstPropertyNumber(info, InfoCol::LoanAmount);
+    const double rate = firstPropertyNumber(info, InfoCol::Rate);
+    const double years = firstPropertyNumber(info, InfoCol::Years);
+
+    const loan::PaymentResult result = loan::annuityPayment(amount, rate, years);
+    if (!result.ok())
+        throw ArithmeticError(paymentFaultMessage(result.fault, info));
+
+    info.setCol(InfoCol::Payment);
+    info.setRow(kFirstPropertyRow);
+    info.setText(FormatAmount(result.payment));
+}
+
+} // namespace quillmere

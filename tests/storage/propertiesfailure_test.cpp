@@ -1,0 +1,525 @@
+// What a failed load or Save leaves behind, and what the user is told.
+
+#include "infogrid.h"
+
+#include "common/error.h"
+#include "mainwindow/form1.h"
+#include "storage/propertiesfile.h"
+#include "support/testsupport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <fcntl.h>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace quillmere {
+namespace {
+
+using test::ProgramDir;
+using test::WindowFixture;
+
+const QByteArray kOldList = "Harbour View Flat\t185000\t4.2\t25\t997.04\r\n"
+                            "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45\r\n";
+
+QString readFailurePrefix(const QString& path)
+{
+    return QStringLiteral("The property list could not be read from %1: ")
+        .arg(QFileInfo(path).absoluteFilePath());
+}
+
+QString saveFailurePrefix(const QString& path)
+{
+    return QStringLiteral("The property list could not be saved to %1: ")
+        .arg(QFileInfo(path).absoluteFilePath());
+}
+
+const QString kNotChanged = QStringLiteral("The file on disk was not changed.");
+
+// The message of the StorageError that the call throws, or a failure when it throws none.
+QString storageErrorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const StorageError& error) {
+        return error.message();
+    }
+    ADD_FAILURE() << "no StorageError was thrown";
+    return {};
+}
+
+// A property list of two rows, as if read from kOldList and then edited.
+std::unique_ptr<Grid> editedList()
+{
+    auto info = makeInfoGrid();
+    info->addItem(QStringLiteral("\tHarbour View Flat\t190000\t4.2\t25\t997.04"));
+    info->addItem(QStringLiteral("\tMill Lane Cottage\t240000\t3.85\t20\t1,435.45"));
+    return info;
+}
+
+// ---- Loading ----
+
+struct LoadFailureCase {
+    const char* name;
+    std::function<void(const ProgramDir&)> make; // puts something, or nothing, at properties.txt
+    QString reason;                              // the end of the message
+};
+
+void PrintTo(const LoadFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PropertiesLoadFailure : public ::testing::TestWithParam<LoadFailureCase> {};
+
+TEST_P(PropertiesLoadFailure, AddsNoRowAndNamesThePathAndTheReason)
+{
+    const ProgramDir dir;
+    GetParam().make(dir);
+    const QString path = propertiesFilePath(dir.path());
+    auto info = makeInfoGrid();
+    const QString message = storageErrorOf([&] { loadProperties(*info, path); });
+    const QString reason = QString(GetParam().reason).replace(QStringLiteral("%DIR%"), dir.path());
+    EXPECT_EQ(message, readFailurePrefix(path) + reason);
+    EXPECT_EQ(info->rows(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PropertiesLoadFailure,
+    ::testing::Values(
+        LoadFailureCase{"Missing", [](const ProgramDir&) {}, QStringLiteral("No such file or directory.")},
+        LoadFailureCase{"Directory",
+                        [](const ProgramDir& dir) { ASSERT_TRUE(QDir(dir.path()).mkdir("properties.txt")); },
+                        QStringLiteral("It is a folder, not a file.")},
+        LoadFailureCase{"DanglingSymlink",
+                        [](const ProgramDir& dir) {
+                            ASSERT_TRUE(
+                                QFile::link(dir.filePath("gone.txt"), propertiesFilePath(dir.path())));
+                        },
+                        QStringLiteral("It is a link to %DIR%/gone.txt, which does not exist.")},
+        LoadFailureCase{"Device",
+                        [](const ProgramDir& dir) {
+                            ASSERT_TRUE(
+                                QFile::link(QStringLiteral("/dev/null"), propertiesFilePath(dir.path())));
+                        },
+                        QStringLiteral("It is not an ordinary file but a pipe, a socket or a device.")}),
+    [](const ::testing::TestParamInfo<LoadFailureCase>& info) { return std::string(info.param.name); });
+
+TEST(PropertiesLoadFailure, UnreadableFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the system administrator reads a file whatever its permissions";
+    const ProgramDir dir;
+    dir.writeProperties(kOldList);
+    const QString path = propertiesFilePath(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(path, {}));
+    auto info = makeInfoGrid();
+    EXPECT_EQ(storageErrorOf([&] { loadProperties(*info, path); }),
+              readFailurePrefix(path) + QStringLiteral("Permission denied."));
+    EXPECT_EQ(info->rows(), 1);
+}
+
+// Opening a named pipe for reading waits until a writer comes; should the loader
+// ever do that, a writer opens and closes the pipe after a while and lets it go on.
+TEST(PropertiesLoadFailure, NamedPipeIsRefusedWithoutWaitingOnIt)
+{
+    const ProgramDir dir;
+    const QString path = propertiesFilePath(dir.path());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool released = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) {
+            released = true;
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    auto info = makeInfoGrid();
+    const QString message = storageErrorOf([&] { loadProperties(*info, path); });
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+    }
+    done.notify_one();
+    watchdog.join();
+
+    EXPECT_FALSE(released) << "loading waited on the pipe";
+    EXPECT_EQ(message, readFailurePrefix(path) +
+                           QStringLiteral("It is not an ordinary file but a pipe, a socket or a device."));
+    EXPECT_EQ(info->rows(), 1);
+}
+
+// A device whose reads fail once a number of bytes has been read.
+class FailingReadDevice : public QBuffer {
+public:
+    FailingReadDevice(const QByteArray& bytes, qint64 failAfter) : m_failAfter(failAfter)
+    {
+        setData(bytes);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_read >= m_failAfter) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const qint64 got = QBuffer::readData(data, std::min(maxSize, m_failAfter - m_read));
+        m_read += got;
+        return got;
+    }
+
+private:
+    qint64 m_failAfter;
+    qint64 m_read = 0;
+};
+
+struct ReadFailureCase {
+    const char* name;
+    qint64 failAfter;
+    QStringList rows;
+    const char* consequence;
+};
+
+void PrintTo(const ReadFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PropertiesReadFailure : public ::testing::TestWithParam<ReadFailureCase> {};
+
+TEST_P(PropertiesReadFailure, KeepsTheWholeLinesReadBeforeIt)
+{
+    const ReadFailureCase& c = GetParam();
+    FailingReadDevice device("A\t1\r\nB\t2\r\nC\t3\r\n", c.failAfter);
+    const QString path = QStringLiteral("/programs/quillmere/properties.txt");
+    auto info = makeInfoGrid();
+    EXPECT_EQ(storageErrorOf([&] { readProperties(*info, device, path); }),
+              readFailurePrefix(path) + QStringLiteral("Input/output error. ") +
+                  QLatin1String(c.consequence));
+    EXPECT_EQ(propertyRows(*info), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, PropertiesReadFailure,
+    ::testing::Values(ReadFailureCase{"InTheFirstLine", 3, {}, "No property was read."},
+                      ReadFailureCase{
+                          "AfterTheFirstLineEnd", 5, {"A\t1\t\t\t"}, "Only the first property was read."},
+                      ReadFailureCase{"InsideTheThirdLine",
+                                      12,
+                                      {"A\t1\t\t\t", "B\t2\t\t\t"},
+                                      "Only the first 2 properties were read."}),
+    [](const ::testing::TestParamInfo<ReadFailureCase>& info) { return std::string(info.param.name); });
+
+TEST(PropertiesReadFailure, TellsTheEncodingOfTheLinesReadSoSaveKeepsIt)
+{
+    FailingReadDevice device("Caf\xE9\t1\r\nB\t2\r\n", 8);
+    auto info = makeInfoGrid();
+    try {
+        readProperties(*info, device, QStringLiteral("/programs/quillmere/properties.txt"));
+        FAIL() << "no error";
+    } catch (const PartialReadError& error) {
+        EXPECT_EQ(error.encoding(), TextEncoding::Windows1252);
+    }
+    EXPECT_EQ(info->textMatrix(1, InfoCol::Name), QStringLiteral("Caf\u00e9"));
+}
+
+// ---- Saving ----
+
+struct SaveRefusalCase {
+    const char* name;
+    std::function<void(const ProgramDir&)> make;
+    QString reason;
+};
+
+void PrintTo(const SaveRefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PropertiesSaveRefusal : public ::testing::TestWithParam<SaveRefusalCase> {};
+
+// Holds for the system administrator too, who could otherwise replace any file.
+TEST_P(PropertiesSaveRefusal, WritesNothingAndSaysWhy)
+{
+    const ProgramDir dir;
+    GetParam().make(dir);
+    const QString path = propertiesFilePath(dir.path());
+    const QFileInfo before(path);
+    const QByteArray oldBytes = before.isFile() ? dir.readProperties() : QByteArray();
+    const QStringList oldStray = strayFiles(dir.path());
+
+    auto info = editedList();
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8); }),
+              saveFailurePrefix(path) + GetParam().reason + u' ' + kNotChanged);
+
+    const QFileInfo after(path);
+    EXPECT_EQ(after.isFile(), before.isFile());
+    EXPECT_EQ(after.isDir(), before.isDir());
+    if (after.isFile()) {
+        EXPECT_EQ(dir.readProperties(), oldBytes);
+    }
+    EXPECT_EQ(strayFiles(dir.path()), oldStray);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PropertiesSaveRefusal,
+    ::testing::Values(
+        SaveRefusalCase{"ReadOnlyFile",
+                        [](const ProgramDir& dir) {
+                            dir.writeProperties(kOldList);
+                            ASSERT_TRUE(QFile::setPermissions(
+                                propertiesFilePath(dir.path()),
+                                QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+                        },
+                        QStringLiteral("The file is read-only.")},
+        SaveRefusalCase{"Directory",
+                        [](const ProgramDir& dir) { ASSERT_TRUE(QDir(dir.path()).mkdir("properties.txt")); },
+                        QStringLiteral("It is a folder, not a file.")},
+        SaveRefusalCase{
+            "NamedPipe",
+            [](const ProgramDir& dir) {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(propertiesFilePath(dir.path())).constData(), 0644), 0);
+            },
+            QStringLiteral("It is not an ordinary file but a pipe, a socket or a device.")}),
+    [](const ::testing::TestParamInfo<SaveRefusalCase>& info) { return std::string(info.param.name); });
+
+// A save file that fails as a full disk or a folder without write permission would.
+class FailingSaveFile : public QSaveFile {
+public:
+    static constexpr qint64 kNoLimit = -1;
+
+    FailingSaveFile(const QString& path, bool failOpen, qint64 writeLimit)
+        : QSaveFile(path), m_failOpen(failOpen), m_writeLimit(writeLimit)
+    {
+    }
+
+    bool open(OpenMode mode) override
+    {
+        if (m_failOpen) {
+            setErrorString(QStringLiteral("Permission denied"));
+            return false;
+        }
+        return QSaveFile::open(mode);
+    }
+
+protected:
+    // Writes up to the limit, then fails.
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (m_writeLimit == kNoLimit)
+            return QSaveFile::writeData(data, len);
+        const qint64 room = m_writeLimit - m_written;
+        if (room > 0)
+            m_written += QSaveFile::writeData(data, std::min(len, room));
+        if (len <= room)
+            return len;
+        setErrorString(QStringLiteral("No space left on device"));
+        return -1;
+    }
+
+private:
+    bool m_failOpen;
+    qint64 m_writeLimit;
+    qint64 m_written = 0;
+};
+
+SaveFileFactory failingOpen()
+{
+    return [](const QString& path) {
+        return std::make_unique<FailingSaveFile>(path, true, FailingSaveFile::kNoLimit);
+    };
+}
+
+SaveFileFactory failingWrite(qint64 limit)
+{
+    return [limit](const QString& path) {
+        return std::make_unique<FailingSaveFile>(path, false, limit);
+    };
+}
+
+TEST(PropertiesSaveFailure, OpenFailingLeavesTheOldFileAsItWas)
+{
+    const ProgramDir dir;
+    dir.writeProperties(kOldList);
+    const QString path = propertiesFilePath(dir.path());
+    auto info = editedList();
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8, failingOpen()); }),
+              saveFailurePrefix(path) + QStringLiteral("Permission denied. ") + kNotChanged);
+    EXPECT_EQ(dir.readProperties(), kOldList);
+    EXPECT_EQ(strayFiles(dir.path()), QStringList());
+}
+
+TEST(PropertiesSaveFailure, OpenFailingWithoutAnOldFileWritesNone)
+{
+    const ProgramDir dir;
+    const QString path = propertiesFilePath(dir.path());
+    auto info = editedList();
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8, failingOpen()); }),
+              saveFailurePrefix(path) + QStringLiteral("Permission denied. No file was written."));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(strayFiles(dir.path()), QStringList());
+}
+
+TEST(PropertiesSaveFailure, FolderWithoutWritePermission)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the system administrator writes in any folder; the seam stands in for it";
+    const ProgramDir dir;
+    dir.writeProperties(kOldList);
+    const QString path = propertiesFilePath(dir.path());
+    const auto readOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readOnlyFolder));
+    auto info = editedList();
+    const QString message = storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8); });
+    QFile::setPermissions(dir.path(), readOnlyFolder | QFileDevice::WriteOwner);
+    EXPECT_EQ(message, saveFailurePrefix(path) + QStringLiteral("Permission denied. ") + kNotChanged);
+    EXPECT_EQ(dir.readProperties(), kOldList);
+    EXPECT_EQ(strayFiles(dir.path()), QStringList());
+}
+
+class PropertiesWriteFailure : public ::testing::TestWithParam<int> {};
+
+// The disk fills up part-way: in the first line, or after megabytes of a long list.
+TEST_P(PropertiesWriteFailure, LeavesTheOldFileByteForByteAndNoTemporaryFile)
+{
+    const int rows = GetParam();
+    const ProgramDir dir;
+    dir.writeProperties(kOldList);
+    const QString path = propertiesFilePath(dir.path());
+    auto info = makeInfoGrid();
+    for (int r = 1; r <= rows; ++r)
+        info->addItem(QStringLiteral("\tProperty %1\t185000\t4.25\t25\t1,002.21").arg(r));
+    const qint64 limit = rows == 1 ? 10 : 3 * 1024 * 1024;
+
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8, failingWrite(limit)); }),
+              saveFailurePrefix(path) + QStringLiteral("No space left on device. ") + kNotChanged);
+    EXPECT_EQ(dir.readProperties(), kOldList);
+    EXPECT_EQ(strayFiles(dir.path()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, PropertiesWriteFailure, ::testing::Values(1, 100000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? std::string("OneRow") : std::string("ManyMegabytes");
+                         });
+
+TEST(PropertiesSaveFailure, WriteThroughTheSeamSucceedsWhenNothingFails)
+{
+    const ProgramDir dir;
+    const QString path = propertiesFilePath(dir.path());
+    auto info = editedList();
+    saveProperties(*info, path, TextEncoding::Utf8, failingWrite(FailingSaveFile::kNoLimit));
+    EXPECT_EQ(dir.readProperties(), QByteArray("Harbour View Flat\t190000\t4.2\t25\t997.04\r\n"
+                                               "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45\r\n"));
+}
+
+TEST(PropertiesSaveFailure, CharacterTheLegacyEncodingCannotHoldLeavesTheFileUntouched)
+{
+    const QByteArray old = "Caf\xE9\t1\t2\t3\t4\r\nM\xFChle\t5\t6\t7\t8\r\n";
+    const ProgramDir dir;
+    dir.writeProperties(old);
+    const QString path = propertiesFilePath(dir.path());
+    auto info = makeInfoGrid();
+    const LoadResult loaded = loadProperties(*info, path);
+    ASSERT_EQ(loaded.encoding, TextEncoding::Windows1252);
+    info->setRow(2);
+    info->setCol(InfoCol::Rate);
+    info->setText(QStringLiteral("4,5 Łódź"));
+
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, loaded.encoding); }),
+              saveFailurePrefix(path) +
+                  QStringLiteral(
+                      "Row 2, column \u201cRate (%)\u201d, holds the character \u201c\u0141\u201d (U+0141), "
+                      "which Windows-1252, the encoding the file was read in, cannot hold. ") +
+                  kNotChanged);
+    EXPECT_EQ(dir.readProperties(), old);
+    EXPECT_EQ(strayFiles(dir.path()), QStringList());
+}
+
+TEST(PropertiesSaveFailure, HalfASurrogatePairIsNotWrittenAsUtf8)
+{
+    const ProgramDir dir;
+    dir.writeProperties(kOldList);
+    const QString path = propertiesFilePath(dir.path());
+    auto info = editedList();
+    info->setRow(1);
+    info->setCol(InfoCol::Name);
+    info->setText(QStringLiteral("Flat ") + QChar(0xD83D));
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8); }),
+              saveFailurePrefix(path) +
+                  QStringLiteral(
+                      "Row 1, column \u201cProperty Name\u201d, holds the character U+D83D, which UTF-8, "
+                      "the encoding the file was read in, cannot hold. ") +
+                  kNotChanged);
+    EXPECT_EQ(dir.readProperties(), kOldList);
+}
+
+// ---- In the main window ----
+
+TEST(PropertiesInWindow, FailedSaveIsReportedOnceAndChangesNothing)
+{
+    WindowFixture fixture(kOldList);
+    const QString path = propertiesFilePath(fixture.dir.path());
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    fixture.info().setRow(1);
+    fixture.info().setCol(InfoCol::LoanAmount);
+    fixture.info().setText(QStringLiteral("190000"));
+    fixture.click("cmdSave");
+    EXPECT_EQ(fixture.feedback.messages,
+              QStringList{saveFailurePrefix(path) + QStringLiteral("The file is read-only. ") + kNotChanged});
+    EXPECT_EQ(fixture.dir.readProperties(), kOldList);
+}
+
+TEST(PropertiesInWindow, MissingFileAtStartUpIsReportedAndAddsNoRow)
+{
+    const ProgramDir dir;
+    test::RecordingFeedback feedback;
+    Form1 window(dir.path(), feedback);
+    Grid& info = *window.findChild<Grid*>(QStringLiteral("grdInfo"));
+    EXPECT_EQ(feedback.messages, QStringList{readFailurePrefix(propertiesFilePath(dir.path())) +
+                                             QStringLiteral("No such file or directory.")});
+    EXPECT_EQ(info.rows(), 1);
+    EXPECT_EQ(info.row(), 0);
+    EXPECT_EQ(info.col(), InfoCol::Payment);
+}
+
+// The list lives beside the program, whatever folder it was started from.
+TEST(PropertiesInWindow, ReadsAndSavesInTheProgramDirectoryNotTheWorkingDirectory)
+{
+    const ProgramDir elsewhere;
+    elsewhere.writeProperties("Wrong\t1\t2\t3\t4\r\n");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    {
+        WindowFixture fixture("Right\t1\t2\t3\t4\r\n");
+        EXPECT_EQ(fixture.info().textMatrix(1, InfoCol::Name), QStringLiteral("Right"));
+        fixture.info().setRow(1);
+        fixture.info().setCol(InfoCol::Payment);
+        fixture.info().setText(QStringLiteral("5"));
+        fixture.click("cmdSave");
+        EXPECT_EQ(fixture.feedback.messages, QStringList());
+        EXPECT_EQ(fixture.dir.readProperties(), QByteArray("Right\t1\t2\t3\t5\r\n"));
+    }
+    QDir::setCurrent(previous);
+    EXPECT_EQ(elsewhere.readProperties(), QByteArray("Wrong\t1\t2\t3\t4\r\n"));
+}
+
+} // namespace
+} // namespace quillmere

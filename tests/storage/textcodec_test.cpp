@@ -1,0 +1,119 @@
+// The encodings of the properties file.
+
+#include "infogrid.h"
+
+#include "storage/textcodec.h"
+
+#include <gtest/gtest.h>
+
+namespace quillmere {
+namespace {
+
+TEST(Windows1252, EveryByteReadsAsACharacterAndWritesBackAsItself)
+{
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        EXPECT_EQ(unicodeToWindows1252(windows1252ToUnicode(byte)), byte) << "byte " << b;
+    }
+}
+
+TEST(Windows1252, MapsTheCodePageAndKeepsItsUndefinedBytes)
+{
+    EXPECT_EQ(windows1252ToUnicode(0x41), u'A');
+    EXPECT_EQ(windows1252ToUnicode(0x80), u'\u20AC');
+    EXPECT_EQ(windows1252ToUnicode(0x8A), u'\u0160');
+    EXPECT_EQ(windows1252ToUnicode(0x93), u'\u201C');
+    EXPECT_EQ(windows1252ToUnicode(0x9F), u'\u0178');
+    EXPECT_EQ(windows1252ToUnicode(0xA0), u'\u00A0');
+    EXPECT_EQ(windows1252ToUnicode(0xE9), u'\u00E9');
+    for (const unsigned char undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        EXPECT_EQ(windows1252ToUnicode(undefined), char16_t(undefined));
+}
+
+TEST(Windows1252, HasNoByteForOtherCharacters)
+{
+    for (const char16_t c :
+         {u'\u0080', u'\u0085', u'\u009F', u'\u0100', u'\u0141', u'\u20AD', u'\uFFFD', char16_t(0xD83D)})
+        EXPECT_EQ(unicodeToWindows1252(c), std::nullopt) << "U+" << std::hex << int(c);
+}
+
+struct Utf8Case {
+    const char* name;
+    QByteArray bytes;
+    bool valid;
+};
+
+void PrintTo(const Utf8Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Utf8Validity : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Validity, IsStrict)
+{
+    EXPECT_EQ(isValidUtf8(GetParam().bytes), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, Utf8Validity,
+    ::testing::Values(
+        Utf8Case{"Empty", "", true}, Utf8Case{"Ascii", "Flat\t1\r\n", true},
+        Utf8Case{"TwoBytes", "Caf\xC3\xA9", true}, Utf8Case{"ThreeBytes", "\xE2\x82\xAC", true},
+        Utf8Case{"FourBytes", "\xF0\x9F\x8F\xA0", true}, Utf8Case{"Highest", "\xF4\x8F\xBF\xBF", true},
+        Utf8Case{"NonCharacter", "\xEF\xBF\xBF", true}, Utf8Case{"LoneContinuation", "a\x80", false},
+        Utf8Case{"Latin1", "Caf\xE9", false}, Utf8Case{"OverlongTwo", "\xC0\xAF", false},
+        Utf8Case{"OverlongThree", "\xE0\x80\xAF", false}, Utf8Case{"OverlongFour", "\xF0\x8F\xBF\xBF", false},
+        Utf8Case{"Surrogate", "\xED\xA0\x80", false}, Utf8Case{"AboveMaximum", "\xF4\x90\x80\x80", false},
+        Utf8Case{"CutAtTheEnd", "ab\xE2\x82", false},
+        Utf8Case{"CutInTheMiddle",
+                 "\xE2\x82"
+                 "a",
+                 false},
+        Utf8Case{"FiveBytes", "\xF8\x88\x80\x80\x80", false}, Utf8Case{"ByteFF", "\xFF", false}),
+    [](const ::testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
+
+TEST(TextEncoding, DetectsTheFilesEncoding)
+{
+    EXPECT_EQ(detectEncoding(""), TextEncoding::Locale);
+    EXPECT_EQ(detectEncoding("Flat\r\n"), TextEncoding::Utf8);
+    EXPECT_EQ(detectEncoding("Caf\xC3\xA9\r\n"), TextEncoding::Utf8);
+    EXPECT_EQ(detectEncoding("\xEF\xBB\xBF"), TextEncoding::Utf8Bom);
+    EXPECT_EQ(detectEncoding("\xEF\xBB\xBF"
+                             "Caf\xC3\xA9"),
+              TextEncoding::Utf8Bom);
+    EXPECT_EQ(detectEncoding("\xEF\xBB\xBF"
+                             "Caf\xE9"),
+              TextEncoding::Windows1252);
+    EXPECT_EQ(detectEncoding("Caf\xC3\xA9\r\nM\xFChle"), TextEncoding::Windows1252);
+}
+
+TEST(TextEncoding, EncoderPointsAtTheFirstCharacterItCannotHold)
+{
+    QByteArray out;
+    TextEncoder legacy(TextEncoding::Windows1252);
+    EXPECT_EQ(legacy.append(out, u"Caf\u00E9 \u20AC"), std::nullopt);
+    EXPECT_EQ(out, QByteArray("Caf\xE9 \x80"));
+    EXPECT_EQ(legacy.append(out, u"\u0141\u00F3d\u017A"), 0);
+
+    TextEncoder utf8(TextEncoding::Utf8);
+    out.clear();
+    const QString trailingHalf = QStringLiteral("ab") + QChar(0xD83D);
+    EXPECT_EQ(utf8.append(out, trailingHalf), 2);
+    // After a refusal the encoder goes on as new.
+    out.clear();
+    EXPECT_EQ(utf8.append(out, u"\U0001F3E0 \uFEFF"), std::nullopt);
+    EXPECT_EQ(out, QByteArray("\xF0\x9F\x8F\xA0 \xEF\xBB\xBF"));
+}
+
+TEST(TextEncoding, DecoderKeepsAByteOrderMarkInsideTheText)
+{
+    TextDecoder utf8(TextEncoding::Utf8);
+    EXPECT_EQ(utf8.decode("\xEF\xBB\xBFx", u"\t"), QStringLiteral("\t\uFEFFx"));
+    EXPECT_EQ(utf8.decode("\xEF\xBB\xBFy"), QStringLiteral("\uFEFFy"));
+    TextDecoder legacy(TextEncoding::Windows1252);
+    EXPECT_EQ(legacy.decode("\x80\x81 \xE9", u"\t"), QStringLiteral("\t\u20AC\u0081 \u00E9"));
+}
+
+} // namespace
+} // namespace quillmere
