@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <iostream>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -28,8 +29,18 @@ int main(int argc, char** argv)
     if (argc > 1 && quillmere::bench::isMemoryProbe(argv[1]))
         return quillmere::bench::runMemoryProbe(argv[1]);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Five repetitions of every figure by default, and the medians in the closing
+    // table; flags given on the command line come later and win.
+    std::vector<char*> args{argv[0]};
+    char repetitions[] = "--benchmark_repetitions=5";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    args.push_back(repetitions);
+    args.push_back(aggregatesOnly);
+    args.insert(args.end(), argv + 1, argv + argc);
+    int benchArgc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&benchArgc, args.data());
+    if (benchmark::ReportUnrecognizedArguments(benchArgc, args.data()))
         return 1;
 
     quillmere::bench::registerCommandFigures();

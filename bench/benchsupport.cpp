@@ -3,9 +3,11 @@
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
 #include "grid/grid.h"
+#include "loan/loanmath.h"
 #include "mainwindow/form1.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QWidget>
@@ -38,7 +40,7 @@ std::string RecordingFeedback::firstComplaint() const
     return beeps > 0 ? std::string("a beep") : std::string();
 }
 
-ProgramDir::ProgramDir() = default;
+ProgramDir::ProgramDir() : m_dir(QDir::tempPath() + QStringLiteral("/quillmere-bench-XXXXXX")) {}
 
 bool ProgramDir::writeProperties(const QByteArray& bytes) const
 {
@@ -53,12 +55,18 @@ Loan thirtyYears()
 
 Loan longestTerm()
 {
-    return {250000.0, 4.5, QStringLiteral("2730.5834"), 32767};
+    // At 4.5 % a term this long pays interest alone and every month repeats the one
+    // before; at 0.1 % the loan is repaid over the term, and every month's balance,
+    // interest and capital are amounts of their own, as in a loan of 30 years.
+    return {250000.0, 0.1, QStringLiteral("2730.5834"), 32767};
 }
 
 Loan fullScheduleTerm()
 {
-    return {250000.0, 4.5, QStringLiteral("2730.5"), 32766};
+    Loan loan = longestTerm();
+    loan.years = QStringLiteral("2730.5");
+    loan.months = 32766;
+    return loan;
 }
 
 Loan otherAmount(const Loan& loan)
@@ -70,9 +78,9 @@ Loan otherAmount(const Loan& loan)
 
 QString paymentText(const Loan& loan)
 {
-    const double rate = loan.ratePercent / 100.0 / 12.0;
-    const double payment = loan.amount * rate / (1.0 - std::pow(1.0 + rate, -loan.months));
-    return FormatAmount(payment);
+    const loan::PaymentResult payment =
+        loan::annuityPayment(loan.amount, loan.ratePercent, CellValue(loan.years));
+    return FormatAmount(payment.payment);
 }
 
 QByteArray propertiesLine(const QString& name, const Loan& loan)

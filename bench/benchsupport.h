@@ -72,7 +72,8 @@ struct Loan {
 
 // 250,000 at 4.5 % over 30 years: 360 months.
 Loan thirtyYears();
-// The same loan over the longest term Expand accepts: 2730.5834 years, 32,767 months.
+// 250,000 at 0.1 % over the longest term Expand accepts: 2730.5834 years, 32,767
+// months, repaid over the term.
 Loan longestTerm();
 // The same over 2730.5 years, 32,766 months: leaves the schedule at 32,767 rows,
 // the most that a further Expand rewrites in full.

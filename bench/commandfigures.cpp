@@ -12,6 +12,7 @@
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
 #include "storage/propertiesfile.h"
+#include "storage/propertiesformat.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -117,8 +118,10 @@ void expandFullSchedule(benchmark::State& state)
     }
 }
 
-// cmdClear_Click on the schedule of a fresh Expand of 32,767 months.
-void clearLongest(benchmark::State& state)
+// cmdClear_Click on the schedule of a fresh Expand of 32,767 months. With
+// handOver, the timing goes on until the grids have handed the removal to their
+// views (Grid::flush), the part of the work that Clear leaves to the event loop.
+void clearLongest(benchmark::State& state, bool handOver)
 {
     ProgramDir dir;
     const Loan loan = longestTerm();
@@ -127,6 +130,7 @@ void clearLongest(benchmark::State& state)
     for (auto _ : state) {
         auto window = openWindow(dir, feedback);
         Grid& results = gridOf(*window, "GrdResults");
+        Grid& totals = gridOf(*window, "grdTotals");
         feedback.clear();
         window->cmdExpand_Click();
         if (const std::string failure = expandFailure(feedback, results, loan.months + 1); !failure.empty()) {
@@ -136,6 +140,10 @@ void clearLongest(benchmark::State& state)
         settle();
         const auto start = Clock::now();
         window->cmdClear_Click();
+        if (handOver) {
+            results.flush();
+            totals.flush();
+        }
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
         if (!feedback.firstComplaint().empty() || results.rows() != 2) {
@@ -267,7 +275,7 @@ const ProgramDir& saveDir()
     return dir;
 }
 
-void saveFloor(benchmark::State& state)
+void saveFloor(benchmark::State& state, bool durable)
 {
     const ProgramDir& dir = saveDir();
     RecordingFeedback feedback;
@@ -284,7 +292,7 @@ void saveFloor(benchmark::State& state)
     const QString path = dir.filePath(QStringLiteral("floor.txt"));
     for (auto _ : state) {
         const auto start = Clock::now();
-        const bool written = writeOnce(path, bytes);
+        const bool written = writeOnce(path, bytes, durable);
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
         if (!written) {
@@ -317,6 +325,22 @@ void saveBigList(benchmark::State& state)
     }
 }
 
+// Save's first step alone: the bytes of the list, encoded as the file was read.
+void saveEncoding(benchmark::State& state)
+{
+    const ProgramDir& dir = saveDir();
+    RecordingFeedback feedback;
+    auto window = openWindow(dir, feedback);
+    const Grid& info = gridOf(*window, "grdInfo");
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const QByteArray bytes = encodePropertyList(info, TextEncoding::Utf8);
+        const auto end = Clock::now();
+        state.SetIterationTime(secondsBetween(start, end));
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+}
+
 benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
 {
     return b->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -327,15 +351,18 @@ benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
 void registerCommandFigures()
 {
     timed(benchmark::RegisterBenchmark(name::kExpandFloor360, expandFloor, thirtyYears()));
-    timed(benchmark::RegisterBenchmark(name::kExpand360, expandFresh, thirtyYears()))->Iterations(200);
+    timed(benchmark::RegisterBenchmark(name::kExpand360, expandFresh, thirtyYears()))->Iterations(100);
     timed(benchmark::RegisterBenchmark(name::kExpandFloor32767, expandFloor, longestTerm()));
     timed(benchmark::RegisterBenchmark(name::kExpand32767, expandFresh, longestTerm()))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kExpandFull, expandFullSchedule))->Iterations(10);
-    timed(benchmark::RegisterBenchmark(name::kClear, clearLongest))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kClear, clearLongest, false))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kClearHandOver, clearLongest, true))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kLoadFloor, loadFloor));
     timed(benchmark::RegisterBenchmark(name::kLoad, loadBigList))->Iterations(10);
-    timed(benchmark::RegisterBenchmark(name::kSaveFloor, saveFloor));
+    timed(benchmark::RegisterBenchmark(name::kSaveFloor, saveFloor, false));
+    timed(benchmark::RegisterBenchmark(name::kSaveDurableFloor, saveFloor, true))->Iterations(20);
     timed(benchmark::RegisterBenchmark(name::kSave, saveBigList))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kSaveEncoding, saveEncoding))->Iterations(10);
 }
 
 } // namespace quillmere::bench

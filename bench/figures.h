@@ -23,14 +23,19 @@ inline constexpr char kLoadFloor[] = "Floor/ReadAndSplit/100000";
 inline constexpr char kLoad[] = "Load/100000";
 inline constexpr char kSaveFloor[] = "Floor/WriteOnce/100000";
 inline constexpr char kSave[] = "Save/100000";
+inline constexpr char kSaveDurableFloor[] = "Floor/WriteOnceAndSync/100000";
+inline constexpr char kSaveEncoding[] = "SaveEncodingAlone/100000";
 inline constexpr char kStartupFloor[] = "Floor/StartupBareWidget";
 inline constexpr char kStartup[] = "Startup/Form1";
+inline constexpr char kStartupStock[] = "Startup/StockWidgets";
+inline constexpr char kClearHandOver[] = "ClearAndHandOver/32767";
 inline constexpr char kGridAppendFloor[] = "Floor/SplitRowTexts/32767";
 inline constexpr char kGridAppend[] = "Grid/AddItem/32767";
 inline constexpr char kGridRewriteFloor[] = "Floor/AssignCells/32766";
 inline constexpr char kGridRewrite[] = "Grid/RewriteRows/32766";
 inline constexpr char kGridRemoveBulk[] = "Grid/RemoveItems/32766";
-inline constexpr char kGridRemoveEach[] = "Grid/RemoveItemRow1/32766";
+inline constexpr char kGridRemoveBulkShort[] = "Grid/RemoveItems/8191";
+inline constexpr char kGridRemoveEach[] = "Grid/RemoveItemRow1/8191";
 } // namespace name
 
 } // namespace quillmere::bench

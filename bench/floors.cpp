@@ -2,44 +2,28 @@
 
 #include "benchsupport.h"
 #include "common/cellvalue.h"
+#include "loan/loanmath.h"
 
 #include <QFile>
+
+#include <unistd.h>
 
 namespace quillmere::bench {
 
 namespace {
 
-struct Month {
-    double balance, interest, capital, payment;
-};
-
-// The months of the loan on a fresh window, as Expand computes them: the cap
-// lowers the payment to the balance, and a month whose balance is below zero
-// adds nothing to the totals and keeps the previous month's capital.
-template <typename Visit> void forEachMonth(const Loan& loan, int months, Visit&& visit, double* totals)
+// The months of the loan on a fresh window, with Expand's own arithmetic: every
+// month of the term, those that start with a balance of zero or more shown.
+template <typename Visit> loan::ScheduleTotals forEachMonth(const Loan& loan, int months, Visit&& visit)
 {
-    double balance = loan.amount;
-    const double rate = loan.ratePercent / 100.0 / 12.0;
-    double payment = CellValue(paymentText(loan));
-    double capital = 0.0;
-    double totalInterest = 0.0, totalCapital = 0.0, totalPayments = 0.0;
+    loan::ScheduleRun run(loan.amount, loan::scheduleMonthlyRate(loan.ratePercent),
+                          CellValue(paymentText(loan)));
     for (int month = 1; month <= months; ++month) {
-        const double interest = balance * rate;
-        if (payment > balance)
-            payment = balance;
-        if (balance >= 0.0) {
-            totalInterest += interest;
-            capital = payment - interest;
-            totalCapital += capital;
-            totalPayments += payment;
-            visit(month, Month{balance, interest, capital, payment});
-        }
-        balance -= capital;
+        const loan::MonthFigures& figures = run.step();
+        if (figures.counted())
+            visit(figures);
     }
-    totals[0] = totalInterest;
-    totals[1] = totalCapital;
-    totals[2] = totalPayments;
-    totals[3] = 0.0;
+    return run.totals();
 }
 
 } // namespace
@@ -48,17 +32,13 @@ std::vector<QString> expandArithmetic(const Loan& loan, int months)
 {
     std::vector<QString> texts;
     texts.reserve(static_cast<std::size_t>(months) * 4 + 4);
-    double totals[4];
-    forEachMonth(
-        loan, months,
-        [&texts](int, const Month& m) {
-            texts.push_back(FormatAmount(m.balance));
-            texts.push_back(FormatAmount(m.interest));
-            texts.push_back(FormatAmount(m.capital));
-            texts.push_back(FormatAmount(m.payment));
-        },
-        totals);
-    for (const double total : totals)
+    const loan::ScheduleTotals totals = forEachMonth(loan, months, [&texts](const loan::MonthFigures& m) {
+        texts.push_back(FormatAmount(m.balance));
+        texts.push_back(FormatAmount(m.interest));
+        texts.push_back(FormatAmount(m.capital));
+        texts.push_back(FormatAmount(m.payment));
+    });
+    for (const double total : {totals.interest, totals.capital, totals.payments, totals.extra})
         texts.push_back(FormatAmount(total));
     return texts;
 }
@@ -66,34 +46,26 @@ std::vector<QString> expandArithmetic(const Loan& loan, int months)
 std::vector<QString> scheduleCells(const Loan& loan)
 {
     std::vector<QString> cells;
-    double totals[4];
-    forEachMonth(
-        loan, loan.months,
-        [&cells](int month, const Month& m) {
-            cells.push_back(QString::number(month));
-            cells.push_back(FormatAmount(m.balance));
-            cells.push_back(FormatAmount(m.interest));
-            cells.push_back(FormatAmount(m.capital));
-            cells.push_back(FormatAmount(m.payment));
-            cells.push_back(QString());
-        },
-        totals);
+    forEachMonth(loan, loan.months, [&cells](const loan::MonthFigures& m) {
+        cells.push_back(QString::number(m.month));
+        cells.push_back(FormatAmount(m.balance));
+        cells.push_back(FormatAmount(m.interest));
+        cells.push_back(FormatAmount(m.capital));
+        cells.push_back(FormatAmount(m.payment));
+        cells.push_back(QString());
+    });
     return cells;
 }
 
 std::vector<QString> scheduleRowTexts(const Loan& loan)
 {
     std::vector<QString> rows;
-    double totals[4];
-    forEachMonth(
-        loan, loan.months,
-        [&rows](int month, const Month& m) {
-            rows.push_back(QLatin1Char('\t') + QString::number(month) + QLatin1Char('\t') +
-                           FormatAmount(m.balance) + QLatin1Char('\t') + FormatAmount(m.interest) +
-                           QLatin1Char('\t') + FormatAmount(m.capital) + QLatin1Char('\t') +
-                           FormatAmount(m.payment));
-        },
-        totals);
+    forEachMonth(loan, loan.months, [&rows](const loan::MonthFigures& m) {
+        const QChar tab = u'\t';
+        rows.push_back(tab + QString::number(m.month) + tab + FormatAmount(m.balance) + tab +
+                       FormatAmount(m.interest) + tab + FormatAmount(m.capital) + tab +
+                       FormatAmount(m.payment));
+    });
     return rows;
 }
 
@@ -120,12 +92,14 @@ std::vector<QString> readAndSplit(const QString& path)
     return fields;
 }
 
-bool writeOnce(const QString& path, const QByteArray& bytes)
+bool writeOnce(const QString& path, const QByteArray& bytes, bool durable)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const bool written = file.write(bytes) == bytes.size();
+    bool written = file.write(bytes) == bytes.size();
+    if (durable)
+        written = written && file.flush() && ::fdatasync(file.handle()) == 0;
     file.close();
     return written && file.error() == QFileDevice::NoError;
 }

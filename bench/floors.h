@@ -30,7 +30,9 @@ std::vector<QString> scheduleRowTexts(const Loan& loan);
 // CR) and the lines into fields (at tabs), every field one element of the vector.
 std::vector<QString> readAndSplit(const QString& path);
 
-// Writes the bytes to the file in one write; false when that fails.
-bool writeOnce(const QString& path, const QByteArray& bytes);
+// Writes the bytes to the file in one write; false when that fails. With durable,
+// waits until the bytes are on the disk (fdatasync), as Save does before it
+// replaces the list.
+bool writeOnce(const QString& path, const QByteArray& bytes, bool durable = false);
 
 } // namespace quillmere::bench

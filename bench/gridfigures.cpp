@@ -1,6 +1,7 @@
 // What the grid itself costs when a command appends, rewrites or removes the rows
-// of a long schedule, on the schedule grid of a shown window: the grid calls alone,
-// with the texts made beforehand.
+// of a long schedule, on the schedule grid of a shown window: the grid calls with
+// the texts made beforehand, and the hand-over of the batch to the view
+// (Grid::flush) that would otherwise follow once control is back in the event loop.
 
 #include "benchsupport.h"
 #include "figures.h"
@@ -75,6 +76,7 @@ void addItems(benchmark::State& state)
         const auto start = Clock::now();
         for (const QString& text : rowTexts)
             w.results->addItem(text);
+        w.results->flush();
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
         settle();
@@ -134,21 +136,23 @@ void rewriteRows(benchmark::State& state)
                 grid.setText(next[r * 5 + static_cast<std::size_t>(c)]);
             }
         }
+        grid.flush();
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
         settle();
     }
 }
 
-// Removing all but one of the 32,767 months of a schedule: in one call, or one row
-// at a time from row 1, as Clear's steps read.
-void removeRows(benchmark::State& state, bool oneAtATime)
+// Removing all but one row of a schedule: in one call, as Clear does, or one row
+// at a time from row 1, as Clear's steps read. Each removal of one row moves every
+// row under it and tells the view at once, so the second way grows with the square
+// of the rows; it is measured on 8,192 months to keep the run short.
+void removeRows(benchmark::State& state, bool oneAtATime, std::size_t months)
 {
-    const Loan loan = longestTerm();
-    const std::vector<QString> rowTexts = scheduleRowTexts(loan);
+    const std::vector<QString> rowTexts = scheduleRowTexts(longestTerm());
     ScheduleWindow w;
     for (auto _ : state) {
-        w.fill(rowTexts, rowTexts.size());
+        w.fill(rowTexts, months);
         Grid& grid = *w.results;
         const auto start = Clock::now();
         if (oneAtATime) {
@@ -157,6 +161,7 @@ void removeRows(benchmark::State& state, bool oneAtATime)
         } else {
             grid.removeItems(1, grid.rows() - 2);
         }
+        grid.flush();
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
         if (grid.rows() != 2) {
@@ -180,8 +185,9 @@ void registerGridFigures()
     timed(benchmark::RegisterBenchmark(name::kGridAppend, addItems))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kGridRewriteFloor, assignCellsFloor));
     timed(benchmark::RegisterBenchmark(name::kGridRewrite, rewriteRows))->Iterations(10);
-    timed(benchmark::RegisterBenchmark(name::kGridRemoveBulk, removeRows, false))->Iterations(10);
-    timed(benchmark::RegisterBenchmark(name::kGridRemoveEach, removeRows, true))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kGridRemoveBulk, removeRows, false, 32767))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kGridRemoveBulkShort, removeRows, false, 8192))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kGridRemoveEach, removeRows, true, 8192))->Iterations(1);
 }
 
 } // namespace quillmere::bench

@@ -4,14 +4,15 @@
 #include "benchsupport.h"
 #include "figures.h"
 #include "floors.h"
+#include "plainmodel.h"
 
 #include "common/gridlayout.h"
 #include "common/units.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
 
-#include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -19,50 +20,6 @@
 namespace quillmere::bench {
 
 namespace {
-
-// A plain table model over a vector of texts: the least a view can be shown.
-class PlainModel : public QAbstractTableModel {
-public:
-    explicit PlainModel(QStringList headers) : m_headers(std::move(headers)) {}
-
-    // Stores rows without telling the view, as the grid stores what a command writes.
-    void store(std::vector<QString> cells) { m_pending = std::move(cells); }
-    // Announces the stored rows to the view in one insertion.
-    void announce()
-    {
-        const int cols = static_cast<int>(m_headers.size());
-        const int added = static_cast<int>(m_pending.size()) / cols;
-        beginInsertRows({}, m_rows, m_rows + added - 1);
-        m_cells = std::move(m_pending);
-        m_rows += added;
-        endInsertRows();
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_headers.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        return m_cells[static_cast<std::size_t>(index.row()) * m_headers.size() +
-                       static_cast<std::size_t>(index.column())];
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
-            return {};
-        return m_headers.value(section);
-    }
-
-private:
-    QStringList m_headers;
-    std::vector<QString> m_cells;
-    std::vector<QString> m_pending;
-    int m_rows = 0;
-};
 
 void skip(benchmark::State& state, const std::string& why)
 {
@@ -184,6 +141,68 @@ void startupBareWidget(benchmark::State& state)
     }
 }
 
+// The main window built from stock widgets alone: a QWidget of its size with
+// three QTableViews over plain models (the sample list, an empty schedule, an empty
+// totals row) and five QPushButtons where Form1 puts its own, from construction
+// until the first paint. For insight: what Qt's widgets cost before any of the
+// program's own code runs.
+void startupStockWidgets(benchmark::State& state)
+{
+    const QStringList infoHeaders{QStringLiteral("Property Name"), QStringLiteral("Loan amount"),
+                                  QStringLiteral("Rate (%)"), QStringLiteral("Years"),
+                                  QStringLiteral("Payment")};
+    const QStringList resultHeaders{QStringLiteral("Month"),    QStringLiteral("Balance"),
+                                    QStringLiteral("Interest"), QStringLiteral("Capital"),
+                                    QStringLiteral("Payment"),  QStringLiteral("Extra")};
+    std::vector<QString> sample;
+    for (const QByteArray& line : sampleProperties().split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        for (const QByteArray& field : line.trimmed().split('\t'))
+            sample.push_back(QString::fromUtf8(field));
+    }
+    auto place = [](QWidget* widget, int left, int top, int width, int height) {
+        widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                            twipsToPixels(height));
+    };
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto window = std::make_unique<QWidget>();
+        window->setFixedSize(twipsToPixels(7965), twipsToPixels(7875));
+        PlainModel infoModel(infoHeaders), resultsModel(resultHeaders), totalsModel(resultHeaders);
+        infoModel.store(sample);
+        infoModel.announce();
+        totalsModel.store(std::vector<QString>(static_cast<std::size_t>(resultHeaders.size())));
+        totalsModel.announce();
+        auto* info = new QTableView(window.get());
+        info->setModel(&infoModel);
+        place(info, 120, 120, 5775, 615);
+        auto* results = new QTableView(window.get());
+        results->setModel(&resultsModel);
+        place(results, 0, 1200, 7935, 6255);
+        auto* totals = new QTableView(window.get());
+        totals->setModel(&totalsModel);
+        totals->horizontalHeader()->hide();
+        place(totals, 0, 7440, 7935, 375);
+        const std::pair<const char*, int> buttons[] = {
+            {"Calculate Payment", 120}, {"Expand", 2520}, {"Help", 3960}, {"Clear", 5400}, {"Save", 6600}};
+        for (const auto& [caption, left] : buttons)
+            place(new QPushButton(QString::fromLatin1(caption), window.get()), left, 840, 1095, 255);
+        PaintWatch watch(window.get());
+        window->show();
+        const bool painted = waitForPaint(watch);
+        const auto end = Clock::now();
+        state.SetIterationTime(secondsBetween(start, end));
+        if (!painted) {
+            skip(state, "the window of stock widgets was never painted");
+            break;
+        }
+        settle();
+        window.reset();
+        settle();
+    }
+}
+
 // Form1 over the sample property list, from its construction (InitGrids and
 // LoadProperties included) until its first paint.
 void startupForm1(benchmark::State& state)
@@ -224,6 +243,7 @@ void registerWindowFigures()
     timed(benchmark::RegisterBenchmark(name::kPaint, paintSchedule))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kStartupFloor, startupBareWidget))->Iterations(50);
     timed(benchmark::RegisterBenchmark(name::kStartup, startupForm1))->Iterations(50);
+    timed(benchmark::RegisterBenchmark(name::kStartupStock, startupStockWidgets))->Iterations(50);
 }
 
 } // namespace quillmere::bench

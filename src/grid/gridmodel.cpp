@@ -107,12 +107,11 @@ void GridModel::setFixedCols(int cols)
 
 void GridModel::setCell(int row, int col, const QString& text)
 {
-    const int stored = storedRow(row);
-    QString& cell = m_cells[offset(stored, col)];
+    QString& cell = m_cells[offset(row, col)];
     if (cell == text)
         return;
     cell = text;
-    markDirty(stored, col);
+    markDirty(row, col);
 }
 
 void GridModel::appendRow(const QString& tabbedText)
@@ -143,20 +142,6 @@ void GridModel::removeRowsAt(int row, int count)
 {
     if (count <= 0)
         return;
-    if (row >= m_fixedRows) {
-        // Data rows: held back until the next flush. Rows removed right where the
-        // held-back ones were join them, so the view hears of one removal.
-        const bool joins = m_removedCount > 0 && row == m_removedFrom &&
-                           m_removedFrom + m_removedCount + count <= m_shownRows;
-        if (!joins) {
-            flush(); // every row is shown now, and nothing is held back
-            m_removedFrom = row;
-        }
-        m_removedCount += count;
-        m_rows -= count;
-        scheduleFlush();
-        return;
-    }
     flush();
     // Header rows are not items: only the part of the range below them is announced.
     const int firstItem = std::max(row, m_fixedRows) - m_fixedRows;
@@ -178,7 +163,7 @@ void GridModel::removeRowsAt(int row, int count)
     }
 }
 
-void GridModel::markDirty(int row, int col) // row as stored
+void GridModel::markDirty(int row, int col)
 {
     if (row < m_fixedRows) {
         m_horizontalHeaderDirty = true;
@@ -221,26 +206,9 @@ void GridModel::resetDirty()
     m_verticalHeaderFirst = m_verticalHeaderLast = -1;
 }
 
-void GridModel::announceRemoval()
-{
-    // The writes made so far are announced in the rows the view knows, then the
-    // held-back rows go in one removal.
-    announceDirty();
-    const int firstItem = m_removedFrom - m_fixedRows;
-    beginRemoveRows({}, firstItem, firstItem + m_removedCount - 1);
-    const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(offset(m_removedFrom, 0));
-    m_cells.erase(first, first + static_cast<std::ptrdiff_t>(m_removedCount) * m_cols);
-    m_shownRows -= m_removedCount;
-    m_removedFrom = std::numeric_limits<int>::max();
-    m_removedCount = 0;
-    endRemoveRows();
-}
-
 void GridModel::flush()
 {
     m_flushScheduled = false;
-    if (m_removedCount > 0)
-        announceRemoval();
     const int shownItems = std::max(m_shownRows - m_fixedRows, 0);
     const int items = std::max(m_rows - m_fixedRows, 0);
     if (items > shownItems) {
@@ -249,11 +217,6 @@ void GridModel::flush()
         endInsertRows();
     }
     m_shownRows = m_rows;
-    announceDirty();
-}
-
-void GridModel::announceDirty()
-{
     const int top = m_dirtyTop, bottom = m_dirtyBottom, left = m_dirtyLeft, right = m_dirtyRight;
     const bool horizontal = m_horizontalHeaderDirty;
     const int vFirst = m_verticalHeaderFirst, vLast = m_verticalHeaderLast;
@@ -284,7 +247,7 @@ QVariant GridModel::data(const QModelIndex& idx, int role) const
 {
     if (!checkIndex(idx, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const QString& text = shownCell(idx.row() + m_fixedRows, idx.column() + m_fixedCols);
+    const QString& text = cell(idx.row() + m_fixedRows, idx.column() + m_fixedCols);
     switch (role) {
     case Qt::DisplayRole:
         return text;
@@ -304,13 +267,13 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
             return {};
         if (role == Qt::TextAlignmentRole) // left-aligned, so a header wider than its column keeps its start
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-        return m_fixedRows > 0 && m_rows > 0 ? shownCell(0, section + m_fixedCols) : QString();
+        return m_fixedRows > 0 && m_rows > 0 ? cell(0, section + m_fixedCols) : QString();
     }
     if (section < 0 || section >= rowCount())
         return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    return m_fixedCols > 0 ? shownCell(section + m_fixedRows, 0) : QString();
+    return m_fixedCols > 0 ? cell(section + m_fixedRows, 0) : QString();
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& idx) const

@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QString>
 
-#include <limits>
 #include <vector>
 
 namespace quillmere {
@@ -14,10 +13,8 @@ namespace quillmere {
 // model's header data; the other cells are its items. Writes and appended rows
 // are collected and announced to the view in one batch, when control returns to
 // the event loop or when flush() is called, so a long run of writes costs the
-// view one update instead of one per cell. Removed data rows are held back the
-// same way: removing row 1 over and over, as a schedule is shortened, costs the
-// view one removal. rowCount() counts only the rows announced so far, and the
-// view reads the cells in the rows it was last told of until the next flush.
+// view one update instead of one per cell. rowCount() counts only the rows
+// announced so far.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -35,7 +32,7 @@ public:
     void setFixedCols(int cols);
 
     // Cells by grid position; the caller checks the range.
-    const QString& cell(int row, int col) const { return m_cells[offset(storedRow(row), col)]; }
+    const QString& cell(int row, int col) const { return m_cells[offset(row, col)]; }
     void setCell(int row, int col, const QString& text);
     void appendRow(const QString& tabbedText);
     void removeRowsAt(int row, int count);
@@ -55,14 +52,7 @@ private:
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_cols) +
                static_cast<std::size_t>(col);
     }
-    // Where a row is held: rows under removed rows that the view has not been told
-    // of yet stand that many rows further down.
-    int storedRow(int row) const { return row >= m_removedFrom ? row + m_removedCount : row; }
-    // A cell in the rows the view was last told of.
-    const QString& shownCell(int row, int col) const { return m_cells[offset(row, col)]; }
-    void markDirty(int storedRow, int col);
-    void announceDirty();
-    void announceRemoval();
+    void markDirty(int row, int col);
     void scheduleFlush();
     void resetDirty();
 
@@ -72,10 +62,6 @@ private:
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     int m_shownRows = 0; // rows announced to the view, header rows included
-    // Data rows removed but still held and shown until the next flush: the rows
-    // from m_removedFrom on, m_removedCount of them (none when the count is 0).
-    int m_removedFrom = std::numeric_limits<int>::max();
-    int m_removedCount = 0;
 
     bool m_flushScheduled = false;
     int m_dirtyTop = -1; // item rows and columns of the cells written since the last flush

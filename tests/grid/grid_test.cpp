@@ -76,58 +76,6 @@ TEST_F(GridTest, RemovingRowsMovesTheRowsUnderThemUp)
     EXPECT_EQ(grid.textMatrix(0, 2), QStringLiteral("H2"));
 }
 
-TEST_F(GridTest, RemovingRowOneOverAndOverReachesTheViewAsOneRemoval)
-{
-    addRows(100); // rows 1..100 hold a1..a100 in column 2
-    grid.flush();
-    QSignalSpy removed(grid.model(), &QAbstractItemModel::rowsRemoved);
-    while (grid.rows() > 2)
-        grid.removeItem(1);
-    EXPECT_EQ(grid.textMatrix(1, 2), QStringLiteral("a100"));
-    grid.setRow(1);
-    grid.setCol(3);
-    grid.setText(QStringLiteral("written after"));
-    EXPECT_EQ(removed.count(), 0);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(removed.count(), 1);
-    QAbstractItemModel* model = grid.model();
-    ASSERT_EQ(model->rowCount(), 1);
-    EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("a100"));
-    EXPECT_EQ(model->data(model->index(0, 2)).toString(), QStringLiteral("written after"));
-}
-
-TEST_F(GridTest, RemovalsWritesAndAppendsBeforeTheViewHearsOfThemKeepEveryRowInPlace)
-{
-    addRows(20); // column 1 holds the row's number
-    grid.flush();
-    QStringList expected;
-    for (int r = 1; r <= 20; ++r)
-        expected << QString::number(r);
-    auto remove = [&](int row, int count) {
-        grid.removeItems(row, count);
-        expected.remove(row - 1, count);
-    };
-    remove(3, 2);
-    remove(3, 1);
-    remove(10, 2);
-    remove(1, 1);
-    grid.setRow(5);
-    grid.setCol(1);
-    grid.setText(QStringLiteral("w"));
-    expected[4] = QStringLiteral("w");
-    grid.addItem(QStringLiteral("\tnew"));
-    expected << QStringLiteral("new");
-    remove(2, 1);
-    ASSERT_EQ(grid.rows(), expected.size() + 1);
-    for (int r = 1; r < grid.rows(); ++r)
-        EXPECT_EQ(grid.textMatrix(r, 1), expected[r - 1]) << "row " << r;
-    QCoreApplication::processEvents();
-    QAbstractItemModel* model = grid.model();
-    ASSERT_EQ(model->rowCount(), expected.size());
-    for (int r = 0; r < model->rowCount(); ++r)
-        EXPECT_EQ(model->data(model->index(r, 0)).toString(), expected[r]) << "item row " << r;
-}
-
 TEST_F(GridTest, CurrentCellReadsAndWritesOneCell)
 {
     addRows(3);
