@@ -163,7 +163,7 @@ const ProgramDir& bigListDir()
     static const ProgramDir dir = [] {
         ProgramDir made;
         QByteArray bytes;
-        bytes.reserve(kPropertyLines * 50);
+        bytes.reserve(qsizetype(kPropertyLines) * 50);
         char line[128];
         for (int i = 1; i <= kPropertyLines; ++i) {
             const int amount = 100000 + (i * 7919) % 400000;

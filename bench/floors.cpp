@@ -52,7 +52,7 @@ std::vector<QString> scheduleCells(const Loan& loan)
         cells.push_back(FormatAmount(m.interest));
         cells.push_back(FormatAmount(m.capital));
         cells.push_back(FormatAmount(m.payment));
-        cells.push_back(QString());
+        cells.emplace_back();
     });
     return cells;
 }
