@@ -322,7 +322,6 @@ namespace {
 
 } // namespace
 
-// Inline: every cell access of the program's commands goes through these.
 inline void Grid::checkRow(int row, const char* operation) const
 {
     if (row < 0 || row >= m_model->rows()) [[unlikely]]
