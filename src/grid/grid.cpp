@@ -298,26 +298,40 @@ void Grid::applyRowHeight()
     horizontalHeader()->setFixedHeight(height);
 }
 
-void Grid::checkRow(int row, const char* operation) const
+namespace {
+
+// The messages of a row or column outside the grid, kept out of line so that the
+// range tests of every cell access stay small enough to inline.
+[[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void throwRowError(const Grid& grid, int rows, int row,
+                                                                    const char* operation)
 {
-    if (row < 0 || row >= m_model->rows()) {
-        throw GridRangeError(
-            tr("Cannot %1 row %2 of the %3 grid: it has %n row(s).", nullptr, m_model->rows())
-                .arg(QLatin1String(operation))
-                .arg(row)
-                .arg(objectName()));
-    }
+    throw GridRangeError(Grid::tr("Cannot %1 row %2 of the %3 grid: it has %n row(s).", nullptr, rows)
+                             .arg(QLatin1String(operation))
+                             .arg(row)
+                             .arg(grid.objectName()));
 }
 
-void Grid::checkCol(int col, const char* operation) const
+[[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void throwColError(const Grid& grid, int cols, int col,
+                                                                    const char* operation)
 {
-    if (col < 0 || col >= m_model->cols()) {
-        throw GridRangeError(
-            tr("Cannot %1 column %2 of the %3 grid: it has %n column(s).", nullptr, m_model->cols())
-                .arg(QLatin1String(operation))
-                .arg(col)
-                .arg(objectName()));
-    }
+    throw GridRangeError(Grid::tr("Cannot %1 column %2 of the %3 grid: it has %n column(s).", nullptr, cols)
+                             .arg(QLatin1String(operation))
+                             .arg(col)
+                             .arg(grid.objectName()));
+}
+
+} // namespace
+
+inline void Grid::checkRow(int row, const char* operation) const
+{
+    if (row < 0 || row >= m_model->rows()) [[unlikely]]
+        throwRowError(*this, m_model->rows(), row, operation);
+}
+
+inline void Grid::checkCol(int col, const char* operation) const
+{
+    if (col < 0 || col >= m_model->cols()) [[unlikely]]
+        throwColError(*this, m_model->cols(), col, operation);
 }
 
 void Grid::clampCurrent()

@@ -89,8 +89,10 @@ public:
     void keyboardSearch(const QString& search) override;
 
 private:
-    void checkRow(int row, const char* operation) const;
-    void checkCol(int col, const char* operation) const;
+    // Defined in grid.cpp, the only place that uses them, and inlined there: every
+    // cell access goes through them.
+    inline void checkRow(int row, const char* operation) const;
+    inline void checkCol(int col, const char* operation) const;
     void dispatchText(const QString& text);
     void clampCurrent();
     void scheduleSync();

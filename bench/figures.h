@@ -1,0 +1,41 @@
+#pragma once
+
+// The figures of the benchmark and their floors, registered in the order in which
+// they run and print: each floor right before the figures measured against it.
+
+namespace quillmere::bench {
+
+void registerCommandFigures(); // Expand, Clear, Load, Save and their floors
+void registerWindowFigures();  // Paint and Start-up and their floors
+void registerGridFigures();    // what the grid itself costs per row written, appended or removed
+
+// Registered names, shared with the closing table.
+namespace name {
+inline constexpr char kExpandFloor360[] = "Floor/ExpandArithmetic/360";
+inline constexpr char kExpand360[] = "Expand/360";
+inline constexpr char kExpandFloor32767[] = "Floor/ExpandArithmetic/32767";
+inline constexpr char kExpand32767[] = "Expand/32767";
+inline constexpr char kExpandFull[] = "ExpandFullSchedule/32767";
+inline constexpr char kClear[] = "Clear/32767";
+inline constexpr char kPaintFloor[] = "Floor/PaintBareTableView/32767";
+inline constexpr char kPaint[] = "Paint/GrdResults/32767";
+inline constexpr char kLoadFloor[] = "Floor/ReadAndSplit/100000";
+inline constexpr char kLoad[] = "Load/100000";
+inline constexpr char kSaveFloor[] = "Floor/WriteOnce/100000";
+inline constexpr char kSave[] = "Save/100000";
+inline constexpr char kSaveDurableFloor[] = "Floor/WriteOnceAndSync/100000";
+inline constexpr char kSaveEncoding[] = "SaveEncodingAlone/100000";
+inline constexpr char kStartupFloor[] = "Floor/StartupBareWidget";
+inline constexpr char kStartup[] = "Startup/Form1";
+inline constexpr char kStartupStock[] = "Startup/StockWidgets";
+inline constexpr char kClearHandOver[] = "ClearAndHandOver/32767";
+inline constexpr char kGridAppendFloor[] = "Floor/SplitRowTexts/32767";
+inline constexpr char kGridAppend[] = "Grid/AddItem/32767";
+inline constexpr char kGridRewriteFloor[] = "Floor/AssignCells/32766";
+inline constexpr char kGridRewrite[] = "Grid/RewriteRows/32766";
+inline constexpr char kGridRemoveBulk[] = "Grid/RemoveItems/32766";
+inline constexpr char kGridRemoveBulkShort[] = "Grid/RemoveItems/8191";
+inline constexpr char kGridRemoveEach[] = "Grid/RemoveItemRow1/8191";
+} // namespace name
+
+} // namespace quillmere::bench

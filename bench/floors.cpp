@@ -1,0 +1,107 @@
+#include "floors.h"
+
+#include "benchsupport.h"
+#include "common/cellvalue.h"
+#include "loan/loanmath.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+namespace quillmere::bench {
+
+namespace {
+
+// The months of the loan on a fresh window, with Expand's own arithmetic: every
+// month of the term, those that start with a balance of zero or more shown.
+template <typename Visit> loan::ScheduleTotals forEachMonth(const Loan& loan, int months, Visit&& visit)
+{
+    loan::ScheduleRun run(loan.amount, loan::scheduleMonthlyRate(loan.ratePercent),
+                          CellValue(paymentText(loan)));
+    for (int month = 1; month <= months; ++month) {
+        const loan::MonthFigures& figures = run.step();
+        if (figures.counted())
+            visit(figures);
+    }
+    return run.totals();
+}
+
+} // namespace
+
+std::vector<QString> expandArithmetic(const Loan& loan, int months)
+{
+    std::vector<QString> texts;
+    texts.reserve(static_cast<std::size_t>(months) * 4 + 4);
+    const loan::ScheduleTotals totals = forEachMonth(loan, months, [&texts](const loan::MonthFigures& m) {
+        texts.push_back(FormatAmount(m.balance));
+        texts.push_back(FormatAmount(m.interest));
+        texts.push_back(FormatAmount(m.capital));
+        texts.push_back(FormatAmount(m.payment));
+    });
+    for (const double total : {totals.interest, totals.capital, totals.payments, totals.extra})
+        texts.push_back(FormatAmount(total));
+    return texts;
+}
+
+std::vector<QString> scheduleCells(const Loan& loan)
+{
+    std::vector<QString> cells;
+    forEachMonth(loan, loan.months, [&cells](const loan::MonthFigures& m) {
+        cells.push_back(QString::number(m.month));
+        cells.push_back(FormatAmount(m.balance));
+        cells.push_back(FormatAmount(m.interest));
+        cells.push_back(FormatAmount(m.capital));
+        cells.push_back(FormatAmount(m.payment));
+        cells.emplace_back();
+    });
+    return cells;
+}
+
+std::vector<QString> scheduleRowTexts(const Loan& loan)
+{
+    std::vector<QString> rows;
+    forEachMonth(loan, loan.months, [&rows](const loan::MonthFigures& m) {
+        const QChar tab = u'\t';
+        rows.push_back(tab + QString::number(m.month) + tab + FormatAmount(m.balance) + tab +
+                       FormatAmount(m.interest) + tab + FormatAmount(m.capital) + tab +
+                       FormatAmount(m.payment));
+    });
+    return rows;
+}
+
+std::vector<QString> readAndSplit(const QString& path)
+{
+    std::vector<QString> fields;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fields;
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= size; ++i) {
+        const bool atEnd = i == size;
+        const QChar c = atEnd ? QChar() : text.at(i);
+        if (atEnd || c == u'\t' || c == u'\r') {
+            if (!atEnd || i > start)
+                fields.push_back(text.mid(start, i - start));
+            if (!atEnd && c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    return fields;
+}
+
+bool writeOnce(const QString& path, const QByteArray& bytes, bool durable)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    bool written = file.write(bytes) == bytes.size();
+    if (durable)
+        written = written && file.flush() && ::fdatasync(file.handle()) == 0;
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+} // namespace quillmere::bench

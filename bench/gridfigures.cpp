@@ -1,0 +1,193 @@
+// What the grid itself costs when a command appends, rewrites or removes the rows
+// of a long schedule, on the schedule grid of a shown window: the grid calls with
+// the texts made beforehand, and the hand-over of the batch to the view
+// (Grid::flush) that would otherwise follow once control is back in the event loop.
+
+#include "benchsupport.h"
+#include "figures.h"
+#include "floors.h"
+
+#include "common/gridlayout.h"
+#include "grid/grid.h"
+#include "mainwindow/form1.h"
+
+#include <benchmark/benchmark.h>
+
+namespace quillmere::bench {
+
+namespace {
+
+void skip(benchmark::State& state, const std::string& why)
+{
+    state.SkipWithError(why.c_str());
+}
+
+// A shown window whose schedule grid the figures fill directly.
+struct ScheduleWindow {
+    ScheduleWindow()
+    {
+        dir.writeProperties(propertiesLine(QStringLiteral("Bench Street 1"), longestTerm()));
+        window = openWindow(dir, feedback);
+        results = &gridOf(*window, "GrdResults");
+    }
+    void fill(const std::vector<QString>& rowTexts, std::size_t count)
+    {
+        results->setRows(1);
+        for (std::size_t i = 0; i < count; ++i)
+            results->addItem(rowTexts[i]);
+        settle();
+    }
+
+    ProgramDir dir;
+    RecordingFeedback feedback;
+    std::unique_ptr<Form1> window;
+    Grid* results = nullptr;
+};
+
+void splitRowTextsFloor(benchmark::State& state)
+{
+    const std::vector<QString> rowTexts = scheduleRowTexts(longestTerm());
+    for (auto _ : state) {
+        std::vector<QString> cells;
+        const auto start = Clock::now();
+        cells.reserve(rowTexts.size() * ResultsCol::Count);
+        for (const QString& text : rowTexts) {
+            qsizetype from = 0;
+            for (int col = 0; col < ResultsCol::Count; ++col) {
+                const qsizetype tab = text.indexOf(u'\t', from);
+                const qsizetype end = tab < 0 ? text.size() : tab;
+                cells.push_back(from < end ? text.mid(from, end - from) : QString());
+                from = tab < 0 ? text.size() : tab + 1;
+            }
+        }
+        const auto end = Clock::now();
+        benchmark::DoNotOptimize(cells.data());
+        state.SetIterationTime(secondsBetween(start, end));
+    }
+}
+
+void addItems(benchmark::State& state)
+{
+    const std::vector<QString> rowTexts = scheduleRowTexts(longestTerm());
+    ScheduleWindow w;
+    for (auto _ : state) {
+        w.results->setRows(1);
+        settle();
+        const auto start = Clock::now();
+        for (const QString& text : rowTexts)
+            w.results->addItem(text);
+        w.results->flush();
+        const auto end = Clock::now();
+        state.SetIterationTime(secondsBetween(start, end));
+        settle();
+    }
+}
+
+// Five texts a row for rows 1 to 32,766, of one loan or another.
+std::vector<QString> rewriteCells(const Loan& loan)
+{
+    std::vector<QString> cells = scheduleCells(loan);
+    std::vector<QString> five;
+    const std::size_t rows = std::min<std::size_t>(cells.size() / 6, 32766);
+    five.reserve(rows * 5);
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < 5; ++c)
+            five.push_back(cells[r * 6 + c]);
+    }
+    return five;
+}
+
+void assignCellsFloor(benchmark::State& state)
+{
+    const std::vector<QString> texts[2] = {rewriteCells(longestTerm()),
+                                           rewriteCells(otherAmount(longestTerm()))};
+    std::vector<QString> cells(texts[0].size());
+    int which = 0;
+    for (auto _ : state) {
+        which = 1 - which;
+        const std::vector<QString>& next = texts[which];
+        const auto start = Clock::now();
+        for (std::size_t i = 0; i < next.size(); ++i)
+            cells[i] = next[i];
+        const auto end = Clock::now();
+        benchmark::DoNotOptimize(cells.data());
+        state.SetIterationTime(secondsBetween(start, end));
+    }
+}
+
+// Expand's way of writing an existing row: Row once, then Col and Text per cell.
+void rewriteRows(benchmark::State& state)
+{
+    const std::vector<QString> texts[2] = {rewriteCells(longestTerm()),
+                                           rewriteCells(otherAmount(longestTerm()))};
+    const std::size_t rows = texts[0].size() / 5;
+    ScheduleWindow w;
+    w.fill(scheduleRowTexts(longestTerm()), rows);
+    int which = 0;
+    for (auto _ : state) {
+        which = 1 - which;
+        const std::vector<QString>& next = texts[which];
+        Grid& grid = *w.results;
+        const auto start = Clock::now();
+        for (std::size_t r = 0; r < rows; ++r) {
+            grid.setRow(static_cast<int>(r) + 1);
+            for (int c = 0; c < 5; ++c) {
+                grid.setCol(c + 1);
+                grid.setText(next[r * 5 + static_cast<std::size_t>(c)]);
+            }
+        }
+        grid.flush();
+        const auto end = Clock::now();
+        state.SetIterationTime(secondsBetween(start, end));
+        settle();
+    }
+}
+
+// Removing all but one row of a schedule: in one call, as Clear does, or one row
+// at a time from row 1, as Clear's steps read. Each removal of one row moves every
+// row under it and tells the view at once, so the second way grows with the square
+// of the rows; it is measured on 8,192 months to keep the run short.
+void removeRows(benchmark::State& state, bool oneAtATime, std::size_t months)
+{
+    const std::vector<QString> rowTexts = scheduleRowTexts(longestTerm());
+    ScheduleWindow w;
+    for (auto _ : state) {
+        w.fill(rowTexts, months);
+        Grid& grid = *w.results;
+        const auto start = Clock::now();
+        if (oneAtATime) {
+            while (grid.rows() > 2)
+                grid.removeItem(1);
+        } else {
+            grid.removeItems(1, grid.rows() - 2);
+        }
+        grid.flush();
+        const auto end = Clock::now();
+        state.SetIterationTime(secondsBetween(start, end));
+        if (grid.rows() != 2) {
+            skip(state, "rows left: " + std::to_string(grid.rows()));
+            break;
+        }
+        settle();
+    }
+}
+
+benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
+{
+    return b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+void registerGridFigures()
+{
+    timed(benchmark::RegisterBenchmark(name::kGridAppendFloor, splitRowTextsFloor));
+    timed(benchmark::RegisterBenchmark(name::kGridAppend, addItems))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kGridRewriteFloor, assignCellsFloor));
+    timed(benchmark::RegisterBenchmark(name::kGridRewrite, rewriteRows))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kGridRemoveBulk, removeRows, false, 32767))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kGridRemoveBulkShort, removeRows, false, 8192))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kGridRemoveEach, removeRows, true, 8192))->Iterations(1);
+}
+
+} // namespace quillmere::bench

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Quillmere's benchmarks in Release and runs them
+# headless. Arguments go to Google Benchmark, e.g. --benchmark_filter=Expand.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_TESTS=OFF
+cmake --build build/bench --target quillmere_bench
+exec build/bench/bench/quillmere_bench "$@"
