@@ -218,7 +218,9 @@ TEST(KilledSaveTest, FileIsTheOldListOrTheNewOneWhole)
         const pid_t child = ::fork();
         if (child == 0) {
             // The child only writes the file: no widget, no event loop, and _exit
-            // without running the parent's exit handlers.
+            // without running the parent's exit handlers. Should it ever get stuck
+            // on a lock that another thread held at the fork, the alarm ends it.
+            ::alarm(60);
             try {
                 saveProperties(info, path, TextEncoding::Utf8);
             } catch (...) {
