@@ -7,6 +7,9 @@
 // - Save of those rows, read back, gives the same rows less the ones Save drops
 //   (a row with an empty name), each with the first five fields only;
 // - saving the rows read back writes the same bytes again.
+// Two known faults, where the next read tells the file's encoding otherwise than
+// the first did, are checked more loosely (see below); the disabled tests
+// EncodingAfterSaveTest.* in tests/reliability show them.
 
 #include "common/error.h"
 #include "fuzzsupport.h"
