@@ -139,6 +139,11 @@ void Grid::setText(const QString& text)
 
 QString Grid::textMatrix(int row, int col) const
 {
+    return cellText(row, col);
+}
+
+const QString& Grid::cellText(int row, int col) const
+{
     checkRow(row, "read");
     checkCol(col, "read");
     return m_model->cell(row, col);

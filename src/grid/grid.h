@@ -50,6 +50,9 @@ public:
 
     // The text of any cell; the current cell does not move.
     QString textMatrix(int row, int col) const;
+    // The same text without a copy, for code that reads every cell of a long list;
+    // valid until the grid next changes.
+    const QString& cellText(int row, int col) const;
 
     // Appends a row after the last one. The text is cut at tab characters and the
     // pieces fill the row from column 0 on; pieces past the last column are dropped.

@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <string>
+
 namespace quillmere {
 
 namespace {
@@ -88,27 +91,49 @@ LoadResult appendPropertyRows(Grid& info, QByteArrayView bytes)
 QByteArray encodePropertyList(const Grid& info, TextEncoding encoding)
 {
     TextEncoder encoder(encoding);
+    QByteArray encoded; // the bytes of one cell that is not plain ASCII
     const QByteArrayView bom = byteOrderMark(encoding);
-    QByteArray bytes(bom.data(), bom.size());
     const int last = info.rows() - 1;
-    for (int row = kFirstPropertyRow; row <= last; ++row) {
-        const QString name = info.textMatrix(row, InfoCol::Name);
-        if (name.isEmpty())
-            continue;
-        for (int col = InfoCol::Name; col <= InfoCol::Payment; ++col) {
-            if (col != InfoCol::Name)
-                bytes += '\t';
-            const QString text = col == InfoCol::Name ? name : info.textMatrix(row, col);
-            if (const std::optional<qsizetype> bad = encoder.append(bytes, text))
+    std::string bytes(bom.data(), static_cast<std::size_t>(bom.size()));
+    // Room for a typical line a row, so the list is not copied as it grows.
+    bytes.reserve(static_cast<std::size_t>(bom.size()) + static_cast<std::size_t>(std::max(last, 0)) * 64);
+    const auto appendCell = [&](int row, int col, const QString& text) {
+        // Most cells are plain ASCII, which every encoding writes as itself.
+        const std::size_t start = bytes.size();
+        const std::size_t length = static_cast<std::size_t>(text.size());
+        bytes.resize(start + length);
+        char* const out = bytes.data() + start;
+        const QChar* const in = text.constData();
+        char16_t wide = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            const char16_t c = in[i].unicode();
+            wide |= c;
+            out[i] = static_cast<char>(c);
+        }
+        if (wide >= 0x80) {
+            bytes.resize(start);
+            encoded.clear();
+            if (const std::optional<qsizetype> bad = encoder.append(encoded, text))
                 throw UnencodableTextError(
                     unencodableMessage(info, row, col, characterForMessage(text, *bad), encoding));
+            bytes.append(encoded.constData(), static_cast<std::size_t>(encoded.size()));
         }
-        bytes += "\r\n";
+    };
+    for (int row = kFirstPropertyRow; row <= last; ++row) {
+        const QString& name = info.cellText(row, InfoCol::Name);
+        if (name.isEmpty())
+            continue;
+        appendCell(row, InfoCol::Name, name);
+        for (int col = InfoCol::Name + 1; col <= InfoCol::Payment; ++col) {
+            bytes.push_back('\t');
+            appendCell(row, col, info.cellText(row, col));
+        }
+        bytes.append("\r\n");
     }
     // A list without a row to write leaves a file of zero length, byte order mark or not.
-    if (bytes.size() == bom.size())
-        bytes.clear();
-    return bytes;
+    if (bytes.size() == static_cast<std::size_t>(bom.size()))
+        return {};
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace quillmere
