@@ -24,6 +24,11 @@ struct BadText {
     QString text;
 };
 
+void PrintTo(const BadText& bad, std::ostream* os)
+{
+    *os << bad.name;
+}
+
 // The texts, in en_US. QLocale in en_US checks the digit grouping, so "1,2,3"
 // (groups of one digit) is not a number there, while "1,234" is.
 const std::vector<BadText>& badTexts()
@@ -89,6 +94,11 @@ struct InputCell {
     int col;
     const char* button;
 };
+
+void PrintTo(const InputCell& cell, std::ostream* os)
+{
+    *os << cell.name << " for " << cell.button;
+}
 
 const InputCell kCalculateInputs[] = {{"LoanAmount", InfoCol::LoanAmount, "cmdCalcPay"},
                                       {"Rate", InfoCol::Rate, "cmdCalcPay"},

@@ -212,15 +212,22 @@ TEST(KilledSaveTest, FileIsTheOldListOrTheNewOneWhole)
     const QString path = fixture.dir.filePath(QStringLiteral("properties.txt"));
     const QByteArray newList = fixture.dir.readProperties();
 
-    // How long a child takes from fork to the end of its Save, to spread the
-    // kills over that time.
-    auto saveInChild = [&] {
+    // A child that saves the list once. It tells the parent through a pipe when
+    // its Save begins, so that the time a fork takes does not count.
+    auto startSaveInChild = [&]() -> pid_t {
+        int started[2];
+        if (::pipe(started) != 0)
+            return -1;
         const pid_t child = ::fork();
         if (child == 0) {
             // The child only writes the file: no widget, no event loop, and _exit
             // without running the parent's exit handlers. Should it ever get stuck
             // on a lock that another thread held at the fork, the alarm ends it.
             ::alarm(60);
+            ::close(started[0]);
+            const char go = 'g';
+            if (::write(started[1], &go, 1) != 1)
+                ::_exit(3);
             try {
                 saveProperties(info, path, TextEncoding::Utf8);
             } catch (...) {
@@ -228,34 +235,47 @@ TEST(KilledSaveTest, FileIsTheOldListOrTheNewOneWhole)
             }
             ::_exit(0);
         }
+        ::close(started[1]);
+        char go = 0;
+        if (child > 0 && ::read(started[0], &go, 1) != 1) {
+            ::close(started[0]);
+            return -1;
+        }
+        ::close(started[0]);
         return child;
     };
+
+    // How long one Save takes in a child; the kills are spread over that time,
+    // which shrinks whenever a Save ends before its kill (the machine may be
+    // busier at first than later).
     QElapsedTimer timer;
     timer.start();
-    const pid_t timed = saveInChild();
+    const pid_t timed = startSaveInChild();
     ASSERT_GT(timed, 0);
     int timedStatus = 0;
     ASSERT_EQ(::waitpid(timed, &timedStatus, 0), timed);
     ASSERT_TRUE(WIFEXITED(timedStatus) && WEXITSTATUS(timedStatus) == 0);
-    const qint64 saveMicroseconds = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
+    qint64 saveMicroseconds = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
     ASSERT_TRUE(fixture.dir.readProperties() == newList);
 
     std::mt19937 random(20240613);
-    std::uniform_int_distribution<qint64> delay(0, saveMicroseconds * 6 / 5);
     int killedBeforeTheEnd = 0;
     int oldAfterwards = 0;
     for (int i = 0; i < kKills; ++i) {
         fixture.dir.writeProperties(oldList);
-        const pid_t child = saveInChild();
+        const pid_t child = startSaveInChild();
         ASSERT_GT(child, 0);
+        std::uniform_int_distribution<qint64> delay(0, saveMicroseconds);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (WIFSIGNALED(status))
+        if (WIFSIGNALED(status)) {
             ++killedBeforeTheEnd;
-        else
+        } else {
             EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's Save failed";
+            saveMicroseconds = std::max<qint64>(saveMicroseconds * 3 / 4, 1000);
+        }
 
         const QByteArray onDisk = fixture.dir.readProperties();
         if (onDisk == oldList)
