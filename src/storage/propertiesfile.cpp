@@ -8,9 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillmere {
 
@@ -69,16 +75,54 @@ QString linesReadBeforeError(int lines)
     return QCoreApplication::translate("quillmere", "Only the first %1 properties were read.").arg(lines);
 }
 
-// Writes all of the bytes, a piece at a time, stopping at the first piece the
-// device does not take whole.
+// The file a Save writes before it renames it over the list.
+QString savingFilePath(const QString& path)
+{
+    return path + QStringLiteral(".saving");
+}
+
+// Locks the file a Save writes, so that two Saves of the same list never write
+// into one file. Returns why it cannot be had, or nothing once it is locked and
+// is still the file of that name (not one that another Save has just renamed
+// over the list).
+QString lockSavingFile(QFile& file, const QString& tempPath)
+{
+    if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return QCoreApplication::translate("quillmere", "Another Save of this list is still writing it.");
+        return qt_error_string(errno);
+    }
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(file.handle(), &opened) != 0 ||
+        ::stat(QFile::encodeName(tempPath).constData(), &named) != 0 || opened.st_ino != named.st_ino ||
+        opened.st_dev != named.st_dev)
+        return QCoreApplication::translate("quillmere", "Another Save of this list is still writing it.");
+    return {};
+}
+
+// Puts the rename on the disk too, so that a power cut after Save keeps the new list.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes all of the bytes, a piece at a time. A write that takes only part of a
+// piece (the disk filling up) is followed by one of the rest, which fails with the
+// system's reason.
 bool writeAll(QIODevice& device, const QByteArray& bytes)
 {
     constexpr qsizetype kPiece = qsizetype(1) << 20;
     for (qsizetype done = 0; done < bytes.size();) {
         const qsizetype piece = std::min(kPiece, bytes.size() - done);
-        if (device.write(bytes.constData() + done, piece) != piece)
+        const qint64 written = device.write(bytes.constData() + done, piece);
+        if (written <= 0)
             return false;
-        done += piece;
+        done += written;
     }
     return true;
 }
@@ -96,6 +140,11 @@ LoadResult loadProperties(Grid& info, const QString& path)
     // wait until some other program writes to it.
     const QFileInfo file(path);
     if (file.isSymLink() && !file.exists()) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0 && errno == ELOOP) {
+            throw readError(path, QCoreApplication::translate(
+                                      "quillmere", "It is a symbolic link that leads round in a loop."));
+        }
         throw readError(path,
                         QCoreApplication::translate("quillmere", "It is a link to %1, which does not exist.")
                             .arg(QDir::toNativeSeparators(file.symLinkTarget())));
@@ -153,21 +202,37 @@ void saveProperties(const Grid& info, const QString& path, TextEncoding encoding
         throw saveError(path, error.message(), existed);
     }
 
-    std::unique_ptr<QSaveFile> file = openFile ? openFile(path) : nullptr;
+    // The new list goes to a file of a fixed name beside the old one and replaces it
+    // by a rename only once every byte is on the disk. A Save that was killed
+    // part-way leaves that file behind; the next Save takes it up again, so it
+    // never stays.
+    const QString realPath = target.isSymLink() ? target.canonicalFilePath() : target.absoluteFilePath();
+    const QString tempPath = savingFilePath(realPath);
+    std::unique_ptr<QFile> file = openFile ? openFile(tempPath) : nullptr;
     if (!file)
-        file = std::make_unique<QSaveFile>(path);
-    // Never fall back to writing the file in place: a failure part-way would leave it cut short.
-    file->setDirectWriteFallback(false);
-    if (!file->open(QIODevice::WriteOnly))
+        file = std::make_unique<QFile>(tempPath);
+    const auto giveUp = [&](const QString& reason) -> StorageError {
+        file->close();
+        QFile::remove(tempPath);
+        return saveError(path, reason, existed);
+    };
+    // Opened without truncating it: another Save may be writing it, which the lock tells.
+    if (!file->open(QIODevice::ReadWrite))
         throw saveError(path, file->errorString(), existed);
-    if (!writeAll(*file, bytes) || !file->flush()) {
-        // The temporary file is removed when the QSaveFile goes without a commit.
-        const QString reason = file->errorString();
-        file->cancelWriting();
-        throw saveError(path, reason, existed);
+    if (const QString busy = lockSavingFile(*file, tempPath); !busy.isEmpty()) {
+        file->close();
+        throw saveError(path, busy, existed);
     }
-    if (!file->commit())
-        throw saveError(path, file->errorString(), existed);
+    if (!file->resize(0) || !writeAll(*file, bytes) || !file->flush())
+        throw giveUp(file->errorString());
+    if (::fsync(file->handle()) != 0)
+        throw giveUp(qt_error_string(errno));
+    if (existed)
+        file->setPermissions(QFileInfo(realPath).permissions());
+    if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(realPath).constData()) != 0)
+        throw giveUp(qt_error_string(errno));
+    file->close();
+    syncFolder(QFileInfo(realPath).absolutePath());
 }
 
 } // namespace quillmere

@@ -8,7 +8,7 @@
 #include <memory>
 
 class QIODevice;
-class QSaveFile;
+class QFile;
 
 namespace quillmere {
 
@@ -58,8 +58,9 @@ LoadResult loadProperties(Grid& info, const QString& path);
 // When a read fails, the whole lines read before it stay appended.
 LoadResult readProperties(Grid& info, QIODevice& device, const QString& path);
 
-// Opens the file that Save writes to. Tests replace it to make a write fail.
-using SaveFileFactory = std::function<std::unique_ptr<QSaveFile>(const QString& path)>;
+// Makes the file that Save writes the new list to before it replaces the old one
+// (properties.txt.saving beside it). Tests replace it to make a write fail.
+using SaveFileFactory = std::function<std::unique_ptr<QFile>(const QString& path)>;
 
 // Writes columns 1 to 5 of every property row whose name is not empty, one line
 // each, tab-separated, CR LF after each line, in the given encoding. The file is

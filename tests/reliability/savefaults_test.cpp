@@ -12,8 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
-#include <QSaveFile>
 
 #include <gtest/gtest.h>
 
@@ -58,16 +56,16 @@ struct EditedList {
 // A save file on a disk that is full after a given number of bytes: the write
 // that would pass that point takes the bytes up to it, then fails as the system
 // does.
-class DiskFullSaveFile : public QSaveFile {
+class DiskFullSaveFile : public QFile {
 public:
-    DiskFullSaveFile(const QString& path, qint64 room) : QSaveFile(path), m_room(room) {}
+    DiskFullSaveFile(const QString& path, qint64 room) : QFile(path), m_room(room) {}
 
 protected:
     qint64 writeData(const char* data, qint64 len) override
     {
         const qint64 fits = std::min(len, m_room - m_written);
         if (fits > 0)
-            m_written += QSaveFile::writeData(data, fits);
+            m_written += QFile::writeData(data, fits);
         if (fits == len)
             return len;
         setErrorString(QStringLiteral("No space left on device"));
@@ -182,11 +180,9 @@ TEST(SaveRefusedBySystemTest, WindowKeepsTheFileAndTheNextSaveWritesTheList)
 }
 
 // The message gives the system's reason. A write that meets the size limit, or a
-// full disk, first takes what still fits and returns that count without an error
-// (QFileDevice::write does so); only a write of the rest would fail with the
-// reason. Save stops at the short write and says "Unknown error.", on a full
-// tmpfs just as here. Disabled until Save writes on after a short write.
-TEST(SaveRefusedBySystemTest, DISABLED_WindowGivesTheSystemsReason)
+// full disk, first takes what still fits and returns that count without an error;
+// only the write of the rest fails with the reason.
+TEST(SaveRefusedBySystemTest, WindowGivesTheSystemsReason)
 {
     EditedList list(kOldList + listOf(2000, "Quota "));
     clickSaveWithFileSizeLimit(list.fixture, 4096);
@@ -197,10 +193,8 @@ TEST(SaveRefusedBySystemTest, DISABLED_WindowGivesTheSystemsReason)
 }
 
 // Save of a long list killed at random moments: the file on disk is the old list
-// or the new one, never a part of one or a mix. A kill between the moment the
-// new file gets its temporary name and the moment it replaces properties.txt
-// can leave it beside it, as properties.txt.XXXXXX: then it holds the whole new
-// list, so nothing is lost.
+// or the new one, never a part of one or a mix, and the next Save leaves nothing
+// beside it.
 TEST(KilledSaveTest, FileIsTheOldListOrTheNewOneWhole)
 {
     constexpr int kRows = 100000;
@@ -291,27 +285,16 @@ TEST(KilledSaveTest, FileIsTheOldListOrTheNewOneWhole)
     fixture.click("cmdSave");
     EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
     EXPECT_TRUE(fixture.dir.readProperties() == newList);
-    const QStringList left =
-        QDir(fixture.dir.path()).entryList({QStringLiteral("properties.txt.*")}, QDir::Files);
-    RecordProperty("temporary_files_left", int(left.size()));
-    for (const QString& name : left) {
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^properties\\.txt\\.\\w{6}$")).match(name).hasMatch())
-            << name.toStdString();
-        EXPECT_TRUE(fixture.dir.read(name) == newList) << name.toStdString() << " holds part of a list";
-        QFile::remove(fixture.dir.filePath(name));
-    }
     EXPECT_EQ(entriesOf(fixture.dir.path()), "properties.txt");
 }
 
-// A Save killed just before its new file replaced properties.txt left that file
-// under its temporary name (KilledSaveTest above meets this now and then, here
-// about once in a thousand kills). The next successful Save does not remove it,
-// so such files pile up beside the list. Disabled until Save clears them.
-TEST(KilledSaveTest, DISABLED_NextSaveRemovesTheTemporaryFileOfAKilledSave)
+// A Save killed before its new file replaced properties.txt left that file
+// behind, part-written; the next Save writes it afresh and renames it over the list.
+TEST(KilledSaveTest, NextSaveTakesUpTheFileOfAKilledSave)
 {
     const QByteArray list = listOf(3, "Harbour ");
     WindowFixture fixture(list);
-    fixture.dir.write(QStringLiteral("properties.txt.Xr7fQe"), list);
+    fixture.dir.write(QStringLiteral("properties.txt.saving"), listOf(50, "Killed ").left(700));
     fixture.click("cmdSave");
     EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
     EXPECT_TRUE(fixture.dir.readProperties() == list);

@@ -112,11 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "regular file|fifo|pipe|not a file|special"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Two links that point at each other: the reason given is that the link's target
-// does not exist, while it does exist (as the other link); the system's own
-// reason ("Too many levels of symbolic links") would say what is wrong.
-// Disabled until the message says so.
-TEST(OddPropertiesFileTest, DISABLED_SymbolicLinkLoopIsCalledALoop)
+// Two links that point at each other: the message says they go round in a loop,
+// not that the target is missing (it exists, as the other link).
+TEST(OddPropertiesFileTest, SymbolicLinkLoopIsCalledALoop)
 {
     StartUp startUp;
     const QString path = startUp.propertiesPath();

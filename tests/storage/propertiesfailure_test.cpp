@@ -10,10 +10,10 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <condition_variable>
@@ -302,12 +302,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SaveRefusalCase>& info) { return std::string(info.param.name); });
 
 // A save file that fails as a full disk or a folder without write permission would.
-class FailingSaveFile : public QSaveFile {
+class FailingSaveFile : public QFile {
 public:
     static constexpr qint64 kNoLimit = -1;
 
     FailingSaveFile(const QString& path, bool failOpen, qint64 writeLimit)
-        : QSaveFile(path), m_failOpen(failOpen), m_writeLimit(writeLimit)
+        : QFile(path), m_failOpen(failOpen), m_writeLimit(writeLimit)
     {
     }
 
@@ -317,7 +317,7 @@ public:
             setErrorString(QStringLiteral("Permission denied"));
             return false;
         }
-        return QSaveFile::open(mode);
+        return QFile::open(mode);
     }
 
 protected:
@@ -325,10 +325,10 @@ protected:
     qint64 writeData(const char* data, qint64 len) override
     {
         if (m_writeLimit == kNoLimit)
-            return QSaveFile::writeData(data, len);
+            return QFile::writeData(data, len);
         const qint64 room = m_writeLimit - m_written;
         if (room > 0)
-            m_written += QSaveFile::writeData(data, std::min(len, room));
+            m_written += QFile::writeData(data, std::min(len, room));
         if (len <= room)
             return len;
         setErrorString(QStringLiteral("No space left on device"));
@@ -364,6 +364,33 @@ TEST(PropertiesSaveFailure, OpenFailingLeavesTheOldFileAsItWas)
     EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8, failingOpen()); }),
               saveFailurePrefix(path) + QStringLiteral("Permission denied. ") + kNotChanged);
     EXPECT_EQ(dir.readProperties(), kOldList);
+    EXPECT_EQ(strayFiles(dir.path()), QStringList());
+}
+
+// Two Saves of the same list at once (two windows of the program): the second one
+// waits for nothing and writes nothing into the file the first is writing.
+TEST(PropertiesSaveFailure, ASecondSaveAtTheSameTimeIsRefused)
+{
+    const ProgramDir dir;
+    dir.writeProperties(kOldList);
+    const QString path = propertiesFilePath(dir.path());
+    const QString saving = path + QStringLiteral(".saving");
+    QFile first(saving);
+    ASSERT_TRUE(first.open(QIODevice::ReadWrite));
+    ASSERT_EQ(first.write("half a list"), 11);
+    ASSERT_TRUE(first.flush());
+    ASSERT_EQ(::flock(first.handle(), LOCK_EX | LOCK_NB), 0);
+
+    auto info = editedList();
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8); }),
+              saveFailurePrefix(path) + QStringLiteral("Another Save of this list is still writing it. ") +
+                  kNotChanged);
+    EXPECT_EQ(dir.readProperties(), kOldList);
+    EXPECT_EQ(dir.read(QStringLiteral("properties.txt.saving")), QByteArray("half a list"));
+
+    first.close(); // the first Save ends; the next one goes through
+    saveProperties(*info, path, TextEncoding::Utf8);
+    EXPECT_NE(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
 
