@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +300,25 @@ TEST(KilledSaveTest, NextSaveTakesUpTheFileOfAKilledSave)
     EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
     EXPECT_TRUE(fixture.dir.readProperties() == list);
     EXPECT_EQ(entriesOf(fixture.dir.path()), "properties.txt");
+}
+
+// Save writes the new list to properties.txt.saving before it renames it over the
+// list. Should that name be taken by a link to another file (or a second hard link
+// of one), opening it follows the link: the other file is emptied and overwritten
+// with the list, and the rename then puts the link itself in place of
+// properties.txt. Disabled until Save writes only into a file of its own there.
+TEST(SavingFileTest, DISABLED_LinkInPlaceOfTheSavingFileLeavesItsTargetAlone)
+{
+    const QByteArray list = listOf(3, "Harbour ");
+    WindowFixture fixture(list);
+    const QByteArray other = "a file of the user's, not the list\n";
+    fixture.dir.write(QStringLiteral("notes.txt"), other);
+    ASSERT_TRUE(QFile::link(fixture.dir.filePath(QStringLiteral("notes.txt")),
+                            fixture.dir.filePath(QStringLiteral("properties.txt.saving"))));
+    fixture.click("cmdSave");
+    EXPECT_EQ(fixture.dir.read(QStringLiteral("notes.txt")).toStdString(), other.toStdString());
+    EXPECT_FALSE(QFileInfo(fixture.dir.filePath(QStringLiteral("properties.txt"))).isSymLink());
+    EXPECT_TRUE(fixture.dir.readProperties() == list);
 }
 
 } // namespace
