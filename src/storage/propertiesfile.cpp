@@ -101,6 +101,21 @@ QString lockSavingFile(QFile& file, const QString& tempPath)
     return {};
 }
 
+// Removes whatever stands at the name of the file a Save writes, unless it is an
+// ordinary file with no other name. Returns why that failed, or nothing.
+QString clearSavingName(const QString& tempPath)
+{
+    const QByteArray name = QFile::encodeName(tempPath);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0)
+        return errno == ENOENT ? QString() : qt_error_string(errno);
+    if (S_ISREG(status.st_mode) && status.st_nlink == 1)
+        return {};
+    if (::unlink(name.constData()) != 0)
+        return qt_error_string(errno);
+    return {};
+}
+
 // Puts the rename on the disk too, so that a power cut after Save keeps the new list.
 void syncFolder(const QString& folder)
 {
@@ -216,7 +231,11 @@ void saveProperties(const Grid& info, const QString& path, TextEncoding encoding
         QFile::remove(tempPath);
         return saveError(path, reason, existed);
     };
-    // Opened without truncating it: another Save may be writing it, which the lock tells.
+    // Opened without truncating it: another Save may be writing it, which the lock
+    // tells. Anything at that name but a file of its own (a link to another file, a
+    // second name of one) is taken away first: Save writes into nothing else.
+    if (const QString cleared = clearSavingName(tempPath); !cleared.isEmpty())
+        throw saveError(path, cleared, existed);
     if (!file->open(QIODevice::ReadWrite))
         throw saveError(path, file->errorString(), existed);
     if (const QString busy = lockSavingFile(*file, tempPath); !busy.isEmpty()) {

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +300,39 @@ TEST(KilledSaveTest, NextSaveTakesUpTheFileOfAKilledSave)
     EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
     EXPECT_TRUE(fixture.dir.readProperties() == list);
     EXPECT_EQ(entriesOf(fixture.dir.path()), "properties.txt");
+}
+
+// Save writes the new list to properties.txt.saving before it renames it over the
+// list. Should that name be taken by a link to another file, the link goes and the
+// other file stays as it was; properties.txt is a file of its own afterwards.
+TEST(SavingFileTest, LinkInPlaceOfTheSavingFileLeavesItsTargetAlone)
+{
+    const QByteArray list = listOf(3, "Harbour ");
+    WindowFixture fixture(list);
+    const QByteArray other = "a file of the user's, not the list\n";
+    fixture.dir.write(QStringLiteral("notes.txt"), other);
+    ASSERT_TRUE(QFile::link(fixture.dir.filePath(QStringLiteral("notes.txt")),
+                            fixture.dir.filePath(QStringLiteral("properties.txt.saving"))));
+    fixture.click("cmdSave");
+    EXPECT_EQ(fixture.dir.read(QStringLiteral("notes.txt")).toStdString(), other.toStdString());
+    EXPECT_FALSE(QFileInfo(fixture.dir.filePath(QStringLiteral("properties.txt"))).isSymLink());
+    EXPECT_TRUE(fixture.dir.readProperties() == list);
+}
+
+TEST(SavingFileTest, SecondNameOfAFileInPlaceOfTheSavingFileLeavesThatFileAlone)
+{
+    const QByteArray list = listOf(3, "Harbour ");
+    WindowFixture fixture(list);
+    const QByteArray other = "a file of the user's, not the list\n";
+    fixture.dir.write(QStringLiteral("notes.txt"), other);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(fixture.dir.filePath(QStringLiteral("notes.txt"))).constData(),
+               QFile::encodeName(fixture.dir.filePath(QStringLiteral("properties.txt.saving"))).constData()),
+        0);
+    fixture.click("cmdSave");
+    EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
+    EXPECT_EQ(fixture.dir.read(QStringLiteral("notes.txt")).toStdString(), other.toStdString());
+    EXPECT_TRUE(fixture.dir.readProperties() == list);
 }
 
 } // namespace
