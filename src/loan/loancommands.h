@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loan/schedulerecord.h"
+
 namespace quillmere {
 
 class Grid;
@@ -21,7 +23,8 @@ void calculatePayment(Grid& info);
 // them appended; the schedule runs over the term, or over every row on screen
 // when there are at least as many. The current cell of the results grid ends on
 // the "Payment" cell of the last row rewritten; that of the totals on "Extra".
-void expandSchedule(const Grid& info, Grid& results, Grid& totals);
+// Returns the months it went through, for the views that follow the schedule.
+loan::ScheduleRecord expandSchedule(const Grid& info, Grid& results, Grid& totals);
 
 // Clear: shortens the schedule to one blank row and blanks the totals. The current
 // cells end on the "Extra" cells of that row and of the totals.

@@ -6,10 +6,12 @@
 #include "grid/grid.h"
 #include "loan/cellinputs.h"
 #include "loan/loanmath.h"
+#include "loan/schedulerecord.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillmere {
@@ -113,7 +115,7 @@ void writeMonthRow(Grid& results, const loan::MonthFigures& m, MonthTexts& texts
 
 } // namespace
 
-void expandSchedule(const Grid& info, Grid& results, Grid& totals)
+loan::ScheduleRecord expandSchedule(const Grid& info, Grid& results, Grid& totals)
 {
     requireFirstPropertyRow(info);
     const double loanAmount = firstPropertyNumber(info, InfoCol::LoanAmount);
@@ -138,6 +140,13 @@ void expandSchedule(const Grid& info, Grid& results, Grid& totals)
         }
     }
 
+    loan::ScheduleRecord record;
+    record.loanAmount = loanAmount;
+    record.monthlyRate = monthlyRate;
+    record.payment = payment;
+    record.termMonths = months;
+    record.months.reserve(static_cast<std::size_t>(std::max(length, 0)));
+
     loan::ScheduleRun run(loanAmount, monthlyRate, payment);
     MonthTexts texts;
     for (int month = 1; month <= length; ++month) {
@@ -153,6 +162,7 @@ void expandSchedule(const Grid& info, Grid& results, Grid& totals)
             writeMonthRow(results, figures, texts);
         else if (figures.counted())
             results.addItem(monthRowText(figures, texts));
+        record.months.push_back(figures);
         run.endMonth();
     }
 
@@ -166,6 +176,10 @@ void expandSchedule(const Grid& info, Grid& results, Grid& totals)
     totals.setText(FormatAmount(sums.payments));
     totals.setCol(ResultsCol::Extra);
     totals.setText(FormatAmount(sums.extra));
+
+    record.totals = sums;
+    record.balanceAfter = run.balance();
+    return record;
 }
 
 } // namespace quillmere

@@ -8,6 +8,8 @@
 #include "loan/loancommands.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/keyentry.h"
+#include "report/exportdialogs.h"
+#include "report/overviewwindow.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -50,9 +52,11 @@ Form1::Form1(QWidget* parent)
 }
 
 Form1::Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent)
-    : QWidget(parent), m_programDir(programDir), m_feedback(feedback)
+    : QWidget(parent), m_programDir(programDir), m_feedback(feedback),
+      m_exportDialogs(&ExportDialogs::standard())
 {
     createControls();
+    createReportActions();
     Form_Load();
 }
 
@@ -188,12 +192,19 @@ void Form1::cmdCalcPay_Click()
 
 void Form1::cmdExpand_Click()
 {
-    runCommand([this] { expandSchedule(*grdInfo, *GrdResults, *grdTotals); });
+    // The overview follows the schedule on screen: after a failed run, which leaves
+    // the rows half rewritten, it shows none.
+    std::shared_ptr<const loan::ScheduleRecord> schedule;
+    runCommand([&] {
+        schedule = std::make_shared<loan::ScheduleRecord>(expandSchedule(*grdInfo, *GrdResults, *grdTotals));
+    });
+    setSchedule(std::move(schedule));
 }
 
 void Form1::cmdClear_Click()
 {
     runCommand([this] { clearSchedule(*GrdResults, *grdTotals); });
+    setSchedule(nullptr);
 }
 
 void Form1::cmdSave_Click()

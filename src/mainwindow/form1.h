@@ -10,7 +10,13 @@ class QPushButton;
 
 namespace quillmere {
 
+namespace loan {
+struct ScheduleRecord;
+}
+
+class ExportDialogs;
 class Grid;
+class OverviewWindow;
 class UserFeedback;
 class WebView;
 
@@ -44,6 +50,17 @@ public:
     // The help window, once Help has been clicked.
     WebView* helpWindow() const { return m_webView.get(); }
 
+    // The commands of the schedule's context menu: the loan overview window, and
+    // the schedule on screen written to CSV, printed or written to PDF.
+    void showOverview();
+    void exportCsv();
+    void printSchedule();
+    void exportPdf();
+    // The overview window, once it has been opened.
+    OverviewWindow* overviewWindow() const { return m_overview.get(); }
+    // The file and print dialogs of those commands; the dialogs must outlive the window.
+    void setExportDialogs(ExportDialogs& dialogs) { m_exportDialogs = &dialogs; }
+
 private:
     void Form_Load();
     void InitGrids();
@@ -51,11 +68,16 @@ private:
     void createControls();
     void showError(const QString& text);
     template <typename Command> void runCommand(Command&& command);
+    void createReportActions();
+    void setSchedule(std::shared_ptr<const loan::ScheduleRecord> schedule);
 
     QString m_programDir;
     UserFeedback& m_feedback;
     TextEncoding m_encoding = TextEncoding::Locale;
     std::unique_ptr<WebView> m_webView;
+    ExportDialogs* m_exportDialogs;
+    std::shared_ptr<const loan::ScheduleRecord> m_schedule;
+    std::unique_ptr<OverviewWindow> m_overview;
 
     Grid* grdInfo = nullptr;
     Grid* GrdResults = nullptr;
