@@ -99,7 +99,7 @@ void Form1::exportCsv()
     if (path.isEmpty())
         return;
     try {
-        writeFileAtomically(path, toCsv(scheduleTable(*GrdResults, *grdTotals), scheduleCsvColumns()));
+        writeFileAtomically(path, toCsv(ScheduleTexts(*GrdResults, *grdTotals), scheduleCsvColumns()));
     } catch (const Error& error) {
         showError(error.message());
     }
@@ -110,7 +110,7 @@ void Form1::printSchedule()
     const ScheduleDocument document =
         scheduleDocument(firstPropertyTexts(*grdInfo),
                          m_schedule ? loan::overviewFigures(*m_schedule) : loan::OverviewFigures{},
-                         scheduleTable(*GrdResults, *grdTotals));
+                         TextTable::copyOf(ScheduleTexts(*GrdResults, *grdTotals)));
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(document.title);
     m_exportDialogs->printPreview(this, printer, [&](QPrinter* target) {
@@ -129,7 +129,7 @@ void Form1::exportPdf()
     const ScheduleDocument document =
         scheduleDocument(firstPropertyTexts(*grdInfo),
                          m_schedule ? loan::overviewFigures(*m_schedule) : loan::OverviewFigures{},
-                         scheduleTable(*GrdResults, *grdTotals));
+                         TextTable::copyOf(ScheduleTexts(*GrdResults, *grdTotals)));
     try {
         PageProgressDialog progress(this, tr("Writing %1\u2026").arg(path));
         quillmere::exportPdf(path, document, std::ref(progress));

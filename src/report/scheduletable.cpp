@@ -24,20 +24,30 @@ bool blankRow(const Grid& grid, int row)
 
 } // namespace
 
-TextTable scheduleTable(const Grid& results, const Grid& totals)
+ScheduleTexts::ScheduleTexts(const Grid& results, const Grid& totals) : m_results(results)
 {
-    TextTable table(kColumns);
-    table.reserveRows(results.rows() + 1);
+    m_rows.reserve(static_cast<std::size_t>(results.rows()));
     for (int r = 0; r < results.rows(); ++r) {
-        if (r != kHeaderRow && blankRow(results, r))
+        // Every month row has its month; only a row without one can be blank.
+        if (r != kHeaderRow && results.cellText(r, ResultsCol::Month).isEmpty() && blankRow(results, r))
             continue;
-        for (int c = kFirstCol; c <= kLastCol; ++c)
-            table.append(results.cellText(r, c));
+        m_rows.push_back(r);
     }
-    table.append(QCoreApplication::translate("quillmere", "Total"));
+    m_total.append(QCoreApplication::translate("quillmere", "Total"));
     for (int c = kFirstCol + 1; c <= kLastCol; ++c)
-        table.append(totals.rows() > kTotalsRow ? totals.cellText(kTotalsRow, c) : QString());
-    return table;
+        m_total.append(totals.rows() > kTotalsRow ? totals.cellText(kTotalsRow, c) : QString());
+}
+
+int ScheduleTexts::columns() const
+{
+    return kColumns;
+}
+
+const QString& ScheduleTexts::at(int row, int col) const
+{
+    if (row == static_cast<int>(m_rows.size()))
+        return m_total[col];
+    return m_results.cellText(m_rows[static_cast<std::size_t>(row)], kFirstCol + col);
 }
 
 QList<CsvColumn> scheduleCsvColumns()

@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace quillmere {
 
@@ -11,8 +14,20 @@ class Grid;
 
 // The schedule as the window shows it: the header row, a row for every month, and
 // a last row "Total" with the totals grid's texts. Empty month rows (the one blank
-// row Clear leaves) are left out.
-TextTable scheduleTable(const Grid& results, const Grid& totals);
+// row Clear leaves) are left out. It reads the grids' texts where they stand, so
+// it is valid only until the grids next change; TextTable::copyOf keeps them.
+class ScheduleTexts final : public TextRows {
+public:
+    ScheduleTexts(const Grid& results, const Grid& totals);
+    int rows() const override { return static_cast<int>(m_rows.size()) + 1; }
+    int columns() const override;
+    const QString& at(int row, int col) const override;
+
+private:
+    const Grid& m_results;
+    std::vector<int> m_rows; // the grid rows shown, the header row first
+    QStringList m_total;
+};
 
 // How each column of scheduleTable() is written to CSV: months as text (they are
 // plain digits), the rest as amounts.
