@@ -1,6 +1,6 @@
 // The encodings of the properties file.
 
-#include "infogrid.h"
+#include "propertylist.h"
 
 #include "storage/textcodec.h"
 
