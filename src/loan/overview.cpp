@@ -32,8 +32,7 @@ int paidOffMonth(const std::vector<MonthFigures>& months)
     return 0;
 }
 
-std::vector<MonthFigures> baselineMonths(const ScheduleRecord& record, ScheduleTotals* totals,
-                                         double* balanceAfter)
+std::vector<MonthFigures> baselineMonths(const Schedule& record, ScheduleTotals* totals, double* balanceAfter)
 {
     std::vector<MonthFigures> months;
     months.reserve(record.months.size());
@@ -47,7 +46,7 @@ std::vector<MonthFigures> baselineMonths(const ScheduleRecord& record, ScheduleT
     return months;
 }
 
-OverviewFigures overviewFigures(const ScheduleRecord& record)
+OverviewFigures overviewFigures(const Schedule& record)
 {
     OverviewFigures figures;
     figures.termMonths = record.termMonths;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "loan/schedulerecord.h"
+#include "loan/loancommands.h"
 
 #include <QList>
 #include <QString>
@@ -43,10 +43,10 @@ int paidOffMonth(const std::vector<MonthFigures>& months);
 
 // The same loan as the record's, over as many months, without any extra, computed
 // with the same arithmetic. Throws ArithmeticError when that run overflows.
-std::vector<MonthFigures> baselineMonths(const ScheduleRecord& record, ScheduleTotals* totals = nullptr,
+std::vector<MonthFigures> baselineMonths(const Schedule& record, ScheduleTotals* totals = nullptr,
                                          double* balanceAfter = nullptr);
 
-OverviewFigures overviewFigures(const ScheduleRecord& record);
+OverviewFigures overviewFigures(const Schedule& record);
 
 // Interest and capital (extras included) of each year of the schedule; years
 // count from 1, twelve months to a year, the last year possibly shorter.

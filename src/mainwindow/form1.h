@@ -11,8 +11,8 @@ class QPushButton;
 namespace quillmere {
 
 namespace loan {
-struct ScheduleRecord;
-}
+struct Schedule;
+} // namespace loan
 
 class ExportDialogs;
 class Grid;
@@ -69,14 +69,14 @@ private:
     void showError(const QString& text);
     template <typename Command> void runCommand(Command&& command);
     void createReportActions();
-    void setSchedule(std::shared_ptr<const loan::ScheduleRecord> schedule);
+    void setSchedule(std::shared_ptr<const loan::Schedule> schedule);
 
     QString m_programDir;
     UserFeedback& m_feedback;
     TextEncoding m_encoding = TextEncoding::Locale;
     std::unique_ptr<WebView> m_webView;
     ExportDialogs* m_exportDialogs;
-    std::shared_ptr<const loan::ScheduleRecord> m_schedule;
+    std::shared_ptr<const loan::Schedule> m_schedule;
     std::unique_ptr<OverviewWindow> m_overview;
 
     Grid* grdInfo = nullptr;

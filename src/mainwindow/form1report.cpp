@@ -75,7 +75,7 @@ void Form1::createReportActions()
     connect(pdf, &QAction::triggered, this, &Form1::exportPdf);
 }
 
-void Form1::setSchedule(std::shared_ptr<const loan::ScheduleRecord> schedule)
+void Form1::setSchedule(std::shared_ptr<const loan::Schedule> schedule)
 {
     m_schedule = std::move(schedule);
     if (m_overview)

@@ -87,7 +87,7 @@ QChartView* OverviewWindow::makeChartView(const char* name)
     return view;
 }
 
-void OverviewWindow::setSchedule(std::shared_ptr<const loan::ScheduleRecord> schedule)
+void OverviewWindow::setSchedule(std::shared_ptr<const loan::Schedule> schedule)
 {
     m_schedule = std::move(schedule);
     m_figures = m_schedule ? loan::overviewFigures(*m_schedule) : loan::OverviewFigures{};

@@ -28,7 +28,7 @@ public:
 
     // The schedule to show; an empty one shows that there is none. A hidden
     // window draws its charts when it is next shown.
-    void setSchedule(std::shared_ptr<const loan::ScheduleRecord> schedule);
+    void setSchedule(std::shared_ptr<const loan::Schedule> schedule);
     // Shows the window modeless and brings it to the front.
     void showOverview();
 
@@ -57,7 +57,7 @@ private:
     QChartView* makeChartView(const char* name);
 
     ExportDialogs& m_dialogs;
-    std::shared_ptr<const loan::ScheduleRecord> m_schedule;
+    std::shared_ptr<const loan::Schedule> m_schedule;
     loan::OverviewFigures m_figures;
     bool m_chartsStale = true;
     QFormLayout* m_figureLayout = nullptr;

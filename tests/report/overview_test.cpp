@@ -134,6 +134,11 @@ struct LoanCase {
     bool calculate = true;
 };
 
+void PrintTo(const LoanCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class OverviewFiguresTest : public ::testing::TestWithParam<LoanCase> {};
 
 TEST_P(OverviewFiguresTest, EveryFigureIsWhatTheScheduleShows)

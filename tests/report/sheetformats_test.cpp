@@ -44,6 +44,11 @@ struct PlainCase {
     std::optional<QString> plain;
 };
 
+void PrintTo(const PlainCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PlainAmountTest : public ::testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainAmountTest, ReadsTheShownAmountBackInPlainForm)
