@@ -16,7 +16,7 @@
 #include "common/error.h"
 #include "fuzzsupport.h"
 #include "grid/grid.h"
-#include "loan/loancommands.h"
+#include "mainwindow/gridcommands.h"
 
 #include <QCoreApplication>
 #include <QStringList>
