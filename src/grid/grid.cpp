@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QStyleOptionHeader>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -60,6 +63,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     applyHeaderVisibility();
     applyRowHeight();
+    horizontalHeader()->viewport()->installEventFilter(this);
 }
 
 Grid::~Grid() = default;
@@ -408,6 +412,76 @@ void Grid::changeEvent(QEvent* event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         applyRowHeight();
+}
+
+namespace {
+
+// Shows a text that its cell cuts short whole, as a tooltip: on one line, and as
+// plain text even where it looks like markup. A tooltip is read at a glance, so a
+// text of thousands of characters (a list file can hold one) shows its beginning.
+void showWholeText(const QHelpEvent& help, QString text, QWidget* widget, const QRect& cell)
+{
+    constexpr qsizetype kLongestTip = 1000;
+    if (text.size() > kLongestTip)
+        text = text.first(kLongestTip) + QChar(0x2026);
+    QToolTip::showText(help.globalPos(),
+                       QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped()),
+                       widget, cell);
+}
+
+} // namespace
+
+bool Grid::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    // A cell whose text is cut short ("...") shows its whole text as a tooltip; a cell
+    // whose text fits shows none.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    bool fits = true;
+    if (!text.isEmpty()) {
+        // The delegate cuts a text exactly when the width it asks for is more than the cell's.
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = visualRect(index);
+        fits = itemDelegateForIndex(index)->sizeHint(option, index).width() <= option.rect.width();
+    }
+    if (fits)
+        QToolTip::hideText();
+    else
+        showWholeText(*help, text, viewport(), visualRect(index));
+    return true;
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event)
+{
+    QHeaderView* header = horizontalHeader();
+    if (watched != header->viewport() || event->type() != QEvent::ToolTip)
+        return QTableView::eventFilter(watched, event);
+    // The same for the header cells of the first row.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int section = header->logicalIndexAt(help->pos());
+    const QString text = section < 0 ? QString() : model()->headerData(section, Qt::Horizontal).toString();
+    bool fits = true;
+    if (!text.isEmpty()) {
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.section = section;
+        option.text = text;
+        option.fontMetrics = header->fontMetrics();
+        fits =
+            header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width() <=
+            header->sectionSize(section);
+    }
+    if (fits)
+        QToolTip::hideText();
+    else
+        showWholeText(*help, text, header->viewport(),
+                      QRect(header->sectionViewportPosition(section), 0, header->sectionSize(section),
+                            header->height()));
+    return true;
 }
 
 void Grid::applyRowHeight()

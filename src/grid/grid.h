@@ -112,6 +112,9 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void changeEvent(QEvent* event) override;
+    // A cell whose text is cut short shows it whole as its tooltip.
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
     // Typing is the key press handler's alone: no type-ahead search.
