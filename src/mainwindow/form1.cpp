@@ -7,7 +7,10 @@
 #include "help/webview.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/gridcommands.h"
+#include "mainwindow/gridmenu.h"
+#include "mainwindow/gridundo.h"
 #include "mainwindow/keyentry.h"
+#include "mainwindow/windowcommands.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
 
@@ -15,6 +18,7 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QPushButton>
+#include <QUndoStack>
 
 #include <array>
 
@@ -60,7 +64,11 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent)
     Form_Load();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The history clears itself as the grids go; the overview goes first.
+    disconnect(&m_undo->stack(), nullptr, this, nullptr);
+}
 
 void Form1::createControls()
 {
@@ -112,6 +120,13 @@ void Form1::createControls()
     connect(cmdSave, &QPushButton::clicked, this, &Form1::cmdSave_Click);
     grdInfo->setKeyPressHandler([this](qint16& key) { grdInfo_KeyPress(key); });
     GrdResults->setKeyPressHandler([this](qint16& key) { GrdResults_KeyPress(key); });
+
+    m_undo = new GridUndo({grdInfo, GrdResults, grdTotals}, this);
+    m_commands = new WindowCommands(*this, *m_undo, *grdInfo, [this] { cmdSave_Click(); });
+    for (Grid* grid : {GrdResults, grdTotals}) {
+        addToGridMenu(*grid, GridMenuSection::History, m_commands->undo());
+        addToGridMenu(*grid, GridMenuSection::History, m_commands->redo());
+    }
 }
 
 void Form1::Form_Load()
@@ -179,24 +194,28 @@ template <typename Command> void Form1::runCommand(Command&& command)
 
 void Form1::cmdCalcPay_Click()
 {
-    runCommand([this] { calculatePayment(*grdInfo); });
+    runCommand([this] { m_undo->run(tr("Calculate Payment"), [this] { calculatePayment(*grdInfo); }); });
 }
 
 void Form1::cmdExpand_Click()
 {
     // The overview follows the schedule on screen: after a failed run, which leaves
     // the rows half rewritten, it shows none.
-    std::shared_ptr<const loan::Schedule> schedule;
-    runCommand([&] {
-        schedule = std::make_shared<loan::Schedule>(expandSchedule(*grdInfo, *GrdResults, *grdTotals));
+    runScheduleStep([this] {
+        std::shared_ptr<const loan::Schedule> schedule;
+        m_undo->run(tr("Expand"), [&] {
+            schedule = std::make_shared<loan::Schedule>(expandSchedule(*grdInfo, *GrdResults, *grdTotals));
+        });
+        return schedule;
     });
-    setSchedule(std::move(schedule));
 }
 
 void Form1::cmdClear_Click()
 {
-    runCommand([this] { clearSchedule(*GrdResults, *grdTotals); });
-    setSchedule(nullptr);
+    runScheduleStep([this] {
+        m_undo->run(tr("Clear"), [this] { clearSchedule(*GrdResults, *grdTotals); });
+        return std::shared_ptr<const loan::Schedule>();
+    });
 }
 
 void Form1::cmdSave_Click()
@@ -214,12 +233,12 @@ void Form1::cmdHelp_Click()
 
 void Form1::grdInfo_KeyPress(qint16& KeyAscii)
 {
-    typeIntoCell(*grdInfo, KeyAscii, m_feedback, this);
+    m_undo->runTyping([&] { typeIntoCell(*grdInfo, KeyAscii, m_feedback, this); });
 }
 
 void Form1::GrdResults_KeyPress(qint16& KeyAscii)
 {
-    typeIntoCell(*GrdResults, KeyAscii, m_feedback, this);
+    m_undo->runTyping([&] { typeIntoCell(*GrdResults, KeyAscii, m_feedback, this); });
 }
 
 void Form1::showError(const QString& text)

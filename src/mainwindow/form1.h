@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QPushButton;
 
@@ -17,8 +19,10 @@ struct Schedule;
 class ExportDialogs;
 class Grid;
 class OverviewWindow;
+class GridUndo;
 class UserFeedback;
 class WebView;
+class WindowCommands;
 
 // The main window: the property list, the buttons of the commands, the repayment
 // schedule and its totals. Constructing it lays out the grids and reads the
@@ -50,6 +54,12 @@ public:
     // The help window, once Help has been clicked.
     WebView* helpWindow() const { return m_webView.get(); }
 
+    // The undo history of the three grids: every change of them runs through it
+    // as one step (GridUndo::run).
+    GridUndo& undoHistory() const { return *m_undo; }
+    // The commands without a button (Undo, Redo, Save's shortcut, the property list's).
+    WindowCommands& commands() const { return *m_commands; }
+
     // The commands of the schedule's context menu: the loan overview window, and
     // the schedule on screen written to CSV, printed or written to PDF.
     void showOverview();
@@ -70,14 +80,29 @@ private:
     template <typename Command> void runCommand(Command&& command);
     void createReportActions();
     void setSchedule(std::shared_ptr<const loan::Schedule> schedule);
+    // Runs Expand or Clear as one step of the undo history; command gives the
+    // schedule it left on screen (none after Clear or a failure).
+    void runScheduleStep(const std::function<std::shared_ptr<const loan::Schedule>()>& command);
+    void followUndoHistory(int index);
 
     QString m_programDir;
     UserFeedback& m_feedback;
     TextEncoding m_encoding = TextEncoding::Locale;
     std::unique_ptr<WebView> m_webView;
+    GridUndo* m_undo = nullptr;
+    WindowCommands* m_commands = nullptr;
+
     ExportDialogs* m_exportDialogs;
     std::shared_ptr<const loan::Schedule> m_schedule;
     std::unique_ptr<OverviewWindow> m_overview;
+    // The schedule each Expand or Clear step of the undo history left on screen, by
+    // the step's place in the history, so that the overview follows Undo and Redo.
+    struct ScheduleStep {
+        bool recorded = false;
+        std::shared_ptr<const loan::Schedule> schedule;
+    };
+    std::vector<ScheduleStep> m_scheduleSteps;
+    bool m_inScheduleStep = false;
 
     Grid* grdInfo = nullptr;
     Grid* GrdResults = nullptr;

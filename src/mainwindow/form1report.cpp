@@ -5,6 +5,8 @@
 #include "loan/overview.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/gridmenu.h"
+#include "mainwindow/gridundo.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
 #include "report/scheduleexport.h"
@@ -13,12 +15,16 @@
 #include <QKeySequence>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QUndoStack>
+
+#include <algorithm>
 
 namespace quillmere {
 
 namespace {
 
-QAction* addCommand(QWidget* window, QWidget* menuOwner, const char* name, const QString& text,
+// A command of the window, in the schedule's context menu.
+QAction* addCommand(QWidget* window, Grid& menuOwner, const char* name, const QString& text,
                     const QKeySequence& shortcut = {})
 {
     auto* action = new QAction(text, window);
@@ -26,9 +32,9 @@ QAction* addCommand(QWidget* window, QWidget* menuOwner, const char* name, const
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
-        window->addAction(action);
     }
-    menuOwner->addAction(action);
+    window->addAction(action);
+    addToGridMenu(menuOwner, GridMenuSection::Other, action);
     return action;
 }
 
@@ -65,14 +71,58 @@ void Form1::createReportActions()
 {
     GrdResults->setContextMenuPolicy(Qt::ActionsContextMenu);
     QAction* overview =
-        addCommand(this, GrdResults, "actionOverview", tr("Overview\u2026"), QKeySequence(Qt::Key_F9));
+        addCommand(this, *GrdResults, "actionOverview", tr("Overview\u2026"), QKeySequence(Qt::Key_F9));
     connect(overview, &QAction::triggered, this, &Form1::showOverview);
-    QAction* csv = addCommand(this, GrdResults, "actionExportCsv", tr("Export CSV\u2026"));
+    QAction* csv = addCommand(this, *GrdResults, "actionExportCsv", tr("Export CSV\u2026"));
     connect(csv, &QAction::triggered, this, &Form1::exportCsv);
-    QAction* print = addCommand(this, GrdResults, "actionPrint", tr("Print\u2026"), QKeySequence::Print);
+    QAction* print = addCommand(this, *GrdResults, "actionPrint", tr("Print\u2026"), QKeySequence::Print);
     connect(print, &QAction::triggered, this, &Form1::printSchedule);
-    QAction* pdf = addCommand(this, GrdResults, "actionExportPdf", tr("Export PDF\u2026"));
+    QAction* pdf = addCommand(this, *GrdResults, "actionExportPdf", tr("Export PDF\u2026"));
     connect(pdf, &QAction::triggered, this, &Form1::exportPdf);
+    connect(&m_undo->stack(), &QUndoStack::indexChanged, this, &Form1::followUndoHistory);
+}
+
+void Form1::runScheduleStep(const std::function<std::shared_ptr<const loan::Schedule>()>& command)
+{
+    const int before = m_undo->stack().index();
+    std::shared_ptr<const loan::Schedule> schedule;
+    m_inScheduleStep = true;
+    try {
+        schedule = command();
+    } catch (const Error& error) {
+        m_inScheduleStep = false;
+        showError(error.message());
+    }
+    m_inScheduleStep = false;
+    // A step pushed is the last of the history: every step after it was dropped
+    // when it was pushed. A run that changed no text pushed none.
+    const int index = m_undo->stack().index();
+    if (index != before) {
+        m_scheduleSteps.resize(static_cast<std::size_t>(index));
+        m_scheduleSteps[static_cast<std::size_t>(index - 1)] = ScheduleStep{true, schedule};
+    }
+    setSchedule(std::move(schedule));
+}
+
+void Form1::followUndoHistory(int index)
+{
+    // The screen shows the schedule of the last Expand or Clear step at or below
+    // the history's index; steps in between (typing an extra, the property list)
+    // leave the schedule's figures as they were.
+    if (m_inScheduleStep)
+        return;
+    const QUndoStack& stack = m_undo->stack();
+    for (int i = std::min(index, static_cast<int>(m_scheduleSteps.size())) - 1; i >= 0; --i) {
+        const ScheduleStep& step = m_scheduleSteps[static_cast<std::size_t>(i)];
+        const QString text = stack.text(i);
+        if (step.recorded && (text == tr("Expand") || text == tr("Clear"))) {
+            if (step.schedule != m_schedule)
+                setSchedule(step.schedule);
+            return;
+        }
+    }
+    if (m_schedule)
+        setSchedule(nullptr);
 }
 
 void Form1::setSchedule(std::shared_ptr<const loan::Schedule> schedule)

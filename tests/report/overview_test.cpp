@@ -9,6 +9,7 @@
 #include "support/testsupport.h"
 
 #include <QAbstractSeries>
+#include <QAction>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -17,6 +18,8 @@
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
+
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +229,41 @@ TEST(OverviewTest, FollowsTheScheduleAfterEveryExpandAndClear)
         interest += bars->barSets()[0]->at(i);
     EXPECT_NEAR(interest, fixture.figures().totalInterest, 1e-6);
     EXPECT_TRUE(fixture.window.feedback.messages.isEmpty());
+}
+
+TEST(OverviewTest, FollowsUndoAndRedoOfExpandAndClear)
+{
+    OverviewFixture fixture(propertyLine("100000", "6", "1"));
+    QAction* undo = fixture.window.window->findChild<QAction*>(QStringLiteral("actionUndo"));
+    QAction* redo = fixture.window.window->findChild<QAction*>(QStringLiteral("actionRedo"));
+    ASSERT_TRUE(undo && redo);
+    const double interest = fixture.figures().totalInterest;
+    Grid& results = fixture.window.results();
+    results.setRow(3);
+    results.setCol(ResultsCol::Extra);
+    QTest::keyClicks(&results, QStringLiteral("10000"));
+    ASSERT_EQ(results.textMatrix(3, ResultsCol::Extra), QStringLiteral("10000"));
+    fixture.window.click("cmdExpand");
+    EXPECT_EQ(fixture.figures().extrasTotal, 10000.0);
+
+    undo->trigger(); // the second Expand: the first one's schedule is on screen again
+    EXPECT_EQ(fixture.figures().extrasTotal, 0.0);
+    EXPECT_EQ(fixture.figures().totalInterest, interest);
+    redo->trigger();
+    EXPECT_EQ(fixture.figures().extrasTotal, 10000.0);
+    EXPECT_EQ(fixture.shownValues()[4], fixture.window.totals().textMatrix(0, ResultsCol::Extra));
+
+    fixture.window.click("cmdClear");
+    EXPECT_EQ(fixture.figures().monthsRun, 0);
+    undo->trigger();
+    EXPECT_EQ(fixture.figures().extrasTotal, 10000.0);
+    undo->trigger(); // the second Expand
+    undo->trigger(); // the typed extra: the figures stay those of the first Expand
+    EXPECT_EQ(fixture.figures().totalInterest, interest);
+    EXPECT_EQ(fixture.figures().extrasTotal, 0.0);
+    undo->trigger(); // the first Expand: no schedule
+    EXPECT_EQ(fixture.figures().monthsRun, 0);
+    EXPECT_EQ(fixture.window.results().rows(), 1);
 }
 
 TEST(OverviewTest, LongestScheduleIsThinnedForTheScreenOnly)
