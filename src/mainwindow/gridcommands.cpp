@@ -57,7 +57,7 @@ void calculatePayment(Grid& info)
     info.setCurrentCell(kFirstPropertyRow, InfoCol::Payment);
 }
 
-void expandSchedule(const Grid& info, Grid& results, Grid& totals)
+loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals)
 {
     const PropertyRow first = firstProperty(info);
     const int rows = results.rows();
@@ -66,7 +66,7 @@ void expandSchedule(const Grid& info, Grid& results, Grid& totals)
     for (int r = 1; r < rows; ++r)
         extras.append(results.cellText(r, ResultsCol::Extra));
 
-    const loan::Schedule schedule = loan::computeSchedule(first, rows, extras);
+    loan::Schedule schedule = loan::computeSchedule(first, rows, extras);
 
     // The rows on screen are rewritten, columns "Month" to "Payment", and the
     // months after them appended, each in one step; the current cell then goes
@@ -98,6 +98,7 @@ void expandSchedule(const Grid& info, Grid& results, Grid& totals)
                                           FormatAmount(sums.payments), FormatAmount(sums.extra)};
     totals.setCells(kTotalsRow, ResultsCol::Interest, static_cast<int>(sumTexts.size()), sumTexts);
     totals.setCurrentCell(kTotalsRow, ResultsCol::Extra);
+    return schedule;
 }
 
 void clearSchedule(Grid& results, Grid& totals)
