@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl-dev
+    qt6-charts-dev libqt6opengl6-dev poppler-utils
     libgtest-dev libgmock-dev libbenchmark-dev
     libxkbcommon-dev
     # the desktop tests: an X server and a window manager, tools that read windows
