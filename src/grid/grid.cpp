@@ -372,11 +372,9 @@ QRect Grid::selectedCells() const
     const int fixedRows = m_model->fixedRows();
     const int fixedCols = m_model->fixedCols();
     QRect cells;
-    if (!m_syncScheduled) {
-        for (const QItemSelectionRange& range : selectionModel()->selection()) {
-            cells |= QRect(QPoint(range.left() + fixedCols, range.top() + fixedRows),
-                           QPoint(range.right() + fixedCols, range.bottom() + fixedRows));
-        }
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        cells |= QRect(QPoint(range.left() + fixedCols, range.top() + fixedRows),
+                       QPoint(range.right() + fixedCols, range.bottom() + fixedRows));
     }
     cells &= QRect(fixedCols, fixedRows, std::max(cols() - fixedCols, 0), std::max(rows() - fixedRows, 0));
     if (!cells.isEmpty())
