@@ -184,6 +184,15 @@ void GridModel::appendRows(std::span<const QString> fields, int perRow)
     });
 }
 
+void GridModel::appendRows(int count, const std::function<void(int index, std::span<QString> cells)>& fill)
+{
+    const auto cols = static_cast<std::size_t>(m_cols);
+    appendRowsWith(count, [&](std::vector<QString>::iterator cells) {
+        for (int r = 0; r < count; ++r)
+            fill(r, std::span<QString>(&cells[static_cast<std::ptrdiff_t>(r * cols)], cols));
+    });
+}
+
 void GridModel::removeRowsAt(int row, int count)
 {
     if (count <= 0)

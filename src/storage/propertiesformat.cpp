@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace quillmere {
@@ -81,15 +82,24 @@ LoadResult parsePropertyList(QByteArrayView bytes)
     result.properties.reserve(lines.size());
     // The tab is the same byte in every encoding the file may be in, and no other
     // character's bytes hold it: each field is decoded on its own, straight from
-    // the file's bytes.
+    // the file's bytes. A field with the bytes of the same field of the line
+    // before (a rate, a term, an amount that repeat down the list) shares its text.
+    std::array<QByteArrayView, PropertyRow::kFieldCount> previousBytes;
+    std::array<QString, PropertyRow::kFieldCount> previousText;
     for (const QByteArrayView line : lines) {
         PropertyRow& property = result.properties.emplace_back();
         qsizetype from = 0;
-        for (QString& field : property.fields) {
+        for (std::size_t i = 0; i < property.fields.size(); ++i) {
             const qsizetype tab = line.indexOf('\t', from);
             const qsizetype end = tab < 0 ? line.size() : tab;
-            if (end > from)
-                field = decoder.decode(line.sliced(from, end - from));
+            if (end > from) {
+                const QByteArrayView bytes = line.sliced(from, end - from);
+                if (bytes != previousBytes[i]) {
+                    previousText[i] = decoder.decode(bytes);
+                    previousBytes[i] = bytes;
+                }
+                property.fields[i] = previousText[i];
+            }
             if (tab < 0)
                 break;
             from = tab + 1;
