@@ -119,7 +119,8 @@ double expandFloorOnce(const Loan& loan, double payment)
     buffer.reserve(static_cast<std::size_t>(loan.months) * 48);
     char digits[64];
     const auto put = [&](double amount) {
-        const auto end = std::to_chars(digits, digits + sizeof digits, amount, std::chars_format::fixed, 2).ptr;
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, amount, std::chars_format::fixed, 2).ptr;
         buffer.append(digits, end);
         buffer.push_back('\t');
     };
@@ -192,7 +193,8 @@ double loadBeforeOnce(const QString& path)
     const QByteArray bytes = file.readAll();
     const TextEncoding encoding = detectEncoding(bytes);
     TextDecoder decoder(encoding);
-    const QList<QByteArrayView> lines = splitLines(QByteArrayView(bytes).sliced(byteOrderMark(encoding).size()));
+    const QList<QByteArrayView> lines =
+        splitLines(QByteArrayView(bytes).sliced(byteOrderMark(encoding).size()));
     std::vector<QString> cells(static_cast<std::size_t>(lines.size()) * InfoCol::Count);
     auto cell = cells.begin();
     for (const QByteArrayView line : lines) {
@@ -338,15 +340,20 @@ int round(int number, int runs)
         measurePaired(runs, a, b, entry.measured, entry.failure);
         budgets.push_back(std::move(entry));
     };
-    add("Expand, 32,767 months", "the same Expand with QLocale's formatter (before)", 0.6,
+    add(
+        "Expand, 32,767 months", "the same Expand with QLocale's formatter (before)", 0.6,
         [&] { return expandOnce(expandDir, loan, FormatAmount); },
         [&] { return expandOnce(expandDir, loan, formatAmountByQLocale); });
-    add("Expand, 32,767 months", "its arithmetic, std::to_chars into one buffer", -1,
-        [&] { return expandOnce(expandDir, loan, FormatAmount); }, [&] { return expandFloorOnce(loan, payment); });
-    add("Load, 100,000 lines", "Load as before: lines behind a tab, cut at tabs again", 0.5,
+    add(
+        "Expand, 32,767 months", "its arithmetic, std::to_chars into one buffer", -1,
+        [&] { return expandOnce(expandDir, loan, FormatAmount); },
+        [&] { return expandFloorOnce(loan, payment); });
+    add(
+        "Load, 100,000 lines", "Load as before: lines behind a tab, cut at tabs again", 0.5,
         [&] { return loadOnce(loadDir.propertiesPath()); },
         [&] { return loadBeforeOnce(loadDir.propertiesPath()); });
-    add("Save, 100,000 rows (cmdSave_Click)", "the same bytes: write, fdatasync, rename", 1.5,
+    add(
+        "Save, 100,000 rows (cmdSave_Click)", "the same bytes: write, fdatasync, rename", 1.5,
         [&] {
             saveFeedback.clear();
             const auto start = Clock::now();
@@ -355,8 +362,11 @@ int round(int number, int runs)
             return saveFeedback.firstComplaint().empty() ? took : -1;
         },
         [&] { return durableWriteOnce(saveDir.path(), savedBytes); });
-    add("Start-up, a whole process until Form1's first paint", "a hello-world QWidget of the same size", 1.3,
-        [&] { return processOnce({QStringLiteral("form1"), startDir.path()}); },
+    add(
+        "Start-up, a whole process until Form1's first paint", "a hello-world QWidget of the same size", 1.3,
+        [&] {
+            return processOnce({QStringLiteral("form1"), startDir.path()});
+        },
         [&] { return processOnce({QStringLiteral("hello")}); });
 
     // Memory: the peak of a process that starts with a list of 1,000,000 lines,
@@ -382,9 +392,13 @@ int round(int number, int runs)
         const double r = b.measured.ratio.median();
         const bool met = b.budget < 0 || r <= b.budget;
         missed += met ? 0 : 1;
-        std::cout << spread(b.measured.figure) << " | " << b.floor << " | " << spread(b.measured.floor) << " | "
-                  << ratio(r) << " | " << (b.budget < 0 ? std::string("-") : "<= " + ratio(b.budget)) << " | "
-                  << (b.budget < 0 ? "for insight" : met ? "met" : "MISSED") << " |\n";
+        std::cout << spread(b.measured.figure) << " | " << b.floor << " | " << spread(b.measured.floor)
+                  << " | " << ratio(r) << " | " << (b.budget < 0 ? std::string("-") : "<= " + ratio(b.budget))
+                  << " | "
+                  << (b.budget < 0 ? "for insight"
+                      : met        ? "met"
+                                   : "MISSED")
+                  << " |\n";
     }
     if (full > 0 && empty > 0) {
         const double fileMb = static_cast<double>(million.size()) / (1024.0 * 1024.0);
@@ -393,14 +407,16 @@ int round(int number, int runs)
         const bool met = times <= 4.0;
         missed += met ? 0 : 1;
         char line[320];
-        std::snprintf(line, sizeof line,
-                      "| Load's peak memory, 1,000,000 lines | +%.0f MB | the file's size | %.0f MB | %.2fx | "
-                      "<= 4.00x | %s |\n",
-                      addedMb, fileMb, times, met ? "met" : "MISSED");
+        std::snprintf(
+            line, sizeof line,
+            "| Load's peak memory, 1,000,000 lines | +%.0f MB | the file's size | %.0f MB | %.2fx | "
+            "<= 4.00x | %s |\n",
+            addedMb, fileMb, times, met ? "met" : "MISSED");
         std::cout << line;
     } else {
-        std::cout << "| Load's peak memory, 1,000,000 lines | - | the file's size | - | - | <= 4.00x | the probe "
-                     "failed |\n";
+        std::cout
+            << "| Load's peak memory, 1,000,000 lines | - | the file's size | - | - | <= 4.00x | the probe "
+               "failed |\n";
         ++missed;
     }
     std::cout.flush();
@@ -427,9 +443,10 @@ int runBudgets(const char* argument)
     for (int r = 1; r <= rounds; ++r)
         missedRounds += round(r, kRuns) > 0 ? 1 : 0;
     std::cout << "\n"
-              << (missedRounds == 0 ? "Every budget was met in " + std::to_string(rounds) + " consecutive rounds."
-                                    : std::to_string(missedRounds) + " of " + std::to_string(rounds) +
-                                          " rounds missed a budget.")
+              << (missedRounds == 0
+                      ? "Every budget was met in " + std::to_string(rounds) + " consecutive rounds."
+                      : std::to_string(missedRounds) + " of " + std::to_string(rounds) +
+                            " rounds missed a budget.")
               << "\n";
     return missedRounds;
 }

@@ -167,7 +167,8 @@ void GridModel::appendRow(const QString& tabbedText)
 void GridModel::appendRow(std::span<const QString> fields)
 {
     const auto kept = static_cast<std::ptrdiff_t>(std::min(fields.size(), static_cast<std::size_t>(m_cols)));
-    appendRowsWith(1, [&](std::vector<QString>::iterator cells) { std::copy_n(fields.begin(), kept, cells); });
+    appendRowsWith(1,
+                   [&](std::vector<QString>::iterator cells) { std::copy_n(fields.begin(), kept, cells); });
 }
 
 void GridModel::appendRows(std::span<const QString> fields, int perRow)
