@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QPushButton;
@@ -12,6 +13,7 @@ namespace quillmere {
 
 class Grid;
 class GridUndo;
+class PropertiesDocument;
 class UserFeedback;
 class WebView;
 class WindowCommands;
@@ -28,6 +30,10 @@ public:
     // A window whose program directory and feedback are given, for tests and tools;
     // the feedback must outlive the window.
     Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent = nullptr);
+    // The same with the read of properties.txt given, for tests that make it fail.
+    using PropertiesReader = std::function<LoadResult(const QString& path)>;
+    Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader read,
+          QWidget* parent = nullptr);
     ~Form1() override;
 
     const QString& programDir() const { return m_programDir; }
@@ -51,6 +57,14 @@ public:
     GridUndo& undoHistory() const { return *m_undo; }
     // The commands without a button (Undo, Redo, Save's shortcut, the property list's).
     WindowCommands& commands() const { return *m_commands; }
+    // The property list as a document: changed or not, Save and its questions.
+    PropertiesDocument& document() const { return *m_document; }
+
+protected:
+    // Closing with a changed list asks whether to save it first.
+    void closeEvent(QCloseEvent* event) override;
+    // A start-up message waits until the window is on screen.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Load();
@@ -62,7 +76,9 @@ private:
 
     QString m_programDir;
     UserFeedback& m_feedback;
-    TextEncoding m_encoding = TextEncoding::Locale;
+    PropertiesReader m_read;
+    QString m_startupMessage;
+    PropertiesDocument* m_document = nullptr;
     std::unique_ptr<WebView> m_webView;
     GridUndo* m_undo = nullptr;
     WindowCommands* m_commands = nullptr;

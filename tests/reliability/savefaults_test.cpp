@@ -285,7 +285,10 @@ TEST(KilledSaveTest, FileIsTheOldListOrTheNewOneWhole)
     RecordProperty("old_list_afterwards", oldAfterwards);
     EXPECT_GE(killedBeforeTheEnd, kKills / 4) << "most kills came after the Save had finished";
 
+    // The file holds another list than the window read, so Save asks first.
+    fixture.feedback.answers = {UserFeedback::Answer::Overwrite};
     fixture.click("cmdSave");
+    EXPECT_EQ(fixture.feedback.questions.size(), 1);
     EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
     EXPECT_TRUE(fixture.dir.readProperties() == newList);
     EXPECT_EQ(entriesOf(fixture.dir.path()), "properties.txt");

@@ -358,7 +358,7 @@ TEST(PropertiesSaveFailure, OpenFailingLeavesTheOldFileAsItWas)
     const QString path = propertiesFilePath(dir.path());
     const PropertyList info = editedList();
     EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, failingOpen()); }),
-              saveFailurePrefix(path) + QStringLiteral("Permission denied. ") + kNotChanged);
+              test::savingFileFailure(path, QStringLiteral("Permission denied.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
@@ -379,8 +379,7 @@ TEST(PropertiesSaveFailure, ASecondSaveAtTheSameTimeIsRefused)
 
     const PropertyList info = editedList();
     EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); }),
-              saveFailurePrefix(path) + QStringLiteral("Another Save of this list is still writing it. ") +
-                  kNotChanged);
+              test::savingFileFailure(path, QStringLiteral("Another Save of this list is still writing it.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(dir.read(QStringLiteral("properties.txt.saving")), QByteArray("half a list"));
 
@@ -396,7 +395,7 @@ TEST(PropertiesSaveFailure, OpenFailingWithoutAnOldFileWritesNone)
     const QString path = propertiesFilePath(dir.path());
     const PropertyList info = editedList();
     EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, failingOpen()); }),
-              saveFailurePrefix(path) + QStringLiteral("Permission denied. No file was written."));
+              test::savingFileFailure(path, QStringLiteral("Permission denied."), false));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
@@ -433,7 +432,7 @@ TEST_P(PropertiesWriteFailure, LeavesTheOldFileByteForByteAndNoTemporaryFile)
     const qint64 limit = rows == 1 ? 10 : 3 * 1024 * 1024;
 
     EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, failingWrite(limit)); }),
-              saveFailurePrefix(path) + QStringLiteral("No space left on device. ") + kNotChanged);
+              test::savingFileFailure(path, QStringLiteral("No space left on device.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }

@@ -52,4 +52,13 @@ QString saveFailurePrefix(const QString& path)
         .arg(QFileInfo(path).absoluteFilePath());
 }
 
+QString savingFileFailure(const QString& path, const QString& reason, bool listExisted)
+{
+    const QString list = QFileInfo(path).absoluteFilePath();
+    return QStringLiteral("The property list could not be saved: %1.saving, which Save writes first, could not be "
+                          "written: %2 %3")
+        .arg(list, reason,
+             listExisted ? QStringLiteral("%1 was not changed.").arg(list) : QStringLiteral("No file was written."));
+}
+
 } // namespace quillmere::test

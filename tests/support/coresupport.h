@@ -39,5 +39,8 @@ private:
 // How the messages of a failed load and a failed Save of the file at path begin.
 QString readFailurePrefix(const QString& path);
 QString saveFailurePrefix(const QString& path);
+// The message of a Save that failed writing properties.txt.saving, the file it
+// writes first, with the reason; the list at path was there before, or not.
+QString savingFileFailure(const QString& path, const QString& reason, bool listExisted = true);
 
 } // namespace quillmere::test
