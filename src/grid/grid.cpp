@@ -12,7 +12,6 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QStyleOptionHeader>
 #include <QToolTip>
 
@@ -82,7 +81,7 @@ void Grid::setRows(int rows)
         m_model->setRows(rows);
     }
     clampCurrent();
-    scheduleSync();
+    syncCurrent();
 }
 
 int Grid::cols() const
@@ -101,7 +100,7 @@ void Grid::setCols(int cols)
     m_colWidths.resize(static_cast<std::size_t>(cols), -1);
     applyColWidths();
     clampCurrent();
-    scheduleSync();
+    syncCurrent();
 }
 
 int Grid::row() const
@@ -115,7 +114,7 @@ void Grid::setRow(int row)
     if (row == m_row)
         return;
     m_row = row;
-    scheduleSync();
+    syncCurrent();
 }
 
 int Grid::col() const
@@ -129,7 +128,7 @@ void Grid::setCol(int col)
     if (col == m_col)
         return;
     m_col = col;
-    scheduleSync();
+    syncCurrent();
 }
 
 QString Grid::text() const
@@ -160,12 +159,43 @@ const QString& Grid::cellText(int row, int col) const
 
 void Grid::addItem(const QString& text)
 {
+    OwnChange own(m_applyingOwnChange);
     m_model->appendRow(text);
 }
 
 void Grid::addRow(std::span<const QString> cells)
 {
+    OwnChange own(m_applyingOwnChange);
     m_model->appendRow(cells);
+}
+
+void Grid::addRows(std::span<const QString> cells, int perRow)
+{
+    OwnChange own(m_applyingOwnChange);
+    m_model->appendRows(cells, perRow);
+}
+
+void Grid::setCells(int row, int col, int width, std::span<const QString> texts)
+{
+    if (width <= 0 || texts.empty())
+        return;
+    const int count = static_cast<int>(texts.size() / static_cast<std::size_t>(width));
+    checkRow(row, "write");
+    checkRow(row + count - 1, "write");
+    checkCol(col, "write");
+    checkCol(col + width - 1, "write");
+    m_model->setCells(row, col, width, texts);
+}
+
+void Grid::setCurrentCell(int row, int col)
+{
+    checkRow(row, "select");
+    checkCol(col, "select");
+    if (row == m_row && col == m_col)
+        return;
+    m_row = row;
+    m_col = col;
+    syncCurrent();
 }
 
 void Grid::removeItem(int row)
@@ -184,7 +214,7 @@ void Grid::removeItems(int row, int count)
         m_model->removeRowsAt(row, count);
     }
     clampCurrent();
-    scheduleSync();
+    syncCurrent();
 }
 
 void Grid::insertItem(int row, const QString& text)
@@ -204,7 +234,7 @@ void Grid::insertItem(int row, const QString& text)
     if (log)
         log->noteInserted(row, 1);
     clampCurrent();
-    scheduleSync();
+    syncCurrent();
 }
 
 void Grid::moveItem(int from, int to)
@@ -217,7 +247,7 @@ void Grid::moveItem(int from, int to)
         OwnChange own(m_applyingOwnChange);
         m_model->moveRow(from, to);
     }
-    scheduleSync();
+    syncCurrent();
 }
 
 void Grid::setChangeLog(GridChangeLog* log)
@@ -248,8 +278,7 @@ void Grid::afterReplay()
     clampCurrent();
     // The view follows with the next sync, which always runs: the rows may have
     // changed under an unchanged current cell.
-    m_syncScheduled = false;
-    scheduleSync();
+    syncCurrent();
 }
 
 void Grid::setColWidth(int col, int twips)
@@ -279,7 +308,7 @@ void Grid::setFixedRows(int rows)
     }
     applyHeaderVisibility();
     applyColWidths();
-    scheduleSync();
+    syncCurrent();
 }
 
 int Grid::fixedCols() const
@@ -295,7 +324,7 @@ void Grid::setFixedCols(int cols)
     }
     applyHeaderVisibility();
     applyColWidths();
-    scheduleSync();
+    syncCurrent();
 }
 
 void Grid::setKeyPressHandler(KeyPressHandler handler)
@@ -305,12 +334,7 @@ void Grid::setKeyPressHandler(KeyPressHandler handler)
 
 void Grid::flush()
 {
-    {
-        OwnChange own(m_applyingOwnChange);
-        m_model->flush();
-    }
-    if (m_syncScheduled)
-        syncCurrent();
+    // Every change reaches the view as it is made; nothing waits.
 }
 
 bool Grid::isCommandShortcut(const QKeyEvent& event) const
@@ -400,11 +424,23 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
     // The view moves its current index on its own when the user clicks or uses
     // the arrow keys; those moves become the grid's current cell. Moves that
     // follow the grid's own changes (rows removed, the model reset) do not.
-    if (m_applyingOwnChange || m_syncScheduled || !current.isValid())
+    if (m_applyingOwnChange || !current.isValid())
         return;
     m_row = current.row() + m_model->fixedRows();
     m_col = current.column() + m_model->fixedCols();
     emit currentCellChanged();
+}
+
+void Grid::focusInEvent(QFocusEvent* event)
+{
+    // A view that gets the focus without a current item makes its first item
+    // current. The grid's current cell stays where it is (a header cell, say):
+    // only the user's clicks and keys, and the program, move it.
+    {
+        OwnChange own(m_applyingOwnChange);
+        QTableView::focusInEvent(event);
+    }
+    syncCurrent();
 }
 
 void Grid::changeEvent(QEvent* event)
@@ -535,21 +571,9 @@ void Grid::clampCurrent()
     m_col = std::clamp(m_col, 0, std::max(m_model->cols() - 1, 0));
 }
 
-void Grid::scheduleSync()
-{
-    if (m_syncScheduled)
-        return;
-    m_syncScheduled = true;
-    QMetaObject::invokeMethod(this, &Grid::syncCurrent, Qt::QueuedConnection);
-}
-
 void Grid::syncCurrent()
 {
-    if (!m_syncScheduled)
-        return;
     OwnChange own(m_applyingOwnChange);
-    m_model->flush();
-    m_syncScheduled = false;
     const int itemRow = m_row - m_model->fixedRows();
     const int itemCol = m_col - m_model->fixedCols();
     QItemSelectionModel* selection = selectionModel();

@@ -72,6 +72,10 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     }
 
     Schedule schedule;
+    schedule.loanAmount = loanAmount;
+    schedule.monthlyRate = monthlyRate;
+    schedule.payment = payment;
+    schedule.termMonths = months;
     schedule.months.reserve(static_cast<std::size_t>(std::max(length, 0)));
     ScheduleRun run(loanAmount, monthlyRate, payment);
     try {
@@ -94,6 +98,7 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
         return schedule;
     }
     schedule.totals = run.totals();
+    schedule.balanceAfter = run.balance();
     return schedule;
 }
 

@@ -6,12 +6,19 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPushButton;
 
 namespace quillmere {
 
+namespace loan {
+struct Schedule;
+} // namespace loan
+
+class ExportDialogs;
 class Grid;
+class OverviewWindow;
 class GridUndo;
 class PropertiesDocument;
 class UserFeedback;
@@ -60,6 +67,17 @@ public:
     // The property list as a document: changed or not, Save and its questions.
     PropertiesDocument& document() const { return *m_document; }
 
+    // The commands of the schedule's context menu: the loan overview window, and
+    // the schedule on screen written to CSV, printed or written to PDF.
+    void showOverview();
+    void exportCsv();
+    void printSchedule();
+    void exportPdf();
+    // The overview window, once it has been opened.
+    OverviewWindow* overviewWindow() const { return m_overview.get(); }
+    // The file and print dialogs of those commands; the dialogs must outlive the window.
+    void setExportDialogs(ExportDialogs& dialogs) { m_exportDialogs = &dialogs; }
+
 protected:
     // Closing with a changed list asks whether to save it first.
     void closeEvent(QCloseEvent* event) override;
@@ -73,6 +91,12 @@ private:
     void createControls();
     void showError(const QString& text);
     template <typename Command> void runCommand(Command&& command);
+    void createReportActions();
+    void setSchedule(std::shared_ptr<const loan::Schedule> schedule);
+    // Runs Expand or Clear as one step of the undo history; command gives the
+    // schedule it left on screen (none after Clear or a failure).
+    void runScheduleStep(const std::function<std::shared_ptr<const loan::Schedule>()>& command);
+    void followUndoHistory(int index);
 
     QString m_programDir;
     UserFeedback& m_feedback;
@@ -82,6 +106,18 @@ private:
     std::unique_ptr<WebView> m_webView;
     GridUndo* m_undo = nullptr;
     WindowCommands* m_commands = nullptr;
+
+    ExportDialogs* m_exportDialogs;
+    std::shared_ptr<const loan::Schedule> m_schedule;
+    std::unique_ptr<OverviewWindow> m_overview;
+    // The schedule each Expand or Clear step of the undo history left on screen, by
+    // the step's place in the history, so that the overview follows Undo and Redo.
+    struct ScheduleStep {
+        bool recorded = false;
+        std::shared_ptr<const loan::Schedule> schedule;
+    };
+    std::vector<ScheduleStep> m_scheduleSteps;
+    bool m_inScheduleStep = false;
 
     Grid* grdInfo = nullptr;
     Grid* GrdResults = nullptr;
