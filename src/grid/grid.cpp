@@ -39,7 +39,8 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
 {
     setModel(m_model);
     setEditTriggers(NoEditTriggers);
-    setSelectionMode(SingleSelection);
+    // A rectangle of data cells, as spreadsheets select them, for Copy.
+    setSelectionMode(ContiguousSelection);
     setSelectionBehavior(SelectItems);
     setSortingEnabled(false);
     setTabKeyNavigation(false);
@@ -364,6 +365,23 @@ void Grid::showKeyboardContextMenu()
     const QPoint at = cell.isValid() ? viewport()->mapTo(this, cell.center()) : rect().center();
     QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
     QApplication::sendEvent(this, &menuEvent);
+}
+
+QRect Grid::selectedCells() const
+{
+    const int fixedRows = m_model->fixedRows();
+    const int fixedCols = m_model->fixedCols();
+    QRect cells;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        cells |= QRect(QPoint(range.left() + fixedCols, range.top() + fixedRows),
+                       QPoint(range.right() + fixedCols, range.bottom() + fixedRows));
+    }
+    cells &= QRect(fixedCols, fixedRows, std::max(cols() - fixedCols, 0), std::max(rows() - fixedRows, 0));
+    if (!cells.isEmpty())
+        return cells;
+    if (m_row >= fixedRows && m_col >= fixedCols && m_row < rows() && m_col < cols())
+        return QRect(m_col, m_row, 1, 1);
+    return {};
 }
 
 void Grid::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QTableView>
 
 #include <functional>
@@ -111,6 +112,12 @@ public:
     // The view is always up to date with the cells and the current cell; flush is
     // kept for callers that bring it up to date before they look at it.
     void flush();
+
+    // The rectangle of data cells the user selected (a mouse drag, Shift with the
+    // arrow keys), in grid rows and columns; the current cell alone when nothing
+    // is selected; an empty rectangle when that is a header cell. Header cells
+    // are never part of a selection.
+    QRect selectedCells() const;
 
 signals:
     // The current cell or the number of rows may have changed: sent when the program
