@@ -199,12 +199,13 @@ void Form1::LoadProperties()
         m_startupMessage = error.message();
         return;
     }
-    appendProperties(*grdInfo, loaded.properties);
-    if (loaded.lineCount() == 0)
+    const int lines = loaded.lineCount();
+    appendProperties(*grdInfo, std::move(loaded.properties));
+    if (lines == 0)
         grdInfo->addItem(QStringLiteral("\tProp 1\t850000\t750000\t8.75\t7200"));
     grdInfo->setCol(InfoCol::Name);
     grdInfo->setRow(kFirstPropertyRow);
-    m_document->setRead(KnownFile::whole(std::move(loaded.bytes)), loaded.encoding, loaded.lineCount());
+    m_document->setRead(KnownFile::whole(std::move(loaded.bytes)), loaded.encoding, lines);
 }
 
 void Form1::showEvent(QShowEvent* event)
