@@ -9,6 +9,7 @@ namespace quillmere::test {
 void StartUp::start()
 {
     window = std::make_unique<Form1>(dir.path(), feedback);
+    showWindow(*window);
 }
 
 std::string entriesOf(const QString& dir)

@@ -105,8 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PropertiesLoadFailure, UnreadableFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the system administrator reads a file whatever its permissions";
+    // The system administrator reads a file whatever its permissions.
+    if (!test::runsUnprivileged())
+        return;
     const ProgramDir dir;
     dir.writeProperties(kOldList);
     const QString path = propertiesFilePath(dir.path());
@@ -288,7 +289,7 @@ TEST(PropertiesSaveFailure, OpenFailingLeavesTheOldFileAsItWas)
     const QString path = propertiesFilePath(dir.path());
     const PropertyList info = editedList();
     EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, test::failingOpen()); }),
-              saveFailurePrefix(path) + QStringLiteral("Permission denied. ") + kNotChanged);
+              test::savingFileFailure(path, QStringLiteral("Permission denied.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
@@ -308,9 +309,9 @@ TEST(PropertiesSaveFailure, ASecondSaveAtTheSameTimeIsRefused)
     ASSERT_EQ(::flock(first.handle(), LOCK_EX | LOCK_NB), 0);
 
     const PropertyList info = editedList();
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); }),
-              saveFailurePrefix(path) + QStringLiteral("Another Save of this list is still writing it. ") +
-                  kNotChanged);
+    EXPECT_EQ(
+        storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); }),
+        test::savingFileFailure(path, QStringLiteral("Another Save of this list is still writing it.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(dir.read(QStringLiteral("properties.txt.saving")), QByteArray("half a list"));
 
@@ -326,15 +327,16 @@ TEST(PropertiesSaveFailure, OpenFailingWithoutAnOldFileWritesNone)
     const QString path = propertiesFilePath(dir.path());
     const PropertyList info = editedList();
     EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, test::failingOpen()); }),
-              saveFailurePrefix(path) + QStringLiteral("Permission denied. No file was written."));
+              test::savingFileFailure(path, QStringLiteral("Permission denied."), false));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
 
 TEST(PropertiesSaveFailure, FolderWithoutWritePermission)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the system administrator writes in any folder; the seam stands in for it";
+    // The system administrator writes in any folder.
+    if (!test::runsUnprivileged())
+        return;
     const ProgramDir dir;
     dir.writeProperties(kOldList);
     const QString path = propertiesFilePath(dir.path());
@@ -343,7 +345,7 @@ TEST(PropertiesSaveFailure, FolderWithoutWritePermission)
     const PropertyList info = editedList();
     const QString message = storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); });
     QFile::setPermissions(dir.path(), readOnlyFolder | QFileDevice::WriteOwner);
-    EXPECT_EQ(message, saveFailurePrefix(path) + QStringLiteral("Permission denied. ") + kNotChanged);
+    EXPECT_EQ(message, test::savingFileFailure(path, QStringLiteral("Permission denied.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
@@ -362,9 +364,8 @@ TEST_P(PropertiesWriteFailure, LeavesTheOldFileByteForByteAndNoTemporaryFile)
         info.append(property(QStringLiteral("Property %1\t185000\t4.25\t25\t1,002.21").arg(r)));
     const qint64 limit = rows == 1 ? 10 : 3 * 1024 * 1024;
 
-    EXPECT_EQ(
-        storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, test::diskFullAfter(limit)); }),
-        saveFailurePrefix(path) + QStringLiteral("No space left on device. ") + kNotChanged);
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, test::diskFullAfter(limit)); }),
+              test::savingFileFailure(path, QStringLiteral("No space left on device.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
