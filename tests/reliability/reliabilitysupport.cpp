@@ -38,6 +38,7 @@ bool finishesWithin(std::chrono::milliseconds limit, const std::function<void()>
 void StartUp::start()
 {
     window = std::make_unique<Form1>(dir.path(), feedback);
+    showWindow(*window);
 }
 
 std::string entriesOf(const QString& dir)

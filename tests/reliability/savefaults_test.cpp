@@ -285,7 +285,12 @@ TEST(KilledSaveTest, FileIsTheOldListOrTheNewOneWhole)
     RecordProperty("old_list_afterwards", oldAfterwards);
     EXPECT_GE(killedBeforeTheEnd, kKills / 4) << "most kills came after the Save had finished";
 
+    // When the last kill left the old list, the file holds another list than the
+    // window read, so Save asks first.
+    const bool oldOnDisk = fixture.dir.readProperties() == oldList;
+    fixture.feedback.answers = {UserFeedback::Answer::Overwrite};
     fixture.click("cmdSave");
+    EXPECT_EQ(fixture.feedback.questions.size(), oldOnDisk ? 1 : 0);
     EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
     EXPECT_TRUE(fixture.dir.readProperties() == newList);
     EXPECT_EQ(entriesOf(fixture.dir.path()), "properties.txt");

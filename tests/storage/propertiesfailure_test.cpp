@@ -108,8 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PropertiesLoadFailure, UnreadableFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the system administrator reads a file whatever its permissions";
+    // The system administrator reads a file whatever its permissions.
+    if (!test::runsUnprivileged())
+        return;
     const ProgramDir dir;
     dir.writeProperties(kOldList);
     const QString path = propertiesFilePath(dir.path());
@@ -358,7 +359,7 @@ TEST(PropertiesSaveFailure, OpenFailingLeavesTheOldFileAsItWas)
     const QString path = propertiesFilePath(dir.path());
     const PropertyList info = editedList();
     EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, failingOpen()); }),
-              saveFailurePrefix(path) + QStringLiteral("Permission denied. ") + kNotChanged);
+              test::savingFileFailure(path, QStringLiteral("Permission denied.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
@@ -378,9 +379,9 @@ TEST(PropertiesSaveFailure, ASecondSaveAtTheSameTimeIsRefused)
     ASSERT_EQ(::flock(first.handle(), LOCK_EX | LOCK_NB), 0);
 
     const PropertyList info = editedList();
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); }),
-              saveFailurePrefix(path) + QStringLiteral("Another Save of this list is still writing it. ") +
-                  kNotChanged);
+    EXPECT_EQ(
+        storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); }),
+        test::savingFileFailure(path, QStringLiteral("Another Save of this list is still writing it.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(dir.read(QStringLiteral("properties.txt.saving")), QByteArray("half a list"));
 
@@ -396,15 +397,16 @@ TEST(PropertiesSaveFailure, OpenFailingWithoutAnOldFileWritesNone)
     const QString path = propertiesFilePath(dir.path());
     const PropertyList info = editedList();
     EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, failingOpen()); }),
-              saveFailurePrefix(path) + QStringLiteral("Permission denied. No file was written."));
+              test::savingFileFailure(path, QStringLiteral("Permission denied."), false));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
 
 TEST(PropertiesSaveFailure, FolderWithoutWritePermission)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the system administrator writes in any folder; the seam stands in for it";
+    // The system administrator writes in any folder.
+    if (!test::runsUnprivileged())
+        return;
     const ProgramDir dir;
     dir.writeProperties(kOldList);
     const QString path = propertiesFilePath(dir.path());
@@ -413,7 +415,7 @@ TEST(PropertiesSaveFailure, FolderWithoutWritePermission)
     const PropertyList info = editedList();
     const QString message = storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); });
     QFile::setPermissions(dir.path(), readOnlyFolder | QFileDevice::WriteOwner);
-    EXPECT_EQ(message, saveFailurePrefix(path) + QStringLiteral("Permission denied. ") + kNotChanged);
+    EXPECT_EQ(message, test::savingFileFailure(path, QStringLiteral("Permission denied.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
@@ -433,7 +435,7 @@ TEST_P(PropertiesWriteFailure, LeavesTheOldFileByteForByteAndNoTemporaryFile)
     const qint64 limit = rows == 1 ? 10 : 3 * 1024 * 1024;
 
     EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, failingWrite(limit)); }),
-              saveFailurePrefix(path) + QStringLiteral("No space left on device. ") + kNotChanged);
+              test::savingFileFailure(path, QStringLiteral("No space left on device.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }

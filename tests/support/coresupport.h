@@ -36,8 +36,19 @@ private:
     QTemporaryDir m_dir;
 };
 
+// For tests of what an ordinary user may not do (read a file of mode 0200, write
+// a file of another user's), which the system administrator may. Run by root, as
+// CI runs the tests, it runs the current test once more in a child process as the
+// unprivileged user nobody (through setpriv), checks that the child passed, and
+// returns false: the caller returns at once. Run by any other user it returns
+// true and the caller goes on with the test itself. Never skips.
+bool runsUnprivileged();
+
 // How the messages of a failed load and a failed Save of the file at path begin.
 QString readFailurePrefix(const QString& path);
 QString saveFailurePrefix(const QString& path);
+// The message of a Save that failed writing properties.txt.saving, the file it
+// writes first, with the reason; the list at path was there before, or not.
+QString savingFileFailure(const QString& path, const QString& reason, bool listExisted = true);
 
 } // namespace quillmere::test
