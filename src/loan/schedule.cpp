@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillmere {
@@ -125,20 +126,18 @@ void expandSchedule(const Grid& info, Grid& results, Grid& totals)
     const double payment = firstPropertyNumber(info, InfoCol::Payment);
     const int months = monthCount(firstPropertyNumber(info, InfoCol::Years), info);
 
-    // The schedule runs over the term, or over every row on screen when there are
-    // at least as many; rows appended below do not lengthen it.
-    int length = months;
-    if (months <= results.rows()) {
-        length = results.rows();
-        if (length > loan::kMaxMonths) {
-            throw ArithmeticError(
-                tr("The schedule has %1 rows, more than the %2 months it can hold. Clear it "
-                   "to start again.")
-                    .arg(QLocale().toString(length), QLocale().toString(loan::kMaxMonths)));
-        }
+    // The schedule runs over the term, or over the month rows on screen when there
+    // are more of them, and never past both: the same inputs give the same schedule
+    // however often Expand is clicked.
+    const int monthRows = results.rows() - 1;
+    if (monthRows > loan::kMaxMonths) {
+        throw ArithmeticError(tr("The schedule has %1 months, more than the %2 it can hold. Clear it "
+                                 "to start again.")
+                                  .arg(QLocale().toString(monthRows), QLocale().toString(loan::kMaxMonths)));
     }
+    const int length = std::max(months, monthRows);
 
-    loan::ScheduleRun run(loanAmount, monthlyRate, payment);
+    loan::ScheduleRun run(loanAmount, monthlyRate, payment, months);
     MonthTexts texts;
     for (int month = 1; month <= length; ++month) {
         run.beginMonth();
