@@ -140,7 +140,42 @@ TextEncoder::TextEncoder(TextEncoding encoding)
 {
 }
 
+std::optional<char16_t> amountStandIn(char16_t c)
+{
+    switch (c) {
+    case 0x202F: // narrow no-break space
+        return char16_t(0x00A0);
+    case 0x2212: // minus sign
+        return u'-';
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<qsizetype> TextEncoder::append(QByteArray& out, QStringView text)
+{
+    const qsizetype start = out.size();
+    const std::optional<qsizetype> refused = appendExactly(out, text);
+    if (!refused)
+        return refused;
+    // The encoding cannot hold the text as it is: it is written again with the
+    // stand-ins for the characters of amounts, one character for one, so that the
+    // index of a character still refused is its index in the text.
+    QString standIns = text.toString();
+    bool changed = false;
+    for (QChar& c : standIns) {
+        if (const std::optional<char16_t> standIn = amountStandIn(c.unicode())) {
+            c = QChar(*standIn);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return refused;
+    out.truncate(start);
+    return appendExactly(out, standIns);
+}
+
+std::optional<qsizetype> TextEncoder::appendExactly(QByteArray& out, QStringView text)
 {
     const qsizetype start = out.size();
     if (m_encoding == TextEncoding::Windows1252) {
