@@ -11,6 +11,7 @@
 #include "common/units.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/gridcommands.h"
 #include "storage/propertiesfile.h"
 #include "storage/propertiesformat.h"
 
@@ -222,8 +223,8 @@ void loadFloor(benchmark::State& state)
     }
 }
 
-// loadProperties, the whole of LoadProperties but for the default row and the
-// current cell, on a grid laid out like grdInfo.
+// loadProperties and appendProperties, the whole of LoadProperties but for the
+// default row and the current cell, on a grid laid out like grdInfo.
 void loadBigList(benchmark::State& state)
 {
     const QString path = bigListDir().propertiesPath();
@@ -236,14 +237,15 @@ void loadBigList(benchmark::State& state)
         std::string failure;
         const auto start = Clock::now();
         try {
-            loaded = loadProperties(*grid, path);
+            loaded = loadProperties(path);
+            appendProperties(*grid, loaded.properties);
         } catch (const std::exception& error) {
             failure = error.what();
         }
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
-        if (failure.empty() && (loaded.lineCount != kPropertyLines || grid->rows() != kPropertyLines + 1))
-            failure = "read " + std::to_string(loaded.lineCount) + " lines";
+        if (failure.empty() && (loaded.lineCount() != kPropertyLines || grid->rows() != kPropertyLines + 1))
+            failure = "read " + std::to_string(loaded.lineCount()) + " lines";
         if (!failure.empty()) {
             skip(state, "Load failed: " + failure);
             break;
@@ -325,7 +327,8 @@ void saveBigList(benchmark::State& state)
     }
 }
 
-// Save's first step alone: the bytes of the list, encoded as the file was read.
+// Save's first steps alone: the list taken from the grid, and its bytes, encoded
+// as the file was read.
 void saveEncoding(benchmark::State& state)
 {
     const ProgramDir& dir = saveDir();
@@ -334,7 +337,7 @@ void saveEncoding(benchmark::State& state)
     const Grid& info = gridOf(*window, "grdInfo");
     for (auto _ : state) {
         const auto start = Clock::now();
-        const QByteArray bytes = encodePropertyList(info, TextEncoding::Utf8);
+        const QByteArray bytes = encodePropertyList(propertyList(info), TextEncoding::Utf8);
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
         benchmark::DoNotOptimize(bytes.constData());

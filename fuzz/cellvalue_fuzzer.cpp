@@ -1,7 +1,7 @@
 // CellValue and FormatAmount under any input.
 //
 // Input: one selector byte, then the text of a cell. The selector's low two bits
-// pick the locale (en_US, de_DE, C, en_US again), bit 2 reads the text as UTF-16
+// pick the locale (en_US, de_DE, C, fr_FR), bit 2 reads the text as UTF-16
 // instead of UTF-8 (so every code unit can occur). The last eight bytes, when
 // there are that many, are also taken as a double.
 //
@@ -36,9 +36,9 @@ namespace {
 const QLocale& localeFor(std::uint8_t selector)
 {
     static const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
-                                      QLocale(QLocale::German, QLocale::Germany), QLocale::c()};
-    const int index = selector & 3;
-    return locales[index == 3 ? 0 : index];
+                                      QLocale(QLocale::German, QLocale::Germany), QLocale::c(),
+                                      QLocale(QLocale::French, QLocale::France)};
+    return locales[selector & 3];
 }
 
 // "1.25" plus 0.01 in the last place: "1.26"; "9.99" gives "10.00".

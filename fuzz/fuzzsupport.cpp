@@ -1,18 +1,17 @@
 #include "fuzzsupport.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace quillmere::fuzz {
 
-void startApplication()
+void startCoreApplication()
 {
     static int argc = 1;
     static char name[] = "quillmere-fuzz";
     static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     // Kept for the whole run: libFuzzer ends the process without returning.
-    static QApplication* app = new QApplication(argc, argv);
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
     Q_UNUSED(app);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }

@@ -41,7 +41,12 @@ inline QString shown(const QString& text)
     return out + QLatin1Char('"');
 }
 
-// Starts the offscreen QApplication that widgets need, once per process.
+// Starts a QCoreApplication in en_US, once per process, for the fuzz targets of
+// the layers without widgets.
+void startCoreApplication();
+
+// Starts the offscreen QApplication in en_US that widgets need, once per process
+// (fuzzwidgets.cpp, linked only into the fuzz targets of widgets).
 void startApplication();
 
 } // namespace quillmere::fuzz

@@ -3,7 +3,7 @@
 // Input: the bytes of properties.txt.
 //
 // Properties:
-// - reading any bytes gives rows (and no exception, crash or hang);
+// - reading any bytes gives one property for each line (and no exception, crash or hang);
 // - Save of those rows, read back, gives the same rows less the ones Save drops
 //   (a row with an empty name), each with the first five fields only;
 // - saving the rows read back writes the same bytes again.
@@ -13,17 +13,13 @@
 
 #include "common/error.h"
 #include "fuzzsupport.h"
-#include "grid/grid.h"
 #include "storage/propertiesfile.h"
 #include "storage/propertiesformat.h"
 #include "storage/textcodec.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <memory>
 
 using namespace quillmere;
 using quillmere::fuzz::check;
@@ -33,51 +29,33 @@ using quillmere::fuzz::shown;
 namespace {
 
 QTemporaryDir* workDir = nullptr;
-// Made once, before the first input: the first widget loads fonts and styles
-// that stay for the whole run.
-Grid* first = nullptr;
-Grid* second = nullptr;
 
-// The property list as start-up lays it out before reading the file: six
-// columns, the header row alone.
-void resetPropertyList(Grid& info)
-{
-    info.setCols(6);
-    info.setRows(1);
-    info.setRow(0);
-    info.setCol(0);
-}
-
-QList<QStringList> rowsOf(const Grid& info)
-{
-    QList<QStringList> rows;
-    for (int r = 1; r < info.rows(); ++r) {
-        QStringList row;
-        for (int c = 0; c < info.cols(); ++c)
-            row << info.textMatrix(r, c);
-        rows << row;
-    }
-    return rows;
-}
-
-QString describe(const QList<QStringList>& rows)
+QString describe(const PropertyList& rows)
 {
     QStringList lines;
-    for (const QStringList& row : rows) {
+    for (const PropertyRow& row : rows) {
         QStringList fields;
-        for (const QString& field : row)
+        for (const QString& field : row.fields)
             fields << shown(field);
         lines << fields.join(QLatin1Char(' '));
     }
     return QStringLiteral("%1 rows:\n  ").arg(rows.size()) + lines.join(QStringLiteral("\n  "));
 }
 
-// The rows of a file's bytes decoded in the given encoding, whatever the bytes show.
-void appendRowsAs(Grid& info, const QByteArray& bytes, TextEncoding encoding)
+// The properties of a file's bytes decoded in the given encoding, whatever the
+// bytes show: each line's text cut at its tabs.
+PropertyList propertiesAs(const QByteArray& bytes, TextEncoding encoding)
 {
     TextDecoder decoder(encoding);
-    for (const QByteArrayView line : splitLines(QByteArrayView(bytes).sliced(byteOrderMark(encoding).size())))
-        info.addItem(decoder.decode(line, u"\t"));
+    PropertyList rows;
+    for (const QByteArrayView line :
+         splitLines(QByteArrayView(bytes).sliced(byteOrderMark(encoding).size()))) {
+        const QStringList pieces = decoder.decode(line).split(QLatin1Char('\t'));
+        PropertyRow& row = rows.emplace_back();
+        for (int i = 0; i < PropertyRow::kFieldCount && i < pieces.size(); ++i)
+            row.fields[static_cast<std::size_t>(i)] = pieces[i];
+    }
+    return rows;
 }
 
 QByteArray readAll(const QString& path)
@@ -96,20 +74,19 @@ void writeAll(const QString& path, const char* data, std::size_t size)
         fail(QStringLiteral("cannot write %1").arg(path));
 }
 
-LoadResult load(Grid& info, const QString& path)
+LoadResult load(const QString& path)
 {
-    resetPropertyList(info);
     try {
-        return loadProperties(info, path);
+        return loadProperties(path);
     } catch (const Error& error) {
         fail(QStringLiteral("reading %1 fails: %2").arg(path, error.message()));
     }
 }
 
-void save(const Grid& info, const QString& path, TextEncoding encoding)
+void save(const PropertyList& rows, const QString& path, TextEncoding encoding)
 {
     try {
-        saveProperties(info, path, encoding);
+        saveProperties(rows, path, encoding);
     } catch (const Error& error) {
         fail(QStringLiteral("saving %1 fails: %2").arg(path, error.message()));
     }
@@ -119,7 +96,7 @@ void save(const Grid& info, const QString& path, TextEncoding encoding)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    quillmere::fuzz::startApplication();
+    quillmere::fuzz::startCoreApplication();
     // Save syncs the file to disk; in memory that costs nothing.
     const QString base =
         QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
@@ -128,8 +105,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         fail(QStringLiteral("cannot make a temporary directory"));
     for (const char* sub : {"original", "saved", "again"})
         QDir(workDir->path()).mkpath(QLatin1String(sub));
-    first = new Grid;
-    second = new Grid;
     return 0;
 }
 
@@ -139,48 +114,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString saved = workDir->filePath(QStringLiteral("saved/properties.txt"));
     const QString again = workDir->filePath(QStringLiteral("again/properties.txt"));
     writeAll(original, reinterpret_cast<const char*>(data), size);
-    const LoadResult read = load(*first, original);
-    const QList<QStringList> rows = rowsOf(*first);
-    check(read.lineCount == rows.size(), QStringLiteral("the reader counts %1 lines but appended %2 rows")
-                                             .arg(read.lineCount)
-                                             .arg(rows.size()));
-    for (const QStringList& row : rows)
-        check(row.at(0).isEmpty(), QStringLiteral("column 0 holds %1").arg(shown(row.at(0))));
+    const LoadResult read = load(original);
+    const PropertyList& rows = read.properties;
 
-    save(*first, saved, read.encoding);
+    save(rows, saved, read.encoding);
     const QByteArray savedBytes = readAll(saved);
-    const LoadResult reread = load(*second, saved);
-    QList<QStringList> kept;
-    for (const QStringList& row : rows) {
-        if (!row.at(1).isEmpty())
+    const LoadResult reread = load(saved);
+    PropertyList kept;
+    for (const PropertyRow& row : rows) {
+        if (!row.name().isEmpty())
             kept << row;
     }
-    const QList<QStringList> rowsAgain = rowsOf(*second);
+    const PropertyList& rowsAgain = reread.properties;
     if (read.encoding == TextEncoding::Windows1252 && reread.encoding != TextEncoding::Windows1252) {
         // Known fault: a list read as Windows-1252 is written back in it, but once
         // the rows that were not UTF-8 are dropped the bytes may be valid UTF-8,
         // and reading them back gives other texts ("Ã©" becomes "é"). Until Save
         // keeps such a list readable the same way, check only that the bytes it
         // wrote hold the kept rows in Windows-1252.
-        first->setRows(1);
-        appendRowsAs(*first, savedBytes, TextEncoding::Windows1252);
-        if (rowsOf(*first) != kept) {
+        const PropertyList written = propertiesAs(savedBytes, TextEncoding::Windows1252);
+        if (written != kept) {
             fail(QStringLiteral("Save did not write the kept rows in Windows-1252.\nKept, %1\nWritten, %2")
-                     .arg(describe(kept), describe(rowsOf(*first))));
+                     .arg(describe(kept), describe(written)));
         }
-        QCoreApplication::sendPostedEvents();
         return 0;
     }
     const bool firstNameLostItsUFeff = reread.encoding == TextEncoding::Utf8Bom &&
                                        read.encoding != TextEncoding::Utf8Bom && !kept.isEmpty() &&
-                                       kept.first().at(1).startsWith(QChar(0xFEFF));
+                                       kept.first().name().startsWith(QChar(0xFEFF));
     if (firstNameLostItsUFeff) {
         // Known fault: the first row kept begins with U+FEFF (a line that began
         // with a byte order mark, the rows before it dropped). Written in UTF-8 it
         // opens the file with EF BB BF, which the next read takes as the file's
         // byte order mark, so that name loses its first character (and a name
         // that was U+FEFF alone is empty, and dropped by the next Save).
-        kept.first()[1].remove(0, 1);
+        kept.first().field(InfoCol::Name).remove(0, 1);
     }
     if (rowsAgain != kept) {
         fail(QStringLiteral(
@@ -190,11 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       shown(QString::fromLatin1(savedBytes.left(400).toPercentEncoding(" \t")))));
     }
 
-    save(*second, again, reread.encoding);
+    save(rowsAgain, again, reread.encoding);
     check(firstNameLostItsUFeff || readAll(again) == savedBytes,
           QStringLiteral("saving the rows read back writes other bytes"));
-    // The grids bring their views up to date from posted events, as the event
-    // loop would between two user actions.
-    QCoreApplication::sendPostedEvents();
     return 0;
 }

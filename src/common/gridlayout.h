@@ -1,8 +1,12 @@
 #pragma once
 
-// Where things stand in the three grids of the main window. Rows and columns count
-// from 0; row 0 of the property list and of the schedule holds the headers, and
-// column 0 of every grid stays blank.
+#include <QString>
+
+#include <array>
+
+// Where things stand in the three grids of the main window, and what each column
+// holds. Rows and columns count from 0; row 0 of the property list and of the
+// schedule holds the headers, and column 0 of every grid stays blank.
 namespace quillmere {
 
 inline constexpr int kHeaderRow = 0;
@@ -30,5 +34,46 @@ inline constexpr int Payment = 5;
 inline constexpr int Extra = 6;
 inline constexpr int Count = 7;
 } // namespace ResultsCol
+
+// What a column's cells hold.
+enum class ColumnKind {
+    Blank,  // column 0: never written
+    Text,   // any text the user types ("Property Name")
+    Number, // a number the user types and the commands read ("Rate (%)", "Years", "Extra")
+    Amount, // an amount, typed or written by a command in FormatAmount form
+    Month,  // the month number the schedule writes
+};
+
+// One column of a grid: its header text (untranslated; see columnHeader), its
+// width in twips (-1: the grid's default width) and what it holds.
+struct Column {
+    const char* header;
+    int widthTwips;
+    ColumnKind kind;
+};
+
+// The columns of the property list and of the schedule, in column order. The
+// totals row has the schedule's columns and widths but no header row.
+inline constexpr std::array<Column, InfoCol::Count> kInfoColumns{{
+    {"", 200, ColumnKind::Blank},
+    {QT_TRANSLATE_NOOP("quillmere", "Property Name"), 1150, ColumnKind::Text},
+    {QT_TRANSLATE_NOOP("quillmere", "Loan amount"), 1250, ColumnKind::Amount},
+    {QT_TRANSLATE_NOOP("quillmere", "Rate (%)"), 1250, ColumnKind::Number},
+    {QT_TRANSLATE_NOOP("quillmere", "Years"), 800, ColumnKind::Number},
+    {QT_TRANSLATE_NOOP("quillmere", "Payment"), -1, ColumnKind::Amount},
+}};
+inline constexpr std::array<Column, ResultsCol::Count> kResultsColumns{{
+    {"", 100, ColumnKind::Blank},
+    {QT_TRANSLATE_NOOP("quillmere", "Month"), 1250, ColumnKind::Month},
+    {QT_TRANSLATE_NOOP("quillmere", "Balance"), 1250, ColumnKind::Amount},
+    {QT_TRANSLATE_NOOP("quillmere", "Interest"), 1250, ColumnKind::Amount},
+    {QT_TRANSLATE_NOOP("quillmere", "Capital"), 1250, ColumnKind::Amount},
+    {QT_TRANSLATE_NOOP("quillmere", "Payment"), 1250, ColumnKind::Amount},
+    {QT_TRANSLATE_NOOP("quillmere", "Extra"), 1250, ColumnKind::Number},
+}};
+
+// The header text of a column, translated; "column N" for a column outside the table.
+QString infoColumnHeader(int infoCol);
+QString resultsColumnHeader(int resultsCol);
 
 } // namespace quillmere

@@ -154,6 +154,11 @@ void Grid::addItem(const QString& text)
     m_model->appendRow(text);
 }
 
+void Grid::addRow(std::span<const QString> cells)
+{
+    m_model->appendRow(cells);
+}
+
 void Grid::removeItem(int row)
 {
     removeItems(row, 1);

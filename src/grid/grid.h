@@ -3,6 +3,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <span>
 
 namespace quillmere {
 
@@ -57,6 +58,9 @@ public:
     // Appends a row after the last one. The text is cut at tab characters and the
     // pieces fill the row from column 0 on; pieces past the last column are dropped.
     void addItem(const QString& text);
+    // Appends a row whose cells, from column 0 on, are the given texts; texts past
+    // the last column are dropped, and the cells after the last text stay empty.
+    void addRow(std::span<const QString> cells);
     // Removes a row; the rows under it move up by one.
     void removeItem(int row);
     // Removes count rows from row on, in one step.

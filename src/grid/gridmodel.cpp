@@ -130,6 +130,20 @@ void GridModel::appendRow(const QString& tabbedText)
             break;
         from = tab + 1;
     }
+    rowAppended();
+}
+
+void GridModel::appendRow(std::span<const QString> fields)
+{
+    const std::size_t start = m_cells.size();
+    m_cells.resize(start + static_cast<std::size_t>(m_cols));
+    const std::size_t count = std::min(fields.size(), static_cast<std::size_t>(m_cols));
+    std::copy_n(fields.begin(), count, m_cells.begin() + static_cast<std::ptrdiff_t>(start));
+    rowAppended();
+}
+
+void GridModel::rowAppended()
+{
     ++m_rows;
     if (m_rows <= m_fixedRows) {
         m_horizontalHeaderDirty = true;

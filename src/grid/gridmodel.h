@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 namespace quillmere {
@@ -35,6 +36,9 @@ public:
     const QString& cell(int row, int col) const { return m_cells[offset(row, col)]; }
     void setCell(int row, int col, const QString& text);
     void appendRow(const QString& tabbedText);
+    // Appends a row whose cells, from column 0 on, are the fields; fields past the
+    // last column are dropped, and columns past the last field stay empty.
+    void appendRow(std::span<const QString> fields);
     void removeRowsAt(int row, int count);
 
     // Announces the pending writes and rows to the view.
@@ -53,6 +57,7 @@ private:
                static_cast<std::size_t>(col);
     }
     void markDirty(int row, int col);
+    void rowAppended();
     void scheduleFlush();
     void resetDirty();
 

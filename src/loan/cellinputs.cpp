@@ -3,7 +3,6 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "common/gridlayout.h"
-#include "grid/grid.h"
 
 #include <QCoreApplication>
 
@@ -36,38 +35,12 @@ QString firstPropertyPlace(int infoCol)
 
 QString propertyColumnName(int infoCol)
 {
-    switch (infoCol) {
-    case InfoCol::Name:
-        return tr("Property Name");
-    case InfoCol::LoanAmount:
-        return tr("Loan amount");
-    case InfoCol::Rate:
-        return tr("Rate (%)");
-    case InfoCol::Years:
-        return tr("Years");
-    case InfoCol::Payment:
-        return tr("Payment");
-    default:
-        return tr("column %1").arg(infoCol);
-    }
+    return infoColumnHeader(infoCol);
 }
 
-void requireFirstPropertyRow(const Grid& info)
+double firstPropertyNumber(const PropertyRow& first, int infoCol)
 {
-    if (info.rows() <= kFirstPropertyRow) {
-        throw GridRangeError(tr(
-            "The property list is empty: the loan is taken from its first row, and there is no such row."));
-    }
-}
-
-QString firstPropertyText(const Grid& info, int infoCol)
-{
-    return info.textMatrix(kFirstPropertyRow, infoCol);
-}
-
-double firstPropertyNumber(const Grid& info, int infoCol)
-{
-    const QString text = firstPropertyText(info, infoCol);
+    const QString& text = first.field(infoCol);
     double value = 0.0;
     if (!tryCellValue(text, &value))
         failNotANumber(firstPropertyPlace(infoCol), text);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/property.h"
+
 #include <QString>
 
 namespace quillmere {
-
-class Grid;
 
 // Reading the numbers of the loan commands from cell texts, with errors that name
 // the cell for the user.
@@ -12,15 +12,9 @@ class Grid;
 // The header text of a column of the property list ("Loan amount", "Rate (%)", ...).
 QString propertyColumnName(int infoCol);
 
-// Throws GridRangeError when the property list has no first property row.
-void requireFirstPropertyRow(const Grid& info);
-
-// The text of a cell of the first property row.
-QString firstPropertyText(const Grid& info, int infoCol);
-
-// The number in a cell of the first property row; throws CellValueError naming the
+// The number in a field of the first property; throws CellValueError naming the
 // column and quoting the text when it holds none.
-double firstPropertyNumber(const Grid& info, int infoCol);
+double firstPropertyNumber(const PropertyRow& first, int infoCol);
 
 // The number of an "Extra" text typed into the schedule row of a month; throws
 // CellValueError naming the month and quoting the text when it holds none.

@@ -1,30 +1,65 @@
 #pragma once
 
-namespace quillmere {
+#include "common/property.h"
+#include "loan/loanmath.h"
 
-class Grid;
+#include <QList>
+#include <QString>
 
-// The loan commands of the main window. Each reads its inputs from the grids'
-// cell texts and writes its results back as texts; none keeps anything between
-// runs. A failure throws quillmere::Error with a message for the user
-// (CellValueError naming the cell, ArithmeticError naming the figure,
-// GridRangeError), leaving behind whatever was written before the failing step.
+#include <array>
+#include <exception>
+#include <vector>
 
-// Calculate Payment: the annuity payment of the first property row, written into
-// its "Payment" cell, which becomes the current cell. Nothing is written when the
-// payment cannot be computed.
-void calculatePayment(Grid& info);
+namespace quillmere::loan {
 
-// Expand: the month-by-month schedule of the first property row's loan in the
-// results grid, with the extra repayments typed into its "Extra" column, and the
-// totals in the totals grid. Rows on screen are rewritten and the months after
-// them appended; the schedule runs over the term, or over every row on screen
-// when there are at least as many. The current cell of the results grid ends on
-// the "Payment" cell of the last row rewritten; that of the totals on "Extra".
-void expandSchedule(const Grid& info, Grid& results, Grid& totals);
+// The loan commands of the main window on plain data: they read the first
+// property's texts and give the figures and texts that the window writes into
+// its grids. A failure throws quillmere::Error with a message for the user
+// (CellValueError naming the cell, ArithmeticError naming the figure).
 
-// Clear: shortens the schedule to one blank row and blanks the totals. The current
-// cells end on the "Extra" cells of that row and of the totals.
-void clearSchedule(Grid& results, Grid& totals);
+// Calculate Payment: the annuity payment of the first property.
+double monthlyPayment(const PropertyRow& first);
 
-} // namespace quillmere
+// The schedule of a run of Expand, up to the month where the run stopped.
+struct Schedule {
+    // The months that reach the schedule, in order: each month that has a row
+    // already (month < the schedule's rows), then each counted month after them,
+    // which is appended.
+    std::vector<MonthFigures> months;
+    ScheduleTotals totals;
+    // The error that stopped the run part-way, or none. A month whose figures were
+    // complete is in months even when the balance after it failed.
+    std::exception_ptr failure;
+};
+
+// Expand: the month-by-month schedule of the first property's loan over a
+// schedule grid of scheduleRows rows (its header row included). extras holds the
+// "Extra" texts of its month rows, extras[0] that of month 1; an empty text is
+// no extra repayment. The schedule runs over the term, or over the month rows
+// (scheduleRows - 1) when there are more of them, and never past both; the last
+// month of the term pays what is left. Errors in the inputs (the four
+// fields, the term, a schedule too long) throw before any month is computed.
+Schedule computeSchedule(const PropertyRow& first, int scheduleRows, const QList<QString>& extras);
+
+// The texts of a month's row, columns "Month" to "Payment": the month number and
+// the four amounts in FormatAmount form, or four plain "0" for a month that is
+// not counted. A column often repeats its amount from month to month (the
+// payment; every figure once the loan is repaid), so the last text of each
+// column is kept and reused.
+class MonthRowTexts {
+public:
+    static constexpr int kCount = 5;
+    const std::array<QString, kCount>& texts(const MonthFigures& month);
+
+private:
+    struct Cached {
+        double amount = 0.0;
+        bool valid = false;
+    };
+    const QString& amount(int column, double value);
+
+    std::array<QString, kCount> m_texts;
+    std::array<Cached, kCount> m_cached;
+};
+
+} // namespace quillmere::loan

@@ -3,7 +3,6 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "common/gridlayout.h"
-#include "grid/grid.h"
 #include "loan/cellinputs.h"
 #include "loan/loanmath.h"
 
@@ -13,11 +12,11 @@ namespace quillmere {
 
 namespace {
 
-QString paymentFaultMessage(loan::PaymentFault fault, const Grid& info)
+QString paymentFaultMessage(loan::PaymentFault fault, const PropertyRow& first)
 {
-    const QString amount = shownNumber(firstPropertyText(info, InfoCol::LoanAmount));
-    const QString rate = shownNumber(firstPropertyText(info, InfoCol::Rate));
-    const QString years = shownNumber(firstPropertyText(info, InfoCol::Years));
+    const QString amount = shownNumber(first.field(InfoCol::LoanAmount));
+    const QString rate = shownNumber(first.field(InfoCol::Rate));
+    const QString years = shownNumber(first.field(InfoCol::Years));
     auto tr = [](const char* text) {
         return QCoreApplication::translate("quillmere", text);
     };
@@ -52,22 +51,18 @@ QString paymentFaultMessage(loan::PaymentFault fault, const Grid& info)
 
 } // namespace
 
-void calculatePayment(Grid& info)
+double loan::monthlyPayment(const PropertyRow& first)
 {
-    requireFirstPropertyRow(info);
     // The monthly rate cannot overflow once a finite rate has been read, so reading
     // the term before the rate is tested changes nothing the user can see.
-    const double amount = firstPropertyNumber(info, InfoCol::LoanAmount);
-    const double rate = firstPropertyNumber(info, InfoCol::Rate);
-    const double years = firstPropertyNumber(info, InfoCol::Years);
+    const double amount = firstPropertyNumber(first, InfoCol::LoanAmount);
+    const double rate = firstPropertyNumber(first, InfoCol::Rate);
+    const double years = firstPropertyNumber(first, InfoCol::Years);
 
     const loan::PaymentResult result = loan::annuityPayment(amount, rate, years);
     if (!result.ok())
-        throw ArithmeticError(paymentFaultMessage(result.fault, info));
-
-    info.setCol(InfoCol::Payment);
-    info.setRow(kFirstPropertyRow);
-    info.setText(FormatAmount(result.payment));
+        throw ArithmeticError(paymentFaultMessage(result.fault, first));
+    return result.payment;
 }
 
 } // namespace quillmere

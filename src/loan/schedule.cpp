@@ -3,7 +3,6 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "common/gridlayout.h"
-#include "grid/grid.h"
 #include "loan/cellinputs.h"
 #include "loan/loanmath.h"
 
@@ -23,10 +22,10 @@ QString tr(const char* text)
 }
 
 // The term in whole months, as the schedule counts them.
-int monthCount(double years, const Grid& info)
+int monthCount(double years, const PropertyRow& first)
 {
     const double months = years * 12.0;
-    const QString shownYears = shownNumber(firstPropertyText(info, InfoCol::Years));
+    const QString shownYears = shownNumber(first.field(InfoCol::Years));
     if (!std::isfinite(months)) {
         throw ArithmeticError(tr("The term of %1 years is too long: a schedule holds at most %2 months.")
                                   .arg(shownYears, QLocale().toString(loan::kMaxMonths)));
@@ -47,124 +46,84 @@ int monthCount(double years, const Grid& info)
     return static_cast<int>(rounded);
 }
 
-// The texts of one column's amounts. A column often repeats its amount from month
-// to month (the payment; every figure once the loan is repaid), and the text of an
-// equal amount is the same, so the last one is kept.
-class AmountColumn {
-public:
-    const QString& text(double amount)
-    {
-        if (!m_valid || amount != m_amount) {
-            m_text = FormatAmount(amount);
-            m_amount = amount;
-            m_valid = true;
-        }
-        return m_text;
-    }
-
-private:
-    double m_amount = 0.0;
-    QString m_text;
-    bool m_valid = false;
-};
-
-struct MonthTexts {
-    AmountColumn balance, interest, capital, payment;
-};
-
-// The row text of a month appended to the schedule: an empty field for column 0,
-// then the month and its four amounts; the "Extra" column gets no field.
-QString monthRowText(const loan::MonthFigures& m, MonthTexts& texts)
-{
-    const QString& balance = texts.balance.text(m.balance);
-    const QString& interest = texts.interest.text(m.interest);
-    const QString& capital = texts.capital.text(m.capital);
-    const QString& payment = texts.payment.text(m.payment);
-    const QString month = QString::number(m.month);
-    QString row;
-    row.reserve(5 + month.size() + balance.size() + interest.size() + capital.size() + payment.size());
-    const QChar tab = u'\t';
-    row.append(tab).append(month).append(tab).append(balance).append(tab).append(interest).append(tab);
-    row.append(capital).append(tab).append(payment);
-    return row;
-}
-
-void writeMonthRow(Grid& results, const loan::MonthFigures& m, MonthTexts& texts)
-{
-    results.setRow(m.month);
-    results.setCol(ResultsCol::Month);
-    results.setText(QString::number(m.month));
-    if (m.counted()) {
-        results.setCol(ResultsCol::Balance);
-        results.setText(texts.balance.text(m.balance));
-        results.setCol(ResultsCol::Interest);
-        results.setText(texts.interest.text(m.interest));
-        results.setCol(ResultsCol::Capital);
-        results.setText(texts.capital.text(m.capital));
-        results.setCol(ResultsCol::Payment);
-        results.setText(texts.payment.text(m.payment));
-    } else {
-        const QString zero = QStringLiteral("0");
-        for (int c = ResultsCol::Balance; c <= ResultsCol::Payment; ++c) {
-            results.setCol(c);
-            results.setText(zero);
-        }
-    }
-}
-
 } // namespace
 
-void expandSchedule(const Grid& info, Grid& results, Grid& totals)
+loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows, const QList<QString>& extras)
 {
-    requireFirstPropertyRow(info);
-    const double loanAmount = firstPropertyNumber(info, InfoCol::LoanAmount);
-    const double monthlyRate = loan::scheduleMonthlyRate(firstPropertyNumber(info, InfoCol::Rate));
+    const double loanAmount = firstPropertyNumber(first, InfoCol::LoanAmount);
+    const double monthlyRate = scheduleMonthlyRate(firstPropertyNumber(first, InfoCol::Rate));
     if (!std::isfinite(monthlyRate)) {
         throw ArithmeticError(tr("The schedule cannot be computed: the rate of %1 % is out of range.")
-                                  .arg(shownNumber(firstPropertyText(info, InfoCol::Rate))));
+                                  .arg(shownNumber(first.field(InfoCol::Rate))));
     }
-    const double payment = firstPropertyNumber(info, InfoCol::Payment);
-    const int months = monthCount(firstPropertyNumber(info, InfoCol::Years), info);
+    const double payment = firstPropertyNumber(first, InfoCol::Payment);
+    const int months = monthCount(firstPropertyNumber(first, InfoCol::Years), first);
 
     // The schedule runs over the term, or over the month rows on screen when there
     // are more of them, and never past both: the same inputs give the same schedule
     // however often Expand is clicked.
-    const int monthRows = results.rows() - 1;
-    if (monthRows > loan::kMaxMonths) {
+    const int monthRows = scheduleRows - 1;
+    if (monthRows > kMaxMonths) {
         throw ArithmeticError(tr("The schedule has %1 months, more than the %2 it can hold. Clear it "
                                  "to start again.")
-                                  .arg(QLocale().toString(monthRows), QLocale().toString(loan::kMaxMonths)));
+                                  .arg(QLocale().toString(monthRows), QLocale().toString(kMaxMonths)));
     }
     const int length = std::max(months, monthRows);
 
-    loan::ScheduleRun run(loanAmount, monthlyRate, payment, months);
-    MonthTexts texts;
-    for (int month = 1; month <= length; ++month) {
-        run.beginMonth();
-        const bool rowExists = month < results.rows();
-        if (rowExists) {
-            const QString extraText = results.textMatrix(month, ResultsCol::Extra);
-            if (!extraText.isEmpty())
-                run.applyExtra(extraRepayment(extraText, month));
+    Schedule schedule;
+    schedule.months.reserve(static_cast<std::size_t>(std::max(length, 0)));
+    ScheduleRun run(loanAmount, monthlyRate, payment, months);
+    try {
+        for (int month = 1; month <= length; ++month) {
+            run.beginMonth();
+            // A month has a row when it is below the rows on screen; the rows
+            // appended by this run come after all of those.
+            const bool rowExists = month < scheduleRows;
+            if (rowExists && month - 1 < extras.size()) {
+                const QString& extraText = extras[month - 1];
+                if (!extraText.isEmpty())
+                    run.applyExtra(extraRepayment(extraText, month));
+            }
+            if (rowExists || run.month().counted())
+                schedule.months.push_back(run.month());
+            run.endMonth();
         }
-        const loan::MonthFigures& figures = run.month();
-        if (rowExists)
-            writeMonthRow(results, figures, texts);
-        else if (figures.counted())
-            results.addItem(monthRowText(figures, texts));
-        run.endMonth();
+    } catch (const Error&) {
+        schedule.failure = std::current_exception();
+        return schedule;
     }
+    schedule.totals = run.totals();
+    return schedule;
+}
 
-    const loan::ScheduleTotals& sums = run.totals();
-    totals.setRow(kTotalsRow);
-    totals.setCol(ResultsCol::Interest);
-    totals.setText(FormatAmount(sums.interest));
-    totals.setCol(ResultsCol::Capital);
-    totals.setText(FormatAmount(sums.capital));
-    totals.setCol(ResultsCol::Payment);
-    totals.setText(FormatAmount(sums.payments));
-    totals.setCol(ResultsCol::Extra);
-    totals.setText(FormatAmount(sums.extra));
+const std::array<QString, loan::MonthRowTexts::kCount>& loan::MonthRowTexts::texts(const MonthFigures& month)
+{
+    m_texts[0] = QString::number(month.month);
+    if (month.counted()) {
+        amount(1, month.balance);
+        amount(2, month.interest);
+        amount(3, month.capital);
+        amount(4, month.payment);
+    } else {
+        // A month outside the loan shows plain zeros, not amounts.
+        const QString zero = QStringLiteral("0");
+        for (int c = 1; c < kCount; ++c) {
+            m_texts[static_cast<std::size_t>(c)] = zero;
+            m_cached[static_cast<std::size_t>(c)].valid = false;
+        }
+    }
+    return m_texts;
+}
+
+const QString& loan::MonthRowTexts::amount(int column, double value)
+{
+    const auto c = static_cast<std::size_t>(column);
+    Cached& cached = m_cached[c];
+    if (!cached.valid || cached.amount != value) {
+        m_texts[c] = FormatAmount(value);
+        cached = {value, true};
+    }
+    return m_texts[c];
 }
 
 } // namespace quillmere

@@ -5,8 +5,8 @@
 #include "common/units.h"
 #include "grid/grid.h"
 #include "help/webview.h"
-#include "loan/loancommands.h"
 #include "mainwindow/feedback.h"
+#include "mainwindow/gridcommands.h"
 #include "mainwindow/keyentry.h"
 
 #include <QCoreApplication>
@@ -118,55 +118,47 @@ void Form1::Form_Load()
 
 void Form1::InitGrids()
 {
-    grdInfo->setCols(InfoCol::Count);
-    grdInfo->setRows(1);
-    const std::array<int, 5> infoWidths{200, 1150, 1250, 1250, 800};
-    for (int c = 0; c < static_cast<int>(infoWidths.size()); ++c)
-        grdInfo->setColWidth(c, infoWidths[static_cast<std::size_t>(c)]);
-    grdInfo->setRow(kHeaderRow);
-    const std::array<QString, 5> infoHeaders{tr("Property Name"), tr("Loan amount"), tr("Rate (%)"),
-                                             tr("Years"), tr("Payment")};
-    for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c) {
-        grdInfo->setCol(c);
-        grdInfo->setText(infoHeaders[static_cast<std::size_t>(c - 1)]);
-    }
-
-    GrdResults->setCols(ResultsCol::Count);
-    GrdResults->setRows(1);
-    GrdResults->setColWidth(0, 100);
-    for (int c = ResultsCol::Month; c <= ResultsCol::Extra; ++c)
-        GrdResults->setColWidth(c, 1250);
-    GrdResults->setRow(kHeaderRow);
-    const std::array<QString, 6> resultHeaders{tr("Month"),   tr("Balance"), tr("Interest"),
-                                               tr("Capital"), tr("Payment"), tr("Extra")};
-    for (int c = ResultsCol::Month; c <= ResultsCol::Extra; ++c) {
-        GrdResults->setCol(c);
-        GrdResults->setText(resultHeaders[static_cast<std::size_t>(c - 1)]);
-    }
-
-    grdTotals->setCols(ResultsCol::Count);
-    grdTotals->setRows(1);
-    grdTotals->setColWidth(0, 100);
-    for (int c = ResultsCol::Month; c <= ResultsCol::Extra; ++c)
-        grdTotals->setColWidth(c, 1250);
+    // Each grid: its columns and their widths, then its header texts, written
+    // through the current cell, which is left on the last header.
+    const auto layOut = [](Grid& grid, const auto& columns, bool headers) {
+        grid.setCols(static_cast<int>(columns.size()));
+        grid.setRows(1);
+        for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+            if (const int twips = columns[static_cast<std::size_t>(c)].widthTwips; twips >= 0)
+                grid.setColWidth(c, twips);
+        }
+        if (!headers)
+            return;
+        grid.setRow(kHeaderRow);
+        for (int c = 1; c < static_cast<int>(columns.size()); ++c) {
+            grid.setCol(c);
+            grid.setText(
+                QCoreApplication::translate("quillmere", columns[static_cast<std::size_t>(c)].header));
+        }
+    };
+    layOut(*grdInfo, kInfoColumns, true);
+    layOut(*GrdResults, kResultsColumns, true);
+    layOut(*grdTotals, kResultsColumns, false);
 }
 
 void Form1::LoadProperties()
 {
     LoadResult loaded;
     try {
-        loaded = loadProperties(*grdInfo, propertiesFilePath(m_programDir));
+        loaded = loadProperties(propertiesFilePath(m_programDir));
     } catch (const PartialReadError& error) {
+        // The rows read before the failure stay; the current cell stays where it was.
+        appendProperties(*grdInfo, error.partial().properties);
         m_encoding = error.encoding();
         showError(error.message());
         return;
     } catch (const Error& error) {
-        // The rows read before the failure stay; the current cell stays where it was.
         showError(error.message());
         return;
     }
     m_encoding = loaded.encoding;
-    if (loaded.lineCount == 0)
+    appendProperties(*grdInfo, loaded.properties);
+    if (loaded.lineCount() == 0)
         grdInfo->addItem(QStringLiteral("\tProp 1\t850000\t750000\t8.75\t7200"));
     grdInfo->setCol(InfoCol::Name);
     grdInfo->setRow(kFirstPropertyRow);
@@ -198,7 +190,8 @@ void Form1::cmdClear_Click()
 
 void Form1::cmdSave_Click()
 {
-    runCommand([this] { saveProperties(*grdInfo, propertiesFilePath(m_programDir), m_encoding); });
+    runCommand(
+        [this] { saveProperties(propertyList(*grdInfo), propertiesFilePath(m_programDir), m_encoding); });
 }
 
 void Form1::cmdHelp_Click()

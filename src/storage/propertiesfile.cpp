@@ -1,7 +1,6 @@
 #include "storage/propertiesfile.h"
 
 #include "common/error.h"
-#include "grid/grid.h"
 #include "storage/propertiesformat.h"
 
 #include <QCoreApplication>
@@ -149,7 +148,7 @@ QString propertiesFilePath(const QString& programDir)
     return QDir(programDir).filePath(QStringLiteral("properties.txt"));
 }
 
-LoadResult loadProperties(Grid& info, const QString& path)
+LoadResult loadProperties(const QString& path)
 {
     // The kind of file is settled before it is opened: opening a named pipe would
     // wait until some other program writes to it.
@@ -169,10 +168,10 @@ LoadResult loadProperties(Grid& info, const QString& path)
     QFile device(path);
     if (!device.open(QIODevice::ReadOnly))
         throw readError(path, device.errorString());
-    return readProperties(info, device, path);
+    return readProperties(device, path);
 }
 
-LoadResult readProperties(Grid& info, QIODevice& device, const QString& path)
+LoadResult readProperties(QIODevice& device, const QString& path)
 {
     QByteArray bytes;
     if (!device.isSequential())
@@ -184,20 +183,19 @@ LoadResult readProperties(Grid& info, QIODevice& device, const QString& path)
         if (got < 0) {
             // The whole lines read so far stay in the list, as they would had the
             // file been read line by line.
-            const LoadResult partial =
-                appendPropertyRows(info, QByteArrayView(bytes).first(endOfLastLineEnd(bytes)));
-            throw PartialReadError(
-                readError(path, device.errorString(), linesReadBeforeError(partial.lineCount)).message(),
-                partial.encoding);
+            LoadResult partial = parsePropertyList(QByteArrayView(bytes).first(endOfLastLineEnd(bytes)));
+            const QString message =
+                readError(path, device.errorString(), linesReadBeforeError(partial.lineCount())).message();
+            throw PartialReadError(message, std::move(partial));
         }
         if (got == 0)
             break;
         bytes.append(piece.constData(), got);
     }
-    return appendPropertyRows(info, bytes);
+    return parsePropertyList(bytes);
 }
 
-void saveProperties(const Grid& info, const QString& path, TextEncoding encoding,
+void saveProperties(const PropertyList& properties, const QString& path, TextEncoding encoding,
                     const SaveFileFactory& openFile)
 {
     // The file is replaced by renaming a new one over it, which would go through a
@@ -212,7 +210,7 @@ void saveProperties(const Grid& info, const QString& path, TextEncoding encoding
 
     QByteArray bytes;
     try {
-        bytes = encodePropertyList(info, encoding);
+        bytes = encodePropertyList(properties, encoding);
     } catch (const UnencodableTextError& error) {
         throw saveError(path, error.message(), existed);
     }

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "common/error.h"
+#include "common/property.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QIODevice;
 class QFile;
 
 namespace quillmere {
-
-class Grid;
 
 // The text encoding a properties file was read in; Save writes the list back in it,
 // so the fields the user did not edit come back byte for byte.
@@ -26,48 +26,51 @@ enum class TextEncoding {
 // properties.txt in the given program directory.
 QString propertiesFilePath(const QString& programDir);
 
+// The property list read from a file, one property for each of its lines, and the
+// encoding it was read in.
 struct LoadResult {
-    int lineCount = 0;
+    PropertyList properties;
     TextEncoding encoding = TextEncoding::Locale;
+    int lineCount() const { return static_cast<int>(properties.size()); }
 };
 
-// Reading stopped part-way; the rows read before the failure were appended, read
-// in the given encoding, so that a later Save writes them back the same way.
+// Reading stopped part-way. The error holds the properties of the whole lines read
+// before the failure, read in their encoding, so that the window can keep them and
+// a later Save writes them back the same way.
 class PartialReadError : public StorageError {
 public:
-    PartialReadError(const QString& message, TextEncoding encoding)
-        : StorageError(message), m_encoding(encoding)
+    PartialReadError(const QString& message, LoadResult partial)
+        : StorageError(message), m_partial(std::move(partial))
     {
     }
-    TextEncoding encoding() const noexcept { return m_encoding; }
+    const LoadResult& partial() const noexcept { return m_partial; }
+    TextEncoding encoding() const noexcept { return m_partial.encoding; }
 
 private:
-    TextEncoding m_encoding;
+    LoadResult m_partial;
 };
 
-// Appends one row to the property list for each line of the file, the row's text
-// being a tab followed by the line. A line ends at CR LF or a lone CR; a lone LF
-// stays in the text, and a line end at the very end starts no further line.
-// Throws StorageError, naming the path and the reason, when the file cannot be
-// opened (no row is added) or reading fails part-way (the rows read so far stay).
-// Only an ordinary file is opened: a folder, a pipe, a socket or a device is
-// refused before anything could wait on it.
-LoadResult loadProperties(Grid& info, const QString& path);
+// Reads the property list from a file, one property for each line. A line ends at
+// CR LF or a lone CR; a lone LF stays in the text, and a line end at the very end
+// starts no further line. Throws StorageError, naming the path and the reason,
+// when the file cannot be opened, or PartialReadError when reading fails
+// part-way. Only an ordinary file is opened: a folder, a pipe, a socket or a
+// device is refused before anything could wait on it.
+LoadResult loadProperties(const QString& path);
 
 // The same from a device that is open for reading; path names the file in messages.
-// When a read fails, the whole lines read before it stay appended.
-LoadResult readProperties(Grid& info, QIODevice& device, const QString& path);
+LoadResult readProperties(QIODevice& device, const QString& path);
 
 // Makes the file that Save writes the new list to before it replaces the old one
 // (properties.txt.saving beside it). Tests replace it to make a write fail.
 using SaveFileFactory = std::function<std::unique_ptr<QFile>(const QString& path)>;
 
-// Writes columns 1 to 5 of every property row whose name is not empty, one line
+// Writes the five fields of every property whose name is not empty, one line
 // each, tab-separated, CR LF after each line, in the given encoding. The file is
 // replaced whole and only once every line is written: a failed Save leaves the
 // previous file as it was. A read-only file is refused, as is a character that the
 // encoding cannot hold. Throws StorageError.
-void saveProperties(const Grid& info, const QString& path, TextEncoding encoding,
+void saveProperties(const PropertyList& properties, const QString& path, TextEncoding encoding,
                     const SaveFileFactory& openFile = {});
 
 } // namespace quillmere

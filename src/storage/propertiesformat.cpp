@@ -2,7 +2,6 @@
 
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
-#include "grid/grid.h"
 #include "storage/textcodec.h"
 
 #include <QCoreApplication>
@@ -29,11 +28,9 @@ QString characterForMessage(QStringView text, qsizetype index)
     return shown.isEmpty() ? number : QStringLiteral("\u201c%1\u201d (%2)").arg(shown, number);
 }
 
-QString unencodableMessage(const Grid& info, int row, int col, const QString& character,
-                           TextEncoding encoding)
+QString unencodableMessage(int row, int col, const QString& character, TextEncoding encoding)
 {
-    const QString header = info.textMatrix(kHeaderRow, col);
-    const QString column = header.isEmpty() ? QString::number(col) : quotedCellText(header);
+    const QString column = quotedCellText(infoColumnHeader(col));
     const QString where = QString::number(row);
     if (encoding == TextEncoding::Locale) {
         return QCoreApplication::translate("quillmere",
@@ -75,28 +72,40 @@ qsizetype endOfLastLineEnd(QByteArrayView bytes)
     return cr + 1 < bytes.size() && bytes[cr + 1] == '\n' ? cr + 2 : cr + 1;
 }
 
-LoadResult appendPropertyRows(Grid& info, QByteArrayView bytes)
+LoadResult parsePropertyList(QByteArrayView bytes)
 {
     LoadResult result;
     result.encoding = detectEncoding(bytes);
     TextDecoder decoder(result.encoding);
-    const QStringView tab(u"\t");
-    for (const QByteArrayView line : splitLines(bytes.sliced(byteOrderMark(result.encoding).size()))) {
-        info.addItem(decoder.decode(line, tab));
-        ++result.lineCount;
+    const QList<QByteArrayView> lines = splitLines(bytes.sliced(byteOrderMark(result.encoding).size()));
+    result.properties.reserve(lines.size());
+    // The tab is the same byte in every encoding the file may be in, and no other
+    // character's bytes hold it: each field is decoded on its own, straight from
+    // the file's bytes.
+    for (const QByteArrayView line : lines) {
+        PropertyRow& property = result.properties.emplace_back();
+        qsizetype from = 0;
+        for (QString& field : property.fields) {
+            const qsizetype tab = line.indexOf('\t', from);
+            const qsizetype end = tab < 0 ? line.size() : tab;
+            if (end > from)
+                field = decoder.decode(line.sliced(from, end - from));
+            if (tab < 0)
+                break;
+            from = tab + 1;
+        }
     }
     return result;
 }
 
-QByteArray encodePropertyList(const Grid& info, TextEncoding encoding)
+QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encoding)
 {
     TextEncoder encoder(encoding);
     QByteArray encoded; // the bytes of one cell that is not plain ASCII
     const QByteArrayView bom = byteOrderMark(encoding);
-    const int last = info.rows() - 1;
     std::string bytes(bom.data(), static_cast<std::size_t>(bom.size()));
     // Room for a typical line a row, so the list is not copied as it grows.
-    bytes.reserve(static_cast<std::size_t>(bom.size()) + static_cast<std::size_t>(std::max(last, 0)) * 64);
+    bytes.reserve(static_cast<std::size_t>(bom.size()) + static_cast<std::size_t>(properties.size()) * 64);
     const auto appendCell = [&](int row, int col, const QString& text) {
         // Most cells are plain ASCII, which every encoding writes as itself.
         const std::size_t start = bytes.size();
@@ -115,18 +124,19 @@ QByteArray encodePropertyList(const Grid& info, TextEncoding encoding)
             encoded.clear();
             if (const std::optional<qsizetype> bad = encoder.append(encoded, text))
                 throw UnencodableTextError(
-                    unencodableMessage(info, row, col, characterForMessage(text, *bad), encoding));
+                    unencodableMessage(row, col, characterForMessage(text, *bad), encoding));
             bytes.append(encoded.constData(), static_cast<std::size_t>(encoded.size()));
         }
     };
-    for (int row = kFirstPropertyRow; row <= last; ++row) {
-        const QString& name = info.cellText(row, InfoCol::Name);
-        if (name.isEmpty())
+    int row = kFirstPropertyRow - 1;
+    for (const PropertyRow& property : properties) {
+        ++row;
+        if (property.name().isEmpty())
             continue;
-        appendCell(row, InfoCol::Name, name);
+        appendCell(row, InfoCol::Name, property.name());
         for (int col = InfoCol::Name + 1; col <= InfoCol::Payment; ++col) {
             bytes.push_back('\t');
-            appendCell(row, col, info.cellText(row, col));
+            appendCell(row, col, property.field(col));
         }
         bytes.append("\r\n");
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/error.h"
+#include "common/property.h"
 #include "storage/propertiesfile.h"
 
 #include <QByteArray>
@@ -8,8 +9,6 @@
 #include <QList>
 
 namespace quillmere {
-
-class Grid;
 
 // The lines of a properties file. A line ends at CR LF or at a lone CR, and the
 // line end is not part of the line; a lone LF stays in the text. The last line
@@ -21,9 +20,11 @@ QList<QByteArrayView> splitLines(QByteArrayView bytes);
 // before it are whole lines, those after it may be a line cut short.
 qsizetype endOfLastLineEnd(QByteArrayView bytes);
 
-// Appends one row to the property list for each line of a file's bytes, the row's
-// text being a tab followed by the line, in the encoding that the bytes show.
-LoadResult appendPropertyRows(Grid& info, QByteArrayView bytes);
+// The property list of a file's bytes, read in the encoding that the bytes show:
+// one property for each line, its fields the line's tab-separated pieces in
+// order. A line with fewer than five pieces leaves the last fields empty; pieces
+// after the fifth have no field and are dropped.
+LoadResult parsePropertyList(QByteArrayView bytes);
 
 // A character of the property list that the file's encoding cannot hold.
 class UnencodableTextError : public StorageError {
@@ -31,10 +32,10 @@ public:
     using StorageError::StorageError;
 };
 
-// The bytes that Save writes: for each row from 1 to the last, as rows() was
-// before the loop, whose column-1 text is not empty, the texts of columns 1 to 5
-// joined by tabs, then CR LF. Throws UnencodableTextError, saying which cell and
-// which character, when the encoding cannot hold a character.
-QByteArray encodePropertyList(const Grid& info, TextEncoding encoding);
+// The bytes that Save writes: for each property in order whose name is not empty,
+// its five fields joined by tabs, then CR LF. Throws UnencodableTextError, saying
+// which cell (the property's row in the list, counted from 1) and which character,
+// when the encoding cannot hold a character.
+QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encoding);
 
 } // namespace quillmere

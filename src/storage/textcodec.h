@@ -8,13 +8,10 @@
 #include <QStringConverter>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 
 namespace quillmere {
-
-// True when the bytes are well-formed UTF-8: no stray or missing continuation
-// bytes, no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(QByteArrayView bytes);
 
 // The encoding of a properties file's bytes: UTF-8 when they are valid UTF-8
 // (Utf8Bom when they begin with a byte order mark), otherwise Windows-1252, in
@@ -28,16 +25,16 @@ QByteArrayView byteOrderMark(TextEncoding encoding);
 // The encoding's name for a message: "UTF-8", "Windows-1252", "the system's text encoding".
 QString encodingName(TextEncoding encoding);
 
-// Windows-1252, one character per byte. The five bytes that the code page leaves
-// undefined (81, 8D, 8F, 90, 9D) stand for the control characters of the same
-// number, so that every byte reads as a character and writes back as itself.
-char16_t windows1252ToUnicode(unsigned char byte);
-// The byte that holds the character, or nothing when Windows-1252 has no byte for it.
-std::optional<unsigned char> unicodeToWindows1252(char16_t c);
+// The name of the Windows-1252 code page for QStringDecoder and QStringEncoder.
+// Qt finds it through ICU, which reads every byte as a character (the five that
+// the code page leaves undefined, 81, 8D, 8F, 90 and 9D, as the control
+// characters of the same number) and writes each back as itself.
+inline constexpr char kWindows1252CodecName[] = "windows-1252";
 
-// Turns the bytes of one line into text. The bytes must be in the encoding, as
-// detectEncoding found it; a byte order mark belongs to the file, not to a line,
-// so a U+FEFF at the start of a line is kept as a character.
+// Turns the bytes of a line or a field into text, through Qt's codecs. The bytes
+// must be in the encoding, as detectEncoding found it; a byte order mark belongs
+// to the file, not to a line, so a U+FEFF at the start of a line is kept as a
+// character. Throws StorageError when Qt has no codec for the encoding.
 class TextDecoder {
 public:
     explicit TextDecoder(TextEncoding encoding);
@@ -45,7 +42,6 @@ public:
     QString decode(QByteArrayView bytes, QStringView prefix = {});
 
 private:
-    TextEncoding m_encoding;
     QStringDecoder m_decoder;
 };
 
@@ -56,9 +52,10 @@ private:
 // sign U+2212 (sv_SE's) becomes the hyphen-minus. Nothing for any other character.
 std::optional<char16_t> amountStandIn(char16_t c);
 
-// Turns text into the bytes of an encoding, refusing any character that the
-// encoding cannot hold (never a silent '?'), but for the characters of amounts
-// that have a stand-in (amountStandIn), which are written as their stand-in.
+// Turns text into the bytes of an encoding through Qt's codecs, refusing any
+// character that the encoding cannot hold (never a silent '?'), but for the
+// characters of amounts that have a stand-in (amountStandIn), which are written
+// as their stand-in. Throws StorageError when Qt has no codec for the encoding.
 class TextEncoder {
 public:
     explicit TextEncoder(TextEncoding encoding);
@@ -72,7 +69,7 @@ private:
     qsizetype firstUnencodable(QStringView text) const;
 
     TextEncoding m_encoding;
-    QStringEncoder m_encoder;
+    std::unique_ptr<QStringEncoder> m_encoder;
 };
 
 } // namespace quillmere

@@ -1,6 +1,6 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
-#include "support/testsupport.h"
+#include "support/coresupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "common/error.h"
 #include "common/gridlayout.h"
-#include "loan/loancommands.h"
+#include "mainwindow/gridcommands.h"
 #include "support/testsupport.h"
 
 namespace quillmere::test {

@@ -6,6 +6,7 @@
 #include "common/gridlayout.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/gridcommands.h"
 #include "reliabilitysupport.h"
 #include "storage/propertiesfile.h"
 
@@ -101,9 +102,9 @@ TEST_P(DiskFullTest, SaveLeavesTheOldFileByteForByteAndSaysWhy)
 
     QString message;
     try {
-        saveProperties(list.fixture.info(), path, TextEncoding::Utf8, [room](const QString& file) {
-            return std::make_unique<DiskFullSaveFile>(file, room);
-        });
+        saveProperties(
+            propertyList(list.fixture.info()), path, TextEncoding::Utf8,
+            [room](const QString& file) { return std::make_unique<DiskFullSaveFile>(file, room); });
         ADD_FAILURE() << "Save went through a full disk";
     } catch (const StorageError& error) {
         message = error.message();
@@ -204,6 +205,7 @@ TEST(KilledSaveTest, FileIsTheOldListOrTheNewOneWhole)
     WindowFixture fixture(listOf(kRows, "New Street "));
     const Grid& info = fixture.info();
     ASSERT_EQ(info.rows(), kRows + 1);
+    const PropertyList properties = propertyList(info);
     const QString path = fixture.dir.filePath(QStringLiteral("properties.txt"));
     const QByteArray newList = fixture.dir.readProperties();
 
@@ -224,7 +226,7 @@ TEST(KilledSaveTest, FileIsTheOldListOrTheNewOneWhole)
             if (::write(started[1], &go, 1) != 1)
                 ::_exit(3);
             try {
-                saveProperties(info, path, TextEncoding::Utf8);
+                saveProperties(properties, path, TextEncoding::Utf8);
             } catch (...) {
                 ::_exit(2);
             }

@@ -1,11 +1,10 @@
 // What a failed load or Save leaves behind, and what the user is told.
 
-#include "infogrid.h"
+#include "propertylist.h"
 
 #include "common/error.h"
-#include "mainwindow/form1.h"
 #include "storage/propertiesfile.h"
-#include "support/testsupport.h"
+#include "support/coresupport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -27,30 +26,26 @@ namespace quillmere {
 namespace {
 
 using test::ProgramDir;
-using test::WindowFixture;
+using test::readFailurePrefix;
+using test::saveFailurePrefix;
 
 const QByteArray kOldList = "Harbour View Flat\t185000\t4.2\t25\t997.04\r\n"
                             "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45\r\n";
 
-QString readFailurePrefix(const QString& path)
-{
-    return QStringLiteral("The property list could not be read from %1: ")
-        .arg(QFileInfo(path).absoluteFilePath());
-}
-
-QString saveFailurePrefix(const QString& path)
-{
-    return QStringLiteral("The property list could not be saved to %1: ")
-        .arg(QFileInfo(path).absoluteFilePath());
-}
-
 const QString kNotChanged = QStringLiteral("The file on disk was not changed.");
 
-// The message of the StorageError that the call throws, or a failure when it throws none.
-QString storageErrorOf(const std::function<void()>& call)
+enum class ReadsPart { No, Yes };
+
+// The message of the StorageError that the call throws, or a failure when it
+// throws none. A load that fails before it reads a line must not claim to have
+// read part of the list.
+QString storageErrorOf(const std::function<void()>& call, ReadsPart readsPart = ReadsPart::No)
 {
     try {
         call();
+    } catch (const PartialReadError& error) {
+        EXPECT_EQ(readsPart, ReadsPart::Yes) << "a PartialReadError where the file was never read";
+        return error.message();
     } catch (const StorageError& error) {
         return error.message();
     }
@@ -59,12 +54,10 @@ QString storageErrorOf(const std::function<void()>& call)
 }
 
 // A property list of two rows, as if read from kOldList and then edited.
-std::unique_ptr<Grid> editedList()
+PropertyList editedList()
 {
-    auto info = makeInfoGrid();
-    info->addItem(QStringLiteral("\tHarbour View Flat\t190000\t4.2\t25\t997.04"));
-    info->addItem(QStringLiteral("\tMill Lane Cottage\t240000\t3.85\t20\t1,435.45"));
-    return info;
+    return {property(QStringLiteral("Harbour View Flat\t190000\t4.2\t25\t997.04")),
+            property(QStringLiteral("Mill Lane Cottage\t240000\t3.85\t20\t1,435.45"))};
 }
 
 // ---- Loading ----
@@ -82,16 +75,14 @@ void PrintTo(const LoadFailureCase& c, std::ostream* os)
 
 class PropertiesLoadFailure : public ::testing::TestWithParam<LoadFailureCase> {};
 
-TEST_P(PropertiesLoadFailure, AddsNoRowAndNamesThePathAndTheReason)
+TEST_P(PropertiesLoadFailure, ReadsNoPropertyAndNamesThePathAndTheReason)
 {
     const ProgramDir dir;
     GetParam().make(dir);
     const QString path = propertiesFilePath(dir.path());
-    auto info = makeInfoGrid();
-    const QString message = storageErrorOf([&] { loadProperties(*info, path); });
+    const QString message = storageErrorOf([&] { loadProperties(path); }, ReadsPart::No);
     const QString reason = QString(GetParam().reason).replace(QStringLiteral("%DIR%"), dir.path());
     EXPECT_EQ(message, readFailurePrefix(path) + reason);
-    EXPECT_EQ(info->rows(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,10 +114,8 @@ TEST(PropertiesLoadFailure, UnreadableFile)
     dir.writeProperties(kOldList);
     const QString path = propertiesFilePath(dir.path());
     ASSERT_TRUE(QFile::setPermissions(path, {}));
-    auto info = makeInfoGrid();
-    EXPECT_EQ(storageErrorOf([&] { loadProperties(*info, path); }),
+    EXPECT_EQ(storageErrorOf([&] { loadProperties(path); }),
               readFailurePrefix(path) + QStringLiteral("Permission denied."));
-    EXPECT_EQ(info->rows(), 1);
 }
 
 // Opening a named pipe for reading waits until a writer comes; should the loader
@@ -150,8 +139,7 @@ TEST(PropertiesLoadFailure, NamedPipeIsRefusedWithoutWaitingOnIt)
                 ::close(fd);
         }
     });
-    auto info = makeInfoGrid();
-    const QString message = storageErrorOf([&] { loadProperties(*info, path); });
+    const QString message = storageErrorOf([&] { loadProperties(path); });
     {
         std::lock_guard lock(mutex);
         finished = true;
@@ -162,7 +150,6 @@ TEST(PropertiesLoadFailure, NamedPipeIsRefusedWithoutWaitingOnIt)
     EXPECT_FALSE(released) << "loading waited on the pipe";
     EXPECT_EQ(message, readFailurePrefix(path) +
                            QStringLiteral("It is not an ordinary file but a pipe, a socket or a device."));
-    EXPECT_EQ(info->rows(), 1);
 }
 
 // A device whose reads fail once a number of bytes has been read.
@@ -210,11 +197,20 @@ TEST_P(PropertiesReadFailure, KeepsTheWholeLinesReadBeforeIt)
     const ReadFailureCase& c = GetParam();
     FailingReadDevice device("A\t1\r\nB\t2\r\nC\t3\r\n", c.failAfter);
     const QString path = QStringLiteral("/programs/quillmere/properties.txt");
-    auto info = makeInfoGrid();
-    EXPECT_EQ(storageErrorOf([&] { readProperties(*info, device, path); }),
+    PropertyList read;
+    EXPECT_EQ(storageErrorOf(
+                  [&] {
+                      try {
+                          readProperties(device, path);
+                      } catch (const PartialReadError& error) {
+                          read = error.partial().properties;
+                          throw;
+                      }
+                  },
+                  ReadsPart::Yes),
               readFailurePrefix(path) + QStringLiteral("Input/output error. ") +
                   QLatin1String(c.consequence));
-    EXPECT_EQ(propertyRows(*info), c.rows);
+    EXPECT_EQ(propertyRows(read), c.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,14 +227,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PropertiesReadFailure, TellsTheEncodingOfTheLinesReadSoSaveKeepsIt)
 {
     FailingReadDevice device("Caf\xE9\t1\r\nB\t2\r\n", 8);
-    auto info = makeInfoGrid();
     try {
-        readProperties(*info, device, QStringLiteral("/programs/quillmere/properties.txt"));
+        readProperties(device, QStringLiteral("/programs/quillmere/properties.txt"));
         FAIL() << "no error";
     } catch (const PartialReadError& error) {
         EXPECT_EQ(error.encoding(), TextEncoding::Windows1252);
+        ASSERT_EQ(error.partial().lineCount(), 1);
+        EXPECT_EQ(error.partial().properties[0].name(), QStringLiteral("Caf\u00e9"));
     }
-    EXPECT_EQ(info->textMatrix(1, InfoCol::Name), QStringLiteral("Caf\u00e9"));
 }
 
 // ---- Saving ----
@@ -266,8 +262,8 @@ TEST_P(PropertiesSaveRefusal, WritesNothingAndSaysWhy)
     const QByteArray oldBytes = before.isFile() ? dir.readProperties() : QByteArray();
     const QStringList oldStray = strayFiles(dir.path());
 
-    auto info = editedList();
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8); }),
+    const PropertyList info = editedList();
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); }),
               saveFailurePrefix(path) + GetParam().reason + u' ' + kNotChanged);
 
     const QFileInfo after(path);
@@ -360,8 +356,8 @@ TEST(PropertiesSaveFailure, OpenFailingLeavesTheOldFileAsItWas)
     const ProgramDir dir;
     dir.writeProperties(kOldList);
     const QString path = propertiesFilePath(dir.path());
-    auto info = editedList();
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8, failingOpen()); }),
+    const PropertyList info = editedList();
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, failingOpen()); }),
               saveFailurePrefix(path) + QStringLiteral("Permission denied. ") + kNotChanged);
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
@@ -381,15 +377,15 @@ TEST(PropertiesSaveFailure, ASecondSaveAtTheSameTimeIsRefused)
     ASSERT_TRUE(first.flush());
     ASSERT_EQ(::flock(first.handle(), LOCK_EX | LOCK_NB), 0);
 
-    auto info = editedList();
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8); }),
+    const PropertyList info = editedList();
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); }),
               saveFailurePrefix(path) + QStringLiteral("Another Save of this list is still writing it. ") +
                   kNotChanged);
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(dir.read(QStringLiteral("properties.txt.saving")), QByteArray("half a list"));
 
     first.close(); // the first Save ends; the next one goes through
-    saveProperties(*info, path, TextEncoding::Utf8);
+    saveProperties(info, path, TextEncoding::Utf8);
     EXPECT_NE(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
@@ -398,8 +394,8 @@ TEST(PropertiesSaveFailure, OpenFailingWithoutAnOldFileWritesNone)
 {
     const ProgramDir dir;
     const QString path = propertiesFilePath(dir.path());
-    auto info = editedList();
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8, failingOpen()); }),
+    const PropertyList info = editedList();
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, failingOpen()); }),
               saveFailurePrefix(path) + QStringLiteral("Permission denied. No file was written."));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
@@ -414,8 +410,8 @@ TEST(PropertiesSaveFailure, FolderWithoutWritePermission)
     const QString path = propertiesFilePath(dir.path());
     const auto readOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
     ASSERT_TRUE(QFile::setPermissions(dir.path(), readOnlyFolder));
-    auto info = editedList();
-    const QString message = storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8); });
+    const PropertyList info = editedList();
+    const QString message = storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); });
     QFile::setPermissions(dir.path(), readOnlyFolder | QFileDevice::WriteOwner);
     EXPECT_EQ(message, saveFailurePrefix(path) + QStringLiteral("Permission denied. ") + kNotChanged);
     EXPECT_EQ(dir.readProperties(), kOldList);
@@ -431,12 +427,12 @@ TEST_P(PropertiesWriteFailure, LeavesTheOldFileByteForByteAndNoTemporaryFile)
     const ProgramDir dir;
     dir.writeProperties(kOldList);
     const QString path = propertiesFilePath(dir.path());
-    auto info = makeInfoGrid();
+    PropertyList info;
     for (int r = 1; r <= rows; ++r)
-        info->addItem(QStringLiteral("\tProperty %1\t185000\t4.25\t25\t1,002.21").arg(r));
+        info.append(property(QStringLiteral("Property %1\t185000\t4.25\t25\t1,002.21").arg(r)));
     const qint64 limit = rows == 1 ? 10 : 3 * 1024 * 1024;
 
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8, failingWrite(limit)); }),
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, failingWrite(limit)); }),
               saveFailurePrefix(path) + QStringLiteral("No space left on device. ") + kNotChanged);
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
@@ -451,8 +447,8 @@ TEST(PropertiesSaveFailure, WriteThroughTheSeamSucceedsWhenNothingFails)
 {
     const ProgramDir dir;
     const QString path = propertiesFilePath(dir.path());
-    auto info = editedList();
-    saveProperties(*info, path, TextEncoding::Utf8, failingWrite(FailingSaveFile::kNoLimit));
+    const PropertyList info = editedList();
+    saveProperties(info, path, TextEncoding::Utf8, failingWrite(FailingSaveFile::kNoLimit));
     EXPECT_EQ(dir.readProperties(), QByteArray("Harbour View Flat\t190000\t4.2\t25\t997.04\r\n"
                                                "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45\r\n"));
 }
@@ -463,14 +459,13 @@ TEST(PropertiesSaveFailure, CharacterTheLegacyEncodingCannotHoldLeavesTheFileUnt
     const ProgramDir dir;
     dir.writeProperties(old);
     const QString path = propertiesFilePath(dir.path());
-    auto info = makeInfoGrid();
-    const LoadResult loaded = loadProperties(*info, path);
+    const LoadResult loaded = loadProperties(path);
     ASSERT_EQ(loaded.encoding, TextEncoding::Windows1252);
-    info->setRow(2);
-    info->setCol(InfoCol::Rate);
-    info->setText(QStringLiteral("4,5 Łódź"));
+    PropertyList info = loaded.properties;
+    ASSERT_EQ(info.size(), 2);
+    info[1].field(InfoCol::Rate) = QStringLiteral("4,5 Łódź");
 
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, loaded.encoding); }),
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, loaded.encoding); }),
               saveFailurePrefix(path) +
                   QStringLiteral(
                       "Row 2, column \u201cRate (%)\u201d, holds the character \u201c\u0141\u201d (U+0141), "
@@ -485,67 +480,15 @@ TEST(PropertiesSaveFailure, HalfASurrogatePairIsNotWrittenAsUtf8)
     const ProgramDir dir;
     dir.writeProperties(kOldList);
     const QString path = propertiesFilePath(dir.path());
-    auto info = editedList();
-    info->setRow(1);
-    info->setCol(InfoCol::Name);
-    info->setText(QStringLiteral("Flat ") + QChar(0xD83D));
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(*info, path, TextEncoding::Utf8); }),
+    PropertyList info = editedList();
+    info[0].field(InfoCol::Name) = QStringLiteral("Flat ") + QChar(0xD83D);
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); }),
               saveFailurePrefix(path) +
                   QStringLiteral(
                       "Row 1, column \u201cProperty Name\u201d, holds the character U+D83D, which UTF-8, "
                       "the encoding the file was read in, cannot hold. ") +
                   kNotChanged);
     EXPECT_EQ(dir.readProperties(), kOldList);
-}
-
-// ---- In the main window ----
-
-TEST(PropertiesInWindow, FailedSaveIsReportedOnceAndChangesNothing)
-{
-    WindowFixture fixture(kOldList);
-    const QString path = propertiesFilePath(fixture.dir.path());
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
-    fixture.info().setRow(1);
-    fixture.info().setCol(InfoCol::LoanAmount);
-    fixture.info().setText(QStringLiteral("190000"));
-    fixture.click("cmdSave");
-    EXPECT_EQ(fixture.feedback.messages,
-              QStringList{saveFailurePrefix(path) + QStringLiteral("The file is read-only. ") + kNotChanged});
-    EXPECT_EQ(fixture.dir.readProperties(), kOldList);
-}
-
-TEST(PropertiesInWindow, MissingFileAtStartUpIsReportedAndAddsNoRow)
-{
-    const ProgramDir dir;
-    test::RecordingFeedback feedback;
-    Form1 window(dir.path(), feedback);
-    Grid& info = *window.findChild<Grid*>(QStringLiteral("grdInfo"));
-    EXPECT_EQ(feedback.messages, QStringList{readFailurePrefix(propertiesFilePath(dir.path())) +
-                                             QStringLiteral("No such file or directory.")});
-    EXPECT_EQ(info.rows(), 1);
-    EXPECT_EQ(info.row(), 0);
-    EXPECT_EQ(info.col(), InfoCol::Payment);
-}
-
-// The list lives beside the program, whatever folder it was started from.
-TEST(PropertiesInWindow, ReadsAndSavesInTheProgramDirectoryNotTheWorkingDirectory)
-{
-    const ProgramDir elsewhere;
-    elsewhere.writeProperties("Wrong\t1\t2\t3\t4\r\n");
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
-    {
-        WindowFixture fixture("Right\t1\t2\t3\t4\r\n");
-        EXPECT_EQ(fixture.info().textMatrix(1, InfoCol::Name), QStringLiteral("Right"));
-        fixture.info().setRow(1);
-        fixture.info().setCol(InfoCol::Payment);
-        fixture.info().setText(QStringLiteral("5"));
-        fixture.click("cmdSave");
-        EXPECT_EQ(fixture.feedback.messages, QStringList());
-        EXPECT_EQ(fixture.dir.readProperties(), QByteArray("Right\t1\t2\t3\t5\r\n"));
-    }
-    QDir::setCurrent(previous);
-    EXPECT_EQ(elsewhere.readProperties(), QByteArray("Wrong\t1\t2\t3\t4\r\n"));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // Reading the property list from properties.txt and writing it back.
 
-#include "infogrid.h"
+#include "propertylist.h"
 
 #include "common/error.h"
 #include "storage/propertiesfile.h"
-#include "support/testsupport.h"
+#include "support/coresupport.h"
 
 #include <gtest/gtest.h>
 
@@ -40,14 +40,11 @@ TEST_P(PropertiesFileCase, LoadsRowsAndSavesThemBackByteForByte)
     dir.writeProperties(c.file);
     const QString path = propertiesFilePath(dir.path());
 
-    auto info = makeInfoGrid();
-    const LoadResult loaded = loadProperties(*info, path);
-    EXPECT_EQ(loaded.lineCount, c.rows.size());
-    EXPECT_EQ(propertyRows(*info), c.rows);
-    for (int r = kFirstPropertyRow; r < info->rows(); ++r)
-        EXPECT_EQ(info->textMatrix(r, 0), QString()) << "row " << r;
+    const LoadResult loaded = loadProperties(path);
+    EXPECT_EQ(loaded.lineCount(), c.rows.size());
+    EXPECT_EQ(propertyRows(loaded.properties), c.rows);
 
-    saveProperties(*info, path, loaded.encoding);
+    saveProperties(loaded.properties, path, loaded.encoding);
     EXPECT_EQ(dir.readProperties(), c.saved);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 
@@ -57,9 +54,7 @@ TEST_P(PropertiesFileCase, LoadsRowsAndSavesThemBackByteForByte)
         if (!row.startsWith(u'\t'))
             named << row;
     }
-    auto restarted = makeInfoGrid();
-    loadProperties(*restarted, path);
-    EXPECT_EQ(propertyRows(*restarted), named);
+    EXPECT_EQ(propertyRows(loadProperties(path).properties), named);
 }
 
 const QString kEmptyRow = QStringLiteral("\t\t\t\t");
@@ -133,18 +128,16 @@ TEST_P(PropertiesEncoding, ShowsAccentedNamesAndWritesUneditedFieldsBackByteForB
     const ProgramDir dir;
     dir.writeProperties(c.file);
     const QString path = propertiesFilePath(dir.path());
-    auto info = makeInfoGrid();
-    const LoadResult loaded = loadProperties(*info, path);
+    LoadResult loaded = loadProperties(path);
     EXPECT_EQ(loaded.encoding, c.encoding);
     QStringList names;
-    for (int r = kFirstPropertyRow; r < info->rows(); ++r)
-        names << info->textMatrix(r, InfoCol::Name);
+    for (const PropertyRow& row : loaded.properties)
+        names << row.name();
     EXPECT_EQ(names, c.names);
 
-    info->setRow(2);
-    info->setCol(InfoCol::Name);
-    info->setText(QStringLiteral("Zoë Lodge"));
-    saveProperties(*info, path, loaded.encoding);
+    ASSERT_GE(loaded.properties.size(), 2);
+    loaded.properties[1].field(InfoCol::Name) = QStringLiteral("Zoë Lodge");
+    saveProperties(loaded.properties, path, loaded.encoding);
     EXPECT_EQ(dir.readProperties(), c.saved);
 }
 
@@ -215,22 +208,21 @@ TEST(PropertiesEncoding, EveryByteOfALegacyFileRoundTrips)
     const ProgramDir dir;
     dir.writeProperties(file);
     const QString path = propertiesFilePath(dir.path());
-    auto info = makeInfoGrid();
-    const LoadResult loaded = loadProperties(*info, path);
+    const LoadResult loaded = loadProperties(path);
     ASSERT_EQ(loaded.encoding, TextEncoding::Windows1252);
-    EXPECT_EQ(info->textMatrix(1, InfoCol::Name).size(), 253);
+    ASSERT_EQ(loaded.lineCount(), 1);
+    EXPECT_EQ(loaded.properties[0].name().size(), 253);
     // Bytes 09, 0A and 0D are not in the name, so byte 80 stands at index 7D.
-    EXPECT_EQ(info->textMatrix(1, InfoCol::Name).at(0x7D), QChar(0x20AC));
-    saveProperties(*info, path, loaded.encoding);
+    EXPECT_EQ(loaded.properties[0].name().at(0x7D), QChar(0x20AC));
+    saveProperties(loaded.properties, path, loaded.encoding);
     EXPECT_EQ(dir.readProperties(), file);
 }
 
 TEST(PropertiesEncoding, AListNeverReadFromAFileIsWrittenInTheSystemEncoding)
 {
     const ProgramDir dir;
-    auto info = makeInfoGrid();
-    info->addItem(QStringLiteral("\tCafé\t1\t2\t3\t4"));
-    saveProperties(*info, propertiesFilePath(dir.path()), TextEncoding::Locale);
+    const PropertyList properties{property(QStringLiteral("Café\t1\t2\t3\t4"))};
+    saveProperties(properties, propertiesFilePath(dir.path()), TextEncoding::Locale);
     EXPECT_EQ(dir.readProperties(), QByteArray("Caf\xC3\xA9\t1\t2\t3\t4\r\n"));
 }
 
@@ -247,8 +239,7 @@ TEST(PropertiesFile, KeepsTheFilesPermissions)
     const QString path = propertiesFilePath(dir.path());
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(path, mode));
-    auto info = makeInfoGrid();
-    saveProperties(*info, path, TextEncoding::Utf8);
+    saveProperties({}, path, TextEncoding::Utf8);
     const QFileDevice::Permissions ownerGroupOther(0x7077);
     EXPECT_EQ(QFileInfo(path).permissions() & ownerGroupOther, mode);
 }
@@ -260,11 +251,10 @@ TEST(PropertiesFile, ATenMegabyteLineLoadsAndSavesWhole)
     const ProgramDir dir;
     dir.writeProperties(file);
     const QString path = propertiesFilePath(dir.path());
-    auto info = makeInfoGrid();
-    const LoadResult loaded = loadProperties(*info, path);
-    ASSERT_EQ(loaded.lineCount, 2);
-    EXPECT_EQ(info->textMatrix(1, InfoCol::Name).size(), 10 * 1024 * 1024);
-    saveProperties(*info, path, loaded.encoding);
+    const LoadResult loaded = loadProperties(path);
+    ASSERT_EQ(loaded.lineCount(), 2);
+    EXPECT_EQ(loaded.properties[0].name().size(), 10 * 1024 * 1024);
+    saveProperties(loaded.properties, path, loaded.encoding);
     EXPECT_TRUE(dir.readProperties() == file);
 }
 
@@ -277,12 +267,11 @@ TEST(PropertiesFile, AHundredThousandLinesRoundTrip)
     const ProgramDir dir;
     dir.writeProperties(file);
     const QString path = propertiesFilePath(dir.path());
-    auto info = makeInfoGrid();
 
-    const LoadResult loaded = loadProperties(*info, path);
-    saveProperties(*info, path, loaded.encoding);
+    const LoadResult loaded = loadProperties(path);
+    saveProperties(loaded.properties, path, loaded.encoding);
 
-    EXPECT_EQ(loaded.lineCount, 100000);
+    EXPECT_EQ(loaded.lineCount(), 100000);
     EXPECT_TRUE(dir.readProperties() == file);
 }
 

@@ -1,6 +1,6 @@
 // The encodings of the properties file.
 
-#include "infogrid.h"
+#include "propertylist.h"
 
 #include "storage/textcodec.h"
 
@@ -9,32 +9,53 @@
 namespace quillmere {
 namespace {
 
+// The program reads and writes Windows-1252 through Qt's codec; a Qt built
+// without ICU has none, and must fail here rather than in a user's hands.
+TEST(Windows1252, QtHasTheCodec)
+{
+    EXPECT_TRUE(QStringDecoder(kWindows1252CodecName).isValid());
+    EXPECT_TRUE(QStringEncoder(kWindows1252CodecName).isValid());
+}
+
+QString decoded1252(unsigned char byte)
+{
+    const char bytes[] = {static_cast<char>(byte)};
+    return TextDecoder(TextEncoding::Windows1252).decode(QByteArrayView(bytes, 1));
+}
+
 TEST(Windows1252, EveryByteReadsAsACharacterAndWritesBackAsItself)
 {
+    TextEncoder encoder(TextEncoding::Windows1252);
     for (int b = 0; b < 256; ++b) {
-        const auto byte = static_cast<unsigned char>(b);
-        EXPECT_EQ(unicodeToWindows1252(windows1252ToUnicode(byte)), byte) << "byte " << b;
+        const QString text = decoded1252(static_cast<unsigned char>(b));
+        ASSERT_EQ(text.size(), 1) << "byte " << b;
+        QByteArray out;
+        EXPECT_EQ(encoder.append(out, text), std::nullopt) << "byte " << b;
+        EXPECT_EQ(out, QByteArray(1, static_cast<char>(b))) << "byte " << b;
     }
 }
 
 TEST(Windows1252, MapsTheCodePageAndKeepsItsUndefinedBytes)
 {
-    EXPECT_EQ(windows1252ToUnicode(0x41), u'A');
-    EXPECT_EQ(windows1252ToUnicode(0x80), u'\u20AC');
-    EXPECT_EQ(windows1252ToUnicode(0x8A), u'\u0160');
-    EXPECT_EQ(windows1252ToUnicode(0x93), u'\u201C');
-    EXPECT_EQ(windows1252ToUnicode(0x9F), u'\u0178');
-    EXPECT_EQ(windows1252ToUnicode(0xA0), u'\u00A0');
-    EXPECT_EQ(windows1252ToUnicode(0xE9), u'\u00E9');
+    EXPECT_EQ(decoded1252(0x41), QStringLiteral("A"));
+    EXPECT_EQ(decoded1252(0x80), QStringLiteral("\u20AC"));
+    EXPECT_EQ(decoded1252(0x8A), QStringLiteral("\u0160"));
+    EXPECT_EQ(decoded1252(0x93), QStringLiteral("\u201C"));
+    EXPECT_EQ(decoded1252(0x9F), QStringLiteral("\u0178"));
+    EXPECT_EQ(decoded1252(0xA0), QStringLiteral("\u00A0"));
+    EXPECT_EQ(decoded1252(0xE9), QStringLiteral("\u00E9"));
     for (const unsigned char undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
-        EXPECT_EQ(windows1252ToUnicode(undefined), char16_t(undefined));
+        EXPECT_EQ(decoded1252(undefined), QString(QChar(char16_t(undefined))));
 }
 
 TEST(Windows1252, HasNoByteForOtherCharacters)
 {
+    TextEncoder encoder(TextEncoding::Windows1252);
     for (const char16_t c :
-         {u'\u0080', u'\u0085', u'\u009F', u'\u0100', u'\u0141', u'\u20AD', u'\uFFFD', char16_t(0xD83D)})
-        EXPECT_EQ(unicodeToWindows1252(c), std::nullopt) << "U+" << std::hex << int(c);
+         {u'\u0080', u'\u0085', u'\u009F', u'\u0100', u'\u0141', u'\u20AD', u'\uFFFD', char16_t(0xD83D)}) {
+        QByteArray out;
+        EXPECT_EQ(encoder.append(out, QStringView(&c, 1)), 0) << "U+" << std::hex << int(c);
+    }
 }
 
 struct Utf8Case {
@@ -50,9 +71,11 @@ void PrintTo(const Utf8Case& c, std::ostream* os)
 
 class Utf8Validity : public ::testing::TestWithParam<Utf8Case> {};
 
+// A file is read as UTF-8 only when all of it is well-formed UTF-8.
 TEST_P(Utf8Validity, IsStrict)
 {
-    EXPECT_EQ(isValidUtf8(GetParam().bytes), GetParam().valid);
+    EXPECT_EQ(detectEncoding("Flat " + GetParam().bytes),
+              GetParam().valid ? TextEncoding::Utf8 : TextEncoding::Windows1252);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,6 +146,10 @@ TEST(TextEncoding, AmountsOfEveryLocaleFitWindows1252)
     EXPECT_EQ(legacy.append(out, u"1\u202F435 \u0141"), 6);
     out.clear();
     EXPECT_EQ(legacy.append(out, u"\u0141 1\u202F435"), 0);
+    // After a refusal the encoder goes on as new.
+    out.clear();
+    EXPECT_EQ(legacy.append(out, u"Caf\u00E9"), std::nullopt);
+    EXPECT_EQ(out, QByteArray("Caf\xE9"));
 
     // UTF-8 holds them as they are.
     TextEncoder utf8(TextEncoding::Utf8);

@@ -3,7 +3,6 @@
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
 
-#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -21,39 +20,6 @@ void RecordingFeedback::beep()
 {
     ++beeps;
     events << QStringLiteral("<beep>");
-}
-
-ScopedLocale::ScopedLocale(const QLocale& locale) : m_previous(QLocale())
-{
-    QLocale::setDefault(locale);
-}
-
-ScopedLocale::~ScopedLocale()
-{
-    QLocale::setDefault(m_previous);
-}
-
-ProgramDir::ProgramDir()
-{
-    if (!m_dir.isValid())
-        ADD_FAILURE() << "cannot make a temporary directory";
-}
-
-void ProgramDir::write(const QString& name, const QByteArray& bytes) const
-{
-    QFile file(filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        ADD_FAILURE() << "cannot write " << file.fileName().toStdString();
-}
-
-QByteArray ProgramDir::read(const QString& name) const
-{
-    QFile file(filePath(name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
-        return {};
-    }
-    return file.readAll();
 }
 
 WindowFixture::WindowFixture(const QByteArray& properties)

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "mainwindow/feedback.h"
+#include "support/coresupport.h"
 
 #include <QByteArray>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -27,35 +26,6 @@ public:
     QStringList messages;
     int beeps = 0;
     QStringList events;
-};
-
-// Sets the default locale for the lifetime of the object.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const QLocale& locale);
-    explicit ScopedLocale(const char* name) : ScopedLocale(QLocale(QString::fromLatin1(name))) {}
-    ~ScopedLocale();
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-
-private:
-    QLocale m_previous;
-};
-
-// A program directory of its own for one test, with the files the test puts in it.
-class ProgramDir {
-public:
-    ProgramDir();
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString& name) const { return m_dir.filePath(name); }
-    void write(const QString& name, const QByteArray& bytes) const;
-    QByteArray read(const QString& name) const;
-    // Writes properties.txt.
-    void writeProperties(const QByteArray& bytes) const { write(QStringLiteral("properties.txt"), bytes); }
-    QByteArray readProperties() const { return read(QStringLiteral("properties.txt")); }
-
-private:
-    QTemporaryDir m_dir;
 };
 
 // A main window over a program directory of its own, its messages recorded.

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "common/gridlayout.h"
-#include "grid/grid.h"
+#include "common/property.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -9,34 +8,24 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 
-// A property list as the main window sets it up before reading the file: six
-// columns and the header row alone.
-inline std::unique_ptr<quillmere::Grid> makeInfoGrid()
+// A property from its five fields joined by tabs; missing fields stay empty.
+inline quillmere::PropertyRow property(const QString& tabbed)
 {
-    auto grid = std::make_unique<quillmere::Grid>();
-    grid->setCols(quillmere::InfoCol::Count);
-    grid->setRows(1);
-    grid->setRow(quillmere::kHeaderRow);
-    const QStringList headers{QStringLiteral("Property Name"), QStringLiteral("Loan amount"),
-                              QStringLiteral("Rate (%)"), QStringLiteral("Years"), QStringLiteral("Payment")};
-    for (int c = quillmere::InfoCol::Name; c <= quillmere::InfoCol::Payment; ++c) {
-        grid->setCol(c);
-        grid->setText(headers[c - 1]);
-    }
-    return grid;
+    quillmere::PropertyRow row;
+    const QStringList fields = tabbed.split(QLatin1Char('\t'));
+    for (int i = 0; i < quillmere::PropertyRow::kFieldCount && i < fields.size(); ++i)
+        row.fields[static_cast<std::size_t>(i)] = fields[i];
+    return row;
 }
 
-// Columns 1 to 5 of every property row, each row's texts joined by tabs.
-inline QStringList propertyRows(const quillmere::Grid& grid)
+// The five fields of every property, each property's joined by tabs.
+inline QStringList propertyRows(const quillmere::PropertyList& properties)
 {
     QStringList rows;
-    for (int r = quillmere::kFirstPropertyRow; r < grid.rows(); ++r) {
-        QStringList texts;
-        for (int c = quillmere::InfoCol::Name; c <= quillmere::InfoCol::Payment; ++c)
-            texts << grid.textMatrix(r, c);
+    for (const quillmere::PropertyRow& row : properties) {
+        QStringList texts(row.fields.begin(), row.fields.end());
         rows << texts.join(QLatin1Char('\t'));
     }
     return rows;

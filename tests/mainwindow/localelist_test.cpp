@@ -2,8 +2,6 @@
 // list reads in each, and the amounts the program writes save and read back in a
 // file's own encoding.
 
-#include "infogrid.h"
-
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
 #include "grid/grid.h"

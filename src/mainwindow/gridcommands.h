@@ -1,0 +1,51 @@
+#pragma once
+
+#include "common/property.h"
+#include "storage/propertiesfile.h"
+
+#include <QString>
+
+namespace quillmere {
+
+class Grid;
+
+// The one place where the commands of the main window meet its grids: the
+// property list goes into grdInfo and comes out of it, the loan commands' inputs
+// are read from the first property row, and their results are written in the
+// order, and with the current cells, that the user sees. Every function here is
+// thin; the work is done in storage and loan on plain data.
+//
+// A failure throws quillmere::Error with a message for the user, leaving behind
+// whatever was written before the failing step.
+
+// Appends one row to the property list for each property, its fields in columns
+// 1 to 5; column 0 stays blank. The current cell does not move.
+void appendProperties(Grid& info, const PropertyList& properties);
+
+// The property list as grdInfo holds it now: one property for each row under the
+// header row, its fields taken from columns 1 to 5.
+PropertyList propertyList(const Grid& info);
+
+// The first property row of grdInfo; throws GridRangeError when the list has none.
+PropertyRow firstProperty(const Grid& info);
+
+// Calculate Payment: the annuity payment of the first property row, written into
+// its "Payment" cell, which becomes the current cell. Nothing is written when the
+// payment cannot be computed.
+void calculatePayment(Grid& info);
+
+// Expand: the month-by-month schedule of the first property row's loan in the
+// results grid, with the extra repayments typed into its "Extra" column, and the
+// totals in the totals grid. Rows on screen are rewritten and the months after
+// them appended; the schedule runs over the term, or over every row on screen
+// when there are at least as many. The current cell of the results grid ends on
+// the "Payment" cell of the last row rewritten; that of the totals on "Extra".
+// When a month fails, the months before it stay written and the totals keep
+// their texts.
+void expandSchedule(const Grid& info, Grid& results, Grid& totals);
+
+// Clear: shortens the schedule to one blank row and blanks the totals. The current
+// cells end on the "Extra" cells of that row and of the totals.
+void clearSchedule(Grid& results, Grid& totals);
+
+} // namespace quillmere
