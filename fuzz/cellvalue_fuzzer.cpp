@@ -1,16 +1,19 @@
 // CellValue and FormatAmount under any input.
 //
 // Input: one selector byte, then the text of a cell. The selector's low two bits
-// pick the locale (en_US, de_DE, C, fr_FR), bit 2 reads the text as UTF-16
-// instead of UTF-8 (so every code unit can occur). The last eight bytes, when
-// there are that many, are also taken as a double.
+// pick the locale (en_US, de_DE, C, en_US again; with bit 3 set fr_FR, de_CH,
+// hi_IN, es_ES), bit 2 reads the text as UTF-16 instead of UTF-8 (so every code
+// unit can occur). The last eight bytes, when there are that many, are also
+// taken as a double.
 //
 // Properties:
 // - any text gives either a finite number or a CellValueError with a message,
 //   and tryCellValue agrees with CellValue;
-// - FormatAmount of any finite double (the one in the input, and any number read)
-//   writes two decimals that CellValue reads back as that value rounded to cents,
-//   and formatting the value read gives the same text again.
+// - FormatAmount of any double (the one in the input, and any number read)
+//   writes exactly what QLocale's formatter writes;
+// - FormatAmount of any finite double writes two decimals that CellValue reads
+//   back as that value rounded to cents, and formatting the value read gives the
+//   same text again.
 
 #include "common/cellvalue.h"
 #include "common/error.h"
@@ -36,9 +39,14 @@ namespace {
 const QLocale& localeFor(std::uint8_t selector)
 {
     static const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
-                                      QLocale(QLocale::German, QLocale::Germany), QLocale::c(),
-                                      QLocale(QLocale::French, QLocale::France)};
-    return locales[selector & 3];
+                                      QLocale(QLocale::German, QLocale::Germany),
+                                      QLocale::c(),
+                                      QLocale(QLocale::English, QLocale::UnitedStates),
+                                      QLocale(QLocale::French, QLocale::France),
+                                      QLocale(QLocale::German, QLocale::Switzerland),
+                                      QLocale(QLocale::Hindi, QLocale::India),
+                                      QLocale(QLocale::Spanish, QLocale::Spain)};
+    return locales[(selector & 3) | ((selector & 8) >> 1)];
 }
 
 // "1.25" plus 0.01 in the last place: "1.26"; "9.99" gives "10.00".
@@ -106,12 +114,15 @@ std::string plainDecimal(const QString& text, const QLocale& locale)
 
 void checkFormatReadsBack(double value, const QLocale& locale)
 {
-    if (!std::isfinite(value))
-        return;
     const QString text = FormatAmount(value);
-    const std::string plain = plainDecimal(text, locale);
     char original[64];
     std::snprintf(original, sizeof original, "%.17g", value);
+    check(text == formatAmountByQLocale(value),
+          QStringLiteral("FormatAmount(%1) in %2 wrote %3, QLocale %4")
+              .arg(QLatin1String(original), locale.name(), shown(text), shown(formatAmountByQLocale(value))));
+    if (!std::isfinite(value))
+        return;
+    const std::string plain = plainDecimal(text, locale);
     check(!plain.empty(), QStringLiteral("FormatAmount(%1) in %2 wrote %3, not two decimals")
                               .arg(QLatin1String(original), locale.name(), shown(text)));
     bool rounded = false;

@@ -7,7 +7,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(quillmere::kApplicationTitle));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(quillmere::kApplicationTitle));
 
     quillmere::Form1 window;
     window.show();

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QStringList>
 
 #include <cmath>
+#include <cstdint>
 
 namespace quillmere {
 
@@ -98,7 +100,7 @@ double CellValue(const QString& text)
     return value;
 }
 
-QString FormatAmount(double amount)
+QString formatAmountByQLocale(double amount)
 {
     const QLocale locale;
     QString text = locale.toString(amount, 'f', 2);
@@ -115,6 +117,134 @@ QString FormatAmount(double amount)
         if (allZero)
             text = locale.toString(0.0, 'f', 2);
     }
+    return text;
+}
+
+namespace {
+
+// How a locale writes an amount, read off QLocale's own texts once: its signs,
+// and where it groups the digits before the decimal point. A separator goes
+// after the digit that stands `first` places left of the point, then every
+// `higher` places further left, as long as at least `least` digits are left of
+// it (es_ES writes 1234,50 but 12.345,50).
+struct AmountStyle {
+    QLocale locale;
+    bool asciiDigits = false;
+    QString minus;
+    QString decimal;
+    QString group;
+    int first = 0; // 0: no grouping
+    int higher = 0;
+    int least = 1;
+};
+
+AmountStyle styleOf(const QLocale& locale)
+{
+    AmountStyle style;
+    style.locale = locale;
+    style.asciiDigits = locale.zeroDigit() == QLatin1String("0");
+    style.minus = locale.negativeSign();
+    style.decimal = locale.decimalPoint();
+    style.group = locale.groupSeparator();
+    if (!style.asciiDigits || style.group.isEmpty() || style.decimal.isEmpty())
+        return style;
+    // The groups of a long number, right to left, tell the group sizes.
+    const QStringList groups = locale.toString(qlonglong(1234567890123456)).split(style.group);
+    if (groups.size() < 3)
+        return style; // no grouping, or one that this reading cannot tell: QLocale formats it
+    style.first = static_cast<int>(groups.at(groups.size() - 1).size());
+    style.higher = static_cast<int>(groups.at(groups.size() - 2).size());
+    // The fewest digits left of the first separator: 1,000 in most locales.
+    style.least = 0;
+    qlonglong power = 1;
+    for (int i = 0; i < style.first; ++i)
+        power *= 10;
+    for (int digits = 1; digits <= 4 && style.least == 0; ++digits, power *= 10) {
+        if (locale.toString(power).contains(style.group))
+            style.least = digits;
+    }
+    if (style.least == 0 || style.first <= 0 || style.higher <= 0)
+        style.asciiDigits = false; // a grouping this reading cannot tell: QLocale formats it
+    return style;
+}
+
+const AmountStyle& currentStyle()
+{
+    thread_local AmountStyle style = styleOf(QLocale());
+    const QLocale locale;
+    if (!(style.locale == locale))
+        style = styleOf(locale);
+    return style;
+}
+
+// The whole cents of a magnitude below 10^15 that is not halfway between two
+// cents, rounded from its exact binary value: the whole part is exact, and the
+// product of the fraction and 100 is known to the last bit with its rounding
+// error, which decides the side whenever the product looks like a half.
+std::uint64_t wholeCents(double magnitude)
+{
+    const double whole = std::floor(magnitude);
+    const double fraction = magnitude - whole; // exact
+    const double product = fraction * 100.0;
+    const double error = std::fma(fraction, 100.0, -product); // exact: fraction × 100 − product
+    const double below = std::floor(product);
+    const double rest = product - below; // exact
+    const bool up = rest > 0.5 || (rest == 0.5 && error > 0.0);
+    return static_cast<std::uint64_t>(whole) * 100 + static_cast<std::uint64_t>(below) + (up ? 1 : 0);
+}
+
+} // namespace
+
+QString FormatAmount(double amount)
+{
+    const AmountStyle& style = currentStyle();
+    // Below 10^15 every cent of the amount fits a 64-bit integer with room to
+    // spare; NaN fails this test too.
+    const double magnitude = std::fabs(amount);
+    if (!style.asciiDigits || !(magnitude < 1e15))
+        return formatAmountByQLocale(amount);
+    // QLocale rounds an amount exactly halfway between two cents away from zero.
+    // Such an amount has a fraction of odd eighths (0.125, 0.375...); those few
+    // go to QLocale itself.
+    const double eighths = magnitude * 8.0;
+    if (eighths == std::trunc(eighths) && std::fmod(eighths, 2.0) != 0.0)
+        return formatAmountByQLocale(amount);
+
+    // The digits, right to left: two decimals, then at least one before the point.
+    std::uint64_t cents = wholeCents(magnitude);
+    const bool negative = amount < 0 && cents != 0;
+    char digits[24];
+    int length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + cents % 10);
+        cents /= 10;
+    } while (cents > 0 || length < 3);
+    const int integral = length - 2;
+
+    // Where the separators go, counted in digits from the left, right to left.
+    int separators[24];
+    int count = 0;
+    if (style.first > 0) {
+        for (int at = integral - style.first; at >= style.least; at -= style.higher)
+            separators[count++] = at;
+    }
+
+    QString text(qsizetype(negative ? style.minus.size() : 0) + integral + count * style.group.size() +
+                     style.decimal.size() + 2,
+                 Qt::Uninitialized);
+    QChar* out = text.data();
+    if (negative)
+        out = std::copy(style.minus.begin(), style.minus.end(), out);
+    for (int i = 0; i < integral; ++i) {
+        if (count > 0 && separators[count - 1] == i) {
+            out = std::copy(style.group.begin(), style.group.end(), out);
+            --count;
+        }
+        *out++ = QLatin1Char(digits[length - 1 - i]);
+    }
+    out = std::copy(style.decimal.begin(), style.decimal.end(), out);
+    *out++ = QLatin1Char(digits[1]);
+    *out++ = QLatin1Char(digits[0]);
     return text;
 }
 

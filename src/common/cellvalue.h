@@ -18,9 +18,16 @@ double CellValue(const QString& text);
 bool tryCellValue(const QString& text, double* value);
 
 // An amount with exactly two decimals, grouped and signed as the user's locale
-// does it (en_US 8,606.64; de_DE 8.606,64; C 8606.64). An amount that rounds to
-// zero is shown as zero, never as a negative zero.
+// does it (en_US 8,606.64; de_DE 8.606,64; C 8606.64; hi_IN 12,34,567.89). An
+// amount that rounds to zero is shown as zero, never as a negative zero. The text
+// is always that of formatAmountByQLocale, built without QLocale's formatter for
+// the amounts that a schedule holds.
 QString FormatAmount(double amount);
+
+// The same text through QLocale::toString(amount, 'f', 2), which rounds the exact
+// binary value, a half cent away from zero; FormatAmount falls back to it where
+// it cannot be sure to write the same.
+QString formatAmountByQLocale(double amount);
 
 // A cell text quoted for a message, shortened when long; "the empty text" when empty.
 QString quotedCellText(const QString& text);

@@ -2,12 +2,19 @@
 
 #include "common/error.h"
 #include "common/units.h"
+#include "grid/gridchangelog.h"
 #include "grid/gridmodel.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QStyleOptionHeader>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -40,6 +47,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
     setCornerButtonEnabled(false);
     setWordWrap(false);
     setAttribute(Qt::WA_InputMethodEnabled, true);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 
     // Headers of fixed sizes: a header that measures its contents would re-measure
     // on every write.
@@ -55,6 +63,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     applyHeaderVisibility();
     applyRowHeight();
+    horizontalHeader()->viewport()->installEventFilter(this);
 }
 
 Grid::~Grid() = default;
@@ -178,6 +187,71 @@ void Grid::removeItems(int row, int count)
     scheduleSync();
 }
 
+void Grid::insertItem(int row, const QString& text)
+{
+    if (row != rows())
+        checkRow(row, "insert before");
+    // The row is built as AddItem builds it, then put in its place.
+    GridChangeLog* log = m_model->changeLog();
+    m_model->setChangeLog(nullptr);
+    m_model->appendRow(text);
+    std::vector<QString> cells = m_model->takeRowCells(rows() - 1, 1);
+    m_model->setChangeLog(log);
+    {
+        OwnChange own(m_applyingOwnChange);
+        m_model->insertRowCells(row, std::move(cells));
+    }
+    if (log)
+        log->noteInserted(row, 1);
+    clampCurrent();
+    scheduleSync();
+}
+
+void Grid::moveItem(int from, int to)
+{
+    checkRow(from, "move");
+    checkRow(to, "move to");
+    if (from == to)
+        return;
+    {
+        OwnChange own(m_applyingOwnChange);
+        m_model->moveRow(from, to);
+    }
+    scheduleSync();
+}
+
+void Grid::setChangeLog(GridChangeLog* log)
+{
+    m_model->setChangeLog(log);
+}
+
+void Grid::undoChange(GridChangeLog& log)
+{
+    {
+        OwnChange own(m_applyingOwnChange);
+        log.undo(*m_model);
+    }
+    afterReplay();
+}
+
+void Grid::redoChange(GridChangeLog& log)
+{
+    {
+        OwnChange own(m_applyingOwnChange);
+        log.redo(*m_model);
+    }
+    afterReplay();
+}
+
+void Grid::afterReplay()
+{
+    clampCurrent();
+    // The view follows with the next sync, which always runs: the rows may have
+    // changed under an unchanged current cell.
+    m_syncScheduled = false;
+    scheduleSync();
+}
+
 void Grid::setColWidth(int col, int twips)
 {
     checkCol(col, "size");
@@ -239,8 +313,48 @@ void Grid::flush()
         syncCurrent();
 }
 
+bool Grid::isCommandShortcut(const QKeyEvent& event) const
+{
+    // The grid's own commands, and those of the window that work wherever the focus is.
+    const QKeySequence pressed(event.keyCombination());
+    const auto matches = [&pressed](const QList<QAction*>& actions, bool windowWideOnly) {
+        for (const QAction* action : actions) {
+            if (windowWideOnly && action->shortcutContext() != Qt::WindowShortcut &&
+                action->shortcutContext() != Qt::ApplicationShortcut)
+                continue;
+            for (const QKeySequence& shortcut : action->shortcuts()) {
+                if (shortcut == pressed)
+                    return true;
+            }
+        }
+        return false;
+    };
+    return matches(actions(), false) || (window() != this && matches(window()->actions(), true));
+}
+
+void Grid::showKeyboardContextMenu()
+{
+    // Where the platform sends no context menu event for the menu key, and for
+    // Shift+F10: the menu opens at the current cell.
+    const QRect cell = visualRect(currentIndex());
+    const QPoint at = cell.isValid() ? viewport()->mapTo(this, cell.center()) : rect().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+    QApplication::sendEvent(this, &menuEvent);
+}
+
 void Grid::keyPressEvent(QKeyEvent* event)
 {
+    if (isCommandShortcut(*event)) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        event->accept();
+        flush();
+        showKeyboardContextMenu();
+        return;
+    }
     // Tab moves the focus to the next control, and keys without a character
     // (arrows, Home, End, Page Up and Down, function keys) move the current cell.
     // Delete is such a key too, although X11 gives it the DEL character as text.
@@ -290,6 +404,7 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
         return;
     m_row = current.row() + m_model->fixedRows();
     m_col = current.column() + m_model->fixedCols();
+    emit currentCellChanged();
 }
 
 void Grid::changeEvent(QEvent* event)
@@ -297,6 +412,76 @@ void Grid::changeEvent(QEvent* event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         applyRowHeight();
+}
+
+namespace {
+
+// Shows a text that its cell cuts short whole, as a tooltip: on one line, and as
+// plain text even where it looks like markup. A tooltip is read at a glance, so a
+// text of thousands of characters (a list file can hold one) shows its beginning.
+void showWholeText(const QHelpEvent& help, QString text, QWidget* widget, const QRect& cell)
+{
+    constexpr qsizetype kLongestTip = 1000;
+    if (text.size() > kLongestTip)
+        text = text.first(kLongestTip) + QChar(0x2026);
+    QToolTip::showText(help.globalPos(),
+                       QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped()),
+                       widget, cell);
+}
+
+} // namespace
+
+bool Grid::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    // A cell whose text is cut short ("...") shows its whole text as a tooltip; a cell
+    // whose text fits shows none.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    bool fits = true;
+    if (!text.isEmpty()) {
+        // The delegate cuts a text exactly when the width it asks for is more than the cell's.
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = visualRect(index);
+        fits = itemDelegateForIndex(index)->sizeHint(option, index).width() <= option.rect.width();
+    }
+    if (fits)
+        QToolTip::hideText();
+    else
+        showWholeText(*help, text, viewport(), visualRect(index));
+    return true;
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event)
+{
+    QHeaderView* header = horizontalHeader();
+    if (watched != header->viewport() || event->type() != QEvent::ToolTip)
+        return QTableView::eventFilter(watched, event);
+    // The same for the header cells of the first row.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int section = header->logicalIndexAt(help->pos());
+    const QString text = section < 0 ? QString() : model()->headerData(section, Qt::Horizontal).toString();
+    bool fits = true;
+    if (!text.isEmpty()) {
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.section = section;
+        option.text = text;
+        option.fontMetrics = header->fontMetrics();
+        fits =
+            header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width() <=
+            header->sectionSize(section);
+    }
+    if (fits)
+        QToolTip::hideText();
+    else
+        showWholeText(*help, text, header->viewport(),
+                      QRect(header->sectionViewportPosition(section), 0, header->sectionSize(section),
+                            header->height()));
+    return true;
 }
 
 void Grid::applyRowHeight()
@@ -377,6 +562,7 @@ void Grid::syncCurrent()
         // A header cell is current: the view shows no current item.
         selection->clear();
     }
+    emit currentCellChanged();
 }
 
 void Grid::applyColWidths()

@@ -7,6 +7,7 @@
 
 namespace quillmere {
 
+class GridChangeLog;
 class GridModel;
 
 // A table of plain texts with a current cell, shown in a QTableView.
@@ -21,7 +22,12 @@ class GridModel;
 //
 // Typing never edits a cell by itself: each key that produces a character goes to
 // the key press handler, which edits the current cell's text (or nothing, when the
-// grid has no handler).
+// grid has no handler). A key that is the shortcut of a command of the grid's
+// window (an action added to the window or to the grid) is that command's alone
+// and never reaches the handler, even while the command is disabled.
+//
+// The grid's context menu (right click, the menu key, Shift+F10) lists the actions
+// added to the grid (see mainwindow/gridmenu.h).
 class Grid : public QTableView {
     Q_OBJECT
 
@@ -65,6 +71,17 @@ public:
     void removeItem(int row);
     // Removes count rows from row on, in one step.
     void removeItems(int row, int count);
+    // Inserts a row before the given one (rows() appends), cut at tabs as addItem does.
+    void insertItem(int row, const QString& text);
+    // Moves a row to another place; the rows between move up or down by one.
+    void moveItem(int from, int to);
+
+    // Undo: while a log is attached, every change of the cells and rows is noted in
+    // it. undoChange and redoChange replay a finished log backwards and forwards;
+    // the current cell stays where it is as far as the rows allow.
+    void setChangeLog(GridChangeLog* log);
+    void undoChange(GridChangeLog& log);
+    void redoChange(GridChangeLog& log);
 
     // Column widths in twips. A column whose width was never set keeps the
     // grid's default width.
@@ -85,11 +102,19 @@ public:
     // of when control next returns to the event loop.
     void flush();
 
+signals:
+    // The current cell or the number of rows may have changed: sent once control is
+    // back in the event loop after the program moved it, or when the user moved it.
+    void currentCellChanged();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void changeEvent(QEvent* event) override;
+    // A cell whose text is cut short shows it whole as its tooltip.
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
     // Typing is the key press handler's alone: no type-ahead search.
@@ -101,6 +126,9 @@ private:
     inline void checkRow(int row, const char* operation) const;
     inline void checkCol(int col, const char* operation) const;
     void dispatchText(const QString& text);
+    bool isCommandShortcut(const QKeyEvent& event) const;
+    void showKeyboardContextMenu();
+    void afterReplay();
     void clampCurrent();
     void scheduleSync();
     void syncCurrent();

@@ -1,8 +1,12 @@
 #include "grid/gridmodel.h"
 
+#include "grid/gridchangelog.h"
+
 #include <QMetaObject>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace quillmere {
 
@@ -33,6 +37,12 @@ void GridModel::setRows(int rows)
         const int firstItem = std::max(rows, m_fixedRows) - m_fixedRows;
         const int lastItem = m_shownRows - m_fixedRows - 1;
         const bool announce = lastItem >= firstItem;
+        if (m_log) {
+            const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(offset(rows, 0));
+            m_log->noteRemoved(
+                rows, m_rows - rows,
+                std::vector<QString>(std::make_move_iterator(first), std::make_move_iterator(m_cells.end())));
+        }
         if (announce)
             beginRemoveRows({}, firstItem, lastItem);
         m_cells.resize(offset(rows, 0));
@@ -46,6 +56,8 @@ void GridModel::setRows(int rows)
             scheduleFlush();
         }
     } else {
+        if (m_log)
+            m_log->noteInserted(m_rows, rows - m_rows);
         m_cells.resize(offset(rows, 0));
         const bool headersGrew = m_rows < m_fixedRows;
         m_rows = rows;
@@ -64,6 +76,7 @@ void GridModel::setCols(int cols)
     cols = std::max(cols, 0);
     if (cols == m_cols)
         return;
+    Q_ASSERT_X(!m_log, "GridModel::setCols", "a change of the columns cannot be undone");
     flush();
     beginResetModel();
     std::vector<QString> cells(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(cols));
@@ -110,6 +123,8 @@ void GridModel::setCell(int row, int col, const QString& text)
     QString& cell = m_cells[offset(row, col)];
     if (cell == text)
         return;
+    if (m_log)
+        m_log->noteCell(row, col, std::move(cell));
     cell = text;
     markDirty(row, col);
 }
@@ -144,6 +159,8 @@ void GridModel::appendRow(std::span<const QString> fields)
 
 void GridModel::rowAppended()
 {
+    if (m_log)
+        m_log->noteInserted(m_rows, 1);
     ++m_rows;
     if (m_rows <= m_fixedRows) {
         m_horizontalHeaderDirty = true;
@@ -164,7 +181,12 @@ void GridModel::removeRowsAt(int row, int count)
     if (announce)
         beginRemoveRows({}, firstItem, lastItem);
     const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(offset(row, 0));
-    m_cells.erase(first, first + static_cast<std::ptrdiff_t>(count) * m_cols);
+    const auto last = first + static_cast<std::ptrdiff_t>(count) * m_cols;
+    if (m_log) {
+        m_log->noteRemoved(
+            row, count, std::vector<QString>(std::make_move_iterator(first), std::make_move_iterator(last)));
+    }
+    m_cells.erase(first, last);
     m_rows -= count;
     m_shownRows = m_rows;
     if (announce)
@@ -175,6 +197,56 @@ void GridModel::removeRowsAt(int row, int count)
         m_verticalHeaderLast = std::max(0, m_rows - m_fixedRows - 1);
         scheduleFlush();
     }
+}
+
+void GridModel::insertRowCells(int row, std::vector<QString>&& cells)
+{
+    const int count = m_cols > 0 ? static_cast<int>(cells.size() / static_cast<std::size_t>(m_cols)) : 0;
+    if (count <= 0)
+        return;
+    flush();
+    const bool intoHeaders = row < m_fixedRows;
+    const int firstItem = row - m_fixedRows;
+    if (intoHeaders)
+        beginResetModel();
+    else
+        beginInsertRows({}, firstItem, firstItem + count - 1);
+    m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(offset(row, 0)),
+                   std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+    m_rows += count;
+    m_shownRows = m_rows;
+    if (intoHeaders) {
+        resetDirty();
+        endResetModel();
+    } else {
+        endInsertRows();
+    }
+}
+
+std::vector<QString> GridModel::takeRowCells(int row, int count)
+{
+    const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(offset(row, 0));
+    std::vector<QString> cells(std::make_move_iterator(first),
+                               std::make_move_iterator(first + static_cast<std::ptrdiff_t>(count) * m_cols));
+    GridChangeLog* log = std::exchange(m_log, nullptr);
+    removeRowsAt(row, count);
+    m_log = log;
+    return cells;
+}
+
+void GridModel::moveRow(int from, int to)
+{
+    GridChangeLog* log = std::exchange(m_log, nullptr);
+    insertRowCells(to, takeRowCells(from, 1));
+    m_log = log;
+    if (m_log)
+        m_log->noteMoved(from, to);
+}
+
+void GridModel::swapCell(int row, int col, QString& text)
+{
+    std::swap(m_cells[offset(row, col)], text);
+    markDirty(row, col);
 }
 
 void GridModel::markDirty(int row, int col)

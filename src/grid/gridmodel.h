@@ -8,6 +8,8 @@
 
 namespace quillmere {
 
+class GridChangeLog;
+
 // The cells of a Grid, every one of them a text, and the item model the view shows.
 //
 // The header cells (the first fixedRows() rows and fixedCols() columns) are the
@@ -41,6 +43,20 @@ public:
     void appendRow(std::span<const QString> fields);
     void removeRowsAt(int row, int count);
 
+    // Rows from row on, put in with the given cells (whole rows, cols() to a row),
+    // or taken out with theirs. Undo and redo use them; nothing is noted.
+    void insertRowCells(int row, std::vector<QString>&& cells);
+    std::vector<QString> takeRowCells(int row, int count);
+    // Moves a row to another place, noted when a log is attached.
+    void moveRow(int from, int to);
+    // Exchanges a cell's text with the given one. Nothing is noted.
+    void swapCell(int row, int col, QString& text);
+
+    // While a log is attached, every write, appended, inserted and removed row is
+    // noted in it (GridChangeLog). Changing the number of columns is not noted.
+    void setChangeLog(GridChangeLog* log) { m_log = log; }
+    GridChangeLog* changeLog() const { return m_log; }
+
     // Announces the pending writes and rows to the view.
     void flush();
 
@@ -62,6 +78,7 @@ private:
     void resetDirty();
 
     std::vector<QString> m_cells; // row by row, m_cols to a row
+    GridChangeLog* m_log = nullptr;
     int m_rows = 0;
     int m_cols = 0;
     int m_fixedRows = 1;

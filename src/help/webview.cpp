@@ -1,6 +1,7 @@
 #include "help/webview.h"
 
 #include "common/units.h"
+#include "help/helpfile.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -23,26 +24,40 @@ constexpr int kBrowserTopTwips = 240;
 constexpr int kBrowserWidthTwips = 4695;
 constexpr int kBrowserHeightTwips = 3135;
 
-// A browser that says which page it could not open instead of showing an empty
-// one. Everything else it reads is local: a remote address yields nothing.
+// A browser that reads every local file through readHelpFile, so that no page,
+// picture or style sheet can make the window wait or fill the memory, and that
+// says which page it could not open, and why, instead of showing an empty one.
+// Everything else it reads is local: a remote address yields nothing.
 class HelpBrowser : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
 
     QVariant loadResource(int type, const QUrl& name) override
     {
-        QVariant resource = QTextBrowser::loadResource(type, name);
-        if (type == QTextDocument::HtmlResource && !resource.isValid())
-            return missingPage(name);
-        return resource;
+        const bool page = type == QTextDocument::HtmlResource || type == QTextDocument::MarkdownResource;
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (!url.isLocalFile()) {
+            const QVariant resource = QTextBrowser::loadResource(type, name);
+            if (page && !resource.isValid())
+                return note(url.toString(), WebView::tr("It is not a page on this computer."));
+            return resource;
+        }
+        const QString path = url.toLocalFile();
+        HelpFile file = readHelpFile(path);
+        if (file.ok())
+            return file.bytes;
+        if (page)
+            return note(QDir::toNativeSeparators(path), file.problem);
+        // A picture or style sheet that cannot be read is left out. An empty resource
+        // rather than none, which the document would try to read itself.
+        return QByteArray();
     }
 
 private:
-    static QString missingPage(const QUrl& name)
+    static QString note(const QString& file, const QString& problem)
     {
-        const QString file =
-            name.isLocalFile() ? QDir::toNativeSeparators(name.toLocalFile()) : name.toString();
-        return WebView::tr("<p>The help page %1 is missing or cannot be read.</p>").arg(file.toHtmlEscaped());
+        return WebView::tr("<p>The help page %1 cannot be shown: %2</p>")
+            .arg(file.toHtmlEscaped(), problem.toHtmlEscaped());
     }
 };
 

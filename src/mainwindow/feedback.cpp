@@ -1,11 +1,31 @@
 #include "mainwindow/feedback.h"
 
+#include "common/units.h"
+
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+
+#include <algorithm>
 
 namespace quillmere {
 
 namespace {
+
+// A box as narrow as its text ("44") and its OK button leaves a window manager no
+// room for the title between its own buttons, and it cuts "Quillmere" to "...". An
+// empty spacer across the layout's width gives the box the width the title needs.
+void widenForTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(messageBoxMinimumWidth(box.windowTitle(), box.font()), 0,
+                                  QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 class StandardFeedback final : public UserFeedback {
 public:
@@ -14,12 +34,23 @@ public:
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok,
                         parent);
         box.setTextFormat(Qt::PlainText);
+        widenForTitle(box);
         box.exec();
     }
     void beep() override { QApplication::beep(); }
 };
 
 } // namespace
+
+int messageBoxMinimumWidth(const QString& title, const QFont& font)
+{
+    // Room for the title in a bold title-bar font, and for the icon, minimise,
+    // maximise and close buttons that window managers put beside it.
+    QFont titleFont = font;
+    titleFont.setBold(true);
+    const int titleRoom = QFontMetrics(titleFont).horizontalAdvance(title) * 5 / 4 + twipsToPixels(2400);
+    return std::max(titleRoom, twipsToPixels(kMessageBoxMinimumWidthTwips));
+}
 
 UserFeedback& UserFeedback::standard()
 {

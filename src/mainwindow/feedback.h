@@ -2,12 +2,18 @@
 
 #include <QString>
 
+class QFont;
 class QWidget;
 
 namespace quillmere {
 
 // The program's title, shown in the caption of the main window and of every message box.
 inline constexpr char kApplicationTitle[] = "Quillmere";
+
+// The least width of a message box's contents, in pixels: a window manager shows
+// the whole title above it (2.5 inches at the least).
+inline constexpr int kMessageBoxMinimumWidthTwips = 3600;
+int messageBoxMinimumWidth(const QString& title, const QFont& font);
 
 // How the program tells the user something: a modal message box with a single
 // OK button, and the system's beep. Windows reach both through this one seam,

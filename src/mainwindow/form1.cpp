@@ -7,7 +7,10 @@
 #include "help/webview.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/gridcommands.h"
+#include "mainwindow/gridmenu.h"
+#include "mainwindow/gridundo.h"
 #include "mainwindow/keyentry.h"
+#include "mainwindow/windowcommands.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -108,6 +111,13 @@ void Form1::createControls()
     connect(cmdSave, &QPushButton::clicked, this, &Form1::cmdSave_Click);
     grdInfo->setKeyPressHandler([this](qint16& key) { grdInfo_KeyPress(key); });
     GrdResults->setKeyPressHandler([this](qint16& key) { GrdResults_KeyPress(key); });
+
+    m_undo = new GridUndo({grdInfo, GrdResults, grdTotals}, this);
+    m_commands = new WindowCommands(*this, *m_undo, *grdInfo, [this] { cmdSave_Click(); });
+    for (Grid* grid : {GrdResults, grdTotals}) {
+        addToGridMenu(*grid, GridMenuSection::History, m_commands->undo());
+        addToGridMenu(*grid, GridMenuSection::History, m_commands->redo());
+    }
 }
 
 void Form1::Form_Load()
@@ -175,17 +185,18 @@ template <typename Command> void Form1::runCommand(Command&& command)
 
 void Form1::cmdCalcPay_Click()
 {
-    runCommand([this] { calculatePayment(*grdInfo); });
+    runCommand([this] { m_undo->run(tr("Calculate Payment"), [this] { calculatePayment(*grdInfo); }); });
 }
 
 void Form1::cmdExpand_Click()
 {
-    runCommand([this] { expandSchedule(*grdInfo, *GrdResults, *grdTotals); });
+    runCommand(
+        [this] { m_undo->run(tr("Expand"), [this] { expandSchedule(*grdInfo, *GrdResults, *grdTotals); }); });
 }
 
 void Form1::cmdClear_Click()
 {
-    runCommand([this] { clearSchedule(*GrdResults, *grdTotals); });
+    runCommand([this] { m_undo->run(tr("Clear"), [this] { clearSchedule(*GrdResults, *grdTotals); }); });
 }
 
 void Form1::cmdSave_Click()
@@ -203,12 +214,12 @@ void Form1::cmdHelp_Click()
 
 void Form1::grdInfo_KeyPress(qint16& KeyAscii)
 {
-    typeIntoCell(*grdInfo, KeyAscii, m_feedback, this);
+    m_undo->runTyping([&] { typeIntoCell(*grdInfo, KeyAscii, m_feedback, this); });
 }
 
 void Form1::GrdResults_KeyPress(qint16& KeyAscii)
 {
-    typeIntoCell(*GrdResults, KeyAscii, m_feedback, this);
+    m_undo->runTyping([&] { typeIntoCell(*GrdResults, KeyAscii, m_feedback, this); });
 }
 
 void Form1::showError(const QString& text)

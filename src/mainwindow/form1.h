@@ -11,8 +11,10 @@ class QPushButton;
 namespace quillmere {
 
 class Grid;
+class GridUndo;
 class UserFeedback;
 class WebView;
+class WindowCommands;
 
 // The main window: the property list, the buttons of the commands, the repayment
 // schedule and its totals. Constructing it lays out the grids and reads the
@@ -44,6 +46,12 @@ public:
     // The help window, once Help has been clicked.
     WebView* helpWindow() const { return m_webView.get(); }
 
+    // The undo history of the three grids: every change of them runs through it
+    // as one step (GridUndo::run).
+    GridUndo& undoHistory() const { return *m_undo; }
+    // The commands without a button (Undo, Redo, Save's shortcut, the property list's).
+    WindowCommands& commands() const { return *m_commands; }
+
 private:
     void Form_Load();
     void InitGrids();
@@ -56,6 +64,8 @@ private:
     UserFeedback& m_feedback;
     TextEncoding m_encoding = TextEncoding::Locale;
     std::unique_ptr<WebView> m_webView;
+    GridUndo* m_undo = nullptr;
+    WindowCommands* m_commands = nullptr;
 
     Grid* grdInfo = nullptr;
     Grid* GrdResults = nullptr;

@@ -2,9 +2,12 @@
 #include "grid/grid.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +287,122 @@ TEST_F(GridTest, TypingGoesToTheHandlerOneCharacterAtATime)
     EXPECT_EQ(grid.row(), 1); // no type-ahead search moved the current cell
     EXPECT_EQ(grid.col(), 1);
     EXPECT_EQ(grid.textMatrix(1, 1), QStringLiteral("1"));
+}
+
+// The grids cut a text that does not fit its cell with "...": such a cell shows its
+// whole text as its tooltip, and a cell whose text fits shows none.
+struct TipCase {
+    const char* name;
+    QString text;
+    int columnTwips;
+    QString tip; // empty: no tooltip
+};
+
+class GridTooltipTest : public ::testing::TestWithParam<TipCase> {
+protected:
+    GridTooltipTest()
+    {
+        grid.setCols(3);
+        grid.setRows(1);
+        grid.addItem(QStringLiteral("\tplaceholder\tshort"));
+        grid.resize(400, 200);
+        grid.show();
+    }
+
+    // Hovers the cell as the user would and returns the tooltip's text as plain text,
+    // or nothing when no tooltip shows. Row 0 is the header row.
+    QString tipOver(int row, int col)
+    {
+        grid.flush();
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        QWidget* area = grid.viewport();
+        QPoint at;
+        if (row == 0) {
+            area = grid.horizontalHeader()->viewport();
+            const int section = col - grid.fixedCols();
+            at = QPoint(grid.horizontalHeader()->sectionViewportPosition(section) +
+                            grid.horizontalHeader()->sectionSize(section) / 2,
+                        grid.horizontalHeader()->height() / 2);
+        } else {
+            at =
+                grid.visualRect(grid.model()->index(row - grid.fixedRows(), col - grid.fixedCols())).center();
+        }
+        QHelpEvent help(QEvent::ToolTip, at, area->mapToGlobal(at));
+        QCoreApplication::sendEvent(area, &help);
+        if (!QToolTip::isVisible())
+            return {};
+        // One line, however long the text.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible()) {
+                EXPECT_LT(widget->height(), 2 * widget->fontMetrics().height())
+                    << "the tooltip wraps: " << QToolTip::text().toStdString();
+            }
+        }
+        QTextDocument shown;
+        shown.setHtml(QToolTip::text());
+        return shown.toPlainText();
+    }
+
+    Grid grid;
+};
+
+TEST_P(GridTooltipTest, ShowsTheWholeTextOnlyWhenItIsCut)
+{
+    const TipCase& tipCase = GetParam();
+    grid.setColWidth(1, tipCase.columnTwips);
+    grid.setRow(1);
+    grid.setCol(1);
+    grid.setText(tipCase.text);
+
+    EXPECT_EQ(tipOver(1, 1), tipCase.tip);
+    EXPECT_EQ(tipOver(1, 2), QString()); // its neighbour fits
+}
+
+TEST_P(GridTooltipTest, ShowsTheWholeHeaderTextOnlyWhenItIsCut)
+{
+    const TipCase& tipCase = GetParam();
+    grid.setColWidth(1, tipCase.columnTwips);
+    grid.setRow(0);
+    grid.setCol(1);
+    grid.setText(tipCase.text);
+    grid.setCol(2);
+    grid.setText(QStringLiteral("Years"));
+
+    EXPECT_EQ(tipOver(0, 1), tipCase.tip);
+    EXPECT_EQ(tipOver(0, 2), QString());
+}
+
+const QString kLongName = QStringLiteral("Harbour View Apartments, Block C, Flat 12");
+const QString kThousandsOfDigits = QString(5000, QLatin1Char('9'));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, GridTooltipTest,
+    ::testing::Values(TipCase{"LongNameInANarrowColumn", kLongName, 1150, kLongName},
+                      TipCase{"LargeAmountInANarrowColumn", QStringLiteral("123,456,789,012.34"), 600,
+                              QStringLiteral("123,456,789,012.34")},
+                      TipCase{"MarkupShownAsTyped", QStringLiteral("<b>Bold</b> & Co. Estates Limited"), 600,
+                              QStringLiteral("<b>Bold</b> & Co. Estates Limited")},
+                      TipCase{"AVeryLongTextByItsBeginning", kThousandsOfDigits, 1150,
+                              kThousandsOfDigits.first(1000) + QChar(0x2026)},
+                      TipCase{"AShortTextThatFits", QStringLiteral("7200"), 1150, QString()},
+                      TipCase{"TheSameNameInAWideColumn", kLongName, 6000, QString()},
+                      TipCase{"AnEmptyCell", QString(), 300, QString()}),
+    [](const ::testing::TestParamInfo<TipCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GridTooltipTest, FollowsTheTextAsItChanges)
+{
+    grid.setColWidth(1, 900);
+    grid.setRow(1);
+    grid.setCol(1);
+    grid.setText(kLongName);
+    ASSERT_EQ(tipOver(1, 1), kLongName);
+
+    grid.setText(QStringLiteral("Flat 12"));
+    EXPECT_EQ(tipOver(1, 1), QString());
+
+    grid.setColWidth(1, 150);
+    EXPECT_EQ(tipOver(1, 1), QStringLiteral("Flat 12"));
 }
 
 TEST(GridScaleTest, ThirtyTwoThousandRowsAppendRewriteAndRemoveInBulk)

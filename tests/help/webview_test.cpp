@@ -264,7 +264,8 @@ TEST(WebViewMissingPage, AMissingReadmeIsNamedInTheOpenWindow)
     EXPECT_TRUE(view.isVisible());
     EXPECT_TRUE(fillsClientArea(view));
     const QString file = QDir::toNativeSeparators(dir.filePath(QStringLiteral("readme.html")));
-    EXPECT_EQ(shownText(view), QStringLiteral("The help page %1 is missing or cannot be read.").arg(file));
+    EXPECT_EQ(shownText(view),
+              QStringLiteral("The help page %1 cannot be shown: It does not exist.").arg(file));
     EXPECT_EQ(browserOf(view).document()->blockCount(), 1);
 }
 
@@ -275,7 +276,8 @@ TEST_F(WebViewTest, ALinkToAMissingPageNamesThatPage)
     clickLink(browser, QStringLiteral("Gone page"));
 
     const QString file = QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone.html")));
-    EXPECT_EQ(shownText(view), QStringLiteral("The help page %1 is missing or cannot be read.").arg(file));
+    EXPECT_EQ(shownText(view),
+              QStringLiteral("The help page %1 cannot be shown: It does not exist.").arg(file));
     EXPECT_TRUE(outside.urls.isEmpty());
 }
 
@@ -321,7 +323,7 @@ TEST(ShippedHelpPage, OpensWithEveryInPageLinkLeadingSomewhere)
 
     QTextBrowser& browser = browserOf(view);
     EXPECT_EQ(browser.documentTitle(), QStringLiteral("Quillmere Help"));
-    EXPECT_FALSE(shownText(view).contains(QStringLiteral("missing or cannot be read")));
+    EXPECT_FALSE(shownText(view).contains(QStringLiteral("cannot be shown")));
     QSet<QString> anchors;
     QStringList inPageLinks;
     for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {

@@ -199,7 +199,7 @@ const RejectedKey kRejectedKeys[] = {
     {"CtrlV", click(Qt::Key_V, Qt::ControlModifier), "22"},
     {"CtrlVWithControlCode", press(Qt::Key_V, 0x16, Qt::ControlModifier), "22"},
     {"CtrlA", click(Qt::Key_A, Qt::ControlModifier), "1"},
-    {"CtrlShiftZ", click(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier), "26"},
+    {"CtrlShiftX", click(Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier), "24"},
     {"SlashBelowDigits", click('/'), "47"},
     {"ColonAboveDigits", click(':'), "58"},
     {"AtBelowCapitals", click('@'), "64"},

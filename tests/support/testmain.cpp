@@ -17,7 +17,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(quillmere::kApplicationTitle));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(quillmere::kApplicationTitle));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     QTimer modalGuard;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quillmere {
+
+// The largest file the help window reads: a help page, or a picture or style sheet
+// of one. Far more than any help page needs, and little enough to keep in memory.
+inline constexpr qint64 kLargestHelpFile = qint64(16) << 20;
+
+// A file of the help window, read whole, or why it was not.
+struct HelpFile {
+    QByteArray bytes;
+    QString problem; // empty when the file was read: a sentence, "It is a folder, not a file."
+
+    bool ok() const { return problem.isEmpty(); }
+};
+
+// Reads a local file for the help window: an ordinary file, or a link to one, of
+// at most maxBytes bytes. A folder, a named pipe (FIFO), a device or a socket is
+// refused before it is opened, so nothing can make the window wait for a writer or
+// read without end; a larger file is refused unread.
+HelpFile readHelpFile(const QString& path, qint64 maxBytes = kLargestHelpFile);
+
+} // namespace quillmere

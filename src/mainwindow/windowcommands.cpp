@@ -1,0 +1,82 @@
+#include "mainwindow/windowcommands.h"
+
+#include "grid/grid.h"
+#include "mainwindow/gridmenu.h"
+#include "mainwindow/gridundo.h"
+#include "mainwindow/propertylist.h"
+
+#include <QAction>
+#include <QUndoStack>
+#include <QWidget>
+
+namespace quillmere {
+
+WindowCommands::WindowCommands(QWidget& window, GridUndo& undo, Grid& info, const std::function<void()>& save)
+    : QObject(&window), m_window(window), m_history(undo), m_info(info)
+{
+    QUndoStack& stack = undo.stack();
+    m_undo = stack.createUndoAction(&window, tr("Undo"));
+    m_undo->setObjectName(QStringLiteral("actionUndo"));
+    m_undo->setShortcuts(QKeySequence::Undo);
+    m_redo = stack.createRedoAction(&window, tr("Redo"));
+    m_redo->setObjectName(QStringLiteral("actionRedo"));
+    m_redo->setShortcuts(QKeySequence::Redo);
+    window.addAction(m_undo);
+    window.addAction(m_redo);
+
+    m_save = new QAction(tr("Save"), &window);
+    m_save->setObjectName(QStringLiteral("actionSave"));
+    m_save->setShortcuts(QKeySequence::Save);
+    connect(m_save, &QAction::triggered, this, [save] { save(); });
+    window.addAction(m_save);
+
+    m_newProperty = listCommand("actionNewProperty", tr("New Property"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &quillmere::newProperty);
+    m_deleteProperty =
+        listCommand("actionDeleteProperty", tr("Delete Property"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), &quillmere::deleteProperty);
+    m_moveUp = listCommand("actionMoveUp", tr("Move Up"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
+                           &movePropertyUp);
+    m_moveDown = listCommand("actionMoveDown", tr("Move Down"),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), &movePropertyDown);
+    m_moveToTop =
+        listCommand("actionMoveToTop", tr("Move to Top (the property Calculate Payment and Expand use)"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Home), &movePropertyToTop);
+    m_moveToTop->setToolTip(
+        tr("Makes this property the first one, which Calculate Payment and Expand work on"));
+
+    addToGridMenu(info, GridMenuSection::History, m_undo);
+    addToGridMenu(info, GridMenuSection::History, m_redo);
+    for (QAction* action : {m_newProperty, m_deleteProperty, m_moveUp, m_moveDown, m_moveToTop})
+        addToGridMenu(info, GridMenuSection::Rows, action);
+
+    connect(&info, &Grid::currentCellChanged, this, &WindowCommands::updateListCommands);
+    updateListCommands();
+}
+
+QAction* WindowCommands::listCommand(const char* name, const QString& text, const QKeySequence& shortcut,
+                                     void (*command)(Grid&))
+{
+    auto* action = new QAction(text, &m_window);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(shortcut);
+    // The shortcut acts while the property list has the focus; the action is the
+    // window's, and the list's context menu shows it.
+    action->setShortcutContext(Qt::WidgetShortcut);
+    m_window.addAction(action);
+    connect(action, &QAction::triggered, this, [this, action, command] {
+        m_history.run(action->text().section(u'(', 0, 0).trimmed(), [this, command] { command(m_info); });
+        updateListCommands();
+    });
+    return action;
+}
+
+void WindowCommands::updateListCommands()
+{
+    m_deleteProperty->setEnabled(canDeleteProperty(m_info));
+    m_moveUp->setEnabled(canMovePropertyUp(m_info));
+    m_moveToTop->setEnabled(canMovePropertyUp(m_info));
+    m_moveDown->setEnabled(canMovePropertyDown(m_info));
+}
+
+} // namespace quillmere

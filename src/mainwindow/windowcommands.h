@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace quillmere {
+
+class Grid;
+class GridUndo;
+
+// The commands of the main window that have no button: Undo and Redo, Save's
+// standard shortcut, and the commands that manage the property list. Each is a
+// QAction of the window (its parent, and added to it with QWidget::addAction),
+// shared by the grids' context menus, its shortcut and the tests; each has an
+// object name of its own ("actionUndo", "actionNewProperty"...).
+//
+// Undo and Redo work wherever the focus is in the window, as does Save (Ctrl+S).
+// The property list commands act on the current row of grdInfo; their shortcuts
+// work while grdInfo has the focus, and every one of them is in its context menu.
+class WindowCommands : public QObject {
+    Q_OBJECT
+
+public:
+    WindowCommands(QWidget& window, GridUndo& undo, Grid& info, const std::function<void()>& save);
+
+    QAction* undo() const { return m_undo; }
+    QAction* redo() const { return m_redo; }
+    QAction* save() const { return m_save; }
+    QAction* newProperty() const { return m_newProperty; }
+    QAction* deleteProperty() const { return m_deleteProperty; }
+    QAction* moveUp() const { return m_moveUp; }
+    QAction* moveDown() const { return m_moveDown; }
+    QAction* moveToTop() const { return m_moveToTop; }
+
+    // Enables the property list commands that can act on the current row.
+    void updateListCommands();
+
+private:
+    QAction* listCommand(const char* name, const QString& text, const QKeySequence& shortcut,
+                         void (*command)(Grid&));
+
+    QWidget& m_window;
+    GridUndo& m_history;
+    Grid& m_info;
+    QAction* m_undo;
+    QAction* m_redo;
+    QAction* m_save;
+    QAction* m_newProperty;
+    QAction* m_deleteProperty;
+    QAction* m_moveUp;
+    QAction* m_moveDown;
+    QAction* m_moveToTop;
+};
+
+} // namespace quillmere

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# On a real X server with a window manager: Quillmere's windows are captioned
+# exactly "Quillmere" and "Quillmere Help", nothing appended, and the box of a
+# rejected key is wide enough for the window manager to show its title.
+#
+#   captions_test.sh PROGRAM README
+source "$(dirname "$0")/xsession.sh"
+program=$1
+readme=$2
+
+mkdir "$work/program"
+cp "$program" "$work/program/quillmere"
+cp "$readme" "$work/program/readme.html"
+printf 'Harbour View\t185000\t4.2\t25\t997.04\r\n' >"$work/program/properties.txt"
+
+start_desktop
+start_program "$work/program/quillmere"
+expect_captions "Quillmere" "the main window is captioned Quillmere"
+main=$(window_captioned Quillmere)
+
+# The middle of the Help button (3960, 840 twips; 1215 by 255).
+click_at "$main" 304 64
+expect_captions $'Quillmere\nQuillmere Help' "Help opens a window captioned Quillmere Help"
+help=$(window_captioned "Quillmere Help")
+
+# A comma typed into the property list is refused with a box titled Quillmere. The
+# click picks the name of the first property (the list stands at 120, 120 twips,
+# under a header row of 240 twips, its first column 200 twips wide).
+xdotool windowactivate --sync "$main"
+click_at "$main" 40 30
+xdotool key comma
+expect_captions $'Quillmere\nQuillmere\nQuillmere Help' "a refused key shows a box captioned Quillmere"
+box=$(window_captioned Quillmere "$main")
+owner=$(xprop -id "$box" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' || true)
+[ -n "$owner" ] && (($(printf '%d' "$owner") == main)) || fail "the box does not belong to the main window"
+width=$(xdotool getwindowgeometry "$box" | sed -n 's/^ *Geometry: \([0-9]*\)x[0-9]*$/\1/p')
+((width >= 240)) || fail "the box is $width pixels wide: too narrow for its title beside the window buttons"
+echo "ok: the box is $width pixels wide"
+
+xdotool windowactivate --sync "$box" key Return
+expect_captions $'Quillmere\nQuillmere Help' "OK closes the box"
+
+close_window "$help"
+expect_captions "Quillmere" "closing the help window leaves the main window"
+close_window "$main"
+expect_exit "closing the main window ends the program"
