@@ -47,6 +47,7 @@ int main(int argc, char** argv)
     quillmere::bench::registerWindowFigures();
     quillmere::bench::registerMemoryFigure();
     quillmere::bench::registerGridFigures();
+    quillmere::bench::registerExportFigures();
 
     quillmere::bench::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

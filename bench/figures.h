@@ -8,6 +8,7 @@ namespace quillmere::bench {
 void registerCommandFigures(); // Expand, Clear, Load, Save and their floors
 void registerWindowFigures();  // Paint and Start-up and their floors
 void registerGridFigures();    // what the grid itself costs per row written, appended or removed
+void registerExportFigures();  // CSV, PDF, the clipboard and the overview, and their floors
 
 // Registered names, shared with the closing table.
 namespace name {
@@ -36,6 +37,12 @@ inline constexpr char kGridRewrite[] = "Grid/RewriteRows/32766";
 inline constexpr char kGridRemoveBulk[] = "Grid/RemoveItems/32766";
 inline constexpr char kGridRemoveBulkShort[] = "Grid/RemoveItems/8191";
 inline constexpr char kGridRemoveEach[] = "Grid/RemoveItemRow1/8191";
+inline constexpr char kCsvFloor[] = "Floor/WriteCsvBytesAndSync/32767";
+inline constexpr char kCsv[] = "ExportCsv/32767";
+inline constexpr char kPdfFloor[] = "Floor/PdfRowTexts/32767";
+inline constexpr char kPdf[] = "ExportPdf/32767";
+inline constexpr char kChartFloor[] = "Floor/BareChartView/32767";
+inline constexpr char kOverview[] = "Overview/FirstPaint/32767";
 } // namespace name
 
 } // namespace quillmere::bench

@@ -6,8 +6,12 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl-dev
+    qt6-charts-dev libqt6opengl6-dev poppler-utils
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb openbox xdotool x11-utils
+    libxkbcommon-dev
+    # the desktop tests: an X server and a window manager, tools that read windows
+    # and screenshots, the validators of the desktop entry and metainfo, packaging
+    xvfb openbox xdotool x11-utils imagemagick desktop-file-utils appstream dpkg-dev
     "$@"
 )
 

@@ -30,6 +30,16 @@ struct Schedule {
     // The error that stopped the run part-way, or none. A month whose figures were
     // complete is in months even when the balance after it failed.
     std::exception_ptr failure;
+
+    // The loan the run started from, so that a view can run the same loan again
+    // (without the extras, say) with the same arithmetic.
+    double loanAmount = 0.0;
+    double monthlyRate = 0.0;
+    double payment = 0.0; // as the first month began, before any lowering
+    int termMonths = 0;
+    double balanceAfter = 0.0; // owed after the last month run
+
+    bool empty() const { return months.empty(); }
 };
 
 // Expand: the month-by-month schedule of the first property's loan over a

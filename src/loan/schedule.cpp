@@ -71,6 +71,10 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     const int length = std::max(months, monthRows);
 
     Schedule schedule;
+    schedule.loanAmount = loanAmount;
+    schedule.monthlyRate = monthlyRate;
+    schedule.payment = payment;
+    schedule.termMonths = months;
     schedule.months.reserve(static_cast<std::size_t>(std::max(length, 0)));
     ScheduleRun run(loanAmount, monthlyRate, payment, months);
     try {
@@ -93,6 +97,7 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
         return schedule;
     }
     schedule.totals = run.totals();
+    schedule.balanceAfter = run.balance();
     return schedule;
 }
 

@@ -11,11 +11,14 @@
 #include "mainwindow/gridundo.h"
 #include "mainwindow/keyentry.h"
 #include "mainwindow/windowcommands.h"
+#include "report/exportdialogs.h"
+#include "report/overviewwindow.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QPushButton>
+#include <QUndoStack>
 
 #include <array>
 
@@ -53,13 +56,19 @@ Form1::Form1(QWidget* parent)
 }
 
 Form1::Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent)
-    : QWidget(parent), m_programDir(programDir), m_feedback(feedback)
+    : QWidget(parent), m_programDir(programDir), m_feedback(feedback),
+      m_exportDialogs(&ExportDialogs::standard())
 {
     createControls();
+    createReportActions();
     Form_Load();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The history clears itself as the grids go; the overview goes first.
+    disconnect(&m_undo->stack(), nullptr, this, nullptr);
+}
 
 void Form1::createControls()
 {
@@ -190,13 +199,23 @@ void Form1::cmdCalcPay_Click()
 
 void Form1::cmdExpand_Click()
 {
-    runCommand(
-        [this] { m_undo->run(tr("Expand"), [this] { expandSchedule(*grdInfo, *GrdResults, *grdTotals); }); });
+    // The overview follows the schedule on screen: after a failed run, which leaves
+    // the rows half rewritten, it shows none.
+    runScheduleStep([this] {
+        std::shared_ptr<const loan::Schedule> schedule;
+        m_undo->run(tr("Expand"), [&] {
+            schedule = std::make_shared<loan::Schedule>(expandSchedule(*grdInfo, *GrdResults, *grdTotals));
+        });
+        return schedule;
+    });
 }
 
 void Form1::cmdClear_Click()
 {
-    runCommand([this] { m_undo->run(tr("Clear"), [this] { clearSchedule(*GrdResults, *grdTotals); }); });
+    runScheduleStep([this] {
+        m_undo->run(tr("Clear"), [this] { clearSchedule(*GrdResults, *grdTotals); });
+        return std::shared_ptr<const loan::Schedule>();
+    });
 }
 
 void Form1::cmdSave_Click()

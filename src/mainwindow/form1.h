@@ -4,13 +4,21 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QPushButton;
 
 namespace quillmere {
 
+namespace loan {
+struct Schedule;
+} // namespace loan
+
+class ExportDialogs;
 class Grid;
+class OverviewWindow;
 class GridUndo;
 class UserFeedback;
 class WebView;
@@ -52,6 +60,17 @@ public:
     // The commands without a button (Undo, Redo, Save's shortcut, the property list's).
     WindowCommands& commands() const { return *m_commands; }
 
+    // The commands of the schedule's context menu: the loan overview window, and
+    // the schedule on screen written to CSV, printed or written to PDF.
+    void showOverview();
+    void exportCsv();
+    void printSchedule();
+    void exportPdf();
+    // The overview window, once it has been opened.
+    OverviewWindow* overviewWindow() const { return m_overview.get(); }
+    // The file and print dialogs of those commands; the dialogs must outlive the window.
+    void setExportDialogs(ExportDialogs& dialogs) { m_exportDialogs = &dialogs; }
+
 private:
     void Form_Load();
     void InitGrids();
@@ -59,6 +78,12 @@ private:
     void createControls();
     void showError(const QString& text);
     template <typename Command> void runCommand(Command&& command);
+    void createReportActions();
+    void setSchedule(std::shared_ptr<const loan::Schedule> schedule);
+    // Runs Expand or Clear as one step of the undo history; command gives the
+    // schedule it left on screen (none after Clear or a failure).
+    void runScheduleStep(const std::function<std::shared_ptr<const loan::Schedule>()>& command);
+    void followUndoHistory(int index);
 
     QString m_programDir;
     UserFeedback& m_feedback;
@@ -66,6 +91,18 @@ private:
     std::unique_ptr<WebView> m_webView;
     GridUndo* m_undo = nullptr;
     WindowCommands* m_commands = nullptr;
+
+    ExportDialogs* m_exportDialogs;
+    std::shared_ptr<const loan::Schedule> m_schedule;
+    std::unique_ptr<OverviewWindow> m_overview;
+    // The schedule each Expand or Clear step of the undo history left on screen, by
+    // the step's place in the history, so that the overview follows Undo and Redo.
+    struct ScheduleStep {
+        bool recorded = false;
+        std::shared_ptr<const loan::Schedule> schedule;
+    };
+    std::vector<ScheduleStep> m_scheduleSteps;
+    bool m_inScheduleStep = false;
 
     Grid* grdInfo = nullptr;
     Grid* GrdResults = nullptr;

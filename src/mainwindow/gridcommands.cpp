@@ -56,7 +56,7 @@ void calculatePayment(Grid& info)
     info.setText(payment);
 }
 
-void expandSchedule(const Grid& info, Grid& results, Grid& totals)
+loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals)
 {
     const PropertyRow first = firstProperty(info);
     const int rows = results.rows();
@@ -65,7 +65,7 @@ void expandSchedule(const Grid& info, Grid& results, Grid& totals)
     for (int r = 1; r < rows; ++r)
         extras.append(results.cellText(r, ResultsCol::Extra));
 
-    const loan::Schedule schedule = loan::computeSchedule(first, rows, extras);
+    loan::Schedule schedule = loan::computeSchedule(first, rows, extras);
 
     // Each row on screen is written cell by cell through the current cell, which
     // ends on the last one; the months after them are appended.
@@ -98,6 +98,7 @@ void expandSchedule(const Grid& info, Grid& results, Grid& totals)
     totals.setText(FormatAmount(sums.payments));
     totals.setCol(ResultsCol::Extra);
     totals.setText(FormatAmount(sums.extra));
+    return schedule;
 }
 
 void clearSchedule(Grid& results, Grid& totals)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/property.h"
+#include "loan/loancommands.h"
 #include "storage/propertiesfile.h"
 
 #include <QString>
@@ -41,8 +42,8 @@ void calculatePayment(Grid& info);
 // when there are at least as many. The current cell of the results grid ends on
 // the "Payment" cell of the last row rewritten; that of the totals on "Extra".
 // When a month fails, the months before it stay written and the totals keep
-// their texts.
-void expandSchedule(const Grid& info, Grid& results, Grid& totals);
+// their texts. Returns the schedule written, for the views that follow it.
+loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals);
 
 // Clear: shortens the schedule to one blank row and blanks the totals. The current
 // cells end on the "Extra" cells of that row and of the totals.

@@ -21,7 +21,9 @@ int main(int argc, char** argv)
 
     QTimer modalGuard;
     QObject::connect(&modalGuard, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        QWidget* modal = QApplication::activeModalWidget();
+        // A progress dialog waits for nobody: it closes when its job ends.
+        if (modal && !modal->inherits("QProgressDialog")) {
             ADD_FAILURE() << "a modal dialog was left open: " << modal->windowTitle().toStdString();
             modal->close();
         }

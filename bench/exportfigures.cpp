@@ -1,0 +1,226 @@
+// The schedule's way out: CSV, PDF, the clipboard and the overview's first paint,
+// each after an Expand of 32,767 months on a fresh window.
+
+#include "benchsupport.h"
+#include "figures.h"
+#include "floors.h"
+
+#include "grid/grid.h"
+#include "mainwindow/form1.h"
+#include "report/exportdialogs.h"
+#include "report/overviewwindow.h"
+#include "report/scheduledocument.h"
+#include "report/scheduletable.h"
+
+#include <QChartView>
+#include <QFile>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPrinter>
+#include <QValueAxis>
+
+#include <benchmark/benchmark.h>
+
+namespace quillmere::bench {
+
+namespace {
+
+void skip(benchmark::State& state, const std::string& why)
+{
+    state.SkipWithError(why.c_str());
+}
+
+benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
+{
+    return b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+// Answers the file dialog with a path set in advance.
+class FixedPathDialogs : public ExportDialogs {
+public:
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return path; }
+    void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
+    QString path;
+};
+
+// A window that shows the expanded 32,767-month schedule.
+struct ExpandedWindow {
+    ExpandedWindow()
+    {
+        dir.writeProperties(propertiesLine(QStringLiteral("Bench Street 1"), longestTerm()));
+        window = openWindow(dir, feedback);
+        window->setExportDialogs(dialogs);
+        window->cmdExpand_Click();
+        settle();
+    }
+    bool ok() const
+    {
+        return feedback.firstComplaint().empty() && gridOf(*window, "GrdResults").rows() > 32767;
+    }
+
+    ProgramDir dir;
+    RecordingFeedback feedback;
+    FixedPathDialogs dialogs;
+    std::unique_ptr<Form1> window;
+};
+
+QByteArray scheduleCsv(const ExpandedWindow& w)
+{
+    return toCsv(ScheduleTexts(gridOf(*w.window, "GrdResults"), gridOf(*w.window, "grdTotals")),
+                 scheduleCsvColumns());
+}
+
+void csvFloor(benchmark::State& state)
+{
+    ExpandedWindow w;
+    const QByteArray bytes = scheduleCsv(w);
+    const QString path = w.dir.filePath(QStringLiteral("floor.csv"));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool written = writeOnce(path, bytes, true);
+        state.SetIterationTime(secondsBetween(start, Clock::now()));
+        if (!written) {
+            skip(state, "the bytes could not be written");
+            break;
+        }
+    }
+}
+
+void csvExport(benchmark::State& state)
+{
+    ExpandedWindow w;
+    if (!w.ok()) {
+        skip(state, "Expand failed: " + w.feedback.firstComplaint());
+        return;
+    }
+    w.dialogs.path = w.dir.filePath(QStringLiteral("schedule.csv"));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        w.window->exportCsv();
+        state.SetIterationTime(secondsBetween(start, Clock::now()));
+        if (!w.feedback.firstComplaint().empty()) {
+            skip(state, "Export CSV failed: " + w.feedback.firstComplaint());
+            break;
+        }
+    }
+}
+
+// The same rows as text on as many PDF pages, one drawText of a whole row at a
+// point: what any PDF of the schedule costs.
+void pdfFloor(benchmark::State& state)
+{
+    ExpandedWindow w;
+    const TextTable table =
+        TextTable::copyOf(ScheduleTexts(gridOf(*w.window, "GrdResults"), gridOf(*w.window, "grdTotals")));
+    QStringList rows;
+    for (int r = 0; r < table.rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table.columns(); ++c)
+            cells.append(table.at(r, c));
+        rows.append(cells.join(QStringLiteral("    ")));
+    }
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(w.dir.filePath(QStringLiteral("floor.pdf")));
+            QPainter painter(&printer);
+            QFont font(QStringLiteral("Sans Serif"));
+            font.setPointSizeF(9.0);
+            painter.setFont(font);
+            const double step = QFontMetricsF(font, &printer).height() * 1.35;
+            const int perPage = static_cast<int>(printer.height() / step) - 3;
+            for (int r = 0; r < rows.size(); ++r) {
+                if (r > 0 && r % perPage == 0)
+                    printer.newPage();
+                painter.drawText(QPointF(0, step * (r % perPage + 1)), rows[r]);
+            }
+        }
+        state.SetIterationTime(secondsBetween(start, Clock::now()));
+    }
+}
+
+void pdfExport(benchmark::State& state)
+{
+    ExpandedWindow w;
+    if (!w.ok()) {
+        skip(state, "Expand failed: " + w.feedback.firstComplaint());
+        return;
+    }
+    w.dialogs.path = w.dir.filePath(QStringLiteral("schedule.pdf"));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        w.window->exportPdf();
+        state.SetIterationTime(secondsBetween(start, Clock::now()));
+        if (!w.feedback.firstComplaint().empty()) {
+            skip(state, "Export PDF failed: " + w.feedback.firstComplaint());
+            break;
+        }
+    }
+}
+
+// A bare QChartView with the 32,767 balances as one line, until its first paint.
+void chartFloor(benchmark::State& state)
+{
+    ExpandedWindow w;
+    const Grid& results = gridOf(*w.window, "GrdResults");
+    QList<QPointF> points;
+    for (int r = 1; r < results.rows(); ++r)
+        points.append(QPointF(r, r * 1.0));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QChartView view;
+        view.resize(760, 420);
+        auto* series = new QLineSeries;
+        series->replace(points);
+        view.chart()->addSeries(series);
+        view.chart()->createDefaultAxes();
+        PaintWatch watch(view.viewport());
+        view.show();
+        const bool painted = waitForPaint(watch);
+        state.SetIterationTime(secondsBetween(start, Clock::now()));
+        if (!painted) {
+            skip(state, "the bare chart was never painted");
+            break;
+        }
+    }
+}
+
+// Overview… after the Expand: from the command until both charts are painted.
+void overviewFirstPaint(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ExpandedWindow w;
+        if (!w.ok()) {
+            skip(state, "Expand failed: " + w.feedback.firstComplaint());
+            break;
+        }
+        const auto start = Clock::now();
+        w.window->showOverview();
+        OverviewWindow* overview = w.window->overviewWindow();
+        PaintWatch balance(overview->balanceChart()->viewport());
+        PaintWatch years(overview->yearChart()->viewport());
+        const bool painted = waitForPaint(balance) && (years.painted() || waitForPaint(years));
+        state.SetIterationTime(secondsBetween(start, Clock::now()));
+        if (!painted) {
+            skip(state, "the overview was never painted");
+            break;
+        }
+        settle();
+    }
+}
+
+} // namespace
+
+void registerExportFigures()
+{
+    timed(benchmark::RegisterBenchmark(name::kCsvFloor, csvFloor))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kCsv, csvExport))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kPdfFloor, pdfFloor))->Iterations(2);
+    timed(benchmark::RegisterBenchmark(name::kPdf, pdfExport))->Iterations(2);
+    timed(benchmark::RegisterBenchmark(name::kChartFloor, chartFloor))->Iterations(5);
+    timed(benchmark::RegisterBenchmark(name::kOverview, overviewFirstPaint))->Iterations(5);
+}
+
+} // namespace quillmere::bench

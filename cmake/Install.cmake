@@ -1,0 +1,59 @@
+# Installing Quillmere, and packaging it with CPack (TGZ and DEB).
+#
+# The property list lives beside the program, so the program folder holds the
+# executable with readme.html and a sample properties.txt; a link in bin/ starts it
+# (the program finds its folder through the executable's real path):
+#
+#   <prefix>/lib/quillmere/quillmere, readme.html, properties.txt
+#   <prefix>/bin/quillmere -> ../lib/quillmere/quillmere
+#   <prefix>/share/applications/org.quillmere.Quillmere.desktop
+#   <prefix>/share/icons/hicolor/<size>x<size>/apps/org.quillmere.Quillmere.png
+#   <prefix>/share/metainfo/org.quillmere.Quillmere.metainfo.xml
+#
+# Save writes properties.txt in the program folder, so install into a prefix you can
+# write (cmake --install build/default --prefix ~/.local). Installing again never
+# replaces a properties.txt that is already there: it is the user's list.
+
+set(QUILLMERE_APP_ID org.quillmere.Quillmere)
+set(QUILLMERE_PROGRAM_DIR lib/quillmere)
+set(QUILLMERE_DATA ${PROJECT_SOURCE_DIR}/data)
+
+# Qt comes from the system: the installed program needs no run path of its own.
+set_target_properties(quillmere PROPERTIES INSTALL_RPATH "")
+install(TARGETS quillmere RUNTIME DESTINATION ${QUILLMERE_PROGRAM_DIR})
+install(FILES ${QUILLMERE_DATA}/readme.html DESTINATION ${QUILLMERE_PROGRAM_DIR})
+install(FILES ${QUILLMERE_DATA}/${QUILLMERE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+foreach(size 16 24 32 48 64 128 256)
+    install(FILES ${QUILLMERE_DATA}/icons/${size}.png
+            DESTINATION share/icons/hicolor/${size}x${size}/apps
+            RENAME ${QUILLMERE_APP_ID}.png)
+endforeach()
+
+# What runs at install time, when the final prefix is known (cmake --install
+# --prefix, or CPack's): the sample list unless there is one, the link in bin/, and
+# the desktop entry with the command that starts the installed program.
+set(QUILLMERE_INSTALL_SOURCE ${QUILLMERE_DATA})
+set(QUILLMERE_INSTALL_WORK ${PROJECT_BINARY_DIR}/install-work)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/InstallSteps.cmake.in ${PROJECT_BINARY_DIR}/InstallSteps.cmake @ONLY)
+install(SCRIPT ${PROJECT_BINARY_DIR}/InstallSteps.cmake)
+
+set(CPACK_PACKAGE_NAME quillmere)
+set(CPACK_PACKAGE_VENDOR "The Quillmere developers")
+set(CPACK_PACKAGE_CONTACT "The Quillmere developers <maintainers@quillmere.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Plan the annuity loans of your properties month by month")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quillmere keeps a list of properties with their annuity loans, calculates the monthly payment of the first one and expands it into a month-by-month repayment schedule with extra repayments and totals.")
+set(CPACK_GENERATOR TGZ DEB)
+set(CPACK_SOURCE_GENERATOR "")
+# The archive unpacks into a prefix of its own choosing (tar -C ~/.local -xzf ...).
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+# The archive's desktop entry starts quillmere from the PATH.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/CPackArchiveEntry.cmake)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quillmere.example/)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackPrefixes.cmake)
+include(CPack)

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "loan/loancommands.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace quillmere::loan {
+
+// The figures of a schedule in one view: when the loan is paid off, and what the
+// extra repayments save against the same loan run without any extra.
+struct OverviewFigures {
+    int termMonths = 0;
+    int monthsRun = 0;      // months the schedule went through
+    int paidOffMonth = 0;   // the month whose repayment clears the loan; 0 when none does
+    double stillOwed = 0.0; // owed after the last month, when no month clears the loan
+    double totalInterest = 0.0;
+    double extrasTotal = 0.0;
+    double totalPaid = 0.0; // regular payments and extras together
+
+    // The same loan over the same months without any extra. Empty when that run
+    // cannot be computed (its balance overflows where the extras kept it in range).
+    struct Baseline {
+        int paidOffMonth = 0; // 0 when no month clears the loan
+        double stillOwed = 0.0;
+        double totalInterest = 0.0;
+    };
+    std::optional<Baseline> baseline;
+
+    bool paidOff() const { return paidOffMonth > 0; }
+    // Months the extras save: the baseline's last month less the schedule's. A
+    // baseline that is not paid off within the months run saves at least that many.
+    std::optional<int> monthsSaved() const;
+    bool monthsSavedIsLowerBound() const { return baseline && baseline->paidOffMonth == 0; }
+    std::optional<double> interestSaved() const;
+};
+
+// The month whose repayment clears the loan, or 0.
+int paidOffMonth(const std::vector<MonthFigures>& months);
+
+// The same loan as the record's, over as many months, without any extra, computed
+// with the same arithmetic. Throws ArithmeticError when that run overflows.
+std::vector<MonthFigures> baselineMonths(const Schedule& record, ScheduleTotals* totals = nullptr,
+                                         double* balanceAfter = nullptr);
+
+OverviewFigures overviewFigures(const Schedule& record);
+
+// Interest and capital (extras included) of each year of the schedule; years
+// count from 1, twelve months to a year, the last year possibly shorter.
+struct YearFigures {
+    int year = 0;
+    double interest = 0.0;
+    double capital = 0.0;
+};
+std::vector<YearFigures> yearlyFigures(const std::vector<MonthFigures>& months);
+
+// The figures as the overview window and the printed schedule show them, one
+// label and its value to a line, amounts in the user's locale.
+struct OverviewLine {
+    QString label;
+    QString value;
+};
+QList<OverviewLine> overviewLines(const OverviewFigures& figures);
+
+} // namespace quillmere::loan

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "loan/overview.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <vector>
+
+namespace quillmere {
+
+// What the overview's charts draw. Long schedules are thinned out for the screen
+// only: the figures always come from every month.
+
+// The balance at the start of each month, month numbers on x.
+QList<QPointF> balancePoints(const std::vector<loan::MonthFigures>& months);
+
+// At most about 2 × buckets points that draw like the given ones: the points are
+// cut into buckets of consecutive x and each keeps its first, lowest, highest and
+// last point, in order. Fewer points come back as they are.
+QList<QPointF> decimated(const QList<QPointF>& points, int buckets);
+
+// The months with an extra repayment, at their balance; at most limit of them,
+// evenly picked.
+QList<QPointF> extraPoints(const std::vector<loan::MonthFigures>& months, int limit);
+
+// The bars of the yearly chart: one a year, or one for each span of years when
+// there are more years than maxBars.
+struct YearBar {
+    QString label; // "3", or "11–15" for a span
+    double interest = 0.0;
+    double capital = 0.0;
+};
+QList<YearBar> yearBars(const std::vector<loan::YearFigures>& years, int maxBars);
+
+} // namespace quillmere

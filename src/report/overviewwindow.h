@@ -1,0 +1,68 @@
+#pragma once
+
+#include "loan/overview.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QChartView;
+class QFormLayout;
+
+namespace quillmere {
+
+class ExportDialogs;
+
+// The loan overview: when the loan is paid off and what the extra repayments
+// save, the balance with and without the extras, and the interest and capital of
+// each year. A top-level window of its own, modeless, like the help window; it
+// shows the schedule it was last given.
+class OverviewWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OverviewWindow(ExportDialogs& dialogs);
+    ~OverviewWindow() override;
+
+    // The schedule to show; an empty one shows that there is none. A hidden
+    // window draws its charts when it is next shown.
+    void setSchedule(std::shared_ptr<const loan::Schedule> schedule);
+    // Shows the window modeless and brings it to the front.
+    void showOverview();
+
+    const loan::OverviewFigures& figures() const { return m_figures; }
+    QChartView* balanceChart() const { return m_balanceView; }
+    QChartView* yearChart() const { return m_yearView; }
+    // Saves a chart as a PNG file, asking for the path; throws StorageError when
+    // the file cannot be written.
+    void saveChartAsPng(QChartView* view);
+
+    // Points drawn at most per line: long schedules are thinned for the screen.
+    static constexpr int kLineBuckets = 800;
+    static constexpr int kMaxBars = 40;
+    static constexpr int kMaxExtraMarks = 400;
+
+signals:
+    // A chart could not be saved; the text says why.
+    void failed(const QString& message);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void updateFigures();
+    void updateCharts();
+    QChartView* makeChartView(const char* name);
+
+    ExportDialogs& m_dialogs;
+    std::shared_ptr<const loan::Schedule> m_schedule;
+    loan::OverviewFigures m_figures;
+    bool m_chartsStale = true;
+    QFormLayout* m_figureLayout = nullptr;
+    QChartView* m_balanceView = nullptr;
+    QChartView* m_yearView = nullptr;
+};
+
+} // namespace quillmere

@@ -1,0 +1,187 @@
+#include "report/scheduledocument.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+
+namespace quillmere {
+
+namespace {
+
+QFont bodyFont()
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(9.0);
+    return font;
+}
+
+QFont boldFont(double points)
+{
+    QFont font = bodyFont();
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+// Sizes in device pixels, measured once for a device.
+struct Metrics {
+    explicit Metrics(QPagedPaintDevice& device)
+        : body(bodyFont(), &device), title(boldFont(14.0), &device), bold(boldFont(9.0), &device)
+    {
+        width = device.width();
+        height = device.height();
+        rowHeight = body.height() * 1.35;
+        footerHeight = body.height() * 2.0;
+        gap = body.height() * 0.8;
+    }
+
+    double titleBlockHeight(const ScheduleDocument& document) const
+    {
+        return title.height() * 1.5 + rowHeight * static_cast<double>(document.inputs.size()) + gap +
+               rowHeight * static_cast<double>(document.figures.size()) + gap;
+    }
+
+    QFontMetricsF body, title, bold;
+    double width = 0.0;
+    double height = 0.0;
+    double rowHeight = 0.0;
+    double footerHeight = 0.0;
+    double gap = 0.0;
+};
+
+int rowsThatFit(double space, double rowHeight)
+{
+    return std::max(1, static_cast<int>(space / rowHeight));
+}
+
+// Column edges: the month column narrower than the amounts.
+std::vector<double> columnEdges(int columns, double width)
+{
+    std::vector<double> edges(static_cast<std::size_t>(columns) + 1, 0.0);
+    if (columns <= 0)
+        return edges;
+    const double unit = width / (0.6 + (columns - 1));
+    double x = 0.0;
+    for (int c = 0; c < columns; ++c) {
+        edges[static_cast<std::size_t>(c)] = x;
+        x += c == 0 ? unit * 0.6 : unit;
+    }
+    edges[static_cast<std::size_t>(columns)] = width;
+    return edges;
+}
+
+} // namespace
+
+PageLayout schedulePageLayout(const ScheduleDocument& document, QPagedPaintDevice& device)
+{
+    const Metrics m(device);
+    PageLayout layout;
+    const double tableSpace = m.height - m.footerHeight - m.rowHeight; // the header row
+    layout.firstPageRows = rowsThatFit(tableSpace - m.titleBlockHeight(document), m.rowHeight);
+    layout.rowsPerPage = rowsThatFit(tableSpace, m.rowHeight);
+    const int bodyRows = std::max(document.table.rows() - 1, 0);
+    layout.pageCount = 1;
+    if (bodyRows > layout.firstPageRows)
+        layout.pageCount += (bodyRows - layout.firstPageRows + layout.rowsPerPage - 1) / layout.rowsPerPage;
+    return layout;
+}
+
+PaintOutcome paintScheduleDocument(QPagedPaintDevice& device, const ScheduleDocument& document,
+                                   const PageProgress& progress)
+{
+    const PageLayout layout = schedulePageLayout(document, device);
+    const Metrics m(device);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return PaintOutcome::Failed;
+
+    const TextTable& table = document.table;
+    const int columns = table.columns();
+    const std::vector<double> edges = columnEdges(columns, m.width);
+    const double pad = m.body.averageCharWidth() * 0.8;
+    const QLocale locale;
+    const QFont body = bodyFont();
+    const QFont bold = boldFont(9.0);
+    const QPen thin(Qt::black, std::max(1.0, m.body.height() / 20.0));
+
+    auto drawRow = [&](double y, int row) {
+        for (int c = 0; c < columns; ++c) {
+            const QRectF cell(edges[static_cast<std::size_t>(c)] + pad, y,
+                              edges[static_cast<std::size_t>(c) + 1] - edges[static_cast<std::size_t>(c)] -
+                                  2 * pad,
+                              m.rowHeight);
+            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, table.at(row, c));
+        }
+    };
+
+    int next = 1; // the next table row to draw; row 0 is the header
+    const int lastRow = table.rows() - 1;
+    for (int page = 1; page <= layout.pageCount; ++page) {
+        if (page > 1 && !device.newPage()) {
+            painter.end();
+            return PaintOutcome::Failed;
+        }
+        double y = 0.0;
+        if (page == 1) {
+            painter.setFont(boldFont(14.0));
+            painter.drawText(QRectF(0, y, m.width, m.title.height() * 1.5), Qt::AlignLeft | Qt::AlignVCenter,
+                             document.title);
+            y += m.title.height() * 1.5;
+            painter.setFont(body);
+            for (const QString& line : document.inputs) {
+                painter.drawText(QRectF(0, y, m.width, m.rowHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+                y += m.rowHeight;
+            }
+            y += m.gap;
+            for (const loan::OverviewLine& line : document.figures) {
+                painter.drawText(QRectF(0, y, m.width * 0.45, m.rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                                 line.label);
+                painter.drawText(QRectF(m.width * 0.45, y, m.width * 0.55, m.rowHeight),
+                                 Qt::AlignLeft | Qt::AlignVCenter, line.value);
+                y += m.rowHeight;
+            }
+            y += m.gap;
+        }
+        // The header row, on every page.
+        painter.setFont(bold);
+        if (table.rows() > 0)
+            drawRow(y, 0);
+        y += m.rowHeight;
+        painter.setPen(thin);
+        painter.drawLine(QPointF(0, y), QPointF(m.width, y));
+        painter.setFont(body);
+
+        const int rows = page == 1 ? layout.firstPageRows : layout.rowsPerPage;
+        for (int i = 0; i < rows && next <= lastRow; ++i, ++next) {
+            if (next == lastRow) {
+                // The totals row, set off by a line.
+                painter.drawLine(QPointF(0, y), QPointF(m.width, y));
+                painter.setFont(bold);
+                drawRow(y, next);
+                painter.setFont(body);
+            } else {
+                drawRow(y, next);
+            }
+            y += m.rowHeight;
+        }
+
+        painter.drawText(QRectF(0, m.height - m.footerHeight, m.width, m.footerHeight), Qt::AlignCenter,
+                         QCoreApplication::translate("quillmere", "Page %1 of %2")
+                             .arg(locale.toString(page), locale.toString(layout.pageCount)));
+        if (progress && !progress(page, layout.pageCount)) {
+            painter.end();
+            return PaintOutcome::Cancelled;
+        }
+    }
+    painter.end();
+    return PaintOutcome::Done;
+}
+
+} // namespace quillmere

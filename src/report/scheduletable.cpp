@@ -1,0 +1,84 @@
+#include "report/scheduletable.h"
+
+#include "common/gridlayout.h"
+#include "grid/grid.h"
+
+#include <QCoreApplication>
+
+namespace quillmere {
+
+namespace {
+
+constexpr int kFirstCol = ResultsCol::Month;
+constexpr int kLastCol = ResultsCol::Extra;
+constexpr int kColumns = kLastCol - kFirstCol + 1;
+
+bool blankRow(const Grid& grid, int row)
+{
+    for (int c = kFirstCol; c <= kLastCol; ++c) {
+        if (!grid.cellText(row, c).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ScheduleTexts::ScheduleTexts(const Grid& results, const Grid& totals) : m_results(results)
+{
+    m_rows.reserve(static_cast<std::size_t>(results.rows()));
+    for (int r = 0; r < results.rows(); ++r) {
+        // Every month row has its month; only a row without one can be blank.
+        if (r != kHeaderRow && results.cellText(r, ResultsCol::Month).isEmpty() && blankRow(results, r))
+            continue;
+        m_rows.push_back(r);
+    }
+    m_total.append(QCoreApplication::translate("quillmere", "Total"));
+    for (int c = kFirstCol + 1; c <= kLastCol; ++c)
+        m_total.append(totals.rows() > kTotalsRow ? totals.cellText(kTotalsRow, c) : QString());
+}
+
+int ScheduleTexts::columns() const
+{
+    return kColumns;
+}
+
+const QString& ScheduleTexts::at(int row, int col) const
+{
+    if (row == static_cast<int>(m_rows.size()))
+        return m_total[col];
+    return m_results.cellText(m_rows[static_cast<std::size_t>(row)], kFirstCol + col);
+}
+
+QList<CsvColumn> scheduleCsvColumns()
+{
+    QList<CsvColumn> columns(kColumns, CsvColumn::Amount);
+    columns[0] = CsvColumn::Text;
+    return columns;
+}
+
+PropertyTexts firstPropertyTexts(const Grid& info)
+{
+    PropertyTexts texts;
+    if (info.rows() <= kFirstPropertyRow)
+        return texts;
+    texts.name = info.cellText(kFirstPropertyRow, InfoCol::Name);
+    texts.loanAmount = info.cellText(kFirstPropertyRow, InfoCol::LoanAmount);
+    texts.rate = info.cellText(kFirstPropertyRow, InfoCol::Rate);
+    texts.years = info.cellText(kFirstPropertyRow, InfoCol::Years);
+    texts.payment = info.cellText(kFirstPropertyRow, InfoCol::Payment);
+    return texts;
+}
+
+TextTable cellTexts(const Grid& grid, int firstRow, int lastRow, int firstCol, int lastCol)
+{
+    TextTable table(lastCol - firstCol + 1);
+    table.reserveRows(lastRow - firstRow + 1);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = firstCol; c <= lastCol; ++c)
+            table.append(grid.cellText(r, c));
+    }
+    return table;
+}
+
+} // namespace quillmere

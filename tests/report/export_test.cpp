@@ -1,0 +1,265 @@
+#include "common/gridlayout.h"
+#include "grid/grid.h"
+#include "mainwindow/form1.h"
+#include "report/scheduledocument.h"
+#include "report/scheduleexport.h"
+#include "reportfixture.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace quillmere::test {
+namespace {
+
+void type(Grid& grid, int row, int col, const QString& text)
+{
+    grid.setRow(row);
+    grid.setCol(col);
+    grid.setText(text);
+}
+
+// A window whose export dialogs answer with files in a folder of the test's own.
+struct ExportFixture {
+    explicit ExportFixture(const QByteArray& property) : window(property)
+    {
+        window.window->setExportDialogs(dialogs);
+    }
+    QAction* action(const char* name) const
+    {
+        return window.window->findChild<QAction*>(QLatin1String(name));
+    }
+    void run(const char* actionName, const QString& fileName)
+    {
+        dialogs.answer = fileName.isEmpty() ? QString() : out.filePath(fileName);
+        QAction* command = action(actionName);
+        ASSERT_NE(command, nullptr) << actionName;
+        command->trigger();
+    }
+
+    FakeExportDialogs dialogs;
+    WindowFixture window;
+    ProgramDir out;
+};
+
+const QByteArray kOneYear = "Harbour View\t100000\t6\t1\t\r\n";
+const QByteArray kLongest = "Harbour View\t100000\t1\t2730.5833\t\r\n";
+
+TEST(ExportTest, TheScheduleContextMenuHoldsTheExportCommands)
+{
+    ExportFixture fixture(kOneYear);
+    QStringList texts;
+    for (QAction* a : fixture.window.results().actions())
+        texts.append(a->text());
+    for (const char* text : {"Overview\u2026", "Export CSV\u2026", "Print\u2026", "Export PDF\u2026"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+    EXPECT_EQ(fixture.window.results().contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_EQ(fixture.action("actionPrint")->shortcut(), QKeySequence(QKeySequence::Print));
+    EXPECT_TRUE(fixture.window.window->actions().contains(fixture.action("actionPrint")));
+}
+
+TEST(ExportTest, CsvOfASmallScheduleHasPlainAmountsAndATotalRow)
+{
+    ScopedLocale locale("de_DE");
+    ExportFixture fixture("Harbour View\t100000\t6\t1\t\r\n");
+    fixture.window.click("cmdCalcPay");
+    fixture.window.click("cmdExpand");
+    type(fixture.window.results(), 3, ResultsCol::Extra, QStringLiteral("10.000,50"));
+    fixture.window.click("cmdExpand");
+    fixture.run("actionExportCsv", QStringLiteral("schedule.csv"));
+    EXPECT_EQ(fixture.dialogs.suggestions, QStringList{"schedule.csv"});
+    ASSERT_TRUE(fixture.window.feedback.messages.isEmpty())
+        << fixture.window.feedback.messages.join('\n').toStdString();
+
+    const Grid& results = fixture.window.results();
+    const QByteArray csv = fixture.out.read(QStringLiteral("schedule.csv"));
+    const QList<QStringList> records = readCsv(csv);
+    ASSERT_EQ(records.size(), results.rows() + 1);
+    EXPECT_EQ(records[0], (QStringList{"Month", "Balance", "Interest", "Capital", "Payment", "Extra"}));
+    EXPECT_EQ(records[1], (QStringList{"1", "100000.00", "500.00", "8106.64", "8606.64", ""}));
+    EXPECT_EQ(records[3][5], QStringLiteral("10000.50"));
+    EXPECT_EQ(records[3][3], QStringLiteral("18188.41"));
+    const Grid& totals = fixture.window.totals();
+    QStringList expectedTotal{"Total", ""};
+    for (int c = ResultsCol::Interest; c <= ResultsCol::Extra; ++c) {
+        QString plain = totals.textMatrix(0, c);
+        plain.remove(u'.').replace(u',', u'.');
+        expectedTotal.append(plain);
+    }
+    EXPECT_EQ(records.last(), expectedTotal);
+    for (int r = 1; r < results.rows(); ++r)
+        EXPECT_EQ(records[r][0], QString::number(r));
+    EXPECT_TRUE(csv.endsWith("\r\n"));
+}
+
+TEST(ExportTest, CsvOfTheLongestScheduleReadsBack)
+{
+    ExportFixture fixture(kLongest);
+    fixture.window.click("cmdCalcPay");
+    fixture.window.click("cmdExpand");
+    const Grid& results = fixture.window.results();
+    ASSERT_GE(results.rows() - 1, 32767);
+    fixture.run("actionExportCsv", QStringLiteral("long.csv"));
+    const QList<QStringList> records = readCsv(fixture.out.read(QStringLiteral("long.csv")));
+    ASSERT_EQ(records.size(), results.rows() + 1);
+    for (const int r : {1, 2, 16000, 32767}) {
+        QStringList shown;
+        for (int c = ResultsCol::Month; c <= ResultsCol::Extra; ++c)
+            shown.append(results.textMatrix(r, c).remove(u','));
+        EXPECT_EQ(records[r], shown) << "month " << r;
+    }
+    for (const QStringList& record : records)
+        ASSERT_EQ(record.size(), 6);
+}
+
+TEST(ExportTest, CsvFailureIsToldAndCancelWritesNothing)
+{
+    ExportFixture fixture(kOneYear);
+    fixture.window.click("cmdCalcPay");
+    fixture.window.click("cmdExpand");
+    fixture.run("actionExportCsv", QString());
+    EXPECT_TRUE(QDir(fixture.out.path()).isEmpty());
+    EXPECT_TRUE(fixture.window.feedback.messages.isEmpty());
+
+    fixture.out.write(QStringLiteral("old.csv"), "old");
+    fixture.run("actionExportCsv", QStringLiteral("no such folder/schedule.csv"));
+    ASSERT_EQ(fixture.window.feedback.messages.size(), 1);
+    EXPECT_TRUE(
+        fixture.window.feedback.messages[0].contains(QStringLiteral("schedule.csv could not be written")))
+        << fixture.window.feedback.messages[0].toStdString();
+    EXPECT_EQ(fixture.out.read(QStringLiteral("old.csv")), QByteArray("old"));
+}
+
+TEST(ExportTest, PdfHoldsTitleHeaderOnEveryPageAndTotals)
+{
+    ExportFixture fixture("Harbour View\t200000\t4.2\t25\t\r\n");
+    fixture.window.click("cmdCalcPay");
+    fixture.window.click("cmdExpand");
+    fixture.run("actionExportPdf", QStringLiteral("schedule.pdf"));
+    ASSERT_TRUE(fixture.window.feedback.messages.isEmpty())
+        << fixture.window.feedback.messages.join('\n').toStdString();
+    const QStringList pages = pdfPages(fixture.out.filePath(QStringLiteral("schedule.pdf")));
+    ASSERT_GE(pages.size(), 5);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Repayment schedule: Harbour View")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Loan amount: 200000")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Total interest")));
+    const Grid& results = fixture.window.results();
+    const Grid& totals = fixture.window.totals();
+    for (int p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(pages[p].contains(
+            QRegularExpression(QStringLiteral("Month +Balance +Interest +Capital +Payment +Extra"))))
+            << "page " << p + 1;
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size()))) << p + 1;
+    }
+    const QString last = pages.last();
+    EXPECT_TRUE(
+        last.contains(QRegularExpression(QStringLiteral("Total +%1 +%2 +%3")
+                                             .arg(QRegularExpression::escape(totals.textMatrix(0, 3)),
+                                                  QRegularExpression::escape(totals.textMatrix(0, 4)),
+                                                  QRegularExpression::escape(totals.textMatrix(0, 5))))))
+        << last.toStdString();
+    const int lastMonth = results.rows() - 1;
+    EXPECT_TRUE(last.contains(
+        QRegularExpression(QStringLiteral("\\b%1 +%2")
+                               .arg(lastMonth)
+                               .arg(QRegularExpression::escape(results.textMatrix(lastMonth, 2))))));
+}
+
+TEST(ExportTest, PrintGoesThroughThePreviewAndItsShortcutNeverReachesTheCell)
+{
+    ExportFixture fixture(kOneYear);
+    fixture.window.click("cmdCalcPay");
+    fixture.window.click("cmdExpand");
+    fixture.dialogs.printedPdf = fixture.out.filePath(QStringLiteral("printed.pdf"));
+    Grid& results = fixture.window.results();
+    fixture.window.window->show();
+    fixture.window.window->activateWindow();
+    results.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.window.window.get()));
+    type(results, 2, ResultsCol::Extra, QString());
+    QTest::keySequence(&results, QKeySequence::Print);
+    EXPECT_EQ(fixture.dialogs.previews, 1);
+    EXPECT_EQ(results.textMatrix(2, ResultsCol::Extra), QString());
+    EXPECT_TRUE(fixture.window.feedback.messages.isEmpty());
+    const QStringList pages = pdfPages(fixture.dialogs.printedPdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("8,606.64")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Page 1 of 1")));
+}
+
+TEST(ExportTest, CancellingTheLongestPdfHalfWayLeavesNothingBroken)
+{
+    ExportFixture fixture(kLongest);
+    fixture.window.click("cmdCalcPay");
+    fixture.window.click("cmdExpand");
+    fixture.out.write(QStringLiteral("schedule.pdf"), "the old file");
+    fixture.window.window->show();
+    int cancelledAt = -1;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* progress = fixture.window.window->findChild<QProgressDialog*>(QStringLiteral("pageProgress"));
+        if (progress && progress->isVisible() && progress->value() > 0 && cancelledAt < 0) {
+            cancelledAt = progress->value();
+            progress->cancel();
+        }
+    });
+    timer.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    fixture.run("actionExportPdf", QStringLiteral("schedule.pdf"));
+    timer.stop();
+    ASSERT_GT(cancelledAt, 0) << "the progress dialog never showed";
+    EXPECT_TRUE(fixture.window.feedback.messages.isEmpty());
+    EXPECT_EQ(fixture.out.read(QStringLiteral("schedule.pdf")), QByteArray("the old file"));
+    EXPECT_EQ(QDir(fixture.out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"schedule.pdf"});
+    EXPECT_EQ(fixture.window.window->findChild<QProgressDialog*>(), nullptr);
+
+    // The window goes on as before, and the next export is whole.
+    fixture.run("actionExportPdf", QStringLiteral("schedule.pdf"));
+    EXPECT_TRUE(fixture.window.feedback.messages.isEmpty());
+    const QStringList pages = pdfPages(fixture.out.filePath(QStringLiteral("schedule.pdf")));
+    ASSERT_GT(pages.size(), 500);
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Total")));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Page %1 of %1").arg(pages.size())));
+}
+
+TEST(ScheduleDocumentTest, PagesAreCountedBeforeTheyAreDrawn)
+{
+    ProgramDir out;
+    ScheduleDocument document;
+    document.title = QStringLiteral("T");
+    document.table = TextTable(2);
+    document.table.appendRow({"Month", "Balance"});
+    for (int i = 1; i <= 500; ++i)
+        document.table.appendRow({QString::number(i), QStringLiteral("1.00")});
+    document.table.appendRow({"Total", "500.00"});
+    int lastProgress = 0;
+    int reportedCount = 0;
+    EXPECT_EQ(exportPdf(out.filePath(QStringLiteral("d.pdf")), document,
+                        [&](int done, int count) {
+                            EXPECT_EQ(done, lastProgress + 1);
+                            lastProgress = done;
+                            reportedCount = count;
+                            return true;
+                        }),
+              PaintOutcome::Done);
+    EXPECT_EQ(lastProgress, reportedCount);
+    EXPECT_EQ(pdfPages(out.filePath(QStringLiteral("d.pdf"))).size(), reportedCount);
+    // Stopped after the second page, nothing is written.
+    EXPECT_EQ(
+        exportPdf(out.filePath(QStringLiteral("e.pdf")), document, [](int done, int) { return done < 2; }),
+        PaintOutcome::Cancelled);
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("e.pdf"))));
+}
+
+} // namespace
+} // namespace quillmere::test

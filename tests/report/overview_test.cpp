@@ -1,0 +1,336 @@
+#include "common/cellvalue.h"
+#include "common/gridlayout.h"
+#include "grid/grid.h"
+#include "loan/overview.h"
+#include "mainwindow/form1.h"
+#include "report/chartdata.h"
+#include "report/overviewwindow.h"
+#include "reportfixture.h"
+#include "support/testsupport.h"
+
+#include <QAbstractSeries>
+#include <QAction>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QStackedBarSeries>
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace quillmere::test {
+namespace {
+
+void type(Grid& grid, int row, int col, const QString& text)
+{
+    grid.setRow(row);
+    grid.setCol(col);
+    grid.setText(text);
+}
+
+QByteArray propertyLine(const QString& amount, const QString& rate, const QString& years,
+                        const QString& payment = QString())
+{
+    return QStringLiteral("Test Property\t%1\t%2\t%3\t%4\r\n").arg(amount, rate, years, payment).toUtf8();
+}
+
+// A window with one loan, its payment calculated (unless typed) and expanded with
+// the extras given, its overview open.
+struct OverviewFixture {
+    OverviewFixture(const QByteArray& property, const std::vector<std::pair<int, QString>>& extras = {},
+                    bool calculate = true, int expands = 1)
+        : window(property)
+    {
+        window.window->setExportDialogs(dialogs);
+        if (calculate)
+            window.click("cmdCalcPay");
+        window.click("cmdExpand");
+        for (const auto& [month, text] : extras)
+            type(window.results(), month, ResultsCol::Extra, text);
+        for (int i = extras.empty() ? 1 : 0; i < expands; ++i)
+            window.click("cmdExpand");
+        window.window->showOverview();
+    }
+    OverviewWindow& overview() const { return *window.window->overviewWindow(); }
+    const loan::OverviewFigures& figures() const { return overview().figures(); }
+    // The value texts of the overview, in order.
+    QStringList shownValues() const
+    {
+        QStringList values;
+        for (int i = 0;; ++i) {
+            auto* label = overview().findChild<QLabel*>(QStringLiteral("figure%1").arg(i));
+            if (!label)
+                return values;
+            values.append(label->text());
+        }
+    }
+
+    FakeExportDialogs dialogs;
+    WindowFixture window;
+};
+
+// The month whose row shows the loan cleared: its capital is its whole balance.
+int shownPaidOffMonth(const Grid& results)
+{
+    for (int r = 1; r < results.rows(); ++r) {
+        const QString balance = results.textMatrix(r, ResultsCol::Balance);
+        if (balance != QLatin1String("0") && balance == results.textMatrix(r, ResultsCol::Capital))
+            return r;
+    }
+    return 0;
+}
+
+// Every figure of the overview against what the schedule on screen shows, and the
+// savings against the same loan expanded without extras in a window of its own.
+void expectOverviewAgreesWithSchedule(const OverviewFixture& withExtras, const QByteArray& property,
+                                      bool calculate, int expands)
+{
+    SCOPED_TRACE(property.toStdString());
+    OverviewFixture without(property, {}, calculate, expands);
+    const Grid& totals = withExtras.window.totals();
+    const Grid& results = withExtras.window.results();
+    const loan::OverviewFigures& f = withExtras.figures();
+
+    EXPECT_EQ(FormatAmount(f.totalInterest), totals.textMatrix(0, ResultsCol::Interest));
+    EXPECT_EQ(FormatAmount(f.totalPaid), totals.textMatrix(0, ResultsCol::Payment));
+    EXPECT_EQ(FormatAmount(f.extrasTotal), totals.textMatrix(0, ResultsCol::Extra));
+    EXPECT_EQ(f.monthsRun, results.rows() - 1);
+    EXPECT_EQ(f.paidOffMonth, shownPaidOffMonth(results));
+
+    ASSERT_TRUE(f.baseline.has_value());
+    const QString baselineInterest = without.window.totals().textMatrix(0, ResultsCol::Interest);
+    EXPECT_EQ(FormatAmount(f.baseline->totalInterest), baselineInterest);
+    EXPECT_EQ(f.baseline->paidOffMonth, shownPaidOffMonth(without.window.results()));
+    ASSERT_TRUE(f.interestSaved().has_value());
+    EXPECT_DOUBLE_EQ(*f.interestSaved(), f.baseline->totalInterest - f.totalInterest);
+    EXPECT_NEAR(CellValue(baselineInterest) - CellValue(totals.textMatrix(0, ResultsCol::Interest)),
+                *f.interestSaved(), 0.011);
+    if (f.paidOff() && f.baseline->paidOffMonth > 0) {
+        EXPECT_EQ(f.monthsSaved(), f.baseline->paidOffMonth - f.paidOffMonth);
+    }
+
+    const QStringList values = withExtras.shownValues();
+    ASSERT_EQ(values.size(), 6);
+    if (f.paidOff()) {
+        EXPECT_EQ(values[0], QStringLiteral("in month %1 of %2").arg(f.paidOffMonth).arg(f.termMonths));
+    } else {
+        EXPECT_EQ(values[0],
+                  QStringLiteral("%1 after month %2").arg(FormatAmount(f.stillOwed)).arg(f.monthsRun));
+    }
+    EXPECT_EQ(values[2], totals.textMatrix(0, ResultsCol::Interest));
+    EXPECT_EQ(values[3], FormatAmount(*f.interestSaved()));
+    EXPECT_EQ(values[4], totals.textMatrix(0, ResultsCol::Extra));
+    EXPECT_EQ(values[5], totals.textMatrix(0, ResultsCol::Payment));
+}
+
+struct LoanCase {
+    const char* name;
+    QByteArray property;
+    std::vector<std::pair<int, QString>> extras;
+    bool calculate = true;
+};
+
+void PrintTo(const LoanCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OverviewFiguresTest : public ::testing::TestWithParam<LoanCase> {};
+
+TEST_P(OverviewFiguresTest, EveryFigureIsWhatTheScheduleShows)
+{
+    const LoanCase& c = GetParam();
+    const int expands = c.extras.empty() ? 1 : 2;
+    OverviewFixture fixture(c.property, c.extras, c.calculate, expands);
+    expectOverviewAgreesWithSchedule(fixture, c.property, c.calculate, expands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loans, OverviewFiguresTest,
+    ::testing::Values(LoanCase{"one_year", propertyLine("100000", "6", "1"), {}},
+                      LoanCase{"one_year_extra", propertyLine("100000", "6", "1"), {{3, "10000"}}},
+                      LoanCase{"twenty_five_years", propertyLine("200000", "4.2", "25"), {}},
+                      LoanCase{
+                          "twenty_five_years_extra", propertyLine("200000", "4.2", "25"), {{12, "5000"}}},
+                      LoanCase{"payment_too_low", propertyLine("100000", "6", "1", "100"), {}, false},
+                      LoanCase{"extra_clears_the_loan", propertyLine("100000", "6", "1"), {{2, "500000"}}},
+                      LoanCase{"no_interest", propertyLine("12000", "0", "1"), {{6, "1000"}, {7, "1000"}}}),
+    [](const ::testing::TestParamInfo<LoanCase>& info) { return std::string(info.param.name); });
+
+TEST(OverviewTest, RandomLoansAgreeWithTheirSchedules)
+{
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> amount(1, 900), years(1, 30), extraCount(0, 4);
+    std::uniform_real_distribution<double> rate(0.0, 12.0);
+    for (int i = 0; i < 12; ++i) {
+        const QByteArray property =
+            propertyLine(QString::number(amount(random) * 1000), QString::number(rate(random), 'f', 3),
+                         QString::number(years(random)));
+        OverviewFixture fixture(property);
+        const int months = fixture.window.results().rows() - 1;
+        std::uniform_int_distribution<int> month(1, months);
+        std::uniform_int_distribution<int> extra(1, 50000);
+        const int extras = extraCount(random);
+        for (int e = 0; e < extras; ++e)
+            type(fixture.window.results(), month(random), ResultsCol::Extra, QString::number(extra(random)));
+        fixture.window.click("cmdExpand");
+        expectOverviewAgreesWithSchedule(fixture, property, true, 2);
+        if (extras == 0) {
+            EXPECT_EQ(fixture.figures().interestSaved(), 0.0);
+        }
+    }
+}
+
+TEST(OverviewTest, FollowsTheScheduleAfterEveryExpandAndClear)
+{
+    OverviewFixture fixture(propertyLine("100000", "6", "1"));
+    OverviewWindow& overview = fixture.overview();
+    EXPECT_TRUE(overview.isVisible());
+    EXPECT_FALSE(overview.isModal());
+    EXPECT_EQ(overview.parentWidget(), nullptr);
+    const int months = fixture.figures().monthsRun;
+    ASSERT_GT(months, 0);
+
+    fixture.window.click("cmdClear");
+    EXPECT_EQ(fixture.figures().monthsRun, 0);
+    EXPECT_EQ(fixture.shownValues(), QStringList{"Press Expand to see the overview of the schedule."});
+    auto* line = qobject_cast<QLineSeries*>(overview.balanceChart()->chart()->series().value(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->count(), 0);
+
+    // A closed window keeps following, and draws when shown again.
+    overview.close();
+    type(fixture.window.results(), 1, ResultsCol::Extra, QStringLiteral("20000"));
+    fixture.window.click("cmdExpand");
+    EXPECT_EQ(fixture.figures().extrasTotal, 20000.0);
+    fixture.window.window->showOverview();
+    EXPECT_EQ(fixture.window.window->overviewWindow(), &overview);
+    const QList<QAbstractSeries*> series = overview.balanceChart()->chart()->series();
+    ASSERT_EQ(series.size(), 3);
+    EXPECT_EQ(qobject_cast<QLineSeries*>(series[0])->count(), fixture.figures().monthsRun);
+    EXPECT_EQ(qobject_cast<QLineSeries*>(series[1])->count(), fixture.figures().monthsRun);
+    auto* marks = qobject_cast<QScatterSeries*>(series[2]);
+    ASSERT_NE(marks, nullptr);
+    ASSERT_EQ(marks->count(), 1);
+    EXPECT_EQ(marks->at(0), QPointF(1, 100000.0));
+
+    auto* bars = qobject_cast<QStackedBarSeries*>(overview.yearChart()->chart()->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->barSets().size(), 2);
+    double interest = 0.0;
+    for (int i = 0; i < bars->barSets()[0]->count(); ++i)
+        interest += bars->barSets()[0]->at(i);
+    EXPECT_NEAR(interest, fixture.figures().totalInterest, 1e-6);
+    EXPECT_TRUE(fixture.window.feedback.messages.isEmpty());
+}
+
+TEST(OverviewTest, FollowsUndoAndRedoOfExpandAndClear)
+{
+    OverviewFixture fixture(propertyLine("100000", "6", "1"));
+    QAction* undo = fixture.window.window->findChild<QAction*>(QStringLiteral("actionUndo"));
+    QAction* redo = fixture.window.window->findChild<QAction*>(QStringLiteral("actionRedo"));
+    ASSERT_TRUE(undo && redo);
+    const double interest = fixture.figures().totalInterest;
+    Grid& results = fixture.window.results();
+    results.setRow(3);
+    results.setCol(ResultsCol::Extra);
+    QTest::keyClicks(&results, QStringLiteral("10000"));
+    ASSERT_EQ(results.textMatrix(3, ResultsCol::Extra), QStringLiteral("10000"));
+    fixture.window.click("cmdExpand");
+    EXPECT_EQ(fixture.figures().extrasTotal, 10000.0);
+
+    undo->trigger(); // the second Expand: the first one's schedule is on screen again
+    EXPECT_EQ(fixture.figures().extrasTotal, 0.0);
+    EXPECT_EQ(fixture.figures().totalInterest, interest);
+    redo->trigger();
+    EXPECT_EQ(fixture.figures().extrasTotal, 10000.0);
+    EXPECT_EQ(fixture.shownValues()[4], fixture.window.totals().textMatrix(0, ResultsCol::Extra));
+
+    fixture.window.click("cmdClear");
+    EXPECT_EQ(fixture.figures().monthsRun, 0);
+    undo->trigger();
+    EXPECT_EQ(fixture.figures().extrasTotal, 10000.0);
+    undo->trigger(); // the second Expand
+    undo->trigger(); // the typed extra: the figures stay those of the first Expand
+    EXPECT_EQ(fixture.figures().totalInterest, interest);
+    EXPECT_EQ(fixture.figures().extrasTotal, 0.0);
+    undo->trigger(); // the first Expand: no schedule
+    EXPECT_EQ(fixture.figures().monthsRun, 0);
+    EXPECT_EQ(fixture.window.results().rows(), 1);
+}
+
+TEST(OverviewTest, LongestScheduleIsThinnedForTheScreenOnly)
+{
+    OverviewFixture fixture(propertyLine("100000", "1", "2730.5833"));
+    const loan::OverviewFigures& f = fixture.figures();
+    EXPECT_EQ(f.monthsRun, fixture.window.results().rows() - 1);
+    ASSERT_GE(f.monthsRun, 32767);
+    auto* line = qobject_cast<QLineSeries*>(fixture.overview().balanceChart()->chart()->series().value(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_LE(line->count(), 4 * OverviewWindow::kLineBuckets);
+    EXPECT_GT(line->count(), OverviewWindow::kLineBuckets);
+    EXPECT_EQ(line->at(0), QPointF(1, 100000.0));
+    auto* bars = qobject_cast<QStackedBarSeries*>(fixture.overview().yearChart()->chart()->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    EXPECT_LE(bars->barSets()[0]->count(), OverviewWindow::kMaxBars);
+}
+
+TEST(ChartDataTest, DecimationKeepsEveryBucketsExtremesInOrder)
+{
+    QList<QPointF> points;
+    for (int i = 0; i < 10000; ++i)
+        points.append(QPointF(i, i == 5000 ? 1e6 : (i == 7000 ? -1e6 : 100.0 - i * 0.01)));
+    const QList<QPointF> thin = decimated(points, 100);
+    EXPECT_LE(thin.size(), 400);
+    EXPECT_EQ(thin.first(), points.first());
+    EXPECT_EQ(thin.last(), points.last());
+    EXPECT_TRUE(thin.contains(points[5000]));
+    EXPECT_TRUE(thin.contains(points[7000]));
+    for (qsizetype i = 1; i < thin.size(); ++i)
+        EXPECT_LT(thin[i - 1].x(), thin[i].x());
+    EXPECT_EQ(decimated(points.mid(0, 300), 100), points.mid(0, 300));
+}
+
+TEST(ChartDataTest, YearBarsSpanSeveralYearsWhenThereAreMany)
+{
+    std::vector<loan::YearFigures> years;
+    for (int y = 1; y <= 95; ++y)
+        years.push_back({y, 1.0, 2.0});
+    const QList<YearBar> bars = yearBars(years, 40);
+    ASSERT_EQ(bars.size(), 32);
+    EXPECT_EQ(bars[0].label, QStringLiteral("1\u20133"));
+    EXPECT_EQ(bars[0].interest, 3.0);
+    EXPECT_EQ(bars.last().label, QStringLiteral("94\u201395"));
+    EXPECT_EQ(bars.last().capital, 4.0);
+    EXPECT_EQ(yearBars({{1, 1.0, 1.0}}, 40)[0].label, QStringLiteral("1"));
+}
+
+TEST(OverviewTest, SavesAChartAsPng)
+{
+    OverviewFixture fixture(propertyLine("100000", "6", "1"));
+    ProgramDir out;
+    fixture.dialogs.answer = out.filePath(QStringLiteral("balance.png"));
+    QChartView* view = fixture.overview().balanceChart();
+    ASSERT_EQ(view->actions().size(), 1);
+    EXPECT_EQ(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+    view->actions()[0]->trigger();
+    const QImage image(fixture.dialogs.answer);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), view->grab().size());
+
+    // A folder that cannot be written: the user is told, nothing is left.
+    fixture.dialogs.answer = out.filePath(QStringLiteral("missing/balance.png"));
+    view->actions()[0]->trigger();
+    ASSERT_EQ(fixture.window.feedback.messages.size(), 1);
+    EXPECT_TRUE(fixture.window.feedback.messages[0].startsWith("The chart could not be saved as"));
+}
+
+} // namespace
+} // namespace quillmere::test
