@@ -12,7 +12,6 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QStyleOptionHeader>
 #include <QToolTip>
 
@@ -40,7 +39,8 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
 {
     setModel(m_model);
     setEditTriggers(NoEditTriggers);
-    setSelectionMode(SingleSelection);
+    // A rectangle of data cells, as spreadsheets select them, for Copy.
+    setSelectionMode(ContiguousSelection);
     setSelectionBehavior(SelectItems);
     setSortingEnabled(false);
     setTabKeyNavigation(false);
@@ -82,7 +82,7 @@ void Grid::setRows(int rows)
         m_model->setRows(rows);
     }
     clampCurrent();
-    scheduleSync();
+    syncCurrent();
 }
 
 int Grid::cols() const
@@ -101,7 +101,7 @@ void Grid::setCols(int cols)
     m_colWidths.resize(static_cast<std::size_t>(cols), -1);
     applyColWidths();
     clampCurrent();
-    scheduleSync();
+    syncCurrent();
 }
 
 int Grid::row() const
@@ -115,7 +115,7 @@ void Grid::setRow(int row)
     if (row == m_row)
         return;
     m_row = row;
-    scheduleSync();
+    syncCurrent();
 }
 
 int Grid::col() const
@@ -129,7 +129,7 @@ void Grid::setCol(int col)
     if (col == m_col)
         return;
     m_col = col;
-    scheduleSync();
+    syncCurrent();
 }
 
 QString Grid::text() const
@@ -160,12 +160,43 @@ const QString& Grid::cellText(int row, int col) const
 
 void Grid::addItem(const QString& text)
 {
+    OwnChange own(m_applyingOwnChange);
     m_model->appendRow(text);
 }
 
 void Grid::addRow(std::span<const QString> cells)
 {
+    OwnChange own(m_applyingOwnChange);
     m_model->appendRow(cells);
+}
+
+void Grid::addRows(std::span<const QString> cells, int perRow)
+{
+    OwnChange own(m_applyingOwnChange);
+    m_model->appendRows(cells, perRow);
+}
+
+void Grid::setCells(int row, int col, int width, std::span<const QString> texts)
+{
+    if (width <= 0 || texts.empty())
+        return;
+    const int count = static_cast<int>(texts.size() / static_cast<std::size_t>(width));
+    checkRow(row, "write");
+    checkRow(row + count - 1, "write");
+    checkCol(col, "write");
+    checkCol(col + width - 1, "write");
+    m_model->setCells(row, col, width, texts);
+}
+
+void Grid::setCurrentCell(int row, int col)
+{
+    checkRow(row, "select");
+    checkCol(col, "select");
+    if (row == m_row && col == m_col)
+        return;
+    m_row = row;
+    m_col = col;
+    syncCurrent();
 }
 
 void Grid::removeItem(int row)
@@ -184,7 +215,7 @@ void Grid::removeItems(int row, int count)
         m_model->removeRowsAt(row, count);
     }
     clampCurrent();
-    scheduleSync();
+    syncCurrent();
 }
 
 void Grid::insertItem(int row, const QString& text)
@@ -204,7 +235,7 @@ void Grid::insertItem(int row, const QString& text)
     if (log)
         log->noteInserted(row, 1);
     clampCurrent();
-    scheduleSync();
+    syncCurrent();
 }
 
 void Grid::moveItem(int from, int to)
@@ -217,7 +248,7 @@ void Grid::moveItem(int from, int to)
         OwnChange own(m_applyingOwnChange);
         m_model->moveRow(from, to);
     }
-    scheduleSync();
+    syncCurrent();
 }
 
 void Grid::setChangeLog(GridChangeLog* log)
@@ -248,8 +279,7 @@ void Grid::afterReplay()
     clampCurrent();
     // The view follows with the next sync, which always runs: the rows may have
     // changed under an unchanged current cell.
-    m_syncScheduled = false;
-    scheduleSync();
+    syncCurrent();
 }
 
 void Grid::setColWidth(int col, int twips)
@@ -279,7 +309,7 @@ void Grid::setFixedRows(int rows)
     }
     applyHeaderVisibility();
     applyColWidths();
-    scheduleSync();
+    syncCurrent();
 }
 
 int Grid::fixedCols() const
@@ -295,7 +325,7 @@ void Grid::setFixedCols(int cols)
     }
     applyHeaderVisibility();
     applyColWidths();
-    scheduleSync();
+    syncCurrent();
 }
 
 void Grid::setKeyPressHandler(KeyPressHandler handler)
@@ -305,12 +335,7 @@ void Grid::setKeyPressHandler(KeyPressHandler handler)
 
 void Grid::flush()
 {
-    {
-        OwnChange own(m_applyingOwnChange);
-        m_model->flush();
-    }
-    if (m_syncScheduled)
-        syncCurrent();
+    // Every change reaches the view as it is made; nothing waits.
 }
 
 bool Grid::isCommandShortcut(const QKeyEvent& event) const
@@ -340,6 +365,23 @@ void Grid::showKeyboardContextMenu()
     const QPoint at = cell.isValid() ? viewport()->mapTo(this, cell.center()) : rect().center();
     QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
     QApplication::sendEvent(this, &menuEvent);
+}
+
+QRect Grid::selectedCells() const
+{
+    const int fixedRows = m_model->fixedRows();
+    const int fixedCols = m_model->fixedCols();
+    QRect cells;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        cells |= QRect(QPoint(range.left() + fixedCols, range.top() + fixedRows),
+                       QPoint(range.right() + fixedCols, range.bottom() + fixedRows));
+    }
+    cells &= QRect(fixedCols, fixedRows, std::max(cols() - fixedCols, 0), std::max(rows() - fixedRows, 0));
+    if (!cells.isEmpty())
+        return cells;
+    if (m_row >= fixedRows && m_col >= fixedCols && m_row < rows() && m_col < cols())
+        return QRect(m_col, m_row, 1, 1);
+    return {};
 }
 
 void Grid::keyPressEvent(QKeyEvent* event)
@@ -400,11 +442,23 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
     // The view moves its current index on its own when the user clicks or uses
     // the arrow keys; those moves become the grid's current cell. Moves that
     // follow the grid's own changes (rows removed, the model reset) do not.
-    if (m_applyingOwnChange || m_syncScheduled || !current.isValid())
+    if (m_applyingOwnChange || !current.isValid())
         return;
     m_row = current.row() + m_model->fixedRows();
     m_col = current.column() + m_model->fixedCols();
     emit currentCellChanged();
+}
+
+void Grid::focusInEvent(QFocusEvent* event)
+{
+    // A view that gets the focus without a current item makes its first item
+    // current. The grid's current cell stays where it is (a header cell, say):
+    // only the user's clicks and keys, and the program, move it.
+    {
+        OwnChange own(m_applyingOwnChange);
+        QTableView::focusInEvent(event);
+    }
+    syncCurrent();
 }
 
 void Grid::changeEvent(QEvent* event)
@@ -535,21 +589,9 @@ void Grid::clampCurrent()
     m_col = std::clamp(m_col, 0, std::max(m_model->cols() - 1, 0));
 }
 
-void Grid::scheduleSync()
-{
-    if (m_syncScheduled)
-        return;
-    m_syncScheduled = true;
-    QMetaObject::invokeMethod(this, &Grid::syncCurrent, Qt::QueuedConnection);
-}
-
 void Grid::syncCurrent()
 {
-    if (!m_syncScheduled)
-        return;
     OwnChange own(m_applyingOwnChange);
-    m_model->flush();
-    m_syncScheduled = false;
     const int itemRow = m_row - m_model->fixedRows();
     const int itemCol = m_col - m_model->fixedCols();
     QItemSelectionModel* selection = selectionModel();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QTableView>
 
 #include <functional>
@@ -15,10 +16,11 @@ class GridModel;
 // The grid holds every cell, header cells included, as text. Rows and columns
 // count from 0. The first fixedRows() rows and fixedCols() columns are header
 // cells: they are drawn as the view's headers, stay in view while the grid
-// scrolls, and cannot be selected with the mouse. The program writes cells by
-// moving the current cell (setRow, setCol) and setting its text; those calls are
-// cheap and touch the view only once control returns to the event loop, so a
-// command can rewrite thousands of rows without the view following each write.
+// scrolls, and cannot be selected with the mouse. The program writes a cell by
+// moving the current cell (setRow, setCol) and setting its text, and writes many
+// at once without moving it (setCells, addRows), so a command that rewrites
+// thousands of rows costs the view one update; the view follows every change as
+// it is made.
 //
 // Typing never edits a cell by itself: each key that produces a character goes to
 // the key press handler, which edits the current cell's text (or nothing, when the
@@ -67,6 +69,15 @@ public:
     // Appends a row whose cells, from column 0 on, are the given texts; texts past
     // the last column are dropped, and the cells after the last text stay empty.
     void addRow(std::span<const QString> cells);
+    // Appends cells.size() / perRow rows in one step, each from perRow of the
+    // texts as addRow takes them.
+    void addRows(std::span<const QString> cells, int perRow);
+    // Writes a block of cells, rows of `width` texts each, the first at (row, col),
+    // in one step; the current cell does not move. A block outside the grid throws
+    // GridRangeError and writes nothing.
+    void setCells(int row, int col, int width, std::span<const QString> texts);
+    // Moves the current cell to (row, col) in one step.
+    void setCurrentCell(int row, int col);
     // Removes a row; the rows under it move up by one.
     void removeItem(int row);
     // Removes count rows from row on, in one step.
@@ -98,13 +109,19 @@ public:
 
     void setKeyPressHandler(KeyPressHandler handler);
 
-    // Brings the view up to date with the cells and the current cell now, instead
-    // of when control next returns to the event loop.
+    // The view is always up to date with the cells and the current cell; flush is
+    // kept for callers that bring it up to date before they look at it.
     void flush();
 
+    // The rectangle of data cells the user selected (a mouse drag, Shift with the
+    // arrow keys), in grid rows and columns; the current cell alone when nothing
+    // is selected; an empty rectangle when that is a header cell. Header cells
+    // are never part of a selection.
+    QRect selectedCells() const;
+
 signals:
-    // The current cell or the number of rows may have changed: sent once control is
-    // back in the event loop after the program moved it, or when the user moved it.
+    // The current cell or the number of rows may have changed: sent when the program
+    // or the user moved it.
     void currentCellChanged();
 
 protected:
@@ -112,6 +129,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     // A cell whose text is cut short shows it whole as its tooltip.
     bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,7 +148,6 @@ private:
     void showKeyboardContextMenu();
     void afterReplay();
     void clampCurrent();
-    void scheduleSync();
     void syncCurrent();
     void applyColWidths();
     void applyHeaderVisibility();
@@ -139,7 +156,6 @@ private:
     GridModel* m_model;
     int m_row = 0;
     int m_col = 0;
-    bool m_syncScheduled = false;
     bool m_applyingOwnChange = false;
     std::vector<int> m_colWidths; // twips, -1 for the default width
     KeyPressHandler m_keyPress;

@@ -2,8 +2,6 @@
 
 #include "grid/gridchangelog.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -32,43 +30,27 @@ void GridModel::setRows(int rows)
     rows = std::max(rows, 0);
     if (rows == m_rows)
         return;
-    flush();
-    if (rows < m_rows) {
-        const int firstItem = std::max(rows, m_fixedRows) - m_fixedRows;
-        const int lastItem = m_shownRows - m_fixedRows - 1;
-        const bool announce = lastItem >= firstItem;
-        if (m_log) {
-            const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(offset(rows, 0));
-            m_log->noteRemoved(
-                rows, m_rows - rows,
-                std::vector<QString>(std::make_move_iterator(first), std::make_move_iterator(m_cells.end())));
-        }
-        if (announce)
-            beginRemoveRows({}, firstItem, lastItem);
-        m_cells.resize(offset(rows, 0));
-        m_rows = rows;
-        m_shownRows = rows;
-        if (announce)
-            endRemoveRows();
-        if (rows < m_fixedRows) {
-            // Header cells went away with their rows.
-            m_horizontalHeaderDirty = true;
-            scheduleFlush();
-        }
-    } else {
-        if (m_log)
-            m_log->noteInserted(m_rows, rows - m_rows);
-        m_cells.resize(offset(rows, 0));
-        const bool headersGrew = m_rows < m_fixedRows;
-        m_rows = rows;
-        if (headersGrew) {
-            m_horizontalHeaderDirty = true;
-            scheduleFlush();
-        }
-        // The new rows reach the view with the next flush.
-        if (m_rows > std::max(m_shownRows, m_fixedRows))
-            scheduleFlush();
+    if (rows > m_rows) {
+        appendRowsWith(rows - m_rows, [](std::vector<QString>::iterator) {});
+        return;
     }
+    const int firstItem = std::max(rows, m_fixedRows) - m_fixedRows;
+    const int lastItem = m_rows - m_fixedRows - 1;
+    const bool announce = lastItem >= firstItem;
+    if (m_log) {
+        const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(offset(rows, 0));
+        m_log->noteRemoved(
+            rows, m_rows - rows,
+            std::vector<QString>(std::make_move_iterator(first), std::make_move_iterator(m_cells.end())));
+    }
+    if (announce)
+        beginRemoveRows({}, firstItem, lastItem);
+    m_cells.resize(offset(rows, 0));
+    m_rows = rows;
+    if (announce)
+        endRemoveRows();
+    if (rows < m_fixedRows && columnCount() > 0) // header cells went away with their rows
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void GridModel::setCols(int cols)
@@ -77,7 +59,6 @@ void GridModel::setCols(int cols)
     if (cols == m_cols)
         return;
     Q_ASSERT_X(!m_log, "GridModel::setCols", "a change of the columns cannot be undone");
-    flush();
     beginResetModel();
     std::vector<QString> cells(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(cols));
     const int keep = std::min(cols, m_cols);
@@ -87,8 +68,6 @@ void GridModel::setCols(int cols)
     }
     m_cells = std::move(cells);
     m_cols = cols;
-    m_shownRows = m_rows;
-    resetDirty();
     endResetModel();
 }
 
@@ -97,11 +76,8 @@ void GridModel::setFixedRows(int rows)
     rows = std::max(rows, 0);
     if (rows == m_fixedRows)
         return;
-    flush();
     beginResetModel();
     m_fixedRows = rows;
-    m_shownRows = m_rows;
-    resetDirty();
     endResetModel();
 }
 
@@ -110,11 +86,8 @@ void GridModel::setFixedCols(int cols)
     cols = std::max(cols, 0);
     if (cols == m_fixedCols)
         return;
-    flush();
     beginResetModel();
     m_fixedCols = cols;
-    m_shownRows = m_rows;
-    resetDirty();
     endResetModel();
 }
 
@@ -126,77 +99,115 @@ void GridModel::setCell(int row, int col, const QString& text)
     if (m_log)
         m_log->noteCell(row, col, std::move(cell));
     cell = text;
-    markDirty(row, col);
+    cellsChanged(row, col, row, col);
+}
+
+void GridModel::setCells(int row, int col, int width, std::span<const QString> texts)
+{
+    if (width <= 0 || texts.empty())
+        return;
+    const int count = static_cast<int>(texts.size() / static_cast<std::size_t>(width));
+    bool changed = false;
+    for (int r = 0; r < count; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const QString& text = texts[static_cast<std::size_t>(r) * width + c];
+            QString& cell = m_cells[offset(row + r, col + c)];
+            if (cell == text)
+                continue;
+            if (m_log)
+                m_log->noteCell(row + r, col + c, std::move(cell));
+            cell = text;
+            changed = true;
+        }
+    }
+    if (changed)
+        cellsChanged(row, col, row + count - 1, col + width - 1);
+}
+
+// Appends count rows, their cells filled by fill from the first new cell on,
+// announced to the view as one insertion.
+template <typename Fill> void GridModel::appendRowsWith(int count, Fill&& fill)
+{
+    if (count <= 0)
+        return;
+    const int oldRows = m_rows;
+    const int firstItem = std::max(oldRows, m_fixedRows) - m_fixedRows;
+    const int lastItem = oldRows + count - m_fixedRows - 1;
+    const bool announce = lastItem >= firstItem;
+    if (m_log)
+        m_log->noteInserted(oldRows, count);
+    if (announce)
+        beginInsertRows({}, firstItem, lastItem);
+    const std::size_t start = m_cells.size();
+    m_cells.resize(offset(oldRows + count, 0));
+    fill(m_cells.begin() + static_cast<std::ptrdiff_t>(start));
+    m_rows += count;
+    if (announce)
+        endInsertRows();
+    if (oldRows < m_fixedRows && columnCount() > 0) // a header row came with them
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void GridModel::appendRow(const QString& tabbedText)
 {
-    const std::size_t start = m_cells.size();
-    m_cells.resize(start + static_cast<std::size_t>(m_cols));
-    int col = 0;
-    qsizetype from = 0;
-    while (col < m_cols) {
-        const qsizetype tab = tabbedText.indexOf(u'\t', from);
-        const qsizetype end = tab < 0 ? tabbedText.size() : tab;
-        if (end > from)
-            m_cells[start + static_cast<std::size_t>(col)] = tabbedText.mid(from, end - from);
-        ++col;
-        if (tab < 0)
-            break;
-        from = tab + 1;
-    }
-    rowAppended();
+    appendRowsWith(1, [&](std::vector<QString>::iterator cells) {
+        qsizetype from = 0;
+        for (int col = 0; col < m_cols; ++col) {
+            const qsizetype tab = tabbedText.indexOf(u'\t', from);
+            const qsizetype end = tab < 0 ? tabbedText.size() : tab;
+            if (end > from)
+                cells[col] = tabbedText.mid(from, end - from);
+            if (tab < 0)
+                break;
+            from = tab + 1;
+        }
+    });
 }
 
 void GridModel::appendRow(std::span<const QString> fields)
 {
-    const std::size_t start = m_cells.size();
-    m_cells.resize(start + static_cast<std::size_t>(m_cols));
-    const std::size_t count = std::min(fields.size(), static_cast<std::size_t>(m_cols));
-    std::copy_n(fields.begin(), count, m_cells.begin() + static_cast<std::ptrdiff_t>(start));
-    rowAppended();
+    const auto kept = static_cast<std::ptrdiff_t>(std::min(fields.size(), static_cast<std::size_t>(m_cols)));
+    appendRowsWith(1, [&](std::vector<QString>::iterator cells) { std::copy_n(fields.begin(), kept, cells); });
 }
 
-void GridModel::rowAppended()
+void GridModel::appendRows(std::span<const QString> fields, int perRow)
 {
-    if (m_log)
-        m_log->noteInserted(m_rows, 1);
-    ++m_rows;
-    if (m_rows <= m_fixedRows) {
-        m_horizontalHeaderDirty = true;
-        m_shownRows = m_rows;
-    }
-    scheduleFlush();
+    if (perRow <= 0)
+        return;
+    const int count = static_cast<int>(fields.size() / static_cast<std::size_t>(perRow));
+    const int kept = std::min(perRow, m_cols);
+    appendRowsWith(count, [&](std::vector<QString>::iterator cells) {
+        for (int r = 0; r < count; ++r) {
+            const auto row = fields.begin() + static_cast<std::ptrdiff_t>(r) * perRow;
+            std::copy_n(row, kept, cells + static_cast<std::ptrdiff_t>(r) * m_cols);
+        }
+    });
 }
 
 void GridModel::removeRowsAt(int row, int count)
 {
     if (count <= 0)
         return;
-    flush();
-    // Header rows are not items: only the part of the range below them is announced.
-    const int firstItem = std::max(row, m_fixedRows) - m_fixedRows;
-    const int lastItem = row + count - 1 - m_fixedRows;
-    const bool announce = lastItem >= firstItem;
-    if (announce)
-        beginRemoveRows({}, firstItem, lastItem);
     const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(offset(row, 0));
     const auto last = first + static_cast<std::ptrdiff_t>(count) * m_cols;
     if (m_log) {
         m_log->noteRemoved(
             row, count, std::vector<QString>(std::make_move_iterator(first), std::make_move_iterator(last)));
     }
+    // Rows taken from among the header rows make item rows header rows: the view
+    // starts again. Below them, only the items removed are announced.
+    const bool headers = row < m_fixedRows;
+    const int firstItem = row - m_fixedRows;
+    if (headers)
+        beginResetModel();
+    else
+        beginRemoveRows({}, firstItem, firstItem + count - 1);
     m_cells.erase(first, last);
     m_rows -= count;
-    m_shownRows = m_rows;
-    if (announce)
+    if (headers)
+        endResetModel();
+    else
         endRemoveRows();
-    if (row < m_fixedRows) {
-        m_horizontalHeaderDirty = true;
-        m_verticalHeaderFirst = 0;
-        m_verticalHeaderLast = std::max(0, m_rows - m_fixedRows - 1);
-        scheduleFlush();
-    }
 }
 
 void GridModel::insertRowCells(int row, std::vector<QString>&& cells)
@@ -204,7 +215,6 @@ void GridModel::insertRowCells(int row, std::vector<QString>&& cells)
     const int count = m_cols > 0 ? static_cast<int>(cells.size() / static_cast<std::size_t>(m_cols)) : 0;
     if (count <= 0)
         return;
-    flush();
     const bool intoHeaders = row < m_fixedRows;
     const int firstItem = row - m_fixedRows;
     if (intoHeaders)
@@ -214,9 +224,7 @@ void GridModel::insertRowCells(int row, std::vector<QString>&& cells)
     m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(offset(row, 0)),
                    std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
     m_rows += count;
-    m_shownRows = m_rows;
     if (intoHeaders) {
-        resetDirty();
         endResetModel();
     } else {
         endInsertRows();
@@ -246,82 +254,27 @@ void GridModel::moveRow(int from, int to)
 void GridModel::swapCell(int row, int col, QString& text)
 {
     std::swap(m_cells[offset(row, col)], text);
-    markDirty(row, col);
+    cellsChanged(row, col, row, col);
 }
 
-void GridModel::markDirty(int row, int col)
+void GridModel::cellsChanged(int top, int left, int bottom, int right)
 {
-    if (row < m_fixedRows) {
-        m_horizontalHeaderDirty = true;
-    } else if (row < m_shownRows) {
-        const int itemRow = row - m_fixedRows;
-        if (col < m_fixedCols) {
-            m_verticalHeaderFirst =
-                m_verticalHeaderFirst < 0 ? itemRow : std::min(m_verticalHeaderFirst, itemRow);
-            m_verticalHeaderLast = std::max(m_verticalHeaderLast, itemRow);
-        } else {
-            const int itemCol = col - m_fixedCols;
-            if (m_dirtyTop < 0) {
-                m_dirtyTop = m_dirtyBottom = itemRow;
-                m_dirtyLeft = m_dirtyRight = itemCol;
-            } else {
-                m_dirtyTop = std::min(m_dirtyTop, itemRow);
-                m_dirtyBottom = std::max(m_dirtyBottom, itemRow);
-                m_dirtyLeft = std::min(m_dirtyLeft, itemCol);
-                m_dirtyRight = std::max(m_dirtyRight, itemCol);
-            }
-        }
-    } else {
-        return; // a row that the view has not seen yet: it arrives whole with the next flush
+    const int itemCols = columnCount();
+    // Header cells: the first row's texts are the column headers, the first
+    // column's the row headers.
+    if (top < m_fixedRows && right >= m_fixedCols && itemCols > 0)
+        emit headerDataChanged(Qt::Horizontal, std::max(left - m_fixedCols, 0), right - m_fixedCols);
+    if (left < m_fixedCols && bottom >= m_fixedRows)
+        emit headerDataChanged(Qt::Vertical, std::max(top - m_fixedRows, 0), bottom - m_fixedRows);
+    if (bottom >= m_fixedRows && right >= m_fixedCols) {
+        emit dataChanged(index(std::max(top - m_fixedRows, 0), std::max(left - m_fixedCols, 0)),
+                         index(bottom - m_fixedRows, right - m_fixedCols), {Qt::DisplayRole});
     }
-    scheduleFlush();
-}
-
-void GridModel::scheduleFlush()
-{
-    if (m_flushScheduled)
-        return;
-    m_flushScheduled = true;
-    QMetaObject::invokeMethod(this, &GridModel::flush, Qt::QueuedConnection);
-}
-
-void GridModel::resetDirty()
-{
-    m_dirtyTop = m_dirtyBottom = m_dirtyLeft = m_dirtyRight = -1;
-    m_horizontalHeaderDirty = false;
-    m_verticalHeaderFirst = m_verticalHeaderLast = -1;
-}
-
-void GridModel::flush()
-{
-    m_flushScheduled = false;
-    const int shownItems = std::max(m_shownRows - m_fixedRows, 0);
-    const int items = std::max(m_rows - m_fixedRows, 0);
-    if (items > shownItems) {
-        beginInsertRows({}, shownItems, items - 1);
-        m_shownRows = m_rows;
-        endInsertRows();
-    }
-    m_shownRows = m_rows;
-    const int top = m_dirtyTop, bottom = m_dirtyBottom, left = m_dirtyLeft, right = m_dirtyRight;
-    const bool horizontal = m_horizontalHeaderDirty;
-    const int vFirst = m_verticalHeaderFirst, vLast = m_verticalHeaderLast;
-    resetDirty();
-    const int itemRows = rowCount(), itemCols = columnCount();
-    if (top >= 0 && top < itemRows && left < itemCols) {
-        emit dataChanged(index(top, left),
-                         index(std::min(bottom, itemRows - 1), std::min(right, itemCols - 1)),
-                         {Qt::DisplayRole});
-    }
-    if (horizontal && itemCols > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, itemCols - 1);
-    if (vFirst >= 0 && vFirst < itemRows)
-        emit headerDataChanged(Qt::Vertical, vFirst, std::min(vLast, itemRows - 1));
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : std::max(m_shownRows - m_fixedRows, 0);
+    return parent.isValid() ? 0 : std::max(m_rows - m_fixedRows, 0);
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const

@@ -13,11 +13,10 @@ class GridChangeLog;
 // The cells of a Grid, every one of them a text, and the item model the view shows.
 //
 // The header cells (the first fixedRows() rows and fixedCols() columns) are the
-// model's header data; the other cells are its items. Writes and appended rows
-// are collected and announced to the view in one batch, when control returns to
-// the event loop or when flush() is called, so a long run of writes costs the
-// view one update instead of one per cell. rowCount() counts only the rows
-// announced so far.
+// model's header data; the other cells are its items. Every change is announced
+// to the view as it is made; a block of cells written at once (setCells) and
+// rows appended at once (appendRows) are announced as one change, so bulk work
+// costs the view one update.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -37,10 +36,15 @@ public:
     // Cells by grid position; the caller checks the range.
     const QString& cell(int row, int col) const { return m_cells[offset(row, col)]; }
     void setCell(int row, int col, const QString& text);
+    // Writes a block of cells: rows of `width` texts each, the first at (row, col).
+    void setCells(int row, int col, int width, std::span<const QString> texts);
     void appendRow(const QString& tabbedText);
     // Appends a row whose cells, from column 0 on, are the fields; fields past the
     // last column are dropped, and columns past the last field stay empty.
     void appendRow(std::span<const QString> fields);
+    // Appends fields.size() / perRow rows at once, each from perRow of the fields
+    // as appendRow takes them.
+    void appendRows(std::span<const QString> fields, int perRow);
     void removeRowsAt(int row, int count);
 
     // Rows from row on, put in with the given cells (whole rows, cols() to a row),
@@ -57,9 +61,6 @@ public:
     void setChangeLog(GridChangeLog* log) { m_log = log; }
     GridChangeLog* changeLog() const { return m_log; }
 
-    // Announces the pending writes and rows to the view.
-    void flush();
-
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -72,10 +73,9 @@ private:
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_cols) +
                static_cast<std::size_t>(col);
     }
-    void markDirty(int row, int col);
-    void rowAppended();
-    void scheduleFlush();
-    void resetDirty();
+    // Announces a change of the cells from (top, left) to (bottom, right) to the view.
+    void cellsChanged(int top, int left, int bottom, int right);
+    template <typename Fill> void appendRowsWith(int count, Fill&& fill);
 
     std::vector<QString> m_cells; // row by row, m_cols to a row
     GridChangeLog* m_log = nullptr;
@@ -83,16 +83,6 @@ private:
     int m_cols = 0;
     int m_fixedRows = 1;
     int m_fixedCols = 1;
-    int m_shownRows = 0; // rows announced to the view, header rows included
-
-    bool m_flushScheduled = false;
-    int m_dirtyTop = -1; // item rows and columns of the cells written since the last flush
-    int m_dirtyBottom = -1;
-    int m_dirtyLeft = -1;
-    int m_dirtyRight = -1;
-    bool m_horizontalHeaderDirty = false;
-    int m_verticalHeaderFirst = -1;
-    int m_verticalHeaderLast = -1;
 };
 
 } // namespace quillmere

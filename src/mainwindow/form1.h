@@ -66,6 +66,12 @@ public:
     void exportCsv();
     void printSchedule();
     void exportPdf();
+    // Copy: the selected cells of a grid (or its current cell) for a spreadsheet.
+    // Copy Schedule: the whole schedule with its header row and a "Total" row.
+    // Paste: numbers into the schedule's Extra column, rows into the property list.
+    void copyCells(const Grid& grid);
+    void copySchedule();
+    void pasteInto(Grid& grid);
     // The overview window, once it has been opened.
     OverviewWindow* overviewWindow() const { return m_overview.get(); }
     // The file and print dialogs of those commands; the dialogs must outlive the window.

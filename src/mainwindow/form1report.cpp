@@ -1,10 +1,12 @@
 // The schedule's way out of the window: the loan overview, CSV, print and PDF.
 
 #include "common/error.h"
+#include "common/gridlayout.h"
 #include "grid/grid.h"
 #include "loan/overview.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/gridclipboard.h"
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/gridundo.h"
 #include "report/exportdialogs.h"
@@ -12,6 +14,8 @@
 #include "report/scheduleexport.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -80,6 +84,71 @@ void Form1::createReportActions()
     QAction* pdf = addCommand(this, *GrdResults, "actionExportPdf", tr("Export PDF\u2026"));
     connect(pdf, &QAction::triggered, this, &Form1::exportPdf);
     connect(&m_undo->stack(), &QUndoStack::indexChanged, this, &Form1::followUndoHistory);
+
+    // Copy and Paste act on the grid that has the focus, one action of each for
+    // every grid; Copy Schedule is the window's, in the menus of the schedule and
+    // its totals.
+    const auto gridCommand = [this](Grid& grid, const char* name, const QString& text,
+                                    QKeySequence::StandardKey key) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name) + grid.objectName());
+        action->setShortcuts(key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        addAction(action);
+        addToGridMenu(grid, GridMenuSection::Clipboard, action);
+        return action;
+    };
+    for (Grid* grid : {grdInfo, GrdResults, grdTotals}) {
+        QAction* copy = gridCommand(*grid, "actionCopy.", tr("Copy"), QKeySequence::Copy);
+        connect(copy, &QAction::triggered, this, [this, grid] { copyCells(*grid); });
+    }
+    for (Grid* grid : {grdInfo, GrdResults}) {
+        QAction* paste = gridCommand(*grid, "actionPaste.", tr("Paste"), QKeySequence::Paste);
+        connect(paste, &QAction::triggered, this, [this, grid] { pasteInto(*grid); });
+    }
+    auto* copySchedule = new QAction(tr("Copy Schedule"), this);
+    copySchedule->setObjectName(QStringLiteral("actionCopySchedule"));
+    addAction(copySchedule);
+    addToGridMenu(*GrdResults, GridMenuSection::Clipboard, copySchedule);
+    addToGridMenu(*grdTotals, GridMenuSection::Clipboard, copySchedule);
+    connect(copySchedule, &QAction::triggered, this, &Form1::copySchedule);
+}
+
+void Form1::copyCells(const Grid& grid)
+{
+    const QRect cells = grid.selectedCells();
+    if (cells.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setMimeData(
+        cellsMimeData(cellTexts(grid, cells.top(), cells.bottom(), cells.left(), cells.right()), 0));
+}
+
+void Form1::copySchedule()
+{
+    QGuiApplication::clipboard()->setMimeData(cellsMimeData(ScheduleTexts(*GrdResults, *grdTotals), 1));
+}
+
+void Form1::pasteInto(Grid& grid)
+{
+    const QRect cells = grid.selectedCells();
+    const QString text = QGuiApplication::clipboard()->text();
+    if (cells.isEmpty() || text.isEmpty())
+        return;
+    try {
+        if (&grid == GrdResults) {
+            if (cells.left() != ResultsCol::Extra || cells.right() != ResultsCol::Extra) {
+                showError(
+                    tr("Paste into the schedule goes into its Extra column: select the Extra cell of the "
+                       "first month to paste into."));
+                return;
+            }
+            m_undo->run(tr("Paste"), [&] { pasteExtras(grid, cells.top(), text); });
+        } else {
+            m_undo->run(tr("Paste"), [&] { pasteProperties(grid, cells.top(), cells.left(), text); });
+        }
+    } catch (const Error& error) {
+        showError(error.message());
+    }
 }
 
 void Form1::runScheduleStep(const std::function<std::shared_ptr<const loan::Schedule>()>& command)

@@ -14,12 +14,14 @@ namespace quillmere {
 
 void appendProperties(Grid& info, const PropertyList& properties)
 {
-    std::array<QString, InfoCol::Count> cells;
+    // Column 0 stays blank; the fields fill columns 1 to 5.
+    std::vector<QString> cells(static_cast<std::size_t>(properties.size()) * InfoCol::Count);
+    auto cell = cells.begin();
     for (const PropertyRow& property : properties) {
-        for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c)
-            cells[static_cast<std::size_t>(c)] = property.field(c);
-        info.addRow(cells);
+        cell = std::copy(property.fields.begin(), property.fields.end(), cell + InfoCol::Name);
+        cell += InfoCol::Count - 1 - InfoCol::Payment;
     }
+    info.addRows(cells, InfoCol::Count);
 }
 
 PropertyList propertyList(const Grid& info)
@@ -51,9 +53,8 @@ PropertyRow firstProperty(const Grid& info)
 void calculatePayment(Grid& info)
 {
     const QString payment = FormatAmount(loan::monthlyPayment(firstProperty(info)));
-    info.setCol(InfoCol::Payment);
-    info.setRow(kFirstPropertyRow);
-    info.setText(payment);
+    info.setCells(kFirstPropertyRow, InfoCol::Payment, 1, {&payment, 1});
+    info.setCurrentCell(kFirstPropertyRow, InfoCol::Payment);
 }
 
 loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals)
@@ -67,37 +68,36 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals)
 
     loan::Schedule schedule = loan::computeSchedule(first, rows, extras);
 
-    // Each row on screen is written cell by cell through the current cell, which
-    // ends on the last one; the months after them are appended.
+    // The rows on screen are rewritten, columns "Month" to "Payment", and the
+    // months after them appended, each in one step; the current cell then goes
+    // where writing the rows one cell at a time would have left it, on the
+    // "Payment" cell of the last row rewritten. A month that failed stops the
+    // run: the months before it are written all the same.
+    constexpr int kWritten = ResultsCol::Payment - ResultsCol::Month + 1;
     loan::MonthRowTexts texts;
-    std::array<QString, ResultsCol::Extra> appended; // columns 0 to 5; "Extra" stays empty
+    std::vector<QString> rewritten;
+    std::vector<QString> appended;
     for (const loan::MonthFigures& month : schedule.months) {
         const auto& row = texts.texts(month);
         if (month.month < rows) {
-            results.setRow(month.month);
-            for (int c = ResultsCol::Month; c <= ResultsCol::Payment; ++c) {
-                results.setCol(c);
-                results.setText(row[static_cast<std::size_t>(c - ResultsCol::Month)]);
-            }
+            rewritten.insert(rewritten.end(), row.begin(), row.end());
         } else {
-            for (int c = ResultsCol::Month; c <= ResultsCol::Payment; ++c)
-                appended[static_cast<std::size_t>(c)] = row[static_cast<std::size_t>(c - ResultsCol::Month)];
-            results.addRow(appended);
+            appended.emplace_back(); // column 0
+            appended.insert(appended.end(), row.begin(), row.end());
         }
     }
+    results.setCells(1, ResultsCol::Month, kWritten, rewritten);
+    results.addRows(appended, kWritten + 1);
+    if (!rewritten.empty())
+        results.setCurrentCell(static_cast<int>(rewritten.size()) / kWritten, ResultsCol::Payment);
     if (schedule.failure)
         std::rethrow_exception(schedule.failure);
 
     const loan::ScheduleTotals& sums = schedule.totals;
-    totals.setRow(kTotalsRow);
-    totals.setCol(ResultsCol::Interest);
-    totals.setText(FormatAmount(sums.interest));
-    totals.setCol(ResultsCol::Capital);
-    totals.setText(FormatAmount(sums.capital));
-    totals.setCol(ResultsCol::Payment);
-    totals.setText(FormatAmount(sums.payments));
-    totals.setCol(ResultsCol::Extra);
-    totals.setText(FormatAmount(sums.extra));
+    const std::array<QString, 4> sumTexts{FormatAmount(sums.interest), FormatAmount(sums.capital),
+                                          FormatAmount(sums.payments), FormatAmount(sums.extra)};
+    totals.setCells(kTotalsRow, ResultsCol::Interest, static_cast<int>(sumTexts.size()), sumTexts);
+    totals.setCurrentCell(kTotalsRow, ResultsCol::Extra);
     return schedule;
 }
 
@@ -110,19 +110,13 @@ void clearSchedule(Grid& results, Grid& totals)
         results.removeItems(1, rows - 2);
 
     // A schedule that never had a month has no row to blank; the totals are blanked all the same.
+    const std::array<QString, ResultsCol::Extra - ResultsCol::Month + 1> blanks;
     if (results.rows() > 1) {
-        results.setRow(1);
-        for (int c = ResultsCol::Month; c <= ResultsCol::Extra; ++c) {
-            results.setCol(c);
-            results.setText(QString());
-        }
+        results.setCells(1, ResultsCol::Month, static_cast<int>(blanks.size()), blanks);
+        results.setCurrentCell(1, ResultsCol::Extra);
     }
-
-    totals.setRow(kTotalsRow);
-    for (int c = ResultsCol::Month; c <= ResultsCol::Extra; ++c) {
-        totals.setCol(c);
-        totals.setText(QString());
-    }
+    totals.setCells(kTotalsRow, ResultsCol::Month, static_cast<int>(blanks.size()), blanks);
+    totals.setCurrentCell(kTotalsRow, ResultsCol::Extra);
 }
 
 } // namespace quillmere

@@ -77,11 +77,8 @@ QList<YearBar> yearBars(const std::vector<loan::YearFigures>& years, int maxBars
             bar.interest += years[static_cast<std::size_t>(y)].interest;
             bar.capital += years[static_cast<std::size_t>(y)].capital;
         }
-        const int firstYear = years[static_cast<std::size_t>(i)].year;
-        const int lastYear = years[static_cast<std::size_t>(last)].year;
-        bar.label = firstYear == lastYear
-                        ? locale.toString(firstYear)
-                        : locale.toString(firstYear) + QChar(0x2013) + locale.toString(lastYear);
+        bar.label = locale.toString(years[static_cast<std::size_t>(i)].year);
+        bar.years = last - i + 1;
         bars.append(bar);
     }
     return bars;

@@ -25,10 +25,11 @@ QList<QPointF> decimated(const QList<QPointF>& points, int buckets);
 // evenly picked.
 QList<QPointF> extraPoints(const std::vector<loan::MonthFigures>& months, int limit);
 
-// The bars of the yearly chart: one a year, or one for each span of years when
-// there are more years than maxBars.
+// The bars of the yearly chart: one a year, or one for each span of years (all of
+// one length but the last) when there are more years than maxBars.
 struct YearBar {
-    QString label; // "3", or "11–15" for a span
+    QString label; // the first year of the bar: "3", or "11" for the span 11 to 15
+    int years = 1; // the years the bar spans
     double interest = 0.0;
     double capital = 0.0;
 };

@@ -165,8 +165,18 @@ void OverviewWindow::updateCharts()
     auto* monthAxis = new QValueAxis;
     monthAxis->setTitleText(tr("Month"));
     monthAxis->setLabelFormat(QStringLiteral("%.0f"));
-    monthAxis->setRange(months.empty() ? 0.0 : 1.0,
-                        months.empty() ? 1.0 : std::max<double>(2.0, months.size()));
+    const double lastMonth = std::max<double>(12.0, static_cast<double>(months.size()));
+    monthAxis->setRange(0.0, lastMonth);
+    // Ticks on whole years, about eight of them.
+    double tickYears = 1.0;
+    for (const double step : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0, 500.0, 1000.0}) {
+        tickYears = step;
+        if (lastMonth / 12.0 / step <= 8.0)
+            break;
+    }
+    monthAxis->setTickType(QValueAxis::TicksDynamic);
+    monthAxis->setTickAnchor(0.0);
+    monthAxis->setTickInterval(tickYears * 12.0);
     balance->addAxis(monthAxis, Qt::AlignBottom);
     QValueAxis* balanceAxis = amountAxis(top);
     balance->addAxis(balanceAxis, Qt::AlignLeft);
@@ -180,18 +190,22 @@ void OverviewWindow::updateCharts()
     auto* capital = new QBarSet(tr("Capital"));
     QStringList labels;
     double highest = 0.0;
-    for (const YearBar& bar : yearBars(loan::yearlyFigures(months), kMaxBars)) {
+    const QList<YearBar> spans = yearBars(loan::yearlyFigures(months), kMaxBars);
+    for (const YearBar& bar : spans) {
         interest->append(bar.interest);
         capital->append(bar.capital);
         labels.append(bar.label);
         highest = std::max(highest, bar.interest + bar.capital);
     }
+    const int span = spans.isEmpty() ? 1 : spans.front().years;
     auto* bars = new QStackedBarSeries;
     bars->append(interest);
     bars->append(capital);
     yearly->addSeries(bars);
     auto* yearAxis = new QBarCategoryAxis;
-    yearAxis->setTitleText(tr("Year"));
+    yearAxis->setTitleText(span == 1 ? tr("Year")
+                                     : tr("Year (a bar for every %1 years)").arg(QLocale().toString(span)));
+    yearAxis->setTruncateLabels(false);
     yearAxis->append(labels);
     yearly->addAxis(yearAxis, Qt::AlignBottom);
     QValueAxis* sumAxis = amountAxis(highest);

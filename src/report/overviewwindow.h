@@ -41,7 +41,7 @@ public:
 
     // Points drawn at most per line: long schedules are thinned for the screen.
     static constexpr int kLineBuckets = 800;
-    static constexpr int kMaxBars = 40;
+    static constexpr int kMaxBars = 30;
     static constexpr int kMaxExtraMarks = 400;
 
 signals:

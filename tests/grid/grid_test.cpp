@@ -164,27 +164,36 @@ TEST(GridEmptyTest, CurrentCellOfAnEmptyGridIsAnError)
     EXPECT_THROW(grid.setText(QStringLiteral("x")), GridRangeError);
 }
 
-TEST_F(GridTest, WritesReachTheViewInOneBatch)
+TEST_F(GridTest, BulkWritesReachTheViewAsOneChangeAndLeaveTheCurrentCell)
 {
     addRows(100);
-    grid.flush();
+    grid.setRow(3);
+    grid.setCol(2);
     QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
     QSignalSpy inserted(grid.model(), &QAbstractItemModel::rowsInserted);
+    std::vector<QString> block;
     for (int r = 1; r <= 100; ++r) {
-        grid.setRow(r);
-        for (int c = 1; c <= 5; ++c) {
-            grid.setCol(c);
-            grid.setText(QStringLiteral("%1/%2").arg(r).arg(c));
-        }
+        for (int c = 1; c <= 5; ++c)
+            block.push_back(QStringLiteral("%1/%2").arg(r).arg(c));
     }
-    addRows(50);
-    EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(inserted.count(), 0);
-    QCoreApplication::processEvents();
+    grid.setCells(1, 1, 5, block);
+    std::vector<QString> more(50 * 3, QStringLiteral("new"));
+    grid.addRows(more, 3);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(grid.model()->rowCount(), 150);
     EXPECT_EQ(grid.model()->data(grid.model()->index(99, 4)).toString(), QStringLiteral("100/5"));
+    EXPECT_EQ(grid.textMatrix(150, 0), QStringLiteral("new"));
+    EXPECT_EQ(grid.textMatrix(150, 3), QString());
+    EXPECT_EQ(grid.row(), 3);
+    EXPECT_EQ(grid.col(), 2);
+
+    // A block that does not fit writes nothing.
+    EXPECT_THROW(grid.setCells(149, 1, 5, block), GridRangeError);
+    EXPECT_EQ(grid.textMatrix(149, 1), QStringLiteral("new"));
+    // One typed cell is one change, there and then.
+    grid.setText(QStringLiteral("typed"));
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(GridTest, HeaderCellsAreTheViewsHeaders)
@@ -205,22 +214,26 @@ TEST_F(GridTest, HeaderCellsAreTheViewsHeaders)
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("1"));
 }
 
-TEST_F(GridTest, TheViewFollowsTheCurrentCellOnceControlReturns)
+TEST_F(GridTest, TheViewFollowsTheCurrentCell)
 {
     addRows(400);
     grid.show();
     grid.setRow(350);
     grid.setCol(2);
-    EXPECT_NE(grid.currentIndex().row(), 349); // not moved on each call
-    QCoreApplication::processEvents();
     EXPECT_EQ(grid.currentIndex(), grid.model()->index(349, 1));
     EXPECT_TRUE(grid.viewport()->rect().intersects(grid.visualRect(grid.currentIndex())));
+    grid.setCurrentCell(20, 3);
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(19, 2));
 
     grid.setRow(0); // a header cell: the view shows no current item
-    QCoreApplication::processEvents();
     EXPECT_FALSE(grid.selectionModel()->hasSelection());
     EXPECT_EQ(grid.row(), 0);
-    EXPECT_EQ(grid.col(), 2);
+    EXPECT_EQ(grid.col(), 3);
+    // Nor does the focus move it there.
+    grid.setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.row(), 0);
+    EXPECT_FALSE(grid.selectionModel()->hasSelection());
 }
 
 TEST_F(GridTest, TheUserPicksTheCurrentCellWithTheMouseButNotAHeader)
@@ -411,14 +424,13 @@ TEST(GridScaleTest, ThirtyTwoThousandRowsAppendRewriteAndRemoveInBulk)
     grid.setCols(7);
     grid.setRows(1);
     QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    std::vector<QString> appended;
     for (int r = 1; r <= 32767; ++r)
-        grid.addItem(QStringLiteral("\t%1\tx").arg(r));
-    for (int r = 1; r < grid.rows(); ++r) {
-        grid.setRow(r);
-        grid.setCol(5);
-        grid.setText(QStringLiteral("y"));
-    }
-    grid.flush();
+        appended.insert(appended.end(), {QString(), QString::number(r), QStringLiteral("x")});
+    grid.addRows(appended, 3);
+    const std::vector<QString> rewritten(32767, QStringLiteral("y"));
+    grid.setCells(1, 5, 1, rewritten);
+    EXPECT_EQ(grid.textMatrix(32767, 5), QStringLiteral("y"));
     EXPECT_EQ(grid.model()->rowCount(), 32767);
     grid.removeItems(1, grid.rows() - 2);
     EXPECT_EQ(grid.rows(), 2);

@@ -196,8 +196,9 @@ const RejectedKey kRejectedKeys[] = {
     {"Return", click(Qt::Key_Return), "13"},
     {"KeypadEnter", click(Qt::Key_Enter), "13"},
     {"Escape", click(Qt::Key_Escape), "27"},
-    {"CtrlV", click(Qt::Key_V, Qt::ControlModifier), "22"},
-    {"CtrlVWithControlCode", press(Qt::Key_V, 0x16, Qt::ControlModifier), "22"},
+    // Ctrl+V is Paste, a command of the grids that never reaches typing.
+    {"CtrlB", click(Qt::Key_B, Qt::ControlModifier), "2"},
+    {"CtrlBWithControlCode", press(Qt::Key_B, 0x02, Qt::ControlModifier), "2"},
     {"CtrlA", click(Qt::Key_A, Qt::ControlModifier), "1"},
     {"CtrlShiftX", click(Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier), "24"},
     {"SlashBelowDigits", click('/'), "47"},

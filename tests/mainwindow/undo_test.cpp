@@ -136,14 +136,18 @@ class UndoStepTest : public UndoTest, public ::testing::WithParamInterface<StepC
 
 const StepCase kSteps[] = {
     {"TypingIntoOneCell", [](UndoTest& t) { t.select(t.fixture.info(), 2, InfoCol::LoanAmount); },
-     [](UndoTest& t) { t.type(t.fixture.info(), QStringLiteral("\b\b\b\b\b\b9500.5")); }},
+     [](UndoTest& t) {
+         t.type(t.fixture.info(), QStringLiteral("\b\b\b\b\b\b9500.5"));
+     }},
     {"TypingAnExtra",
      [](UndoTest& t) {
          t.fixture.click("cmdCalcPay");
          t.fixture.click("cmdExpand");
          t.select(t.fixture.results(), 4, ResultsCol::Extra);
      },
-     [](UndoTest& t) { t.type(t.fixture.results(), QStringLiteral("2500")); }},
+     [](UndoTest& t) {
+         t.type(t.fixture.results(), QStringLiteral("2500"));
+     }},
     {"CalculatePayment", [](UndoTest&) {},
      [](UndoTest& t) {
          t.fixture.click("cmdCalcPay");
@@ -443,9 +447,9 @@ TEST_F(ContextMenuTest, ListsTheCommandsOfTheList)
     }
     if (!shown.isEmpty() && shown.back() == u'-')
         shown.removeLast();
-    EXPECT_EQ(shown,
-              (QStringList{"[Undo]", "[Redo]", "-", "New Property", "Delete Property", "[Move Up]",
-                           "Move Down", "[Move to Top (the property Calculate Payment and Expand use)]"}));
+    EXPECT_EQ(shown, (QStringList{"[Undo]", "[Redo]", "-", "Copy", "Paste", "-", "New Property",
+                                  "Delete Property", "[Move Up]", "Move Down",
+                                  "[Move to Top (the property Calculate Payment and Expand use)]"}));
 }
 
 TEST_F(ContextMenuTest, OpensByRightClickMenuKeyAndShiftF10AndActsOnTheRow)

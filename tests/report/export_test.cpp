@@ -144,10 +144,16 @@ TEST(ExportTest, PdfHoldsTitleHeaderOnEveryPageAndTotals)
     ExportFixture fixture("Harbour View\t200000\t4.2\t25\t\r\n");
     fixture.window.click("cmdCalcPay");
     fixture.window.click("cmdExpand");
+    type(fixture.window.results(), 12, ResultsCol::Extra, QStringLiteral("5000"));
+    fixture.window.click("cmdExpand");
     fixture.run("actionExportPdf", QStringLiteral("schedule.pdf"));
     ASSERT_TRUE(fixture.window.feedback.messages.isEmpty())
         << fixture.window.feedback.messages.join('\n').toStdString();
-    const QStringList pages = pdfPages(fixture.out.filePath(QStringLiteral("schedule.pdf")));
+    const QString pdf = fixture.out.filePath(QStringLiteral("schedule.pdf"));
+    // Kept for a look at its pages (pdftoppm) when asked for.
+    if (const QString keep = qEnvironmentVariable("QUILLMERE_SCREENSHOT_DIR"); !keep.isEmpty())
+        QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("schedule.pdf")));
+    const QStringList pages = pdfPages(pdf);
     ASSERT_GE(pages.size(), 5);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Repayment schedule: Harbour View")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Loan amount: 200000")));

@@ -305,9 +305,12 @@ TEST(ChartDataTest, YearBarsSpanSeveralYearsWhenThereAreMany)
         years.push_back({y, 1.0, 2.0});
     const QList<YearBar> bars = yearBars(years, 40);
     ASSERT_EQ(bars.size(), 32);
-    EXPECT_EQ(bars[0].label, QStringLiteral("1\u20133"));
+    EXPECT_EQ(bars[0].label, QStringLiteral("1"));
+    EXPECT_EQ(bars[0].years, 3);
     EXPECT_EQ(bars[0].interest, 3.0);
-    EXPECT_EQ(bars.last().label, QStringLiteral("94\u201395"));
+    EXPECT_EQ(bars[1].label, QStringLiteral("4"));
+    EXPECT_EQ(bars.last().label, QStringLiteral("94"));
+    EXPECT_EQ(bars.last().years, 2);
     EXPECT_EQ(bars.last().capital, 4.0);
     EXPECT_EQ(yearBars({{1, 1.0, 1.0}}, 40)[0].label, QStringLiteral("1"));
 }

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# On a real X server with a window manager: the loan overview opens with F9 as a
+# window of its own and draws its charts; Copy puts text/plain and text/html on
+# the X11 clipboard, where other programs read them; Paste takes text from there.
+# With QUILLMERE_SCREENSHOT_DIR set, the overview's screenshot is kept there.
+#
+#   report_test.sh PROGRAM README
+source "$(dirname "$0")/xsession.sh"
+program=$1
+readme=$2
+command -v xclip >/dev/null || fail "xclip is missing (tools/setup.sh installs it)"
+command -v import >/dev/null || fail "import is missing (imagemagick; tools/setup.sh installs it)"
+
+mkdir "$work/program"
+cp "$program" "$work/program/quillmere"
+cp "$readme" "$work/program/readme.html"
+printf 'Harbour View\t200000\t4.2\t25\t\r\n' >"$work/program/properties.txt"
+
+start_desktop
+start_program "$work/program/quillmere"
+expect_captions "Quillmere" "the main window is captioned Quillmere"
+main=$(window_captioned Quillmere)
+xdotool windowactivate --sync "$main"
+
+# Calculate Payment (120, 840 twips; 1935 by 255), then Expand (2520, 840; 1095 by 255).
+click_at "$main" 72 64
+click_at "$main" 204 64
+
+# The schedule stands at 0, 1200 twips under a header row of 16 pixels; its
+# column 0 is 100 twips wide and the others 1250. Row 1's Balance cell:
+click_at "$main" 131 104
+xdotool key --clearmodifiers ctrl+c
+clipboard_is() { [ "$(xclip -o -selection clipboard -t "$1" 2>/dev/null | tr -d '\r')" = "$2" ]; }
+within 5 clipboard_is text/plain "200,000.00" ||
+    fail "Copy put \"$(xclip -o -selection clipboard -t text/plain 2>&1)\" on the clipboard"
+echo "ok: Copy puts the cell's text on the X11 clipboard"
+xclip -o -selection clipboard -t text/html | grep -q '<td>200,000.00</td>' ||
+    fail "the clipboard's text/html holds no table cell: $(xclip -o -selection clipboard -t text/html 2>&1)"
+echo "ok: Copy puts an HTML table on the X11 clipboard"
+
+# Paste from another program into row 2's Extra cell, then copy it back.
+printf '1000\r\n2500\r\n' | xclip -i -selection clipboard
+within 5 clipboard_is text/plain $'1000\n2500' || fail "xclip did not take the clipboard"
+click_at "$main" 464 120
+xdotool key --clearmodifiers ctrl+v
+xdotool key --clearmodifiers shift+Down ctrl+c
+within 5 clipboard_is text/plain $'1000\n2500' ||
+    fail "Paste wrote \"$(xclip -o -selection clipboard -t text/plain 2>&1)\" into the Extra cells"
+echo "ok: Paste takes the lines of another program's clipboard"
+click_at "$main" 204 64
+
+# F9: the overview, a window of its own beside the main window.
+xdotool windowactivate --sync "$main" key --clearmodifiers F9
+expect_captions $'Loan Overview\nQuillmere' "F9 opens a window captioned Loan Overview"
+overview=$(window_captioned "Loan Overview")
+xdotool windowactivate --sync "$overview"
+sleep 1
+shot=${QUILLMERE_SCREENSHOT_DIR:-$work}/overview.png
+import -window "$overview" "$shot"
+colours=$(convert "$shot" -format '%k' info:)
+((colours > 30)) || fail "the overview shows only $colours colours: its charts are not drawn"
+echo "ok: the overview draws its charts ($colours colours in $shot)"
+
+close_window "$overview"
+expect_captions "Quillmere" "closing the overview leaves the main window"
+close_window "$main"
+expect_exit "closing the main window ends the program"
