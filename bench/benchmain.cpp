@@ -4,6 +4,7 @@
 // Runs headless on the offscreen platform unless QT_QPA_PLATFORM says otherwise,
 // in en_US so every amount has the same text on every machine.
 
+#include "budgets.h"
 #include "figures.h"
 #include "memoryfigure.h"
 #include "verdicts.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -28,6 +30,11 @@ int main(int argc, char** argv)
 
     if (argc > 1 && quillmere::bench::isMemoryProbe(argv[1]))
         return quillmere::bench::runMemoryProbe(argv[1]);
+    // The budgets, timed in pairs; a missed budget is reported, not an exit code.
+    if (argc > 1 && quillmere::bench::isBudgetsArgument(argv[1])) {
+        const int missed = quillmere::bench::runBudgets(argv[1]);
+        return std::strncmp(argv[1], "--budgets", 9) == 0 ? 0 : missed;
+    }
 
     // Five repetitions of every figure by default, and the medians in the closing
     // table; flags given on the command line come later and win.

@@ -238,14 +238,14 @@ void loadBigList(benchmark::State& state)
         const auto start = Clock::now();
         try {
             loaded = loadProperties(path);
-            appendProperties(*grid, loaded.properties);
+            appendProperties(*grid, std::move(loaded.properties));
         } catch (const std::exception& error) {
             failure = error.what();
         }
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
-        if (failure.empty() && (loaded.lineCount() != kPropertyLines || grid->rows() != kPropertyLines + 1))
-            failure = "read " + std::to_string(loaded.lineCount()) + " lines";
+        if (failure.empty() && grid->rows() != kPropertyLines + 1)
+            failure = "read " + std::to_string(grid->rows() - 1) + " lines";
         if (!failure.empty()) {
             skip(state, "Load failed: " + failure);
             break;

@@ -13,8 +13,11 @@
 #include "report/scheduletable.h"
 
 #include <QChartView>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineSeries>
+#include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
 #include <QValueAxis>
@@ -160,6 +163,38 @@ void pdfExport(benchmark::State& state)
     }
 }
 
+// The same two texts written afresh (a copy of each, built beforehand), then
+// handed to the clipboard: what any copy of the schedule costs.
+void copyFloor(benchmark::State& state)
+{
+    ExpandedWindow w;
+    const ScheduleTexts texts(gridOf(*w.window, "GrdResults"), gridOf(*w.window, "grdTotals"));
+    const QString plain = toTabSeparated(texts);
+    const QString html = toHtmlTable(texts, 1);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto* data = new QMimeData;
+        data->setText(QString(plain.constData(), plain.size()));
+        data->setHtml(QString(html.constData(), html.size()));
+        QGuiApplication::clipboard()->setMimeData(data);
+        state.SetIterationTime(secondsBetween(start, Clock::now()));
+    }
+}
+
+void copySchedule(benchmark::State& state)
+{
+    ExpandedWindow w;
+    if (!w.ok()) {
+        skip(state, "Expand failed: " + w.feedback.firstComplaint());
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        w.window->copySchedule();
+        state.SetIterationTime(secondsBetween(start, Clock::now()));
+    }
+}
+
 // A bare QChartView with the 32,767 balances as one line, until its first paint.
 void chartFloor(benchmark::State& state)
 {
@@ -215,6 +250,8 @@ void overviewFirstPaint(benchmark::State& state)
 
 void registerExportFigures()
 {
+    timed(benchmark::RegisterBenchmark(name::kCopyFloor, copyFloor))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kCopy, copySchedule))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kCsvFloor, csvFloor))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kCsv, csvExport))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kPdfFloor, pdfFloor))->Iterations(2);

@@ -90,6 +90,8 @@ const std::vector<Comparison>& comparisons()
          "Expand, 32,767 months", name::kExpand32767, std::nullopt},
         {"Grid: RemoveItem(1) until 2 of 8,193 rows are left, then flush", name::kGridRemoveEach,
          "RemoveItems(1, 8,191), one call, then flush", name::kGridRemoveBulkShort, std::nullopt},
+        {"Copy Schedule, 32,767 months", name::kCopy,
+         "the same texts copied afresh and handed to the clipboard", name::kCopyFloor, 3.0},
         {"Export CSV, 32,767 months", name::kCsv, "write the same bytes once and fdatasync", name::kCsvFloor,
          3.0},
         {"Export PDF, 32,767 months", name::kPdf, "the same rows as one text each on as many PDF pages",

@@ -5,4 +5,11 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake --preset default
 cmake --build --preset default
-exec build/default/src/app/quillmere "$@"
+# Qt wants a private runtime folder, which a desktop session provides and a bare
+# login may not.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+build/default/src/app/quillmere "$@"

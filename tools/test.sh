@@ -3,17 +3,104 @@
 # then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and each fuzz target for a few seconds over its seed corpus. Any failure, and any
 # sanitizer report, fails the run.
+#
+# It prints one line per step and per test program, every skipped test with its
+# reason, and what failed in full; the whole output of each step is kept in
+# build/<preset>/logs/. CTEST_PARALLEL_LEVEL sets how many tests run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 export QT_QPA_PLATFORM=offscreen
-cmake --preset default
-cmake --build --preset default
-ctest --preset default
 
+# Qt wants a private runtime folder, which a desktop session provides and CI does not.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+
+jobs=()
+if [ -n "${CTEST_PARALLEL_LEVEL:-}" ]; then
+    jobs=(-j "$CTEST_PARALLEL_LEVEL")
+fi
+
+# step LOG TITLE COMMAND...: runs a command into its log; prints the title, and the
+# log when the command fails.
+step()
+{
+    local log=$1 title=$2
+    shift 2
+    local started=$SECONDS
+    if "$@" >"$log" 2>&1; then
+        printf '%-60s %5d s\n' "$title" $((SECONDS - started))
+    else
+        printf '%-60s FAILED\n' "$title"
+        cat "$log"
+        exit 1
+    fi
+}
+
+build_and_test()
+{
+    local preset=$1 title=$2
+    local logs=build/$preset/logs
+    mkdir -p "$logs"
+    step "$logs/configure.log" "$title: configure (build/$preset)" cmake --preset "$preset"
+    step "$logs/build.log" "$title: build" cmake --build --preset "$preset"
+    # The compiler's warnings are shown even when the build succeeds.
+    grep -A3 -E '(warning|Warning):' "$logs/build.log" || true
+
+    echo "$title: tests"
+    local status=0 started=$SECONDS
+    rm -f "$logs/tests.xml"
+    ctest --preset "$preset" "${jobs[@]}" --output-junit "$PWD/$logs/tests.xml" >"$logs/ctest.log" 2>&1 || status=$?
+    ctest --preset "$preset" --show-only=json-v1 >"$logs/tests.json"
+    rm -f "$logs/skipped.txt"
+    if [ -f "$logs/tests.xml" ]; then
+        awk -v rerun="$logs/skipped.txt" -f tools/testsummary.awk "$logs/tests.json" "$logs/tests.xml"
+    fi
+    if ((status != 0)); then
+        echo "$title: tests FAILED (the whole output: $logs/ctest.log)"
+        # What ctest says beyond the tests' own output, such as a test that never ran.
+        sed -n '/tests passed/,$p' "$logs/ctest.log"
+        exit "$status"
+    fi
+    printf '%-60s %5d s\n' "$title: tests passed" $((SECONDS - started))
+}
+
+# Tests that skip themselves when run by root (who reads and writes any file) run
+# again as an unprivileged user, so that CI, which runs as root, runs them too.
+rerun_unprivileged()
+{
+    local preset=$1 logs=build/$1/logs
+    [ "$(id -u)" -eq 0 ] && [ -s "$logs/skipped.txt" ] || return 0
+    echo "Skipped tests again as the unprivileged user nobody"
+    local home failed=0 program filter
+    home=$(mktemp -d)
+    chown 65534:65534 "$home"
+    while IFS=$'\t' read -r program filter; do
+        if setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$home" XDG_RUNTIME_DIR="$home" \
+            "$program" --gtest_filter="$filter" >"$logs/unprivileged.log" 2>&1 &&
+            ! grep -q '^\[  SKIPPED \]' "$logs/unprivileged.log"; then
+            echo "  passed as nobody: $filter"
+        elif grep -q '^\[  SKIPPED \]' "$logs/unprivileged.log"; then
+            echo "  still skipped as nobody: $filter"
+        else
+            echo "  FAILED as nobody: $filter"
+            cat "$logs/unprivileged.log"
+            failed=1
+        fi
+    done <"$logs/skipped.txt"
+    rm -rf "$home"
+    return "$failed"
+}
+
+build_and_test default "Default build"
+rerun_unprivileged default
 # The sanitizer options come with the presets (CMakePresets.json).
-cmake --preset asan
-cmake --build --preset asan
-ctest --preset asan
+build_and_test asan "ASan+UBSan build"
 
-tools/fuzz.sh "${QUILLMERE_FUZZ_SECONDS:-5}"
+mkdir -p build/fuzz/logs
+step build/fuzz/logs/fuzz.log "Fuzz targets, ${QUILLMERE_FUZZ_SECONDS:-5} s each" \
+    tools/fuzz.sh "${QUILLMERE_FUZZ_SECONDS:-5}"
+grep -E '^fuzz_[a-z]+: passed' build/fuzz/logs/fuzz.log | sed 's/^/  /'

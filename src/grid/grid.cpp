@@ -176,6 +176,12 @@ void Grid::addRows(std::span<const QString> cells, int perRow)
     m_model->appendRows(cells, perRow);
 }
 
+void Grid::addRows(int count, const std::function<void(int index, std::span<QString> cells)>& fill)
+{
+    OwnChange own(m_applyingOwnChange);
+    m_model->appendRows(count, fill);
+}
+
 void Grid::setCells(int row, int col, int width, std::span<const QString> texts)
 {
     if (width <= 0 || texts.empty())

@@ -72,6 +72,9 @@ public:
     // Appends cells.size() / perRow rows in one step, each from perRow of the
     // texts as addRow takes them.
     void addRows(std::span<const QString> cells, int perRow);
+    // Appends count rows in one step, fill writing the cols() cells of each row
+    // (its index among them, from 0) in place.
+    void addRows(int count, const std::function<void(int index, std::span<QString> cells)>& fill);
     // Writes a block of cells, rows of `width` texts each, the first at (row, col),
     // in one step; the current cell does not move. A block outside the grid throws
     // GridRangeError and writes nothing.

@@ -167,7 +167,8 @@ void GridModel::appendRow(const QString& tabbedText)
 void GridModel::appendRow(std::span<const QString> fields)
 {
     const auto kept = static_cast<std::ptrdiff_t>(std::min(fields.size(), static_cast<std::size_t>(m_cols)));
-    appendRowsWith(1, [&](std::vector<QString>::iterator cells) { std::copy_n(fields.begin(), kept, cells); });
+    appendRowsWith(1,
+                   [&](std::vector<QString>::iterator cells) { std::copy_n(fields.begin(), kept, cells); });
 }
 
 void GridModel::appendRows(std::span<const QString> fields, int perRow)
@@ -181,6 +182,15 @@ void GridModel::appendRows(std::span<const QString> fields, int perRow)
             const auto row = fields.begin() + static_cast<std::ptrdiff_t>(r) * perRow;
             std::copy_n(row, kept, cells + static_cast<std::ptrdiff_t>(r) * m_cols);
         }
+    });
+}
+
+void GridModel::appendRows(int count, const std::function<void(int index, std::span<QString> cells)>& fill)
+{
+    const auto cols = static_cast<std::size_t>(m_cols);
+    appendRowsWith(count, [&](std::vector<QString>::iterator cells) {
+        for (int r = 0; r < count; ++r)
+            fill(r, std::span<QString>(&cells[static_cast<std::ptrdiff_t>(r * cols)], cols));
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     // Appends fields.size() / perRow rows at once, each from perRow of the fields
     // as appendRow takes them.
     void appendRows(std::span<const QString> fields, int perRow);
+    // Appends count rows at once, fill writing the cols() cells of each.
+    void appendRows(int count, const std::function<void(int index, std::span<QString> cells)>& fill);
     void removeRowsAt(int row, int count);
 
     // Rows from row on, put in with the given cells (whole rows, cols() to a row),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/cellvalue.h"
 #include "common/property.h"
 #include "loan/loanmath.h"
 
@@ -59,6 +60,10 @@ Schedule computeSchedule(const PropertyRow& first, int scheduleRows, const QList
 class MonthRowTexts {
 public:
     static constexpr int kCount = 5;
+    // How the amounts are written: FormatAmount; the benchmark passes QLocale's
+    // own formatter to measure what that cost.
+    using AmountFormat = QString (*)(double);
+    explicit MonthRowTexts(AmountFormat format = FormatAmount) : m_format(format) {}
     const std::array<QString, kCount>& texts(const MonthFigures& month);
 
 private:
@@ -68,6 +73,7 @@ private:
     };
     const QString& amount(int column, double value);
 
+    AmountFormat m_format;
     std::array<QString, kCount> m_texts;
     std::array<Cached, kCount> m_cached;
 };

@@ -176,8 +176,9 @@ void Form1::LoadProperties()
         return;
     }
     m_encoding = loaded.encoding;
-    appendProperties(*grdInfo, loaded.properties);
-    if (loaded.lineCount() == 0)
+    const bool noLine = loaded.lineCount() == 0;
+    appendProperties(*grdInfo, std::move(loaded.properties));
+    if (noLine)
         grdInfo->addItem(QStringLiteral("\tProp 1\t850000\t750000\t8.75\t7200"));
     grdInfo->setCol(InfoCol::Name);
     grdInfo->setRow(kFirstPropertyRow);

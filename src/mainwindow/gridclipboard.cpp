@@ -47,9 +47,10 @@ qsizetype refusedCharacter(const QString& field)
 
 QMimeData* cellsMimeData(const TextRows& texts, int headerRows)
 {
+    SheetTexts sheet = toSheetTexts(texts, headerRows);
     auto* data = new QMimeData;
-    data->setText(toTabSeparated(texts));
-    data->setHtml(toHtmlTable(texts, headerRows));
+    data->setText(sheet.plain);
+    data->setHtml(sheet.html);
     return data;
 }
 

@@ -12,16 +12,13 @@
 
 namespace quillmere {
 
-void appendProperties(Grid& info, const PropertyList& properties)
+void appendProperties(Grid& info, PropertyList properties)
 {
-    // Column 0 stays blank; the fields fill columns 1 to 5.
-    std::vector<QString> cells(static_cast<std::size_t>(properties.size()) * InfoCol::Count);
-    auto cell = cells.begin();
-    for (const PropertyRow& property : properties) {
-        cell = std::copy(property.fields.begin(), property.fields.end(), cell + InfoCol::Name);
-        cell += InfoCol::Count - 1 - InfoCol::Payment;
-    }
-    info.addRows(cells, InfoCol::Count);
+    info.addRows(static_cast<int>(properties.size()), [&](int index, std::span<QString> cells) {
+        PropertyRow& property = properties[index];
+        for (int c = InfoCol::Name; c <= InfoCol::Payment && c < static_cast<int>(cells.size()); ++c)
+            cells[static_cast<std::size_t>(c)] = std::move(property.field(c));
+    });
 }
 
 PropertyList propertyList(const Grid& info)
@@ -57,7 +54,8 @@ void calculatePayment(Grid& info)
     info.setCurrentCell(kFirstPropertyRow, InfoCol::Payment);
 }
 
-loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals)
+loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
+                              loan::MonthRowTexts::AmountFormat format)
 {
     const PropertyRow first = firstProperty(info);
     const int rows = results.rows();
@@ -74,7 +72,7 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals)
     // "Payment" cell of the last row rewritten. A month that failed stops the
     // run: the months before it are written all the same.
     constexpr int kWritten = ResultsCol::Payment - ResultsCol::Month + 1;
-    loan::MonthRowTexts texts;
+    loan::MonthRowTexts texts(format);
     std::vector<QString> rewritten;
     std::vector<QString> appended;
     for (const loan::MonthFigures& month : schedule.months) {
@@ -94,8 +92,8 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals)
         std::rethrow_exception(schedule.failure);
 
     const loan::ScheduleTotals& sums = schedule.totals;
-    const std::array<QString, 4> sumTexts{FormatAmount(sums.interest), FormatAmount(sums.capital),
-                                          FormatAmount(sums.payments), FormatAmount(sums.extra)};
+    const std::array<QString, 4> sumTexts{format(sums.interest), format(sums.capital), format(sums.payments),
+                                          format(sums.extra)};
     totals.setCells(kTotalsRow, ResultsCol::Interest, static_cast<int>(sumTexts.size()), sumTexts);
     totals.setCurrentCell(kTotalsRow, ResultsCol::Extra);
     return schedule;

@@ -20,8 +20,9 @@ class Grid;
 // whatever was written before the failing step.
 
 // Appends one row to the property list for each property, its fields in columns
-// 1 to 5; column 0 stays blank. The current cell does not move.
-void appendProperties(Grid& info, const PropertyList& properties);
+// 1 to 5, in one step; column 0 stays blank. The current cell does not move. The
+// fields are moved into the grid: pass a list that is no longer needed.
+void appendProperties(Grid& info, PropertyList properties);
 
 // The property list as grdInfo holds it now: one property for each row under the
 // header row, its fields taken from columns 1 to 5.
@@ -43,7 +44,9 @@ void calculatePayment(Grid& info);
 // the "Payment" cell of the last row rewritten; that of the totals on "Extra".
 // When a month fails, the months before it stay written and the totals keep
 // their texts. Returns the schedule written, for the views that follow it.
-loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals);
+// The amounts are written by format (FormatAmount; see loan::MonthRowTexts).
+loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
+                              loan::MonthRowTexts::AmountFormat format = FormatAmount);
 
 // Clear: shortens the schedule to one blank row and blanks the totals. The current
 // cells end on the "Extra" cells of that row and of the totals.

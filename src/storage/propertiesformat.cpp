@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <string>
+#include <array>
 
 namespace quillmere {
 
@@ -81,15 +81,24 @@ LoadResult parsePropertyList(QByteArrayView bytes)
     result.properties.reserve(lines.size());
     // The tab is the same byte in every encoding the file may be in, and no other
     // character's bytes hold it: each field is decoded on its own, straight from
-    // the file's bytes.
+    // the file's bytes. A field with the bytes of the same field of the line
+    // before (a rate, a term, an amount that repeat down the list) shares its text.
+    std::array<QByteArrayView, PropertyRow::kFieldCount> previousBytes;
+    std::array<QString, PropertyRow::kFieldCount> previousText;
     for (const QByteArrayView line : lines) {
         PropertyRow& property = result.properties.emplace_back();
         qsizetype from = 0;
-        for (QString& field : property.fields) {
+        for (std::size_t i = 0; i < property.fields.size(); ++i) {
             const qsizetype tab = line.indexOf('\t', from);
             const qsizetype end = tab < 0 ? line.size() : tab;
-            if (end > from)
-                field = decoder.decode(line.sliced(from, end - from));
+            if (end > from) {
+                const QByteArrayView bytes = line.sliced(from, end - from);
+                if (bytes != previousBytes[i]) {
+                    previousText[i] = decoder.decode(bytes);
+                    previousBytes[i] = bytes;
+                }
+                property.fields[i] = previousText[i];
+            }
             if (tab < 0)
                 break;
             from = tab + 1;
@@ -100,33 +109,45 @@ LoadResult parsePropertyList(QByteArrayView bytes)
 
 QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encoding)
 {
+    // Most cells are plain ASCII, which every encoding writes as itself, one byte a
+    // character: the bytes are sized for that at once and written in one pass, and
+    // a cell that is not ASCII goes through the encoder and makes room for itself.
+    const QByteArrayView bom = byteOrderMark(encoding);
+    qsizetype size = bom.size();
+    for (const PropertyRow& property : properties) {
+        if (property.name().isEmpty())
+            continue;
+        for (const QString& field : property.fields)
+            size += field.size();
+        size += PropertyRow::kFieldCount - 1 + 2; // the tabs and CR LF
+    }
+    if (size == bom.size())
+        return {}; // a list without a row to write leaves a file of zero length, byte order mark or not
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* out = std::copy(bom.begin(), bom.end(), bytes.data());
+
     TextEncoder encoder(encoding);
     QByteArray encoded; // the bytes of one cell that is not plain ASCII
-    const QByteArrayView bom = byteOrderMark(encoding);
-    std::string bytes(bom.data(), static_cast<std::size_t>(bom.size()));
-    // Room for a typical line a row, so the list is not copied as it grows.
-    bytes.reserve(static_cast<std::size_t>(bom.size()) + static_cast<std::size_t>(properties.size()) * 64);
     const auto appendCell = [&](int row, int col, const QString& text) {
-        // Most cells are plain ASCII, which every encoding writes as itself.
-        const std::size_t start = bytes.size();
-        const std::size_t length = static_cast<std::size_t>(text.size());
-        bytes.resize(start + length);
-        char* const out = bytes.data() + start;
+        const qsizetype length = text.size();
         const QChar* const in = text.constData();
         char16_t wide = 0;
-        for (std::size_t i = 0; i < length; ++i) {
+        for (qsizetype i = 0; i < length; ++i) {
             const char16_t c = in[i].unicode();
             wide |= c;
             out[i] = static_cast<char>(c);
         }
-        if (wide >= 0x80) {
-            bytes.resize(start);
-            encoded.clear();
-            if (const std::optional<qsizetype> bad = encoder.append(encoded, text))
-                throw UnencodableTextError(
-                    unencodableMessage(row, col, characterForMessage(text, *bad), encoding));
-            bytes.append(encoded.constData(), static_cast<std::size_t>(encoded.size()));
+        if (wide < 0x80) {
+            out += length;
+            return;
         }
+        encoded.clear();
+        if (const std::optional<qsizetype> bad = encoder.append(encoded, text))
+            throw UnencodableTextError(
+                unencodableMessage(row, col, characterForMessage(text, *bad), encoding));
+        const qsizetype at = out - bytes.constData();
+        bytes.resize(bytes.size() + encoded.size() - length);
+        out = std::copy(encoded.cbegin(), encoded.cend(), bytes.data() + at);
     };
     int row = kFirstPropertyRow - 1;
     for (const PropertyRow& property : properties) {
@@ -135,15 +156,14 @@ QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encod
             continue;
         appendCell(row, InfoCol::Name, property.name());
         for (int col = InfoCol::Name + 1; col <= InfoCol::Payment; ++col) {
-            bytes.push_back('\t');
+            *out++ = '\t';
             appendCell(row, col, property.field(col));
         }
-        bytes.append("\r\n");
+        *out++ = '\r';
+        *out++ = '\n';
     }
-    // A list without a row to write leaves a file of zero length, byte order mark or not.
-    if (bytes.size() == static_cast<std::size_t>(bom.size()))
-        return {};
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    bytes.truncate(out - bytes.constData());
+    return bytes;
 }
 
 } // namespace quillmere

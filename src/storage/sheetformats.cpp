@@ -27,54 +27,105 @@ TextTable TextTable::copyOf(const TextRows& rows)
 
 namespace {
 
-void appendCellText(QString& out, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            out.append(u' ');
-        else
-            out.append(c);
+// Writes texts into a QString sized in advance, one character at a time.
+class TextWriter {
+public:
+    explicit TextWriter(qsizetype capacity) : m_out(capacity, Qt::Uninitialized), m_to(m_out.data()) {}
+    void put(char16_t c) { *m_to++ = QChar(c); }
+    void put(QLatin1StringView text)
+    {
+        for (const char c : text)
+            *m_to++ = QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
     }
-}
+    void put(const QString& text)
+    {
+        std::copy(text.cbegin(), text.cend(), m_to);
+        m_to += text.size();
+    }
+    QString take()
+    {
+        m_out.truncate(m_to - m_out.constData());
+        return std::move(m_out);
+    }
+
+private:
+    QString m_out;
+    QChar* m_to;
+};
 
 } // namespace
 
-QString toTabSeparated(const TextRows& table)
+SheetTexts toSheetTexts(const TextRows& table, int headerRows)
 {
-    QString out;
+    const QLatin1StringView start("<html><head><meta charset=\"utf-8\"></head><body><table>\n");
+    const QLatin1StringView end("</table></body></html>\n");
+    // Room enough: a character takes at most six in HTML ("&quot;"), and a cell
+    // nine more.
     qsizetype size = 0;
     for (int r = 0; r < table.rows(); ++r) {
         for (int c = 0; c < table.columns(); ++c)
-            size += table.at(r, c).size() + 1;
-        size += 1;
+            size += table.at(r, c).size();
     }
-    out.reserve(size);
+    const auto rows = static_cast<qsizetype>(table.rows());
+    TextWriter plain(size + rows * (table.columns() + 1));
+    TextWriter html(start.size() + end.size() + size * 6 + rows * (table.columns() * 9 + 10));
+    html.put(start);
     for (int r = 0; r < table.rows(); ++r) {
+        const bool header = r < headerRows;
+        html.put(QLatin1StringView("<tr>"));
         for (int c = 0; c < table.columns(); ++c) {
+            const QString& text = table.at(r, c);
             if (c > 0)
-                out.append(u'\t');
-            appendCellText(out, table.at(r, c));
+                plain.put(u'\t');
+            html.put(header ? QLatin1StringView("<th>") : QLatin1StringView("<td>"));
+            for (const QChar ch : text) {
+                const char16_t u = ch.unicode();
+                switch (u) {
+                case u'\t':
+                case u'\r':
+                case u'\n':
+                    plain.put(u' ');
+                    html.put(u' ');
+                    break;
+                case u'<':
+                    plain.put(u);
+                    html.put(QLatin1StringView("&lt;"));
+                    break;
+                case u'>':
+                    plain.put(u);
+                    html.put(QLatin1StringView("&gt;"));
+                    break;
+                case u'&':
+                    plain.put(u);
+                    html.put(QLatin1StringView("&amp;"));
+                    break;
+                case u'"':
+                    plain.put(u);
+                    html.put(QLatin1StringView("&quot;"));
+                    break;
+                default:
+                    plain.put(u);
+                    html.put(u);
+                }
+            }
+            html.put(header ? QLatin1StringView("</th>") : QLatin1StringView("</td>"));
         }
-        out.append(QLatin1String("\r\n"));
+        plain.put(u'\r');
+        plain.put(u'\n');
+        html.put(QLatin1StringView("</tr>\n"));
     }
-    return out;
+    html.put(end);
+    return {plain.take(), html.take()};
+}
+
+QString toTabSeparated(const TextRows& table)
+{
+    return toSheetTexts(table, 0).plain;
 }
 
 QString toHtmlTable(const TextRows& table, int headerRows)
 {
-    QString out = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><table>\n");
-    for (int r = 0; r < table.rows(); ++r) {
-        const bool header = r < headerRows;
-        out.append(QLatin1String("<tr>"));
-        for (int c = 0; c < table.columns(); ++c) {
-            out.append(header ? QLatin1String("<th>") : QLatin1String("<td>"));
-            out.append(table.at(r, c).toHtmlEscaped());
-            out.append(header ? QLatin1String("</th>") : QLatin1String("</td>"));
-        }
-        out.append(QLatin1String("</tr>\n"));
-    }
-    out.append(QLatin1String("</table></body></html>\n"));
-    return out;
+    return toSheetTexts(table, headerRows).html;
 }
 
 namespace {

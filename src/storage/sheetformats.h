@@ -57,6 +57,13 @@ QString toTabSeparated(const TextRows& table);
 // An HTML table for text/html, the first headerRows rows as header cells.
 QString toHtmlTable(const TextRows& table, int headerRows);
 
+// Both at once, in one pass over the texts.
+struct SheetTexts {
+    QString plain; // as toTabSeparated
+    QString html;  // as toHtmlTable
+};
+SheetTexts toSheetTexts(const TextRows& table, int headerRows);
+
 // How a column is written into a CSV file.
 enum class CsvColumn {
     Text,   // as it stands

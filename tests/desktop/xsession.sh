@@ -31,6 +31,7 @@ cleanup()
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap "exit 143" TERM INT HUP
 
 # A session of its own: a home, a private runtime folder and the real X platform
 # (the tests' default is offscreen, which has no window manager and no captions).
@@ -93,6 +94,13 @@ start_desktop()
 # Starts a program in the session; its pid is in $program_pid.
 start_program()
 {
+    # Under AddressSanitizer: libxkbcommon-x11 copies the X server's atom names with
+    # strndup from replies that hold no NUL after them, which is correct but trips
+    # strict_string_checks. Every other check stays.
+    if [ -n "${ASAN_OPTIONS:-}" ]; then
+        local ASAN_OPTIONS=$ASAN_OPTIONS:strict_string_checks=0
+        export ASAN_OPTIONS
+    fi
     "$@" >"$work/program.log" 2>&1 &
     program_pid=$!
     started+=("$program_pid")

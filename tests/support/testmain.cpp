@@ -5,7 +5,9 @@
 #include "mainwindow/feedback.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,6 +17,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A private runtime folder (mode 0700) where the session gives none, as in CI;
+    // Qt warns without one.
+    QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(quillmere::kApplicationTitle));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -1,0 +1,454 @@
+#include "budgets.h"
+
+#include "benchsupport.h"
+
+#include "common/cellvalue.h"
+#include "common/gridlayout.h"
+#include "grid/grid.h"
+#include "loan/loanmath.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/gridcommands.h"
+#include "storage/propertiesfile.h"
+#include "storage/propertiesformat.h"
+#include "storage/textcodec.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QWidget>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quillmere::bench {
+
+namespace {
+
+constexpr char kBudgetsFlag[] = "--budgets";
+constexpr char kLoadMemoryFlag[] = "--load-memory-probe=";
+constexpr int kLoadLines = 100000;
+constexpr int kMemoryLines = 1000000;
+
+struct Series {
+    std::vector<double> ms;
+    double min() const { return *std::min_element(ms.begin(), ms.end()); }
+    double max() const { return *std::max_element(ms.begin(), ms.end()); }
+    double median() const
+    {
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
+
+struct Paired {
+    Series figure;
+    Series floor;
+    Series ratio; // figure / floor of each pair
+};
+
+using Run = std::function<double()>; // one run, its time in ms; negative when it failed
+
+double msSince(Clock::time_point start)
+{
+    return secondsBetween(start, Clock::now()) * 1e3;
+}
+
+// The figure and its floor, one after the other, runs times, after one run of each to warm up.
+bool measurePaired(int runs, const Run& figure, const Run& floor, Paired& out, std::string& failure)
+{
+    if (figure() < 0 || floor() < 0) {
+        failure = "a warm-up run failed";
+        return false;
+    }
+    for (int i = 0; i < runs; ++i) {
+        const double f = figure();
+        const double g = floor();
+        if (f < 0 || g < 0 || g == 0) {
+            failure = "a run failed";
+            return false;
+        }
+        out.figure.ms.push_back(f);
+        out.floor.ms.push_back(g);
+        out.ratio.ms.push_back(f / g);
+    }
+    return true;
+}
+
+// ---- Expand ----
+
+// Expand on a window fresh from start-up, through the commands' layer, its amounts
+// written by format.
+double expandOnce(const ProgramDir& dir, const Loan& loan, loan::MonthRowTexts::AmountFormat format)
+{
+    RecordingFeedback feedback;
+    auto window = openWindow(dir, feedback);
+    Grid& info = gridOf(*window, "grdInfo");
+    Grid& results = gridOf(*window, "GrdResults");
+    Grid& totals = gridOf(*window, "grdTotals");
+    const auto start = Clock::now();
+    try {
+        expandSchedule(info, results, totals, format);
+    } catch (const std::exception&) {
+        return -1;
+    }
+    const double ms = msSince(start);
+    if (results.rows() != loan.months + 1)
+        return -1;
+    window.reset();
+    settle();
+    return ms;
+}
+
+// The floor: Expand's month arithmetic, each amount written with std::to_chars
+// into one buffer.
+double expandFloorOnce(const Loan& loan, double payment)
+{
+    const auto start = Clock::now();
+    std::string buffer;
+    buffer.reserve(static_cast<std::size_t>(loan.months) * 48);
+    char digits[64];
+    const auto put = [&](double amount) {
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, amount, std::chars_format::fixed, 2).ptr;
+        buffer.append(digits, end);
+        buffer.push_back('\t');
+    };
+    loan::ScheduleRun run(loan.amount, loan::scheduleMonthlyRate(loan.ratePercent), payment);
+    for (int month = 1; month <= loan.months; ++month) {
+        const loan::MonthFigures& m = run.step();
+        if (!m.counted())
+            continue;
+        put(m.balance);
+        put(m.interest);
+        put(m.capital);
+        put(m.payment);
+    }
+    for (const double total : {run.totals().interest, run.totals().capital, run.totals().payments})
+        put(total);
+    const double ms = msSince(start);
+    return buffer.empty() ? -1 : ms;
+}
+
+// ---- Load ----
+
+QByteArray bigList(int lines)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(lines) * 50);
+    for (int i = 1; i <= lines; ++i)
+        bytes += "Bench Street " + QByteArray::number(i) + "\t250000\t4.5\t30\t1,266.71\r\n";
+    return bytes;
+}
+
+// A grid laid out like grdInfo, in a shown window.
+struct InfoGrid {
+    InfoGrid()
+    {
+        grid = new Grid(&window);
+        grid->setCols(InfoCol::Count);
+        grid->setRows(1);
+        grid->resize(385, 41);
+        window.show();
+        settle();
+    }
+    QWidget window;
+    Grid* grid = nullptr;
+};
+
+// Load as the window does it: the file read into the property list, the list into the grid.
+double loadOnce(const QString& path)
+{
+    InfoGrid info;
+    const auto start = Clock::now();
+    try {
+        appendProperties(*info.grid, loadProperties(path).properties);
+    } catch (const std::exception&) {
+        return -1;
+    }
+    const double ms = msSince(start);
+    return info.grid->rows() == kLoadLines + 1 ? ms : -1;
+}
+
+// Load as it was before the property list: each line decoded behind a tab, the
+// text cut at its tabs again into the cells of a row, and the rows handed to the
+// view in one step, as its batched appends did.
+double loadBeforeOnce(const QString& path)
+{
+    InfoGrid info;
+    const auto start = Clock::now();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    const TextEncoding encoding = detectEncoding(bytes);
+    TextDecoder decoder(encoding);
+    const QList<QByteArrayView> lines =
+        splitLines(QByteArrayView(bytes).sliced(byteOrderMark(encoding).size()));
+    std::vector<QString> cells(static_cast<std::size_t>(lines.size()) * InfoCol::Count);
+    auto cell = cells.begin();
+    for (const QByteArrayView line : lines) {
+        const QString text = decoder.decode(line, u"\t");
+        qsizetype from = 0;
+        for (int col = 0; col < InfoCol::Count; ++col) {
+            const qsizetype tab = text.indexOf(u'\t', from);
+            const qsizetype end = tab < 0 ? text.size() : tab;
+            if (end > from)
+                cell[col] = text.mid(from, end - from);
+            if (tab < 0)
+                break;
+            from = tab + 1;
+        }
+        cell += InfoCol::Count;
+    }
+    info.grid->addRows(cells, InfoCol::Count);
+    const double ms = msSince(start);
+    return info.grid->rows() == kLoadLines + 1 ? ms : -1;
+}
+
+// ---- Save ----
+
+// The floor of a durable Save: the same bytes written to a file beside the target,
+// put on the disk with fdatasync, renamed over the target, and the rename put on
+// the disk too.
+double durableWriteOnce(const QString& folder, const QByteArray& bytes)
+{
+    const QByteArray temp = QFile::encodeName(folder + QStringLiteral("/floor.txt.saving"));
+    const QByteArray target = QFile::encodeName(folder + QStringLiteral("/floor.txt"));
+    const auto start = Clock::now();
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    bool ok = ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) == bytes.size();
+    ok = ::fdatasync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.constData(), target.constData()) == 0;
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    const double ms = msSince(start);
+    return ok ? ms : -1;
+}
+
+// ---- Start-up ----
+
+double processOnce(const QStringList& arguments)
+{
+    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/quillmere_startup_probe");
+    QProcess child;
+    const auto start = Clock::now();
+    child.start(probe, arguments);
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    return msSince(start);
+}
+
+// ---- Memory ----
+
+long loadMemoryChild(const QString& dir)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kLoadMemoryFlag) + dir});
+    if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const long kb = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toLong(&ok);
+    return ok ? kb : -1;
+}
+
+int loadMemoryProbe(const QString& dir)
+{
+    RecordingFeedback feedback;
+    {
+        // The main window reads the list as it starts.
+        Form1 window(dir, feedback);
+        if (!feedback.firstComplaint().empty()) {
+            std::fprintf(stderr, "Load failed: %s\n", feedback.firstComplaint().c_str());
+            return 1;
+        }
+        settle();
+    }
+    std::printf("%ld\n", peakResidentKb());
+    return 0;
+}
+
+// ---- The table ----
+
+struct Budget {
+    std::string figure;
+    std::string floor;
+    double budget;
+    Paired measured;
+    std::string failure;
+};
+
+std::string ms(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.2f", value);
+    return text;
+}
+
+std::string spread(const Series& s)
+{
+    return ms(s.min()) + " / " + ms(s.median()) + " / " + ms(s.max());
+}
+
+std::string ratio(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", value);
+    return text;
+}
+
+int round(int number, int runs)
+{
+    ProgramDir expandDir;
+    const Loan loan = longestTerm();
+    expandDir.writeProperties(propertiesLine(QStringLiteral("Bench Street 1"), loan));
+    const double payment = CellValue(paymentText(loan));
+
+    ProgramDir loadDir;
+    loadDir.writeProperties(bigList(kLoadLines));
+
+    ProgramDir saveDir;
+    saveDir.writeProperties(bigList(kLoadLines));
+    RecordingFeedback saveFeedback;
+    auto saveWindow = openWindow(saveDir, saveFeedback);
+    QFile saved(saveDir.propertiesPath());
+    saved.open(QIODevice::ReadOnly);
+    const QByteArray savedBytes = saved.readAll();
+
+    ProgramDir startDir;
+    startDir.writeProperties(sampleProperties());
+
+    std::vector<Budget> budgets;
+    const auto add = [&](std::string figure, std::string floor, double budget, const Run& a, const Run& b) {
+        Budget entry{std::move(figure), std::move(floor), budget, {}, {}};
+        measurePaired(runs, a, b, entry.measured, entry.failure);
+        budgets.push_back(std::move(entry));
+    };
+    add(
+        "Expand, 32,767 months", "the same Expand with QLocale's formatter (before)", 0.6,
+        [&] { return expandOnce(expandDir, loan, FormatAmount); },
+        [&] { return expandOnce(expandDir, loan, formatAmountByQLocale); });
+    add(
+        "Expand, 32,767 months", "its arithmetic, std::to_chars into one buffer", -1,
+        [&] { return expandOnce(expandDir, loan, FormatAmount); },
+        [&] { return expandFloorOnce(loan, payment); });
+    add(
+        "Load, 100,000 lines", "Load as before: lines behind a tab, cut at tabs again", 0.5,
+        [&] { return loadOnce(loadDir.propertiesPath()); },
+        [&] { return loadBeforeOnce(loadDir.propertiesPath()); });
+    add(
+        "Save, 100,000 rows (cmdSave_Click)", "the same bytes: write, fdatasync, rename", 1.5,
+        [&] {
+            saveFeedback.clear();
+            const auto start = Clock::now();
+            saveWindow->cmdSave_Click();
+            const double took = msSince(start);
+            return saveFeedback.firstComplaint().empty() ? took : -1;
+        },
+        [&] { return durableWriteOnce(saveDir.path(), savedBytes); });
+    add(
+        "Start-up, a whole process until Form1's first paint", "a hello-world QWidget of the same size", 1.3,
+        [&] {
+            return processOnce({QStringLiteral("form1"), startDir.path()});
+        },
+        [&] { return processOnce({QStringLiteral("hello")}); });
+
+    // Memory: the peak of a process that starts with a list of 1,000,000 lines,
+    // less that of one with an empty list, against the file's size.
+    ProgramDir memoryDir, emptyDir;
+    const QByteArray million = bigList(kMemoryLines);
+    memoryDir.writeProperties(million);
+    emptyDir.writeProperties({});
+    const long full = loadMemoryChild(memoryDir.path());
+    const long empty = loadMemoryChild(emptyDir.path());
+
+    std::cout << "\nRound " << number << ": " << runs << " pairs each, min / median / max in ms\n\n"
+              << "| figure | time | floor | floor time | ratio (median of pairs) | budget | verdict |\n"
+              << "|---|---:|---|---:|---:|---:|---|\n";
+    int missed = 0;
+    for (const Budget& b : budgets) {
+        std::cout << "| " << b.figure << " | ";
+        if (!b.failure.empty()) {
+            std::cout << "- | " << b.floor << " | - | - | - | " << b.failure << " |\n";
+            ++missed;
+            continue;
+        }
+        const double r = b.measured.ratio.median();
+        const bool met = b.budget < 0 || r <= b.budget;
+        missed += met ? 0 : 1;
+        std::cout << spread(b.measured.figure) << " | " << b.floor << " | " << spread(b.measured.floor)
+                  << " | " << ratio(r) << " | " << (b.budget < 0 ? std::string("-") : "<= " + ratio(b.budget))
+                  << " | "
+                  << (b.budget < 0 ? "for insight"
+                      : met        ? "met"
+                                   : "MISSED")
+                  << " |\n";
+    }
+    if (full > 0 && empty > 0) {
+        const double fileMb = static_cast<double>(million.size()) / (1024.0 * 1024.0);
+        const double addedMb = static_cast<double>(full - empty) / 1024.0;
+        const double times = addedMb / fileMb;
+        const bool met = times <= 4.0;
+        missed += met ? 0 : 1;
+        char line[320];
+        std::snprintf(
+            line, sizeof line,
+            "| Load's peak memory, 1,000,000 lines | +%.0f MB | the file's size | %.0f MB | %.2fx | "
+            "<= 4.00x | %s |\n",
+            addedMb, fileMb, times, met ? "met" : "MISSED");
+        std::cout << line;
+    } else {
+        std::cout
+            << "| Load's peak memory, 1,000,000 lines | - | the file's size | - | - | <= 4.00x | the probe "
+               "failed |\n";
+        ++missed;
+    }
+    std::cout.flush();
+    return missed;
+}
+
+} // namespace
+
+bool isBudgetsArgument(const char* argument)
+{
+    return std::strncmp(argument, kBudgetsFlag, std::strlen(kBudgetsFlag)) == 0 ||
+           std::strncmp(argument, kLoadMemoryFlag, std::strlen(kLoadMemoryFlag)) == 0;
+}
+
+int runBudgets(const char* argument)
+{
+    if (std::strncmp(argument, kLoadMemoryFlag, std::strlen(kLoadMemoryFlag)) == 0)
+        return loadMemoryProbe(QString::fromLocal8Bit(argument + std::strlen(kLoadMemoryFlag)));
+    int rounds = 3;
+    if (argument[std::strlen(kBudgetsFlag)] == '=')
+        rounds = std::max(1, std::atoi(argument + std::strlen(kBudgetsFlag) + 1));
+    constexpr int kRuns = 9;
+    int missedRounds = 0;
+    for (int r = 1; r <= rounds; ++r)
+        missedRounds += round(r, kRuns) > 0 ? 1 : 0;
+    std::cout << "\n"
+              << (missedRounds == 0
+                      ? "Every budget was met in " + std::to_string(rounds) + " consecutive rounds."
+                      : std::to_string(missedRounds) + " of " + std::to_string(rounds) +
+                            " rounds missed a budget.")
+              << "\n";
+    return missedRounds;
+}
+
+} // namespace quillmere::bench

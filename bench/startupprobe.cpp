@@ -1,0 +1,61 @@
+// quillmere_startup_probe: a whole process that starts, shows one window and ends
+// once that window has been painted, for the start-up figure of the budgets.
+//
+//   quillmere_startup_probe form1 DIR   the main window over the program directory DIR
+//   quillmere_startup_probe hello       a bare QWidget of the main window's size
+//
+// Exits 0 after the first paint, 1 when no paint came within ten seconds.
+
+#include "common/units.h"
+#include "mainwindow/feedback.h"
+#include "mainwindow/form1.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class SilentFeedback final : public quillmere::UserFeedback {
+public:
+    void message(QWidget*, const QString&) override {}
+    void beep() override {}
+};
+
+class QuitAfterPaint final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool form1 = argc == 3 && std::strcmp(argv[1], "form1") == 0;
+    if (!form1 && !(argc == 2 && std::strcmp(argv[1], "hello") == 0))
+        return 2;
+    QApplication app(argc, argv);
+    SilentFeedback feedback;
+    std::unique_ptr<QWidget> window;
+    if (form1) {
+        window = std::make_unique<quillmere::Form1>(QString::fromLocal8Bit(argv[2]), feedback);
+    } else {
+        // The main window's client area: 7965 by 7875 twips.
+        window = std::make_unique<QWidget>();
+        window->setFixedSize(quillmere::twipsToPixels(7965), quillmere::twipsToPixels(7875));
+    }
+    QuitAfterPaint quit;
+    window->installEventFilter(&quit);
+    window->show();
+    QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(1); });
+    return QApplication::exec();
+}
