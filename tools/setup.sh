@@ -12,6 +12,8 @@ packages=(
     # the desktop tests: an X server and a window manager, tools that read windows
     # and screenshots, the validators of the desktop entry and metainfo, packaging
     xvfb openbox xdotool x11-utils xclip imagemagick desktop-file-utils appstream dpkg-dev
+    # the tests of Save as an ordinary user (setpriv) and of access lists (setfacl, getfacl)
+    acl util-linux
     "$@"
 )
 

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 
 #include <algorithm>
@@ -38,6 +39,41 @@ public:
         box.exec();
     }
     void beep() override { QApplication::beep(); }
+
+    Answer ask(QWidget* parent, const QString& text, const QList<Answer>& answers) override
+    {
+        QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), text,
+                        QMessageBox::NoButton, parent);
+        box.setTextFormat(Qt::PlainText);
+        QList<std::pair<QAbstractButton*, Answer>> buttons;
+        for (const Answer answer : answers) {
+            QAbstractButton* button = nullptr;
+            switch (answer) {
+            case Answer::Save:
+                button = box.addButton(QMessageBox::Save);
+                break;
+            case Answer::Discard:
+                button = box.addButton(QMessageBox::Discard);
+                break;
+            case Answer::Overwrite:
+                button = box.addButton(QMessageBox::tr("Overwrite"), QMessageBox::AcceptRole);
+                break;
+            case Answer::Cancel:
+                button = box.addButton(QMessageBox::Cancel);
+                break;
+            }
+            buttons.append({button, answer});
+        }
+        if (!buttons.isEmpty())
+            box.setDefaultButton(qobject_cast<QPushButton*>(buttons.front().first));
+        widenForTitle(box);
+        box.exec();
+        for (const auto& [button, answer] : buttons) {
+            if (box.clickedButton() == button)
+                return answer;
+        }
+        return Answer::Cancel;
+    }
 };
 
 } // namespace
@@ -50,6 +86,11 @@ int messageBoxMinimumWidth(const QString& title, const QFont& font)
     titleFont.setBold(true);
     const int titleRoom = QFontMetrics(titleFont).horizontalAdvance(title) * 5 / 4 + twipsToPixels(2400);
     return std::max(titleRoom, twipsToPixels(kMessageBoxMinimumWidthTwips));
+}
+
+UserFeedback::Answer UserFeedback::ask(QWidget*, const QString&, const QList<Answer>&)
+{
+    return Answer::Cancel;
 }
 
 UserFeedback& UserFeedback::standard()

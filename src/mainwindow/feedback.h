@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QFont;
@@ -23,6 +24,13 @@ public:
     virtual ~UserFeedback() = default;
     virtual void message(QWidget* parent, const QString& text) = 0;
     virtual void beep() = 0;
+
+    // The answers a question can offer, each a button of its box.
+    enum class Answer { Save, Discard, Overwrite, Cancel };
+    // A modal question with the given answers, the first of them the default;
+    // Escape and closing the box answer Cancel. A feedback that cannot ask answers
+    // Cancel, which changes nothing.
+    virtual Answer ask(QWidget* parent, const QString& text, const QList<Answer>& answers);
 
     // Message boxes titled "Quillmere" and the system's beep.
     static UserFeedback& standard();

@@ -10,14 +10,18 @@
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/gridundo.h"
 #include "mainwindow/keyentry.h"
+#include "mainwindow/propertiesdocument.h"
 #include "mainwindow/windowcommands.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QPushButton>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <array>
@@ -56,7 +60,13 @@ Form1::Form1(QWidget* parent)
 }
 
 Form1::Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent)
-    : QWidget(parent), m_programDir(programDir), m_feedback(feedback),
+    : Form1(
+          programDir, feedback, [](const QString& path) { return loadProperties(path); }, parent)
+{
+}
+
+Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader read, QWidget* parent)
+    : QWidget(parent), m_programDir(programDir), m_feedback(feedback), m_read(std::move(read)),
       m_exportDialogs(&ExportDialogs::standard())
 {
     createControls();
@@ -73,7 +83,8 @@ Form1::~Form1()
 void Form1::createControls()
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    // "Quillmere", with the mark of a changed list while the list differs from the file.
+    setWindowTitle(QString::fromLatin1(kApplicationTitle) + QStringLiteral("[*]"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
     setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
 
@@ -122,6 +133,11 @@ void Form1::createControls()
     GrdResults->setKeyPressHandler([this](qint16& key) { GrdResults_KeyPress(key); });
 
     m_undo = new GridUndo({grdInfo, GrdResults, grdTotals}, this);
+    m_document = new PropertiesDocument(*this, *grdInfo, m_feedback, propertiesFilePath(m_programDir));
+    connect(m_undo, &GridUndo::gridChanged, this, [this](Grid* grid) {
+        if (grid == grdInfo)
+            m_document->updateModified();
+    });
     m_commands = new WindowCommands(*this, *m_undo, *grdInfo, [this] { cmdSave_Click(); });
     for (Grid* grid : {GrdResults, grdTotals}) {
         addToGridMenu(*grid, GridMenuSection::History, m_commands->undo());
@@ -162,26 +178,55 @@ void Form1::InitGrids()
 
 void Form1::LoadProperties()
 {
+    const QString path = propertiesFilePath(m_programDir);
     LoadResult loaded;
     try {
-        loaded = loadProperties(propertiesFilePath(m_programDir));
+        loaded = m_read(path);
     } catch (const PartialReadError& error) {
         // The rows read before the failure stay; the current cell stays where it was.
         appendProperties(*grdInfo, error.partial().properties);
-        m_encoding = error.encoding();
-        showError(error.message());
+        m_document->setRead(KnownFile::incomplete(error.partial().bytes), error.encoding(),
+                            error.partial().lineCount());
+        m_startupMessage = error.message();
         return;
     } catch (const Error& error) {
-        showError(error.message());
+        // No file at all is a list not yet saved; a file that is there but could not
+        // be read is not replaced without a question.
+        const QFileInfo file(path);
+        const bool missing = !file.exists() && !file.isSymLink();
+        m_document->setRead(missing ? KnownFile::missing() : KnownFile::incomplete({}), TextEncoding::Locale,
+                            0);
+        m_startupMessage = error.message();
         return;
     }
-    m_encoding = loaded.encoding;
-    const bool noLine = loaded.lineCount() == 0;
+    const int lines = loaded.lineCount();
     appendProperties(*grdInfo, std::move(loaded.properties));
-    if (noLine)
+    if (lines == 0)
         grdInfo->addItem(QStringLiteral("\tProp 1\t850000\t750000\t8.75\t7200"));
     grdInfo->setCol(InfoCol::Name);
     grdInfo->setRow(kFirstPropertyRow);
+    m_document->setRead(KnownFile::whole(std::move(loaded.bytes)), loaded.encoding, lines);
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_startupMessage.isEmpty())
+        return;
+    // Once the window is on screen, so that the message stands over it.
+    QTimer::singleShot(0, this, [this] {
+        const QString message = std::exchange(m_startupMessage, QString());
+        if (!message.isEmpty())
+            showError(message);
+    });
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (m_document->mayClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 template <typename Command> void Form1::runCommand(Command&& command)
@@ -221,8 +266,7 @@ void Form1::cmdClear_Click()
 
 void Form1::cmdSave_Click()
 {
-    runCommand(
-        [this] { saveProperties(propertyList(*grdInfo), propertiesFilePath(m_programDir), m_encoding); });
+    m_document->save();
 }
 
 void Form1::cmdHelp_Click()

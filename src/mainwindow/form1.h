@@ -20,6 +20,7 @@ class ExportDialogs;
 class Grid;
 class OverviewWindow;
 class GridUndo;
+class PropertiesDocument;
 class UserFeedback;
 class WebView;
 class WindowCommands;
@@ -36,6 +37,10 @@ public:
     // A window whose program directory and feedback are given, for tests and tools;
     // the feedback must outlive the window.
     Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent = nullptr);
+    // The same with the read of properties.txt given, for tests that make it fail.
+    using PropertiesReader = std::function<LoadResult(const QString& path)>;
+    Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader read,
+          QWidget* parent = nullptr);
     ~Form1() override;
 
     const QString& programDir() const { return m_programDir; }
@@ -59,6 +64,8 @@ public:
     GridUndo& undoHistory() const { return *m_undo; }
     // The commands without a button (Undo, Redo, Save's shortcut, the property list's).
     WindowCommands& commands() const { return *m_commands; }
+    // The property list as a document: changed or not, Save and its questions.
+    PropertiesDocument& document() const { return *m_document; }
 
     // The commands of the schedule's context menu: the loan overview window, and
     // the schedule on screen written to CSV, printed or written to PDF.
@@ -77,6 +84,12 @@ public:
     // The file and print dialogs of those commands; the dialogs must outlive the window.
     void setExportDialogs(ExportDialogs& dialogs) { m_exportDialogs = &dialogs; }
 
+protected:
+    // Closing with a changed list asks whether to save it first.
+    void closeEvent(QCloseEvent* event) override;
+    // A start-up message waits until the window is on screen.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Form_Load();
     void InitGrids();
@@ -93,7 +106,9 @@ private:
 
     QString m_programDir;
     UserFeedback& m_feedback;
-    TextEncoding m_encoding = TextEncoding::Locale;
+    PropertiesReader m_read;
+    QString m_startupMessage;
+    PropertiesDocument* m_document = nullptr;
     std::unique_ptr<WebView> m_webView;
     GridUndo* m_undo = nullptr;
     WindowCommands* m_commands = nullptr;

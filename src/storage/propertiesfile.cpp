@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "storage/propertiesformat.h"
+#include "storage/savesafety.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +58,19 @@ StorageError saveError(const QString& path, const QString& reason, bool fileExis
             .arg(shownPath(path), sentence(reason), consequence));
 }
 
+// A failure of the file that Save writes first names that file.
+StorageError savingFileError(const QString& path, const QString& tempPath, const QString& reason,
+                             bool fileExisted)
+{
+    const QString consequence =
+        fileExisted ? QCoreApplication::translate("quillmere", "%1 was not changed.").arg(shownPath(path))
+                    : QCoreApplication::translate("quillmere", "No file was written.");
+    return StorageError(QCoreApplication::translate(
+                            "quillmere", "The property list could not be saved: %1, which Save writes first, "
+                                         "could not be written: %2 %3")
+                            .arg(shownPath(tempPath), sentence(reason), consequence));
+}
+
 QString notAFileReason(const QFileInfo& file)
 {
     if (file.isDir())
@@ -72,12 +86,6 @@ QString linesReadBeforeError(int lines)
     if (lines == 1)
         return QCoreApplication::translate("quillmere", "Only the first property was read.");
     return QCoreApplication::translate("quillmere", "Only the first %1 properties were read.").arg(lines);
-}
-
-// The file a Save writes before it renames it over the list.
-QString savingFilePath(const QString& path)
-{
-    return path + QStringLiteral(".saving");
 }
 
 // Locks the file a Save writes, so that two Saves of the same list never write
@@ -184,6 +192,7 @@ LoadResult readProperties(QIODevice& device, const QString& path)
             // The whole lines read so far stay in the list, as they would had the
             // file been read line by line.
             LoadResult partial = parsePropertyList(QByteArrayView(bytes).first(endOfLastLineEnd(bytes)));
+            partial.bytes = bytes;
             const QString message =
                 readError(path, device.errorString(), linesReadBeforeError(partial.lineCount())).message();
             throw PartialReadError(message, std::move(partial));
@@ -192,21 +201,22 @@ LoadResult readProperties(QIODevice& device, const QString& path)
             break;
         bytes.append(piece.constData(), got);
     }
-    return parsePropertyList(bytes);
+    LoadResult loaded = parsePropertyList(bytes);
+    loaded.bytes = std::move(bytes);
+    return loaded;
 }
 
-void saveProperties(const PropertyList& properties, const QString& path, TextEncoding encoding,
-                    const SaveFileFactory& openFile)
+QByteArray saveProperties(const PropertyList& properties, const QString& path, TextEncoding encoding,
+                          const SaveFileFactory& openFile)
 {
-    // The file is replaced by renaming a new one over it, which would go through a
-    // read-only file as if it were not; so its write permission is tested here,
-    // and holds for every user, the system administrator included.
-    const QFileInfo target(path);
+    // A link is followed to the file it leads to, which is the one replaced.
+    const QString realPath = resolveSaveTarget(path);
+    const QFileInfo target(realPath);
     const bool existed = target.exists();
     if (existed && !target.isFile())
         throw saveError(path, notAFileReason(target), existed);
-    if (existed && !target.permissions().testFlag(QFileDevice::WriteOwner))
-        throw saveError(path, QCoreApplication::translate("quillmere", "The file is read-only."), existed);
+    if (const QString refusal = writeRefusal(realPath); existed && !refusal.isEmpty())
+        throw saveError(path, refusal, existed);
 
     QByteArray bytes;
     try {
@@ -215,41 +225,56 @@ void saveProperties(const PropertyList& properties, const QString& path, TextEnc
         throw saveError(path, error.message(), existed);
     }
 
+    const QString tempPath = savingFilePath(realPath);
+    // A file with other names is rewritten in place, so that every name holds the
+    // new list; a rename would leave the other names holding the old one.
+    if (existed && hasOtherNames(realPath)) {
+        if (const QString failed = writeInPlace(realPath, bytes, tempPath); !failed.isEmpty())
+            throw saveError(path, failed, existed);
+        return bytes;
+    }
+
     // The new list goes to a file of a fixed name beside the old one and replaces it
     // by a rename only once every byte is on the disk. A Save that was killed
     // part-way leaves that file behind; the next Save takes it up again, so it
     // never stays.
-    const QString realPath = target.isSymLink() ? target.canonicalFilePath() : target.absoluteFilePath();
-    const QString tempPath = savingFilePath(realPath);
     std::unique_ptr<QFile> file = openFile ? openFile(tempPath) : nullptr;
     if (!file)
         file = std::make_unique<QFile>(tempPath);
     const auto giveUp = [&](const QString& reason) -> StorageError {
         file->close();
         QFile::remove(tempPath);
-        return saveError(path, reason, existed);
+        return savingFileError(path, tempPath, reason, existed);
     };
     // Opened without truncating it: another Save may be writing it, which the lock
     // tells. Anything at that name but a file of its own (a link to another file, a
     // second name of one) is taken away first: Save writes into nothing else.
     if (const QString cleared = clearSavingName(tempPath); !cleared.isEmpty())
-        throw saveError(path, cleared, existed);
+        throw savingFileError(path, tempPath, cleared, existed);
     if (!file->open(QIODevice::ReadWrite))
-        throw saveError(path, file->errorString(), existed);
+        throw savingFileError(path, tempPath, file->errorString(), existed);
     if (const QString busy = lockSavingFile(*file, tempPath); !busy.isEmpty()) {
         file->close();
-        throw saveError(path, busy, existed);
+        throw savingFileError(path, tempPath, busy, existed);
     }
     if (!file->resize(0) || !writeAll(*file, bytes) || !file->flush())
         throw giveUp(file->errorString());
     if (::fsync(file->handle()) != 0)
         throw giveUp(qt_error_string(errno));
-    if (existed)
-        file->setPermissions(QFileInfo(realPath).permissions());
-    if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(realPath).constData()) != 0)
-        throw giveUp(qt_error_string(errno));
+    // The new file is what the old one was: owner, group, mode, extended attributes.
+    if (existed) {
+        if (const QString kept = copyFileAttributes(realPath, file->handle()); !kept.isEmpty())
+            throw giveUp(kept);
+    }
+    if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(realPath).constData()) != 0) {
+        const QString reason = qt_error_string(errno);
+        file->close();
+        QFile::remove(tempPath);
+        throw saveError(path, reason, existed);
+    }
     file->close();
     syncFolder(QFileInfo(realPath).absolutePath());
+    return bytes;
 }
 
 } // namespace quillmere

@@ -31,6 +31,7 @@ QString propertiesFilePath(const QString& programDir);
 struct LoadResult {
     PropertyList properties;
     TextEncoding encoding = TextEncoding::Locale;
+    QByteArray bytes; // the bytes read: Save checks that the file still holds them
     int lineCount() const { return static_cast<int>(properties.size()); }
 };
 
@@ -69,8 +70,11 @@ using SaveFileFactory = std::function<std::unique_ptr<QFile>(const QString& path
 // each, tab-separated, CR LF after each line, in the given encoding. The file is
 // replaced whole and only once every line is written: a failed Save leaves the
 // previous file as it was. A read-only file is refused, as is a character that the
-// encoding cannot hold. Throws StorageError.
-void saveProperties(const PropertyList& properties, const QString& path, TextEncoding encoding,
-                    const SaveFileFactory& openFile = {});
+// encoding cannot hold. A link is followed to its file (one that leads nowhere is
+// refused); the file keeps its owner, group, mode and extended attributes, and a
+// file with other names (hard links) is rewritten in place so that every name
+// holds the new list (savesafety.h). Returns the bytes written. Throws StorageError.
+QByteArray saveProperties(const PropertyList& properties, const QString& path, TextEncoding encoding,
+                          const SaveFileFactory& openFile = {});
 
 } // namespace quillmere

@@ -25,6 +25,10 @@ xdotool windowactivate --sync "$main"
 # Calculate Payment (120, 840 twips; 1935 by 255), then Expand (2520, 840; 1095 by 255).
 click_at "$main" 72 64
 click_at "$main" 204 64
+# The payment changed the list; Save (Ctrl+S) keeps it, so that the captions read
+# "Quillmere" again and closing asks nothing.
+xdotool key --clearmodifiers ctrl+s
+expect_captions "Quillmere" "Save leaves the list unchanged"
 
 # The schedule stands at 0, 1200 twips under a header row of 16 pixels; its
 # column 0 is 100 twips wide and the others 1250. Row 1's Balance cell:

@@ -1,4 +1,5 @@
 #include "loanfixture.h"
+#include "randomloans.h"
 
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
@@ -8,7 +9,6 @@
 
 #include <cmath>
 #include <map>
-#include <random>
 
 namespace quillmere::test {
 namespace {
@@ -581,39 +581,31 @@ double shown(const Grid& grid, int row, int col)
 // loan is repaid by the end of its term.
 TEST(ScheduleInvariantTest, ExpandTwiceGivesTheSameGridsForRandomLoans)
 {
-    std::mt19937 random(20240611);
-    auto uniform = [&](double low, double high) {
-        return std::uniform_real_distribution<double>(low, high)(random);
-    };
-    auto pick = [&](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random);
-    };
+    RandomLoans loans(20240611);
+    const LoanRanges ranges{1000, 2000000, 15, 30, true};
     const QLocale locale;
 
     for (int loanIndex = 0; loanIndex < 300; ++loanIndex) {
         SCOPED_TRACE(loanIndex);
         LoanGrids grids;
-        const double amount = std::round(uniform(1000, 2000000) * 100) / 100;
-        const double rate = pick(0, 9) == 0 ? 0.0 : std::round(uniform(0.01, 15) * 100) / 100;
-        auto randomYears = [&] {
-            return pick(0, 4) == 0 ? std::round(uniform(0.5, 30) * 8) / 8 : pick(1, 30);
-        };
+        const auto [amount, rate, years] = loans.next(ranges);
         grids.addProperty(locale.toString(amount, 'f', 2), locale.toString(rate, 'f', 2),
-                          locale.toString(randomYears(), 'f', 3));
+                          locale.toString(years, 'f', 3));
         grids.calculate();
         // Now and then a payment of the user's own, too low or too high.
-        if (pick(0, 4) == 0) {
-            const double payment = CellValue(grids.info.textMatrix(1, InfoCol::Payment)) * uniform(0.05, 3);
+        if (loans.pick(0, 4) == 0) {
+            const double payment =
+                CellValue(grids.info.textMatrix(1, InfoCol::Payment)) * loans.uniform(0.05, 3);
             grids.typeInfo(InfoCol::Payment, locale.toString(payment, 'f', 2));
         }
         grids.expand();
         const int rowsBefore = grids.results.rows();
         // Now and then another term over the schedule on screen.
-        if (pick(0, 3) == 0)
-            grids.typeInfo(InfoCol::Years, locale.toString(randomYears(), 'f', 3));
-        for (int e = pick(0, 3); e > 0; --e) {
-            const double extra = pick(0, 5) == 0 ? -uniform(1, amount / 10) : uniform(1, amount * 0.6);
-            grids.typeExtra(pick(1, rowsBefore - 1), locale.toString(extra, 'f', pick(0, 2)));
+        if (loans.pick(0, 3) == 0)
+            grids.typeInfo(InfoCol::Years, locale.toString(loans.next(ranges).years, 'f', 3));
+        for (int e = loans.pick(0, 3); e > 0; --e) {
+            const double extra = loans.extra(6, amount / 10, amount * 0.6);
+            grids.typeExtra(loans.pick(1, rowsBefore - 1), locale.toString(extra, 'f', loans.pick(0, 2)));
         }
 
         grids.expand();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,9 @@ TEST(Form1Test, WindowHasItsCaptionIconAndFixedClientSize)
 {
     WindowFixture fixture(kThreeProperties);
     Form1& window = *fixture.window;
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillmere"));
+    showWindow(window);
+    EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Quillmere"));
+    EXPECT_FALSE(window.isWindowModified());
     EXPECT_EQ(window.size(), QSize(531, 525));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     ASSERT_FALSE(window.windowIcon().isNull());
@@ -170,6 +173,10 @@ TEST(Form1Test, AMissingFileLeavesTheHeaderRowAndSaysWhichFile)
     RecordingFeedback feedback;
     Form1 window(dir.path(), feedback);
     auto* info = window.findChild<Grid*>(QStringLiteral("grdInfo"));
+    // The message waits until the window is on screen, then stands over it.
+    EXPECT_TRUE(feedback.messages.isEmpty());
+    showWindow(window);
+    EXPECT_EQ(feedback.overShownWindow, QList<bool>{true});
     EXPECT_EQ(info->rows(), 1);
     EXPECT_EQ(info->row(), 0);
     EXPECT_EQ(info->col(), 5);

@@ -69,6 +69,7 @@ TEST(PropertiesInWindow, MissingFileAtStartUpIsReportedAndAddsNoRow)
     const ProgramDir dir;
     test::RecordingFeedback feedback;
     Form1 window(dir.path(), feedback);
+    test::showWindow(window);
     Grid& info = *window.findChild<Grid*>(QStringLiteral("grdInfo"));
     EXPECT_EQ(feedback.messages, QStringList{readFailurePrefix(propertiesFilePath(dir.path())) +
                                              QStringLiteral("No such file or directory.")});

@@ -1,9 +1,18 @@
 #include "support/coresupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 
 namespace quillmere::test {
 
@@ -40,6 +49,67 @@ QByteArray ProgramDir::read(const QString& name) const
     return file.readAll();
 }
 
+bool finishesWithin(std::chrono::milliseconds limit, const std::function<void()>& work,
+                    const std::function<void()>& unblock)
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool timedOut = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!finished.wait_for(lock, limit, [&] { return done; })) {
+            timedOut = true;
+            lock.unlock();
+            unblock();
+        }
+    });
+    work();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+    return !timedOut;
+}
+
+bool FailingSaveFile::open(OpenMode mode)
+{
+    if (m_failOpen) {
+        setErrorString(QStringLiteral("Permission denied"));
+        return false;
+    }
+    return QFile::open(mode);
+}
+
+qint64 FailingSaveFile::writeData(const char* data, qint64 len)
+{
+    if (m_room == kNoLimit)
+        return QFile::writeData(data, len);
+    const qint64 fits = std::min(len, m_room - m_written);
+    if (fits > 0)
+        m_written += QFile::writeData(data, fits);
+    if (fits == len)
+        return len;
+    setErrorString(QStringLiteral("No space left on device"));
+    return -1;
+}
+
+SaveFiles failingOpen()
+{
+    return [](const QString& path) {
+        return std::make_unique<FailingSaveFile>(path, true, FailingSaveFile::kNoLimit);
+    };
+}
+
+SaveFiles diskFullAfter(qint64 room)
+{
+    return [room](const QString& path) {
+        return std::make_unique<FailingSaveFile>(path, false, room);
+    };
+}
+
 QString readFailurePrefix(const QString& path)
 {
     return QStringLiteral("The property list could not be read from %1: ")
@@ -50,6 +120,53 @@ QString saveFailurePrefix(const QString& path)
 {
     return QStringLiteral("The property list could not be saved to %1: ")
         .arg(QFileInfo(path).absoluteFilePath());
+}
+
+QString savingFileFailure(const QString& path, const QString& reason, bool listExisted)
+{
+    const QString list = QFileInfo(path).absoluteFilePath();
+    return QStringLiteral(
+               "The property list could not be saved: %1.saving, which Save writes first, could not be "
+               "written: %2 %3")
+        .arg(list, reason,
+             listExisted ? QStringLiteral("%1 was not changed.").arg(list)
+                         : QStringLiteral("No file was written."));
+}
+
+bool runsUnprivileged()
+{
+    if (::geteuid() != 0)
+        return true;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name =
+        QString::fromLatin1(test->test_suite_name()) + u'.' + QString::fromLatin1(test->name());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
+    environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setWorkingDirectory(QStringLiteral("/tmp"));
+    child.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                 QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                 QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + name});
+    if (!child.waitForFinished(100000)) {
+        child.kill();
+        child.waitForFinished();
+        ADD_FAILURE() << "the test as user nobody did not finish";
+        return false;
+    }
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << "the test failed as user nobody:\n" << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        << "the test did not run as user nobody:\n"
+        << output.toStdString();
+    return false;
 }
 
 } // namespace quillmere::test

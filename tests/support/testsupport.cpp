@@ -3,6 +3,7 @@
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -10,10 +11,27 @@
 
 namespace quillmere::test {
 
-void RecordingFeedback::message(QWidget*, const QString& text)
+void RecordingFeedback::message(QWidget* parent, const QString& text)
 {
     messages << text;
     events << text;
+    overShownWindow << (parent && parent->window()->isVisible());
+}
+
+UserFeedback::Answer RecordingFeedback::ask(QWidget*, const QString& text, const QList<Answer>& choices)
+{
+    questions << text;
+    events << u'?' + text;
+    offered << choices;
+    return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
+}
+
+void showWindow(QWidget& window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        ADD_FAILURE() << "the window was not shown";
+    QApplication::processEvents();
 }
 
 void RecordingFeedback::beep()

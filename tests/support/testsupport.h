@@ -18,15 +18,28 @@ namespace quillmere::test {
 
 // Records what the program would have shown or sounded, in order, instead of
 // opening a modal box: a message as its text, a beep as "<beep>".
+//
+// A question is recorded as its text (in questions, and in events after "?") and
+// answered with the next of the given answers, or Cancel when none is left.
 class RecordingFeedback : public UserFeedback {
 public:
     void message(QWidget* parent, const QString& text) override;
     void beep() override;
+    Answer ask(QWidget* parent, const QString& text, const QList<Answer>& offered) override;
 
     QStringList messages;
     int beeps = 0;
     QStringList events;
+    // For each message: whether the window it stands over was on screen.
+    QList<bool> overShownWindow;
+
+    QList<Answer> answers;
+    QStringList questions;
+    QList<QList<Answer>> offered;
 };
+
+// Shows a window and lets it handle what waits for it being on screen.
+void showWindow(QWidget& window);
 
 // A main window over a program directory of its own, its messages recorded.
 struct WindowFixture {

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "common/property.h"
+#include "storage/propertiesfile.h"
+#include "storage/savesafety.h"
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace quillmere {
+
+class Grid;
+class UserFeedback;
+
+// The property list as a document: what the file held when it was read or last
+// saved, whether the list in grdInfo differs from it, and Save with the questions
+// that keep a list on disk from being destroyed.
+//
+// The list is changed when its rows differ from those read or saved, compared by
+// content: typing a character and deleting it again is no change. The window shows
+// it through windowModified ("Quillmere" while nothing is changed). The schedule
+// and the totals are not part of the file.
+class PropertiesDocument : public QObject {
+    Q_OBJECT
+
+public:
+    PropertiesDocument(QWidget& window, Grid& info, UserFeedback& feedback, QString path);
+
+    const QString& path() const { return m_path; }
+
+    // The start-up read ended: what it found and in which encoding. The list now in
+    // grdInfo is the unchanged list (the default row of an empty file included).
+    void setRead(KnownFile known, TextEncoding encoding, int rowsRead);
+
+    // Whether the list differs from the one read or saved.
+    bool isModified() const { return m_modified; }
+    // Compares the list with the one read or saved and shows the result in the caption.
+    void updateModified();
+
+    // Save: asks first when the file changed on disk since it was read or saved, or
+    // was not read whole at start-up; writes only with a yes. A failure is told in a
+    // message. Returns whether the list is now on disk.
+    bool save();
+
+    // Closing the window with a changed list asks Save, Discard or Cancel. Returns
+    // whether the window may close: Cancel and a Save that fails keep it open.
+    bool mayClose();
+
+private:
+    bool confirmReplace(SaveConcern concern);
+
+    QWidget& m_window;
+    Grid& m_info;
+    UserFeedback& m_feedback;
+    QString m_path;
+    TextEncoding m_encoding = TextEncoding::Locale;
+    KnownFile m_known;
+    int m_rowsRead = 0;
+    PropertyList m_saved;
+    bool m_modified = false;
+};
+
+} // namespace quillmere

@@ -1,0 +1,143 @@
+// The property list as a document: the caption shows whether the list differs
+// from the file, by content, and closing the window with changes asks first.
+
+#include "common/gridlayout.h"
+#include "grid/grid.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/propertiesdocument.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace quillmere::test {
+namespace {
+
+using Answer = UserFeedback::Answer;
+
+const QByteArray kList = "Harbour View\t100000\t6\t1\t\r\nMill Lane\t240000\t3.85\t20\t1,435.45\r\n";
+const QString kCloseQuestion =
+    QStringLiteral("The property list has changes that are not saved. Save them before closing?");
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        showWindow(*fixture.window);
+        fixture.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.window.get()));
+    }
+    void type(Grid& grid, int row, int col, const QString& keys)
+    {
+        grid.setRow(row);
+        grid.setCol(col);
+        grid.setFocus();
+        grid.flush();
+        for (const QChar c : keys) {
+            if (c == u'\b')
+                QTest::keyClick(&grid, Qt::Key_Backspace);
+            else
+                QTest::keyClick(&grid, c.toLatin1());
+        }
+    }
+    bool changed() const { return fixture.window->isWindowModified(); }
+    QString caption() const { return fixture.window->windowHandle()->title(); }
+    void undo() const { QTest::keyClick(fixture.window.get(), Qt::Key_Z, Qt::ControlModifier); }
+
+    WindowFixture fixture{kList};
+};
+
+TEST_F(DocumentTest, TheCaptionShowsAChangeOfTheListByContent)
+{
+    Grid& info = fixture.info();
+    EXPECT_FALSE(changed());
+    EXPECT_EQ(caption(), QStringLiteral("Quillmere"));
+
+    type(info, 1, InfoCol::Name, QStringLiteral("x"));
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(caption(), QStringLiteral("Quillmere*"));
+    type(info, 1, InfoCol::Name, QStringLiteral("\b"));
+    EXPECT_FALSE(changed()) << "typing a character and deleting it again is no change";
+    EXPECT_EQ(caption(), QStringLiteral("Quillmere"));
+
+    fixture.click("cmdCalcPay");
+    EXPECT_TRUE(changed()) << "Calculate Payment wrote a payment";
+    undo();
+    EXPECT_FALSE(changed());
+
+    fixture.window->findChild<QAction*>(QStringLiteral("actionMoveDown"))->trigger();
+    EXPECT_TRUE(changed());
+    fixture.click("cmdSave");
+    EXPECT_FALSE(changed());
+    undo(); // back to the order the file had before: now that differs from what was saved
+    EXPECT_TRUE(changed());
+}
+
+TEST_F(DocumentTest, TheScheduleAndTotalsAreNoChangeOfTheList)
+{
+    fixture.click("cmdCalcPay");
+    fixture.click("cmdSave");
+    fixture.click("cmdExpand");
+    type(fixture.results(), 3, ResultsCol::Extra, QStringLiteral("500"));
+    fixture.click("cmdExpand");
+    fixture.click("cmdClear");
+    EXPECT_FALSE(changed());
+    fixture.window->close();
+    EXPECT_FALSE(fixture.window->isVisible());
+    EXPECT_TRUE(fixture.feedback.questions.isEmpty());
+}
+
+struct CloseCase {
+    const char* name;
+    QList<Answer> answers;
+    bool makeSaveFail;
+    bool closes;
+    bool saved;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CloseTest : public DocumentTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTest, ClosingWithChangesAsks)
+{
+    const CloseCase& c = GetParam();
+    type(fixture.info(), 2, InfoCol::Name, QStringLiteral(" Cottage"));
+    const QString path = fixture.dir.filePath(QStringLiteral("properties.txt"));
+    if (c.makeSaveFail)
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    fixture.feedback.answers = c.answers;
+
+    fixture.window->close();
+
+    ASSERT_EQ(fixture.feedback.questions.size(), 1);
+    EXPECT_EQ(fixture.feedback.questions.front(), kCloseQuestion);
+    EXPECT_EQ(fixture.feedback.offered.front(),
+              (QList<Answer>{Answer::Save, Answer::Discard, Answer::Cancel}));
+    EXPECT_EQ(fixture.window->isVisible(), !c.closes);
+    EXPECT_EQ(fixture.dir.readProperties().contains("Mill Lane Cottage"), c.saved);
+    EXPECT_EQ(fixture.feedback.messages.size(), c.makeSaveFail ? 1 : 0);
+    EXPECT_EQ(changed(), !c.saved);
+}
+
+const CloseCase kCloseCases[] = {
+    {"SaveSavesAndCloses", {Answer::Save}, false, true, true},
+    {"DiscardClosesAndLeavesTheFile", {Answer::Discard}, false, true, false},
+    {"CancelKeepsTheWindowOpen", {Answer::Cancel}, false, false, false},
+    {"ASaveThatFailsKeepsTheWindowOpen", {Answer::Save}, true, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseTest, ::testing::ValuesIn(kCloseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quillmere::test
