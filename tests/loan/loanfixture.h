@@ -72,15 +72,3 @@ inline void PrintTo(ErrorKind kind, std::ostream* os)
 QString errorOf(ErrorKind kind, const std::function<void()>& command);
 
 } // namespace quillmere::test
-
-// Readable texts in test output.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* os)
-{
-    *os << '[' << texts.join(QStringLiteral(" | ")).toStdString() << ']';
-}
-QT_END_NAMESPACE

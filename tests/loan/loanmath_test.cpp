@@ -1,11 +1,11 @@
 #include "loan/loanmath.h"
 
 #include "common/error.h"
+#include "randomloans.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 namespace quillmere::test {
 namespace {
@@ -98,29 +98,20 @@ TEST(ScheduleRunTest, GuardsNameTheMonthAndTheFigure)
 // the interest, the capital and the extras.
 TEST(ScheduleRunTest, TotalsAddUpToTheCentForRandomLoans)
 {
-    std::mt19937 random(7211);
-    auto uniform = [&](double low, double high) {
-        return std::uniform_real_distribution<double>(low, high)(random);
-    };
-    auto pick = [&](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random);
-    };
+    RandomLoans loans(7211);
     int repaid = 0;
     for (int loanIndex = 0; loanIndex < 2000; ++loanIndex) {
         SCOPED_TRACE(loanIndex);
-        const double amount = std::round(uniform(100, 5000000) * 100) / 100;
-        const double rate = pick(0, 9) == 0 ? 0.0 : std::round(uniform(0.01, 25) * 100) / 100;
-        const double years = pick(1, 40);
+        const auto [amount, rate, years] = loans.next({100, 5000000, 25, 40, false});
         const loan::PaymentResult payment = loan::annuityPayment(amount, rate, years);
         ASSERT_TRUE(payment.ok());
         // The schedule reads the payment as shown, to the cent.
         loan::ScheduleRun run(amount, loan::scheduleMonthlyRate(rate),
                               std::round(payment.payment * 100) / 100);
-        const int months = static_cast<int>(years) * 12 + pick(1, 3);
+        const int months = static_cast<int>(years) * 12 + loans.pick(1, 3);
         std::vector<double> extras(static_cast<std::size_t>(months + 1), 0.0);
-        for (int e = pick(0, 4); e > 0; --e)
-            extras[static_cast<std::size_t>(pick(1, months))] =
-                pick(0, 4) == 0 ? -uniform(1, amount / 20) : uniform(1, amount);
+        for (int e = loans.pick(0, 4); e > 0; --e)
+            extras[static_cast<std::size_t>(loans.pick(1, months))] = loans.extra(5, amount / 20, amount);
         for (int month = 1; month <= months; ++month) {
             const double extra = extras[static_cast<std::size_t>(month)];
             const loan::MonthFigures& figures = extra != 0.0 ? run.step(extra) : run.step();

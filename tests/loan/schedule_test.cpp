@@ -1,4 +1,5 @@
 #include "loanfixture.h"
+#include "randomloans.h"
 
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
@@ -7,7 +8,6 @@
 
 #include <cmath>
 #include <map>
-#include <random>
 
 namespace quillmere::test {
 namespace {
@@ -556,31 +556,23 @@ double shown(const Grid& grid, int row, int col)
 // repaid the loan, the capital with the extras is the loan amount.
 TEST(ScheduleInvariantTest, TotalsAddUpForRandomLoans)
 {
-    std::mt19937 random(20240611);
-    auto uniform = [&](double low, double high) {
-        return std::uniform_real_distribution<double>(low, high)(random);
-    };
-    auto pick = [&](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random);
-    };
+    RandomLoans loans(20240611);
     const QLocale locale;
 
     int repaidRuns = 0;
     for (int loanIndex = 0; loanIndex < 300; ++loanIndex) {
         SCOPED_TRACE(loanIndex);
         LoanGrids grids;
-        const double amount = std::round(uniform(1000, 2000000) * 100) / 100;
-        const double rate = pick(0, 9) == 0 ? 0.0 : std::round(uniform(0.01, 15) * 100) / 100;
-        const double years = pick(0, 4) == 0 ? std::round(uniform(0.5, 30) * 8) / 8 : pick(1, 30);
+        const auto [amount, rate, years] = loans.next({1000, 2000000, 15, 30, true});
         grids.addProperty(locale.toString(amount, 'f', 2), locale.toString(rate, 'f', 2),
                           locale.toString(years, 'f', 3));
         grids.calculate();
         grids.expand();
         const int months = grids.results.rows() - 1;
-        const int extras = pick(0, 3);
+        const int extras = loans.pick(0, 3);
         for (int e = 0; e < extras; ++e) {
-            const double extra = pick(0, 5) == 0 ? -uniform(1, amount / 10) : uniform(1, amount * 0.6);
-            grids.typeExtra(pick(1, months), locale.toString(extra, 'f', pick(0, 2)));
+            const double extra = loans.extra(6, amount / 10, amount * 0.6);
+            grids.typeExtra(loans.pick(1, months), locale.toString(extra, 'f', loans.pick(0, 2)));
         }
         for (int run = 0; run < 3; ++run) {
             SCOPED_TRACE(run);

@@ -17,12 +17,6 @@ class Form1;
 
 namespace quillmere::test {
 
-// Runs work on this thread. Should it not finish within limit, unblock runs on a
-// watchdog thread (it must make work return, say by opening the other end of a
-// FIFO) and the result is false, so a hang fails the test instead of stopping it.
-bool finishesWithin(std::chrono::milliseconds limit, const std::function<void()>& work,
-                    const std::function<void()>& unblock);
-
 // A main window started over a program directory that the test prepares first,
 // properties.txt included (or something else in its place).
 struct StartUp {
@@ -40,11 +34,3 @@ struct StartUp {
 std::string entriesOf(const QString& dir);
 
 } // namespace quillmere::test
-
-// Readable texts in test output.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE

@@ -55,30 +55,6 @@ struct EditedList {
     WindowFixture fixture;
 };
 
-// A save file on a disk that is full after a given number of bytes: the write
-// that would pass that point takes the bytes up to it, then fails as the system
-// does.
-class DiskFullSaveFile : public QFile {
-public:
-    DiskFullSaveFile(const QString& path, qint64 room) : QFile(path), m_room(room) {}
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        const qint64 fits = std::min(len, m_room - m_written);
-        if (fits > 0)
-            m_written += QFile::writeData(data, fits);
-        if (fits == len)
-            return len;
-        setErrorString(QStringLiteral("No space left on device"));
-        return -1;
-    }
-
-private:
-    qint64 m_room;
-    qint64 m_written = 0;
-};
-
 struct DiskFullCase {
     const char* name;
     qint64 (*room)(qint64 size); // the bytes that fit, given the size of the new file
@@ -102,9 +78,8 @@ TEST_P(DiskFullTest, SaveLeavesTheOldFileByteForByteAndSaysWhy)
 
     QString message;
     try {
-        saveProperties(
-            propertyList(list.fixture.info()), path, TextEncoding::Utf8,
-            [room](const QString& file) { return std::make_unique<DiskFullSaveFile>(file, room); });
+        saveProperties(propertyList(list.fixture.info()), path, TextEncoding::Utf8,
+                       test::diskFullAfter(room));
         ADD_FAILURE() << "Save went through a full disk";
     } catch (const StorageError& error) {
         message = error.message();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/exportdialogs.h"
+#include "support/printers.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,15 +36,3 @@ QList<QStringList> readCsv(const QByteArray& bytes);
 QStringList pdfPages(const QString& path);
 
 } // namespace quillmere::test
-
-// Readable texts in test output.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* os)
-{
-    *os << '[' << texts.join(QStringLiteral(" | ")).toStdString() << ']';
-}
-QT_END_NAMESPACE

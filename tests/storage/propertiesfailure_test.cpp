@@ -15,11 +15,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
-#include <condition_variable>
 #include <fcntl.h>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <unistd.h>
 
 namespace quillmere {
@@ -127,28 +124,15 @@ TEST(PropertiesLoadFailure, NamedPipeIsRefusedWithoutWaitingOnIt)
     const QString path = propertiesFilePath(dir.path());
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
 
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    bool released = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) {
-            released = true;
+    QString message;
+    const bool finished = test::finishesWithin(
+        std::chrono::seconds(5), [&] { message = storageErrorOf([&] { loadProperties(path); }); },
+        [&] {
             const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0)
                 ::close(fd);
-        }
-    });
-    const QString message = storageErrorOf([&] { loadProperties(path); });
-    {
-        std::lock_guard lock(mutex);
-        finished = true;
-    }
-    done.notify_one();
-    watchdog.join();
-
-    EXPECT_FALSE(released) << "loading waited on the pipe";
+        });
+    EXPECT_TRUE(finished) << "loading waited on the pipe";
     EXPECT_EQ(message, readFailurePrefix(path) +
                            QStringLiteral("It is not an ordinary file but a pipe, a socket or a device."));
 }
@@ -298,67 +282,13 @@ INSTANTIATE_TEST_SUITE_P(
             QStringLiteral("It is not an ordinary file but a pipe, a socket or a device.")}),
     [](const ::testing::TestParamInfo<SaveRefusalCase>& info) { return std::string(info.param.name); });
 
-// A save file that fails as a full disk or a folder without write permission would.
-class FailingSaveFile : public QFile {
-public:
-    static constexpr qint64 kNoLimit = -1;
-
-    FailingSaveFile(const QString& path, bool failOpen, qint64 writeLimit)
-        : QFile(path), m_failOpen(failOpen), m_writeLimit(writeLimit)
-    {
-    }
-
-    bool open(OpenMode mode) override
-    {
-        if (m_failOpen) {
-            setErrorString(QStringLiteral("Permission denied"));
-            return false;
-        }
-        return QFile::open(mode);
-    }
-
-protected:
-    // Writes up to the limit, then fails.
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        if (m_writeLimit == kNoLimit)
-            return QFile::writeData(data, len);
-        const qint64 room = m_writeLimit - m_written;
-        if (room > 0)
-            m_written += QFile::writeData(data, std::min(len, room));
-        if (len <= room)
-            return len;
-        setErrorString(QStringLiteral("No space left on device"));
-        return -1;
-    }
-
-private:
-    bool m_failOpen;
-    qint64 m_writeLimit;
-    qint64 m_written = 0;
-};
-
-SaveFileFactory failingOpen()
-{
-    return [](const QString& path) {
-        return std::make_unique<FailingSaveFile>(path, true, FailingSaveFile::kNoLimit);
-    };
-}
-
-SaveFileFactory failingWrite(qint64 limit)
-{
-    return [limit](const QString& path) {
-        return std::make_unique<FailingSaveFile>(path, false, limit);
-    };
-}
-
 TEST(PropertiesSaveFailure, OpenFailingLeavesTheOldFileAsItWas)
 {
     const ProgramDir dir;
     dir.writeProperties(kOldList);
     const QString path = propertiesFilePath(dir.path());
     const PropertyList info = editedList();
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, failingOpen()); }),
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, test::failingOpen()); }),
               test::savingFileFailure(path, QStringLiteral("Permission denied.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
@@ -396,7 +326,7 @@ TEST(PropertiesSaveFailure, OpenFailingWithoutAnOldFileWritesNone)
     const ProgramDir dir;
     const QString path = propertiesFilePath(dir.path());
     const PropertyList info = editedList();
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, failingOpen()); }),
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, test::failingOpen()); }),
               test::savingFileFailure(path, QStringLiteral("Permission denied."), false));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
@@ -434,7 +364,7 @@ TEST_P(PropertiesWriteFailure, LeavesTheOldFileByteForByteAndNoTemporaryFile)
         info.append(property(QStringLiteral("Property %1\t185000\t4.25\t25\t1,002.21").arg(r)));
     const qint64 limit = rows == 1 ? 10 : 3 * 1024 * 1024;
 
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, failingWrite(limit)); }),
+    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, test::diskFullAfter(limit)); }),
               test::savingFileFailure(path, QStringLiteral("No space left on device.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
@@ -450,7 +380,7 @@ TEST(PropertiesSaveFailure, WriteThroughTheSeamSucceedsWhenNothingFails)
     const ProgramDir dir;
     const QString path = propertiesFilePath(dir.path());
     const PropertyList info = editedList();
-    saveProperties(info, path, TextEncoding::Utf8, failingWrite(FailingSaveFile::kNoLimit));
+    saveProperties(info, path, TextEncoding::Utf8, test::diskFullAfter(test::FailingSaveFile::kNoLimit));
     EXPECT_EQ(dir.readProperties(), QByteArray("Harbour View Flat\t190000\t4.2\t25\t997.04\r\n"
                                                "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45\r\n"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/property.h"
+#include "support/printers.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -38,34 +39,4 @@ inline QStringList strayFiles(const QString& dir)
         QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.removeAll(QStringLiteral("properties.txt"));
     return names;
-}
-
-// Bytes in test output, control characters escaped.
-inline std::string escapedBytes(const QByteArray& bytes)
-{
-    std::string text;
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\r')
-            text += "\\r";
-        else if (c == '\n')
-            text += "\\n";
-        else if (c == '\t')
-            text += "\\t";
-        else if (u < 0x20 || u >= 0x7F)
-            text += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0').toStdString();
-        else
-            text += c;
-    }
-    return text;
-}
-
-// Readable test output for Qt's strings.
-inline void PrintTo(const QByteArray& bytes, std::ostream* os)
-{
-    *os << '"' << escapedBytes(bytes) << '"';
-}
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    PrintTo(text.toUtf8(), os);
 }

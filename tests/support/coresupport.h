@@ -1,9 +1,16 @@
 #pragma once
 
+#include "support/printers.h"
+
 #include <QByteArray>
+#include <QFile>
 #include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <memory>
 
 namespace quillmere::test {
 
@@ -35,6 +42,39 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Runs work on this thread. Should it not finish within limit, unblock runs on a
+// watchdog thread (it must make work return, say by opening the other end of a
+// FIFO) and the result is false, so a hang fails the test instead of stopping it.
+bool finishesWithin(std::chrono::milliseconds limit, const std::function<void()>& work,
+                    const std::function<void()>& unblock);
+
+// A file for Save to write that fails as a refused open or a full disk does: with
+// failOpen its open fails ("Permission denied"); otherwise the write that would
+// pass `room` bytes takes the bytes up to it, then fails ("No space left on
+// device"). kNoLimit: the disk never fills.
+class FailingSaveFile : public QFile {
+public:
+    static constexpr qint64 kNoLimit = -1;
+    FailingSaveFile(const QString& path, bool failOpen, qint64 room)
+        : QFile(path), m_failOpen(failOpen), m_room(room)
+    {
+    }
+    bool open(OpenMode mode) override;
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override;
+
+private:
+    bool m_failOpen;
+    qint64 m_room;
+    qint64 m_written = 0;
+};
+
+// Save's file factories (storage's SaveFileFactory) that make those files.
+using SaveFiles = std::function<std::unique_ptr<QFile>(const QString& path)>;
+SaveFiles failingOpen();
+SaveFiles diskFullAfter(qint64 room);
 
 // For tests of what an ordinary user may not do (read a file of mode 0200, write
 // a file of another user's), which the system administrator may. Run by root, as
