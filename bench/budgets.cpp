@@ -124,7 +124,7 @@ double expandFloorOnce(const Loan& loan, double payment)
         buffer.append(digits, end);
         buffer.push_back('\t');
     };
-    loan::ScheduleRun run(loan.amount, loan::scheduleMonthlyRate(loan.ratePercent), payment);
+    loan::ScheduleRun run(loan.amount, loan::scheduleMonthlyRate(loan.ratePercent), payment, loan.months);
     for (int month = 1; month <= loan.months; ++month) {
         const loan::MonthFigures& m = run.step();
         if (!m.counted())

@@ -17,7 +17,7 @@ namespace {
 template <typename Visit> loan::ScheduleTotals forEachMonth(const Loan& loan, int months, Visit&& visit)
 {
     loan::ScheduleRun run(loan.amount, loan::scheduleMonthlyRate(loan.ratePercent),
-                          CellValue(paymentText(loan)));
+                          CellValue(paymentText(loan)), loan.months);
     for (int month = 1; month <= months; ++month) {
         const loan::MonthFigures& figures = run.step();
         if (figures.counted())

@@ -10,7 +10,8 @@
 // cell, a text that CellValue reads. Expand writes months in order, each row
 // holding its month number and amounts that CellValue reads (or the plain zeros
 // of a month past a negative balance); it never removes a row, never writes an
-// "Extra" cell, and writes the totals only when it completes.
+// "Extra" cell, and writes the totals only when it completes. Once it has
+// completed, Expand again on the same inputs writes the same grids.
 
 #include "common/cellvalue.h"
 #include "common/error.h"
@@ -108,7 +109,7 @@ void checkSchedule(const std::vector<QStringList>& before, const QStringList& in
     }
 }
 
-void expand(const QStringList& inputs)
+bool expand(const QStringList& inputs)
 {
     const std::vector<QStringList> before = cellsOf(*results);
     const std::vector<QStringList> totalsBefore = cellsOf(*totals);
@@ -126,6 +127,7 @@ void expand(const QStringList& inputs)
         check(cellsOf(*totals) == totalsBefore,
               QStringLiteral("a stopped Expand wrote totals on %1").arg(inputs.join(u'|')));
     }
+    return completed;
 }
 
 } // namespace
@@ -190,7 +192,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         results->setCol(6);
         results->setText(extras.at(month - 1));
     }
-    expand(inputs + extras);
+    if (expand(inputs + extras)) {
+        const std::vector<QStringList> schedule = cellsOf(*results);
+        const std::vector<QStringList> sums = cellsOf(*totals);
+        expand(inputs + extras);
+        check(cellsOf(*results) == schedule && cellsOf(*totals) == sums,
+              QStringLiteral("Expand again changed the grids on %1").arg((inputs + extras).join(u'|')));
+    }
 
     QCoreApplication::sendPostedEvents();
     return 0;

@@ -11,12 +11,75 @@
 
 namespace quillmere {
 
-bool tryCellValue(const QString& text, double* value)
+namespace {
+
+// The no-break space and the narrow no-break space look alike and both group
+// digits; a file in an 8-bit code page holds only the first. Where the locale
+// groups with one of them, the other is read as the same separator, so that an
+// amount written in fr_FR (narrow) reads back from such a file.
+QString withLocaleSpaceSeparator(const QString& text, const QLocale& locale)
+{
+    constexpr char16_t kNoBreakSpace = 0x00A0;
+    constexpr char16_t kNarrowNoBreakSpace = 0x202F;
+    const QString group = locale.groupSeparator();
+    if (group.size() != 1)
+        return text;
+    const char16_t own = group.front().unicode();
+    if (own != kNoBreakSpace && own != kNarrowNoBreakSpace)
+        return text;
+    const char16_t other = own == kNoBreakSpace ? kNarrowNoBreakSpace : kNoBreakSpace;
+    if (!text.contains(QChar(other)))
+        return text;
+    QString same = text;
+    same.replace(QChar(other), QChar(own));
+    return same;
+}
+
+// The number in the text, in the locale's form: its decimal separator, its
+// grouping accepted.
+bool readInLocale(const QString& text, const QLocale& locale, double* value)
 {
     bool ok = false;
-    const double parsed = QLocale().toDouble(text, &ok);
+    *value = locale.toDouble(withLocaleSpaceSeparator(text, locale), &ok);
+    return ok;
+}
+
+// The number in the text with the full stop as its decimal point and no grouping:
+// "4.125", "997.04", "1e5".
+bool readPlain(const QString& text, double* value)
+{
+    static const QLocale plain = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
+    bool ok = false;
+    *value = plain.toDouble(text, &ok);
+    return ok;
+}
+
+// Where the locale's decimal separator is the full stop, its own form is the only
+// one. Elsewhere a text with the locale's decimal separator is in the locale's
+// form ("8.606,64" in de_DE, as FormatAmount writes it); any other text is read
+// with the full stop as the decimal point, the key every keyboard types it with
+// and the form of the shipped list ("4.125" is 4.125, not 4125), and only when
+// that fails in the locale's form, for its grouping alone ("1.500.000").
+bool readNumber(const QString& text, double* value)
+{
+    const QLocale locale;
+    const QString decimal = locale.decimalPoint();
+    if (decimal == QStringLiteral(".") || text.contains(decimal))
+        return readInLocale(text, locale, value);
+    return readPlain(text, value) || readInLocale(text, locale, value);
+}
+
+} // namespace
+
+bool tryCellValue(const QString& text, double* value)
+{
+    double parsed = 0.0;
     // Qt reads "inf" and "nan" as numbers; a cell never holds one.
-    if (!ok || !std::isfinite(parsed))
+    if (!readNumber(text, &parsed) || !std::isfinite(parsed))
         return false;
     if (value)
         *value = parsed;

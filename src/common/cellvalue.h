@@ -6,9 +6,12 @@ namespace quillmere {
 
 // The number a cell text holds, read in the user's locale (QLocale's default):
 // the locale's decimal separator, its digit grouping accepted, so every text that
-// FormatAmount writes reads back as the value at two decimals. Throws
-// CellValueError for the empty text, blanks, anything that is not a number, and
-// any text whose value is not finite ("inf", "nan", "1e400").
+// FormatAmount writes reads back as the value at two decimals. Where the locale's
+// decimal separator is not the full stop, a text without that separator is read
+// with the full stop as the decimal point first ("4.125" is 4.125 in de_DE), and
+// in the locale's form only when that fails ("1.500.000"). Throws CellValueError
+// for the empty text, blanks, anything that is not a number, and any text whose
+// value is not finite ("inf", "nan", "1e400").
 double CellValue(const QString& text);
 
 // The same test without the exception: false when CellValue would throw.

@@ -46,8 +46,9 @@ struct Schedule {
 // Expand: the month-by-month schedule of the first property's loan over a
 // schedule grid of scheduleRows rows (its header row included). extras holds the
 // "Extra" texts of its month rows, extras[0] that of month 1; an empty text is
-// no extra repayment. The schedule runs over the term, or over scheduleRows
-// months when there are at least as many rows. Errors in the inputs (the four
+// no extra repayment. The schedule runs over the term, or over the month rows
+// (scheduleRows - 1) when there are more of them, and never past both; the last
+// month of the term pays what is left. Errors in the inputs (the four
 // fields, the term, a schedule too long) throw before any month is computed.
 Schedule computeSchedule(const PropertyRow& first, int scheduleRows, const QList<QString>& extras);
 

@@ -140,8 +140,8 @@ double scheduleMonthlyRate(double ratePercent) noexcept
     return ratePercent / 100.0 / 12.0;
 }
 
-ScheduleRun::ScheduleRun(double loanAmount, double monthlyRate, double payment) noexcept
-    : m_balance(loanAmount), m_monthlyRate(monthlyRate), m_payment(payment)
+ScheduleRun::ScheduleRun(double loanAmount, double monthlyRate, double payment, int termMonths) noexcept
+    : m_balance(loanAmount), m_monthlyRate(monthlyRate), m_payment(payment), m_termMonths(termMonths)
 {
 }
 
@@ -154,10 +154,12 @@ void ScheduleRun::beginMonth()
     guard(interest, Figure::Interest, month);
 
     // The last payment: the payment is lowered to the balance and its interest, and
-    // stays lowered for the rest of the run.
+    // stays lowered for the rest of the run. The last month of the term pays that
+    // much whatever the payment, so the loan ends with its term.
     const double owed = balance + interest;
     guard(owed, Figure::AmountOwed, month);
-    const bool paysOff = m_payment >= owed;
+    const bool termEnds = month >= m_termMonths && balance > 0.0;
+    const bool paysOff = termEnds || m_payment >= owed;
     if (paysOff)
         m_payment = owed;
 

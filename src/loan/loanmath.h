@@ -51,7 +51,7 @@ struct MonthFigures {
     double balance = 0.0;  // owed at the start of the month, before its repayment
     double interest = 0.0; // balance × monthly rate
     double capital = 0.0;  // repaid in the month: payment − interest, plus the extra applied
-    double payment = 0.0;  // the regular payment, lowered to what is owed in the last month
+    double payment = 0.0;  // the regular payment; in the last month, what is owed with its interest
     double extra = 0.0;    // the part of the month's extra repayment that was applied
     // A month that starts with a negative balance is not part of the loan: it is
     // shown without figures and adds nothing to the totals.
@@ -74,11 +74,17 @@ struct ScheduleTotals {
 // The last payment clears the loan: when the payment covers the balance and the
 // month's interest, it is lowered to exactly that, the month's capital is the
 // balance and the next balance is 0. The lowered payment stays for the rest of the
-// run. An extra repayment is applied up to what is still owed after the month's
-// regular capital; one that clears the loan makes the month's capital the balance.
+// run. The loan ends with its term: the month whose number is termMonths pays
+// whatever is still owed, balance and interest, even when that is more than the
+// payment (a payment typed too low, or one rounded to the cent), and leaves a
+// balance of exactly 0. A term below one month ends before the first month, which
+// then pays everything. A month that starts with a negative balance is left
+// alone. An extra repayment is applied up to what is still owed after the
+// month's regular capital; one that clears the loan makes the month's capital the
+// balance.
 class ScheduleRun {
 public:
-    ScheduleRun(double loanAmount, double monthlyRate, double payment) noexcept;
+    ScheduleRun(double loanAmount, double monthlyRate, double payment, int termMonths) noexcept;
 
     void beginMonth();
     void applyExtra(double extra);
@@ -97,6 +103,7 @@ private:
     double m_balance;
     double m_monthlyRate;
     double m_payment;
+    int m_termMonths;
     double m_capital = 0.0; // kept from month to month while the balance is negative
     MonthFigures m_month;
     ScheduleTotals m_totals;

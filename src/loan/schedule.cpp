@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillmere {
@@ -58,18 +59,16 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     const double payment = firstPropertyNumber(first, InfoCol::Payment);
     const int months = monthCount(firstPropertyNumber(first, InfoCol::Years), first);
 
-    // The schedule runs over the term, or over every row on screen when there are
-    // at least as many; rows appended below do not lengthen it.
-    int length = months;
-    if (months <= scheduleRows) {
-        length = scheduleRows;
-        if (length > kMaxMonths) {
-            throw ArithmeticError(
-                tr("The schedule has %1 rows, more than the %2 months it can hold. Clear it "
-                   "to start again.")
-                    .arg(QLocale().toString(length), QLocale().toString(kMaxMonths)));
-        }
+    // The schedule runs over the term, or over the month rows on screen when there
+    // are more of them, and never past both: the same inputs give the same schedule
+    // however often Expand is clicked.
+    const int monthRows = scheduleRows - 1;
+    if (monthRows > kMaxMonths) {
+        throw ArithmeticError(tr("The schedule has %1 months, more than the %2 it can hold. Clear it "
+                                 "to start again.")
+                                  .arg(QLocale().toString(monthRows), QLocale().toString(kMaxMonths)));
     }
+    const int length = std::max(months, monthRows);
 
     Schedule schedule;
     schedule.loanAmount = loanAmount;
@@ -77,7 +76,7 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     schedule.payment = payment;
     schedule.termMonths = months;
     schedule.months.reserve(static_cast<std::size_t>(std::max(length, 0)));
-    ScheduleRun run(loanAmount, monthlyRate, payment);
+    ScheduleRun run(loanAmount, monthlyRate, payment, months);
     try {
         for (int month = 1; month <= length; ++month) {
             run.beginMonth();

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+
 namespace quillmere {
 
 namespace {
@@ -13,17 +15,35 @@ constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 // A converter of Qt's for the encoding, or a StorageError that says which one is
 // missing: a Qt built without ICU has no Windows-1252, and reading or writing a
 // list in it must fail loudly rather than turn its texts into something else.
+[[noreturn]] void throwNoConverter(TextEncoding encoding)
+{
+    throw StorageError(QCoreApplication::translate("quillmere", "This build of Qt cannot convert text in %1.")
+                           .arg(encodingName(encoding)));
+}
+
 template <typename Converter> Converter makeConverter(TextEncoding encoding, QStringConverter::Flags flags)
 {
     Converter converter = encoding == TextEncoding::Windows1252 ? Converter(kWindows1252CodecName, flags)
                           : encoding == TextEncoding::Locale    ? Converter(QStringConverter::System, flags)
                                                                 : Converter(QStringConverter::Utf8, flags);
-    if (!converter.isValid()) {
-        throw StorageError(
-            QCoreApplication::translate("quillmere", "This build of Qt cannot convert text in %1.")
-                .arg(encodingName(encoding)));
-    }
+    if (!converter.isValid())
+        throwNoConverter(encoding);
     return converter;
+}
+
+// An encoder made in place. Qt 6.4's ICU converters (Windows-1252) keep their
+// error through resetState(), and one that has been moved reports no error at
+// all: after a refusal the encoder is made anew, and never moved.
+std::unique_ptr<QStringEncoder> newEncoder(TextEncoding encoding)
+{
+    constexpr auto flags = QStringConverter::Flag::Stateless;
+    auto encoder =
+        encoding == TextEncoding::Windows1252 ? std::make_unique<QStringEncoder>(kWindows1252CodecName, flags)
+        : encoding == TextEncoding::Locale ? std::make_unique<QStringEncoder>(QStringConverter::System, flags)
+                                           : std::make_unique<QStringEncoder>(QStringConverter::Utf8, flags);
+    if (!encoder->isValid())
+        throwNoConverter(encoding);
+    return encoder;
 }
 
 } // namespace
@@ -72,20 +92,51 @@ QString TextDecoder::decode(QByteArrayView bytes, QStringView prefix)
     return text;
 }
 
-TextEncoder::TextEncoder(TextEncoding encoding)
-    : m_encoding(encoding),
-      m_encoder(makeConverter<QStringEncoder>(encoding, QStringConverter::Flag::Stateless))
+TextEncoder::TextEncoder(TextEncoding encoding) : m_encoding(encoding), m_encoder(newEncoder(encoding)) {}
+
+std::optional<char16_t> amountStandIn(char16_t c)
 {
+    switch (c) {
+    case 0x202F: // narrow no-break space
+        return char16_t(0x00A0);
+    case 0x2212: // minus sign
+        return u'-';
+    default:
+        return std::nullopt;
+    }
 }
 
 std::optional<qsizetype> TextEncoder::append(QByteArray& out, QStringView text)
 {
     const qsizetype start = out.size();
-    out.resize(start + m_encoder.requiredSpace(text.size()));
-    char* const end = m_encoder.appendToBuffer(out.data() + start, text);
+    const std::optional<qsizetype> refused = appendExactly(out, text);
+    if (!refused)
+        return refused;
+    // The encoding cannot hold the text as it is: it is written again with the
+    // stand-ins for the characters of amounts, one character for one, so that the
+    // index of a character still refused is its index in the text.
+    QString standIns = text.toString();
+    bool changed = false;
+    for (QChar& c : standIns) {
+        if (const std::optional<char16_t> standIn = amountStandIn(c.unicode())) {
+            c = QChar(*standIn);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return refused;
+    out.truncate(start);
+    return appendExactly(out, standIns);
+}
+
+std::optional<qsizetype> TextEncoder::appendExactly(QByteArray& out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + m_encoder->requiredSpace(text.size()));
+    char* const end = m_encoder->appendToBuffer(out.data() + start, text);
     out.truncate(end - out.constData());
-    if (m_encoder.hasError()) {
-        m_encoder.resetState();
+    if (m_encoder->hasError()) {
+        m_encoder = newEncoder(m_encoding);
         return firstUnencodable(text);
     }
     return std::nullopt;
@@ -97,9 +148,9 @@ qsizetype TextEncoder::firstUnencodable(QStringView text) const
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length =
             i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        auto single = makeConverter<QStringEncoder>(m_encoding, QStringConverter::Flag::Stateless);
-        const QByteArray ignored = single.encode(text.sliced(i, length));
-        if (single.hasError())
+        const std::unique_ptr<QStringEncoder> single = newEncoder(m_encoding);
+        const QByteArray ignored = single->encode(text.sliced(i, length));
+        if (single->hasError())
             return i;
         i += length;
     }

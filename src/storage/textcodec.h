@@ -8,6 +8,7 @@
 #include <QStringConverter>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 
 namespace quillmere {
@@ -44,9 +45,17 @@ private:
     QStringDecoder m_decoder;
 };
 
+// The character written in place of c when an encoding has no byte for c, where
+// both mean the same in an amount that FormatAmount wrote: the narrow no-break
+// space (fr_FR's digit grouping) becomes the no-break space, byte A0 in
+// Windows-1252, which CellValue reads back as the same group separator; the minus
+// sign U+2212 (sv_SE's) becomes the hyphen-minus. Nothing for any other character.
+std::optional<char16_t> amountStandIn(char16_t c);
+
 // Turns text into the bytes of an encoding through Qt's codecs, refusing any
-// character that the encoding cannot hold (never a silent '?'). Throws
-// StorageError when Qt has no codec for the encoding.
+// character that the encoding cannot hold (never a silent '?'), but for the
+// characters of amounts that have a stand-in (amountStandIn), which are written
+// as their stand-in. Throws StorageError when Qt has no codec for the encoding.
 class TextEncoder {
 public:
     explicit TextEncoder(TextEncoding encoding);
@@ -56,10 +65,11 @@ public:
     std::optional<qsizetype> append(QByteArray& out, QStringView text);
 
 private:
+    std::optional<qsizetype> appendExactly(QByteArray& out, QStringView text);
     qsizetype firstUnencodable(QStringView text) const;
 
     TextEncoding m_encoding;
-    QStringEncoder m_encoder;
+    std::unique_ptr<QStringEncoder> m_encoder;
 };
 
 } // namespace quillmere

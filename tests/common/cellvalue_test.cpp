@@ -71,6 +71,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"de_DE", "8.606,64", 8606.64}, ValueCase{"de_DE", "8,75", 8.75},
                       ValueCase{"C", "8606.64", 8606.64}, ValueCase{"C", "0.00", 0.0}));
 
+// Where the decimal separator is not the full stop, a text without it is read with
+// the full stop as the decimal point, and in the locale's form only when that fails.
+INSTANTIATE_TEST_SUITE_P(
+    DecimalComma, CellValueTest,
+    ::testing::Values(ValueCase{"de_DE", "4.125", 4.125}, ValueCase{"de_DE", "997.04", 997.04},
+                      ValueCase{"de_DE", "0.125", 0.125}, ValueCase{"de_DE", "4.5", 4.5},
+                      ValueCase{"de_DE", "4.2", 4.2}, ValueCase{"de_DE", "185000", 185000},
+                      ValueCase{"de_DE", "1.500", 1.5}, ValueCase{"de_DE", "1.500.000", 1500000},
+                      ValueCase{"de_DE", "1.500,25", 1500.25}, ValueCase{"de_DE", "1500,25", 1500.25},
+                      ValueCase{"de_DE", "-1.912,48", -1912.48}, ValueCase{"de_DE", "1e5", 100000},
+                      ValueCase{"it_IT", "3.85", 3.85}, ValueCase{"pt_BR", "1435.45", 1435.45},
+                      ValueCase{"fr_FR", "1435.45", 1435.45}, ValueCase{"fr_FR", "4,2", 4.2},
+                      ValueCase{"fr_FR", "1\u202F435,45", 1435.45},
+                      // As a file in an 8-bit code page holds the narrow no-break space.
+                      ValueCase{"fr_FR", "1\u00A0435,45", 1435.45},
+                      ValueCase{"sv_SE", "1\u202F435,45", 1435.45},
+                      // A locale with the full stop as decimal point reads as before.
+                      ValueCase{"de_CH", "1\u2019435.45", 1435.45}, ValueCase{"en_US", "1.500", 1.5}));
+
 class CellValueRejectsTest : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(CellValueRejectsTest, AnythingThatIsNotAFiniteNumber)
@@ -86,11 +105,17 @@ INSTANTIATE_TEST_SUITE_P(Texts, CellValueRejectsTest,
                                            ValueCase{"en_US", "abc", 0}, ValueCase{"en_US", "12..5", 0},
                                            ValueCase{"en_US", "inf", 0}, ValueCase{"en_US", "nan", 0},
                                            ValueCase{"en_US", "-inf", 0}, ValueCase{"en_US", "1e400", 0},
-                                           ValueCase{"en_US", "8,75", 0}, ValueCase{"de_DE", "8.75", 0}));
+                                           ValueCase{"en_US", "8,75", 0}, ValueCase{"de_DE", "", 0},
+                                           ValueCase{"de_DE", "abc", 0}, ValueCase{"de_DE", "12..5", 0},
+                                           ValueCase{"de_DE", "1,2,3", 0}, ValueCase{"de_DE", "4.2,5.1", 0},
+                                           ValueCase{"de_DE", "inf", 0}, ValueCase{"de_DE", "nan", 0},
+                                           ValueCase{"de_DE", "1e400", 0}, ValueCase{"de_DE", "1.2.3", 0},
+                                           ValueCase{"fr_FR", "1,435.45", 0}));
 
 TEST(CellValueTest, EveryFormattedAmountReadsBackAtTwoDecimals)
 {
-    for (const char* name : {"en_US", "de_DE", "C", "fr_FR", "de_CH", "hi_IN"}) {
+    for (const char* name :
+         {"en_US", "de_DE", "C", "fr_FR", "de_CH", "hi_IN", "it_IT", "pt_BR", "sv_SE", "es_ES"}) {
         ScopedLocale locale(name);
         for (double amount : {0.0, 0.004, 0.005, 1.0, -1.0, 999.995, 1000.0, 8606.642970708237,
                               -123456789.126, 1e12 + 0.25, 42.8192867928}) {
@@ -98,6 +123,11 @@ TEST(CellValueTest, EveryFormattedAmountReadsBackAtTwoDecimals)
             double value = 0;
             ASSERT_TRUE(tryCellValue(text, &value)) << name << " " << text.toStdString();
             EXPECT_NEAR(value, amount, 0.005 + std::abs(amount) * 1e-15) << name << " " << text.toStdString();
+            EXPECT_EQ(FormatAmount(value), text) << name;
+            // As a file in an 8-bit code page gives it back.
+            QString saved = text;
+            saved.replace(QChar(0x202F), QChar(0x00A0));
+            ASSERT_TRUE(tryCellValue(saved, &value)) << name << " " << saved.toStdString();
             EXPECT_EQ(FormatAmount(value), text) << name;
         }
     }

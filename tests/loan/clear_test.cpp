@@ -44,7 +44,7 @@ TEST_F(ClearTest, ShortensTheScheduleToOneBlankRow)
     grids.expand();
     grids.typeExtra(3, QStringLiteral("10000"));
     grids.expand();
-    LoanGrids::type(grids.results, 13, 0, QStringLiteral("last"));
+    LoanGrids::type(grids.results, 12, 0, QStringLiteral("last"));
     fillTotalsRow();
     const GridSnapshot info(grids.info);
     QSignalSpy removals(grids.results.model(), &QAbstractItemModel::rowsRemoved);
@@ -107,21 +107,21 @@ TEST_F(ClearTest, ThenExpandGivesTheScheduleOfAFreshWindow)
     EXPECT_EQ(currentCell(grids.results), Cell(1, ResultsCol::Payment));
 }
 
-// With a term of one month, the run after Clear processes the two rows on screen.
-TEST_F(ClearTest, ThenExpandWithAOneMonthTermProcessesTwoMonths)
+// With a term of one month, the run after Clear rewrites the one blank row with
+// the month that repays the whole loan, and appends nothing.
+TEST_F(ClearTest, ThenExpandWithAOneMonthTermRewritesTheOneRow)
 {
     grids.expand();
     grids.clear();
     grids.typeInfo(InfoCol::Years, QStringLiteral("0.08"));
     grids.expand();
-    ASSERT_EQ(grids.results.rows(), 3);
-    EXPECT_EQ(grids.month(1)[0], QStringLiteral("1"));
-    EXPECT_EQ(grids.month(2)[0], QStringLiteral("2"));
+    ASSERT_EQ(grids.results.rows(), 2);
+    EXPECT_EQ(grids.month(1), (QStringList{"1", "100,000.00", "500.00", "100,000.00", "100,500.00"}));
 }
 
 TEST_F(ClearTest, LongestScheduleIsClearedInOneRemoval)
 {
-    grids.results.setRows(32767);
+    grids.results.setRows(32768);
     grids.expand();
     ASSERT_EQ(grids.results.rows(), 32768);
     QSignalSpy removals(grids.results.model(), &QAbstractItemModel::rowsRemoved);

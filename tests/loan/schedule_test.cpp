@@ -3,6 +3,7 @@
 
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
+#include "loan/loanmath.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +50,14 @@ std::vector<Row> oneYearMonths1To10()
     return rows;
 }
 
-// The payment does not cover month 12's balance and interest (8,606.68), so the
-// month repays 8,563.82 and leaves 0.04 owed.
+// The last month of the term pays what is left, its balance and interest: a little
+// more than the payment, which is the annuity rounded down to the cent.
 Row oneYearMonth12()
 {
-    return row(12, "8,563.86", "42.82", "8,563.82", "8,606.64");
+    return row(12, "8,563.86", "42.82", "8,563.86", "8,606.68");
 }
+
+const Row kOneYearTotals{"3,279.72", "100,000.00", "103,279.72", "0.00"};
 
 // The same loan with 10000 extra in month 3: months 1 to 10.
 std::vector<Row> extraInMonth3Months1To10()
@@ -140,33 +143,30 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      1,
                      concat(oneYearMonths1To11(), {oneYearMonth12()}),
-                     {"3,279.72", "99,999.96", "103,279.68", "0.00"},
+                     kOneYearTotals,
                      {0, ResultsCol::Extra}},
-        // The second run rewrites months 1 to 12 and appends month 13, which repays
-        // the 0.04 left: the loan is repaid to the cent.
-        ScheduleCase{
-            "ExpandAgain",
-            1,
-            {},
-            1,
-            concat(oneYearMonths1To11(), {oneYearMonth12(), row(13, "0.04", "0.00", "0.04", "0.04")}),
-            {"3,279.72", "100,000.00", "103,279.72", "0.00"},
-            {12, ResultsCol::Payment}},
+        // The second run rewrites months 1 to 12 with the same texts and appends nothing.
+        ScheduleCase{"ExpandAgain",
+                     1,
+                     {},
+                     1,
+                     concat(oneYearMonths1To11(), {oneYearMonth12()}),
+                     kOneYearTotals,
+                     {12, ResultsCol::Payment}},
         ScheduleCase{"ExpandThreeTimes",
                      1,
                      {},
                      2,
-                     concat(oneYearMonths1To11(),
-                            {oneYearMonth12(), row(13, "0.04", "0.00", "0.04", "0.04"), zeroRow(14)}),
-                     {"3,279.72", "100,000.00", "103,279.72", "0.00"},
-                     {13, ResultsCol::Payment}},
+                     concat(oneYearMonths1To11(), {oneYearMonth12()}),
+                     kOneYearTotals,
+                     {12, ResultsCol::Payment}},
         // Month 11 pays what is left with its interest, and the payment stays lowered.
         ScheduleCase{"ExtraInMonth3",
                      1,
                      {{3, "10000"}},
                      1,
                      concat(extraInMonth3Months1To10(),
-                            {row(11, "6,729.78", "33.65", "6,729.78", "6,763.43"), zeroRow(12), zeroRow(13)}),
+                            {row(11, "6,729.78", "33.65", "6,729.78", "6,763.43"), zeroRow(12)}),
                      {"2,829.83", "90,000.00", "102,829.83", "10,000.00"},
                      {12, ResultsCol::Payment}},
         // Of the 20000 typed, the 8,563.86 still owed after month 11's payment is applied.
@@ -174,26 +174,25 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {{11, "20000"}},
                      1,
-                     concat(oneYearMonths1To10(), {row(11, "17,085.07", "85.43", "17,085.07", "8,606.64"),
-                                                   zeroRow(12), zeroRow(13)}),
+                     concat(oneYearMonths1To10(),
+                            {row(11, "17,085.07", "85.43", "17,085.07", "8,606.64"), zeroRow(12)}),
                      {"3,236.90", "91,436.14", "103,236.90", "8,563.86"},
                      {12, ResultsCol::Payment}},
-        // An extra in a month that the payment already clears repays nothing more.
-        ScheduleCase{"ExtraAfterTheLoanIsRepaid",
+        // The last month of the term pays everything that is left: its extra repays nothing more.
+        ScheduleCase{"ExtraInTheLastMonth",
                      3,
-                     {{13, "500"}, {14, "500"}},
+                     {{12, "500"}},
                      1,
-                     concat(oneYearMonths1To11(), {oneYearMonth12(), row(13, "0.04", "0.00", "0.04", "0.04"),
-                                                   zeroRow(14), zeroRow(15)}),
-                     {"3,279.72", "100,000.00", "103,279.72", "0.00"},
-                     {14, ResultsCol::Payment}},
+                     concat(oneYearMonths1To11(), {oneYearMonth12()}),
+                     kOneYearTotals,
+                     {12, ResultsCol::Payment}},
         // Typed with the grouping and decimals that amounts are shown in.
         ScheduleCase{"ExtraInShownForm",
                      1,
                      {{3, "10,000.00"}},
                      1,
                      concat(extraInMonth3Months1To10(),
-                            {row(11, "6,729.78", "33.65", "6,729.78", "6,763.43"), zeroRow(12), zeroRow(13)}),
+                            {row(11, "6,729.78", "33.65", "6,729.78", "6,763.43"), zeroRow(12)}),
                      {"2,829.83", "90,000.00", "102,829.83", "10,000.00"},
                      {12, ResultsCol::Payment}}),
     [](const ::testing::TestParamInfo<ScheduleCase>& info) { return std::string(info.param.name); });
@@ -205,14 +204,25 @@ protected:
     LoanGrids grids;
 };
 
-TEST_F(ScheduleEdgeTest, TermOfZeroYearsProcessesTheRowsOnScreen)
+// A term of no months has no month to append; over the rows on screen, the
+// term is already over in month 1, which pays the whole loan.
+TEST_F(ScheduleEdgeTest, TermOfZeroYears)
 {
     grids.addProperty(QStringLiteral("100000"), QStringLiteral("6"), QStringLiteral("0"),
                       QStringLiteral("8,606.64"));
     grids.expand();
-    ASSERT_EQ(grids.results.rows(), 2);
-    EXPECT_EQ(grids.month(1), row(1, "100,000.00", "500.00", "8,106.64", "8,606.64"));
-    EXPECT_EQ(grids.totalTexts(), (Row{"500.00", "8,106.64", "8,606.64", "0.00"}));
+    EXPECT_EQ(grids.results.rows(), 1);
+    EXPECT_EQ(grids.totalTexts(), (Row{"0.00", "0.00", "0.00", "0.00"}));
+
+    grids.typeInfo(InfoCol::Years, QStringLiteral("1"));
+    grids.expand();
+    grids.typeInfo(InfoCol::Years, QStringLiteral("0"));
+    grids.expand();
+    ASSERT_EQ(grids.results.rows(), 13);
+    EXPECT_EQ(grids.month(1), row(1, "100,000.00", "500.00", "100,000.00", "100,500.00"));
+    for (int month = 2; month <= 12; ++month)
+        EXPECT_EQ(grids.month(month), zeroRow(month));
+    EXPECT_EQ(grids.totalTexts(), (Row{"500.00", "100,000.00", "100,500.00", "0.00"}));
 }
 
 TEST_F(ScheduleEdgeTest, ZeroLoanShowsZeroInEveryMonth)
@@ -263,7 +273,8 @@ TEST_F(ScheduleEdgeTest, NegativeLoanOverAnExistingSchedule)
                              "Extra\u201d of month 4 holds \u201clots\u201d, which is not a number."));
 }
 
-// Capital is negative and the balance grows: the payment never covers it.
+// Capital is negative and the balance grows: the payment never covers it, and the
+// last month of the term pays all that is owed.
 TEST_F(ScheduleEdgeTest, PaymentBelowTheFirstInterest)
 {
     grids.addProperty(QStringLiteral("100000"), QStringLiteral("6"), QStringLiteral("1"),
@@ -272,8 +283,9 @@ TEST_F(ScheduleEdgeTest, PaymentBelowTheFirstInterest)
     ASSERT_EQ(grids.results.rows(), 13);
     EXPECT_EQ(grids.month(1), row(1, "100,000.00", "500.00", "-100.00", "400.00"));
     EXPECT_EQ(grids.month(2), row(2, "100,100.00", "500.50", "-100.50", "400.00"));
-    EXPECT_EQ(grids.month(12)[4], QStringLiteral("400.00"));
-    EXPECT_EQ(grids.totalTexts()[2], QStringLiteral("4,800.00"));
+    EXPECT_EQ(grids.month(11)[4], QStringLiteral("400.00"));
+    EXPECT_EQ(grids.month(12), row(12, "101,127.92", "505.64", "101,127.92", "101,633.56"));
+    EXPECT_EQ(grids.totalTexts(), (Row{"6,033.56", "100,000.00", "106,033.56", "0.00"}));
 }
 
 TEST_F(ScheduleEdgeTest, ZeroRateRepaysThePaymentAsCapital)
@@ -285,28 +297,32 @@ TEST_F(ScheduleEdgeTest, ZeroRateRepaysThePaymentAsCapital)
     EXPECT_EQ(grids.month(1), row(1, "120,000.00", "0.00", "1,000.00", "1,000.00"));
     EXPECT_EQ(grids.month(120), row(120, "1,000.00", "0.00", "1,000.00", "1,000.00"));
     EXPECT_EQ(grids.totalTexts(), (Row{"0.00", "120,000.00", "120,000.00", "0.00"}));
+    const std::vector<Row> first = grids.schedule();
     grids.expand();
-    EXPECT_EQ(grids.month(121), zeroRow(121));
+    EXPECT_EQ(grids.schedule(), first);
 }
 
-// A shorter term rewrites every row on screen with the continuing balance and
-// appends one; no row is removed.
+// A shorter term rewrites every row on screen: the loan ends with the new term,
+// and the months after it repay nothing, extras included. No row is added or removed.
 TEST_F(ScheduleEdgeTest, ShorterTermOverALongerSchedule)
 {
     grids.addProperty(QStringLiteral("100000"), QStringLiteral("6"), QStringLiteral("2"),
                       QStringLiteral("8,606.64"));
     grids.expand();
     ASSERT_EQ(grids.results.rows(), 25);
+    // Over two years this payment leaves 0.04 for month 13, which pays it off.
+    EXPECT_EQ(grids.month(13), row(13, "0.04", "0.00", "0.04", "0.04"));
+    EXPECT_EQ(grids.month(14), zeroRow(14));
     grids.typeInfo(InfoCol::Years, QStringLiteral("1"));
+    grids.typeExtra(14, QStringLiteral("500"));
     grids.expand();
 
-    ASSERT_EQ(grids.results.rows(), 26);
+    ASSERT_EQ(grids.results.rows(), 25);
     EXPECT_EQ(grids.month(12), oneYearMonth12());
-    EXPECT_EQ(grids.month(13), row(13, "0.04", "0.00", "0.04", "0.04"));
-    for (int month = 14; month <= 25; ++month)
+    for (int month = 13; month <= 24; ++month)
         EXPECT_EQ(grids.month(month), zeroRow(month));
     EXPECT_EQ(currentCell(grids.results), Cell(24, ResultsCol::Payment));
-    EXPECT_EQ(grids.totalTexts(), (Row{"3,279.72", "100,000.00", "103,279.72", "0.00"}));
+    EXPECT_EQ(grids.totalTexts(), kOneYearTotals);
 }
 
 // A fractional month count is rounded, halves to the even neighbour.
@@ -328,18 +344,19 @@ TEST_P(MonthCountTest, RoundsHalvesToEven)
     grids.addProperty(QStringLiteral("100000"), QStringLiteral("6"), QString::fromLatin1(GetParam().years),
                       QStringLiteral("1,000.00"));
     grids.expand();
-    EXPECT_EQ(grids.results.rows(), GetParam().months + 1);
+    // A term below one month appends no month.
+    EXPECT_EQ(grids.results.rows(), std::max(GetParam().months, 0) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Years, MonthCountTest,
-                         ::testing::Values(MonthCountCase{"1.125", 14},   // 13.5
-                                           MonthCountCase{"2.5", 30},     // 30
-                                           MonthCountCase{"0.125", 2},    // 1.5
-                                           MonthCountCase{"0.375", 4},    // 4.5
-                                           MonthCountCase{"2.625", 32},   // 31.5
-                                           MonthCountCase{"2.875", 34},   // 34.5
-                                           MonthCountCase{"0.04", 1},     // 0.48: below the one row
-                                           MonthCountCase{"-2730.625", 1} // -32767.5 gives -32768, in range
+                         ::testing::Values(MonthCountCase{"1.125", 14},        // 13.5
+                                           MonthCountCase{"2.5", 30},          // 30
+                                           MonthCountCase{"0.125", 2},         // 1.5
+                                           MonthCountCase{"0.375", 4},         // 4.5
+                                           MonthCountCase{"2.625", 32},        // 31.5
+                                           MonthCountCase{"2.875", 34},        // 34.5
+                                           MonthCountCase{"0.04", 0},          // 0.48
+                                           MonthCountCase{"-2730.625", -32768} // -32767.5, in range
                                            ),
                          [](const ::testing::TestParamInfo<MonthCountCase>& info) {
                              std::string name = QString::fromLatin1(info.param.years)
@@ -499,26 +516,28 @@ TEST(ScheduleBalanceOverflowTest, KeepsTheMonthItFailsAfter)
     EXPECT_EQ(GridSnapshot(grids.totals), totals);
 }
 
-// The schedule length is a 16-bit number: 32,767 rows are the most a run can take.
-TEST(ScheduleLengthTest, RowsBeyond32767AreAnError)
+// The schedule counts its months in 16 bits: 32,767 month rows are the most a run
+// can take, and a schedule of that many expands again.
+TEST(ScheduleLengthTest, MonthRowsBeyond32767AreAnError)
 {
     LoanGrids grids;
     grids.addProperty(QStringLiteral("100000"), QStringLiteral("6"), QStringLiteral("1"),
                       QStringLiteral("8,606.64"));
-    grids.results.setRows(32767);
+    grids.results.setRows(32768);
 
     grids.expand();
 
     ASSERT_EQ(grids.results.rows(), 32768);
     EXPECT_EQ(grids.month(12), oneYearMonth12());
     EXPECT_EQ(grids.month(32767), zeroRow(32767));
-    EXPECT_EQ(currentCell(grids.results), Cell(32766, ResultsCol::Payment));
+    EXPECT_EQ(currentCell(grids.results), Cell(32767, ResultsCol::Payment));
+    EXPECT_EQ(grids.totalTexts(), kOneYearTotals);
 
+    grids.results.setRows(32769);
     const GridSnapshot results(grids.results), totals(grids.totals);
-    EXPECT_EQ(
-        errorOf(ErrorKind::Arithmetic, [&] { grids.expand(); }),
-        QStringLiteral("The schedule has 32,768 rows, more than the 32,767 months it can hold. Clear it to "
-                       "start again."));
+    EXPECT_EQ(errorOf(ErrorKind::Arithmetic, [&] { grids.expand(); }),
+              QStringLiteral("The schedule has 32,768 months, more than the 32,767 it can hold. Clear it to "
+                             "start again."));
     EXPECT_EQ(GridSnapshot(grids.results), results);
     EXPECT_EQ(GridSnapshot(grids.totals), totals);
 }
@@ -532,6 +551,9 @@ TEST(ScheduleLengthTest, LongestTermOnAFreshWindow)
     grids.expand();
     EXPECT_EQ(grids.results.rows(), 32768);
     EXPECT_EQ(grids.month(32767), zeroRow(32767));
+    const std::vector<Row> first = grids.schedule();
+    grids.expand();
+    EXPECT_EQ(grids.schedule(), first);
 }
 
 TEST(ScheduleLengthTest, ThirtyYearLoanExpandedTwiceWithAnExtra)
@@ -542,7 +564,8 @@ TEST(ScheduleLengthTest, ThirtyYearLoanExpandedTwiceWithAnExtra)
     grids.expand();
     grids.typeExtra(100, QStringLiteral("25000"));
     grids.expand();
-    EXPECT_EQ(grids.results.rows(), 362);
+    EXPECT_EQ(grids.results.rows(), 361);
+    EXPECT_EQ(grids.totalTexts()[3], QStringLiteral("25,000.00"));
 }
 
 // --- Invariants over many loans ----------------------------------------------------------
@@ -552,46 +575,62 @@ double shown(const Grid& grid, int row, int col)
     return CellValue(grid.textMatrix(row, col));
 }
 
-// For random loans, extras and terms: the totals shown add up, and once a run has
-// repaid the loan, the capital with the extras is the loan amount.
-TEST(ScheduleInvariantTest, TotalsAddUpForRandomLoans)
+// For random loans, payments, extras and terms, some shorter than the schedule on
+// screen: Expand again on unchanged inputs gives the same grids, the schedule is
+// as long as the term or the rows on screen, the totals shown add up, and the
+// loan is repaid by the end of its term.
+TEST(ScheduleInvariantTest, ExpandTwiceGivesTheSameGridsForRandomLoans)
 {
     RandomLoans loans(20240611);
+    const LoanRanges ranges{1000, 2000000, 15, 30, true};
     const QLocale locale;
 
-    int repaidRuns = 0;
     for (int loanIndex = 0; loanIndex < 300; ++loanIndex) {
         SCOPED_TRACE(loanIndex);
         LoanGrids grids;
-        const auto [amount, rate, years] = loans.next({1000, 2000000, 15, 30, true});
+        const auto [amount, rate, years] = loans.next(ranges);
         grids.addProperty(locale.toString(amount, 'f', 2), locale.toString(rate, 'f', 2),
                           locale.toString(years, 'f', 3));
         grids.calculate();
+        // Now and then a payment of the user's own, too low or too high.
+        if (loans.pick(0, 4) == 0) {
+            const double payment =
+                CellValue(grids.info.textMatrix(1, InfoCol::Payment)) * loans.uniform(0.05, 3);
+            grids.typeInfo(InfoCol::Payment, locale.toString(payment, 'f', 2));
+        }
         grids.expand();
-        const int months = grids.results.rows() - 1;
-        const int extras = loans.pick(0, 3);
-        for (int e = 0; e < extras; ++e) {
+        const int rowsBefore = grids.results.rows();
+        // Now and then another term over the schedule on screen.
+        if (loans.pick(0, 3) == 0)
+            grids.typeInfo(InfoCol::Years, locale.toString(loans.next(ranges).years, 'f', 3));
+        for (int e = loans.pick(0, 3); e > 0; --e) {
             const double extra = loans.extra(6, amount / 10, amount * 0.6);
-            grids.typeExtra(loans.pick(1, months), locale.toString(extra, 'f', loans.pick(0, 2)));
+            grids.typeExtra(loans.pick(1, rowsBefore - 1), locale.toString(extra, 'f', loans.pick(0, 2)));
         }
-        for (int run = 0; run < 3; ++run) {
-            SCOPED_TRACE(run);
-            grids.expand();
-            const double interest = shown(grids.totals, 0, ResultsCol::Interest);
-            const double capital = shown(grids.totals, 0, ResultsCol::Capital);
-            const double payments = shown(grids.totals, 0, ResultsCol::Payment);
-            const double extra = shown(grids.totals, 0, ResultsCol::Extra);
-            // Each total is shown to the cent: their sums differ by at most the rounding of each.
-            EXPECT_LE(std::fabs(payments - (interest + capital + extra)), 0.01 + 1e-6);
-            const int last = grids.results.rows() - 1;
-            if (grids.results.textMatrix(last, ResultsCol::Balance) == QStringLiteral("0.00") &&
-                grids.results.textMatrix(last, ResultsCol::Payment) == QStringLiteral("0.00")) {
-                ++repaidRuns;
-                EXPECT_LE(std::fabs(capital + extra - amount), 0.01 + 1e-6);
-            }
+
+        grids.expand();
+        const GridSnapshot results(grids.results), totals(grids.totals);
+        grids.expand();
+        ASSERT_EQ(GridSnapshot(grids.results).cells, results.cells);
+        ASSERT_EQ(GridSnapshot(grids.totals), totals);
+        // The first of the two runs leaves the current cell before the rows it appended.
+        if (grids.results.rows() == rowsBefore) {
+            ASSERT_EQ(currentCell(grids.results), results.current);
         }
+
+        const int months =
+            static_cast<int>(loan::roundHalfToEven(CellValue(grids.info.textMatrix(1, InfoCol::Years)) * 12));
+        EXPECT_EQ(grids.results.rows(), std::max(months + 1, rowsBefore));
+        const double interest = shown(grids.totals, 0, ResultsCol::Interest);
+        const double capital = shown(grids.totals, 0, ResultsCol::Capital);
+        const double payments = shown(grids.totals, 0, ResultsCol::Payment);
+        const double extra = shown(grids.totals, 0, ResultsCol::Extra);
+        // Each total is shown to the cent: their sums differ by at most the rounding of each.
+        EXPECT_LE(std::fabs(payments - (interest + capital + extra)), 0.02 + 1e-6);
+        EXPECT_LE(std::fabs(capital + extra - amount), 0.01 + 1e-6);
+        for (int month = std::max(months + 1, 1); month < grids.results.rows(); ++month)
+            ASSERT_EQ(grids.month(month), zeroRow(month));
     }
-    EXPECT_GT(repaidRuns, 300);
 }
 
 } // namespace

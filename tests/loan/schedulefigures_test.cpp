@@ -47,7 +47,7 @@ TEST(ComputeSchedule, AFreshScheduleAppendsEveryCountedMonthOfTheTerm)
     EXPECT_EQ(schedule.months.back().month, 12);
 
     // The months and totals are those of the month-by-month run of the loan.
-    loan::ScheduleRun run(100000, loan::scheduleMonthlyRate(6), 8606.64);
+    loan::ScheduleRun run(100000, loan::scheduleMonthlyRate(6), 8606.64, 12);
     for (const loan::MonthFigures& month : schedule.months) {
         const loan::MonthFigures& expected = run.step();
         EXPECT_EQ(month.balance, expected.balance) << "month " << month.month;
@@ -57,16 +57,26 @@ TEST(ComputeSchedule, AFreshScheduleAppendsEveryCountedMonthOfTheTerm)
     EXPECT_EQ(schedule.totals.payments, run.totals().payments);
 }
 
-TEST(ComputeSchedule, ExtrasOfTheRowsOnScreenAreRepaidAndTheRunCoversThoseRows)
+// The run covers the term, or the month rows on screen when there are more, and
+// appends no month past both.
+TEST(ComputeSchedule, ExtrasOfTheRowsOnScreenAreRepaidAndTheRunCoversTheTermOrThoseRows)
 {
     QList<QString> extras(12);
     extras[2] = QStringLiteral("10000");
     const loan::Schedule schedule =
         loan::computeSchedule(firstProperty("100000", "6", "1", "8,606.64"), 13, extras);
     ASSERT_FALSE(schedule.failure);
-    ASSERT_EQ(schedule.months.size(), 13u);
+    ASSERT_EQ(schedule.months.size(), 12u);
     EXPECT_EQ(texts(schedule.months[2]), (QStringList{"3", "83,746.19", "418.73", "18,187.91", "8,606.64"}));
     EXPECT_EQ(schedule.totals.extra, 10000.0);
+
+    extras.resize(19);
+    const loan::Schedule longer =
+        loan::computeSchedule(firstProperty("100000", "6", "1", "8,606.64"), 20, extras);
+    ASSERT_FALSE(longer.failure);
+    ASSERT_EQ(longer.months.size(), 19u);
+    EXPECT_EQ(texts(longer.months.back()), (QStringList{"19", "0.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(longer.totals.capital + longer.totals.extra, 100000.0);
 }
 
 TEST(ComputeSchedule, MonthsOutsideTheLoanShowZerosOnScreenAndAreNotAppended)

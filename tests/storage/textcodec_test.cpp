@@ -129,6 +129,40 @@ TEST(TextEncoding, EncoderPointsAtTheFirstCharacterItCannotHold)
     EXPECT_EQ(out, QByteArray("\xF0\x9F\x8F\xA0 \xEF\xBB\xBF"));
 }
 
+// The characters of amounts in fr_FR and sv_SE that Windows-1252 has no byte for
+// are written as their stand-ins; any other such character is still refused.
+TEST(TextEncoding, AmountsOfEveryLocaleFitWindows1252)
+{
+    TextEncoder legacy(TextEncoding::Windows1252);
+    QByteArray out;
+    EXPECT_EQ(legacy.append(out, u"1\u202F435,45"), std::nullopt);
+    EXPECT_EQ(out, QByteArray("1\xA0"
+                              "435,45"));
+    out.clear();
+    EXPECT_EQ(legacy.append(out, u"\u22121\u00A0435,45"), std::nullopt);
+    EXPECT_EQ(out, QByteArray("-1\xA0"
+                              "435,45"));
+    out.clear();
+    EXPECT_EQ(legacy.append(out, u"1\u202F435 \u0141"), 6);
+    out.clear();
+    EXPECT_EQ(legacy.append(out, u"\u0141 1\u202F435"), 0);
+    // After a refusal the encoder goes on as new.
+    out.clear();
+    EXPECT_EQ(legacy.append(out, u"Caf\u00E9"), std::nullopt);
+    EXPECT_EQ(out, QByteArray("Caf\xE9"));
+
+    // UTF-8 holds them as they are.
+    TextEncoder utf8(TextEncoding::Utf8);
+    out.clear();
+    EXPECT_EQ(utf8.append(out, u"1\u202F435 \u2212"), std::nullopt);
+    EXPECT_EQ(out, QByteArray("1\xE2\x80\xAF"
+                              "435 \xE2\x88\x92"));
+
+    EXPECT_EQ(amountStandIn(u'a'), std::nullopt);
+    EXPECT_EQ(amountStandIn(u'\u00A0'), std::nullopt);
+    EXPECT_EQ(amountStandIn(u'\u2019'), std::nullopt);
+}
+
 TEST(TextEncoding, DecoderKeepsAByteOrderMarkInsideTheText)
 {
     TextDecoder utf8(TextEncoding::Utf8);
