@@ -19,14 +19,10 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                          const QString& filter) override
     {
-        QSettings settings(QStringLiteral("Quillmere"), QStringLiteral("Quillmere"));
-        QString folder = settings.value(QLatin1String(kLastFolderKey)).toString();
-        if (folder.isEmpty() || !QFileInfo(folder).isDir())
-            folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString path =
-            QFileDialog::getSaveFileName(parent, caption, QDir(folder).filePath(suggestedName), filter);
+            QFileDialog::getSaveFileName(parent, caption, exportStartPath(suggestedName), filter);
         if (!path.isEmpty())
-            settings.setValue(QLatin1String(kLastFolderKey), QFileInfo(path).absolutePath());
+            rememberExportFolder(path);
         return path;
     }
 
@@ -41,7 +37,25 @@ public:
     }
 };
 
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Quillmere"), QStringLiteral("Quillmere"));
+}
+
 } // namespace
+
+QString exportStartPath(const QString& suggestedName)
+{
+    QString folder = settings().value(QLatin1String(kLastFolderKey)).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder).filePath(suggestedName);
+}
+
+void rememberExportFolder(const QString& path)
+{
+    settings().setValue(QLatin1String(kLastFolderKey), QFileInfo(path).absolutePath());
+}
 
 ExportDialogs& ExportDialogs::standard()
 {

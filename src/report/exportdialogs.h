@@ -31,4 +31,11 @@ public:
     static ExportDialogs& standard();
 };
 
+// Where the file dialog of the standard dialogs starts: the suggested name in the
+// folder of the last file written, or in the user's documents folder when that
+// folder is not known or is gone.
+QString exportStartPath(const QString& suggestedName);
+// Remembers the folder of a file written, for the next file dialog.
+void rememberExportFolder(const QString& path);
+
 } // namespace quillmere

@@ -79,6 +79,18 @@ TEST_F(GridTest, RemovingRowsMovesTheRowsUnderThemUp)
     EXPECT_EQ(grid.textMatrix(0, 2), QStringLiteral("H2"));
 }
 
+// Rows taken from among the header rows: the row below becomes the header row,
+// and the view is told of every item row that went.
+TEST_F(GridTest, RemovingHeaderRowsKeepsTheModelConsistent)
+{
+    addRows(5); // the fixture's model tester checks every change
+    grid.removeItems(0, 2);
+    ASSERT_EQ(grid.rows(), 4);
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("a2"));
+    EXPECT_EQ(grid.textMatrix(1, 2), QStringLiteral("a3"));
+}
+
 TEST_F(GridTest, CurrentCellReadsAndWritesOneCell)
 {
     addRows(3);

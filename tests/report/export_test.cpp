@@ -1,6 +1,7 @@
 #include "common/gridlayout.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
+#include "report/exportdialogs.h"
 #include "report/scheduledocument.h"
 #include "report/scheduleexport.h"
 #include "reportfixture.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -236,6 +239,28 @@ TEST(ExportTest, CancellingTheLongestPdfHalfWayLeavesNothingBroken)
     ASSERT_GT(pages.size(), 500);
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Total")));
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Page %1 of %1").arg(pages.size())));
+}
+
+TEST(ExportDialogsTest, TheFileDialogStartsInTheFolderOfTheLastFileWritten)
+{
+    ProgramDir settingsHome;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(exportStartPath(QStringLiteral("schedule.csv")),
+              QDir(documents).filePath(QStringLiteral("schedule.csv")));
+
+    ProgramDir out;
+    rememberExportFolder(out.filePath(QStringLiteral("june.pdf")));
+    EXPECT_EQ(exportStartPath(QStringLiteral("schedule.csv")), out.filePath(QStringLiteral("schedule.csv")));
+    // The settings are the program's own, in their own file.
+    EXPECT_TRUE(QFile::exists(settingsHome.filePath(QStringLiteral("Quillmere/Quillmere.conf"))));
+
+    // A folder that is gone: back to the documents folder.
+    const QString gone = out.filePath(QStringLiteral("gone"));
+    QDir().mkdir(gone);
+    rememberExportFolder(QDir(gone).filePath(QStringLiteral("a.csv")));
+    QDir(gone).removeRecursively();
+    EXPECT_EQ(exportStartPath(QStringLiteral("a.csv")), QDir(documents).filePath(QStringLiteral("a.csv")));
 }
 
 TEST(ScheduleDocumentTest, PagesAreCountedBeforeTheyAreDrawn)
