@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# On a real X server with a window manager: the caption marks a changed property
+# list ("Quillmere*") and drops the mark when the change is typed away; the menu
+# key opens one context menu; closing with changes asks Save, Discard or Cancel,
+# and each answer does what it says to the window and the file.
+#
+#   document_test.sh PROGRAM README
+source "$(dirname "$0")/xsession.sh"
+program=$1
+readme=$2
+
+mkdir "$work/program"
+cp "$program" "$work/program/quillmere"
+cp "$readme" "$work/program/readme.html"
+list=$'Harbour View\t185000\t4.2\t25\t997.04\r\nMill Lane\t240000\t3.85\t20\t1,435.45\r\n'
+printf '%s' "$list" >"$work/program/properties.txt"
+# Whether properties.txt holds exactly these bytes.
+file_is() { cmp -s "$work/program/properties.txt" <(printf '%s' "$1"); }
+window_count_is() { [ "$(program_windows | wc -l)" -eq "$1" ]; }
+
+start_desktop
+
+# Starts the program and types into the name of the first property (the list
+# stands at 120, 120 twips, under a header row of 240 twips, column 0 200 wide).
+start_and_type()
+{
+    start_program "$work/program/quillmere"
+    expect_captions "Quillmere" "an unchanged list is captioned Quillmere"
+    main=$(window_captioned Quillmere)
+    xdotool windowactivate --sync "$main"
+    click_at "$main" 40 30
+    xdotool key x
+    expect_captions "Quillmere*" "a typed character marks the list changed"
+}
+
+# The box that closing asks with, over the main window.
+close_and_expect_question()
+{
+    close_window "$main"
+    expect_captions $'Quillmere\nQuillmere*' "closing a changed list asks first"
+    box=$(window_captioned Quillmere "$main")
+}
+
+start_and_type
+xdotool key BackSpace
+expect_captions "Quillmere" "deleting the character again is no change"
+xdotool key y
+
+# The menu key opens the property list's context menu, once; Escape closes it.
+xdotool key Menu
+within 5 window_count_is 2 || fail "the menu key opened $(($(program_windows | wc -l) - 1)) menus"
+sleep 0.5
+window_count_is 2 || fail "the menu key opened $(($(program_windows | wc -l) - 1)) menus"
+echo "ok: the menu key opens one menu"
+xdotool key Escape
+within 5 window_count_is 1 || fail "Escape left the menu open"
+
+close_and_expect_question
+xdotool windowactivate --sync "$box" key Escape
+expect_captions "Quillmere*" "Cancel keeps the window open"
+close_and_expect_question
+xdotool windowactivate --sync "$box" key Tab space
+expect_exit "Discard closes the window"
+file_is "$list" || fail "Discard changed the file"
+echo "ok: Discard leaves the file as it was"
+
+start_and_type
+close_and_expect_question
+xdotool windowactivate --sync "$box" key Return
+expect_exit "Save, the default answer, saves and closes"
+file_is $'Harbour Viewx\t185000\t4.2\t25\t997.04\r\nMill Lane\t240000\t3.85\t20\t1,435.45\r\n' ||
+    fail "Save wrote: $(cat -A "$work/program/properties.txt")"
+echo "ok: Save wrote the changed list"
