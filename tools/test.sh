@@ -48,7 +48,7 @@ build_and_test()
     step "$logs/configure.log" "$title: configure (build/$preset)" cmake --preset "$preset"
     step "$logs/build.log" "$title: build" cmake --build --preset "$preset"
     # The compiler's warnings are shown even when the build succeeds.
-    grep -A3 -E '(warning|Warning):' "$logs/build.log" || true
+    grep -A2 -E '(warning|Warning):' "$logs/build.log" | grep -vE '^\[[0-9]+/[0-9]+\] |^--$' || true
 
     echo "$title: tests"
     local status=0 started=$SECONDS
@@ -57,7 +57,7 @@ build_and_test()
     ctest --preset "$preset" --show-only=json-v1 >"$logs/tests.json"
     rm -f "$logs/skipped.txt"
     if [ -f "$logs/tests.xml" ]; then
-        awk -v rerun="$logs/skipped.txt" -f tools/testsummary.awk "$logs/tests.json" "$logs/tests.xml"
+        LC_ALL=C awk -v rerun="$logs/skipped.txt" -f tools/testsummary.awk "$logs/tests.json" "$logs/tests.xml"
     fi
     if ((status != 0)); then
         echo "$title: tests FAILED (the whole output: $logs/ctest.log)"

@@ -12,9 +12,15 @@
 
 function basename(path) { sub(/.*\//, "", path); return path }
 
-# A test's name less the value that Google Test appends ("  # GetParam() = ..."), which
-# the two files spell differently outside ASCII.
-function key(name) { sub(/  # .*/, "", name); return name }
+# A test's name less the value that Google Test appends ("  # GetParam() = ..."), with
+# each run of characters outside ASCII as one "?": the list spells them as \u escapes,
+# the results as UTF-8 bytes.
+function key(name) {
+    sub(/  # .*/, "", name)
+    gsub(/(\\u[0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F])+/, "?", name)
+    gsub(/[\200-\377]+/, "?", name)
+    return name
+}
 
 function unescape(text) {
     gsub(/&lt;/, "<", text); gsub(/&gt;/, ">", text); gsub(/&quot;/, "\"", text)

@@ -86,17 +86,21 @@ bool tryCellValue(const QString& text, double* value)
     return true;
 }
 
+QString notANumberMessage(const QString& place, const QString& text)
+{
+    if (text.isEmpty())
+        return QCoreApplication::translate("quillmere", "%1 is empty.").arg(place);
+    if (text.trimmed().isEmpty())
+        return QCoreApplication::translate("quillmere", "%1 holds only blanks, not a number.").arg(place);
+    return QCoreApplication::translate("quillmere", "%1 holds %2, which is not a number.")
+        .arg(place, quotedCellText(text));
+}
+
 double CellValue(const QString& text)
 {
     double value = 0.0;
-    if (!tryCellValue(text, &value)) {
-        if (text.isEmpty())
-            throw CellValueError(QCoreApplication::translate("quillmere", "The cell is empty."));
-        if (text.trimmed().isEmpty())
-            throw CellValueError(QCoreApplication::translate("quillmere", "The cell holds only blanks."));
-        throw CellValueError(
-            QCoreApplication::translate("quillmere", "%1 is not a number.").arg(quotedCellText(text)));
-    }
+    if (!tryCellValue(text, &value))
+        throw CellValueError(notANumberMessage(QCoreApplication::translate("quillmere", "The cell"), text));
     return value;
 }
 

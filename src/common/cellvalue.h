@@ -11,11 +11,17 @@ namespace quillmere {
 // with the full stop as the decimal point first ("4.125" is 4.125 in de_DE), and
 // in the locale's form only when that fails ("1.500.000"). Throws CellValueError
 // for the empty text, blanks, anything that is not a number, and any text whose
-// value is not finite ("inf", "nan", "1e400").
+// value is not finite ("inf", "nan", "1e400"), with notANumberMessage's text for
+// "The cell".
 double CellValue(const QString& text);
 
 // The same test without the exception: false when CellValue would throw.
 bool tryCellValue(const QString& text, double* value);
+
+// What the user is told about a text that holds no number, naming where it
+// stands: "<place> is empty.", "<place> holds only blanks, not a number.",
+// "<place> holds “abc”, which is not a number.". Every such message is built here.
+QString notANumberMessage(const QString& place, const QString& text);
 
 // An amount with exactly two decimals, grouped and signed as the user's locale
 // does it (en_US 8,606.64; de_DE 8.606,64; C 8606.64; hi_IN 12,34,567.89). An

@@ -110,7 +110,10 @@ QList<OverviewLine> overviewLines(const OverviewFigures& f)
         lines.append({tr("Schedule"), tr("Press Expand to see the overview of the schedule.")});
         return lines;
     }
-    if (f.paidOff()) {
+    if (!f.paidOff() && f.stillOwed <= 0.0) {
+        // A loan of nothing, or a negative one: no month has anything to repay.
+        lines.append({tr("Paid off"), tr("nothing to repay")});
+    } else if (f.paidOff()) {
         lines.append(
             {tr("Paid off"),
              tr("in month %1 of %2").arg(locale.toString(f.paidOffMonth), locale.toString(f.termMonths))});

@@ -282,6 +282,16 @@ TEST(OverviewTest, LongestScheduleIsThinnedForTheScreenOnly)
     EXPECT_LE(bars->barSets()[0]->count(), OverviewWindow::kMaxBars);
 }
 
+TEST(OverviewTest, ANegativeLoanHasNothingToRepay)
+{
+    OverviewFixture fixture(propertyLine("1000", "6", "1"));
+    type(fixture.window.info(), 1, InfoCol::LoanAmount, QStringLiteral("-1000"));
+    fixture.window.click("cmdExpand"); // the months on screen are rewritten with zeros
+    ASSERT_EQ(fixture.window.results().textMatrix(1, ResultsCol::Balance), QStringLiteral("0"));
+    EXPECT_FALSE(fixture.figures().paidOff());
+    EXPECT_EQ(fixture.shownValues().value(0), QStringLiteral("nothing to repay"));
+}
+
 TEST(ChartDataTest, DecimationKeepsEveryBucketsExtremesInOrder)
 {
     QList<QPointF> points;
