@@ -5,6 +5,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace quillmere {
 
@@ -27,21 +29,16 @@ TextTable TextTable::copyOf(const TextRows& rows)
 
 namespace {
 
-// Writes texts into a QString sized in advance, one character at a time.
+// Writes texts into a QString sized in advance.
 class TextWriter {
 public:
     explicit TextWriter(qsizetype capacity) : m_out(capacity, Qt::Uninitialized), m_to(m_out.data()) {}
     void put(char16_t c) { *m_to++ = QChar(c); }
-    void put(QLatin1StringView text)
+    template <std::size_t N> void put(const char16_t (&text)[N])
     {
-        for (const char c : text)
-            *m_to++ = QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
+        m_to = std::copy(text, text + N - 1, m_to);
     }
-    void put(const QString& text)
-    {
-        std::copy(text.cbegin(), text.cend(), m_to);
-        m_to += text.size();
-    }
+    void put(const QChar* text, qsizetype size) { m_to = std::copy(text, text + size, m_to); }
     QString take()
     {
         m_out.truncate(m_to - m_out.constData());
@@ -53,68 +50,119 @@ private:
     QChar* m_to;
 };
 
+// The characters a row of text/plain or an HTML cell writes otherwise: a tab,
+// CR, LF, <, >, & and ".
+constexpr std::uint64_t kSheetSpecial = (std::uint64_t{1} << u'\t') | (std::uint64_t{1} << u'\r') |
+                                        (std::uint64_t{1} << u'\n') | (std::uint64_t{1} << u'<') |
+                                        (std::uint64_t{1} << u'>') | (std::uint64_t{1} << u'&') |
+                                        (std::uint64_t{1} << u'"');
+
+bool sheetSpecial(char16_t u)
+{
+    return u < 64 && ((kSheetSpecial >> u) & 1) != 0;
+}
+
+bool anySheetSpecial(const QChar* text, qsizetype size)
+{
+    bool any = false;
+    for (qsizetype i = 0; i < size; ++i)
+        any |= sheetSpecial(text[i].unicode());
+    return any;
+}
+
+// The texts of all cells, row by row, read once.
+std::vector<const QString*> cellsOf(const TextRows& table, qsizetype* characters)
+{
+    std::vector<const QString*> cells;
+    cells.reserve(static_cast<std::size_t>(table.rows()) * static_cast<std::size_t>(table.columns()));
+    qsizetype size = 0;
+    const int rows = table.rows();
+    const int columns = table.columns();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QString& text = table.at(r, c);
+            size += text.size();
+            cells.push_back(&text);
+        }
+    }
+    *characters = size;
+    return cells;
+}
+
 } // namespace
 
 SheetTexts toSheetTexts(const TextRows& table, int headerRows)
 {
-    const QLatin1StringView start("<html><head><meta charset=\"utf-8\"></head><body><table>\n");
-    const QLatin1StringView end("</table></body></html>\n");
     // Room enough: a character takes at most six in HTML ("&quot;"), and a cell
     // nine more.
     qsizetype size = 0;
-    for (int r = 0; r < table.rows(); ++r) {
-        for (int c = 0; c < table.columns(); ++c)
-            size += table.at(r, c).size();
-    }
-    const auto rows = static_cast<qsizetype>(table.rows());
-    TextWriter plain(size + rows * (table.columns() + 1));
-    TextWriter html(start.size() + end.size() + size * 6 + rows * (table.columns() * 9 + 10));
-    html.put(start);
-    for (int r = 0; r < table.rows(); ++r) {
+    const std::vector<const QString*> cells = cellsOf(table, &size);
+    const int rows = table.rows();
+    const int columns = table.columns();
+    const qsizetype start = 56;
+    const qsizetype end = 23;
+    TextWriter plain(size + static_cast<qsizetype>(rows) * (columns + 1));
+    TextWriter html(start + end + size * 6 + static_cast<qsizetype>(rows) * (columns * 9 + 10));
+    html.put(u"<html><head><meta charset=\"utf-8\"></head><body><table>\n");
+    std::size_t cell = 0;
+    for (int r = 0; r < rows; ++r) {
         const bool header = r < headerRows;
-        html.put(QLatin1StringView("<tr>"));
-        for (int c = 0; c < table.columns(); ++c) {
-            const QString& text = table.at(r, c);
+        html.put(u"<tr>");
+        for (int c = 0; c < columns; ++c) {
+            const QString& text = *cells[cell++];
             if (c > 0)
                 plain.put(u'\t');
-            html.put(header ? QLatin1StringView("<th>") : QLatin1StringView("<td>"));
-            for (const QChar ch : text) {
-                const char16_t u = ch.unicode();
-                switch (u) {
-                case u'\t':
-                case u'\r':
-                case u'\n':
-                    plain.put(u' ');
-                    html.put(u' ');
-                    break;
-                case u'<':
-                    plain.put(u);
-                    html.put(QLatin1StringView("&lt;"));
-                    break;
-                case u'>':
-                    plain.put(u);
-                    html.put(QLatin1StringView("&gt;"));
-                    break;
-                case u'&':
-                    plain.put(u);
-                    html.put(QLatin1StringView("&amp;"));
-                    break;
-                case u'"':
-                    plain.put(u);
-                    html.put(QLatin1StringView("&quot;"));
-                    break;
-                default:
-                    plain.put(u);
-                    html.put(u);
+            if (header)
+                html.put(u"<th>");
+            else
+                html.put(u"<td>");
+            const QChar* chars = text.constData();
+            const qsizetype n = text.size();
+            if (!anySheetSpecial(chars, n)) {
+                plain.put(chars, n);
+                html.put(chars, n);
+            } else {
+                for (qsizetype i = 0; i < n; ++i) {
+                    const char16_t u = chars[i].unicode();
+                    switch (u) {
+                    case u'\t':
+                    case u'\r':
+                    case u'\n':
+                        plain.put(u' ');
+                        html.put(u' ');
+                        break;
+                    case u'<':
+                        plain.put(u);
+                        html.put(u"&lt;");
+                        break;
+                    case u'>':
+                        plain.put(u);
+                        html.put(u"&gt;");
+                        break;
+                    case u'&':
+                        plain.put(u);
+                        html.put(u"&amp;");
+                        break;
+                    case u'"':
+                        plain.put(u);
+                        html.put(u"&quot;");
+                        break;
+                    default:
+                        plain.put(u);
+                        html.put(u);
+                    }
                 }
             }
-            html.put(header ? QLatin1StringView("</th>") : QLatin1StringView("</td>"));
+            if (header)
+                html.put(u"</th>");
+            else
+                html.put(u"</td>");
         }
         plain.put(u'\r');
         plain.put(u'\n');
-        html.put(QLatin1StringView("</tr>\n"));
+        html.put(u"</tr>\n");
     }
-    html.put(end);
+    html.put(u"</table></body></html>\n");
     return {plain.take(), html.take()};
 }
 
@@ -150,8 +198,45 @@ bool matchesAt(QStringView text, qsizetype i, const QString& sign)
 
 // Writes the plain form at to and returns the end, or nullptr when the text does
 // not have that form. to has room for shown.size() + 1 bytes.
+// The same for signs of one character each, as most locales have.
+char* writeFormattedAmountShort(char* to, const QChar* shown, qsizetype size, char16_t minus, char16_t group,
+                                char16_t point)
+{
+    qsizetype i = 0;
+    if (size > 0 && shown[0].unicode() == minus) {
+        *to++ = '-';
+        i = 1;
+    }
+    const qsizetype first = i;
+    while (i < size) {
+        const char16_t c = shown[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            *to++ = static_cast<char>(c);
+            ++i;
+        } else if (c == group && i > first) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i == first || i + 3 != size || shown[i].unicode() != point)
+        return nullptr;
+    const char16_t d1 = shown[i + 1].unicode();
+    const char16_t d2 = shown[i + 2].unicode();
+    if (d1 < u'0' || d1 > u'9' || d2 < u'0' || d2 > u'9')
+        return nullptr;
+    *to++ = '.';
+    *to++ = static_cast<char>(d1);
+    *to++ = static_cast<char>(d2);
+    return to;
+}
+
 char* writeFormattedAmount(char* to, QStringView shown, const LocaleSigns& signs)
 {
+    if (signs.minus.size() == 1 && signs.group.size() == 1 && signs.point.size() == 1) {
+        return writeFormattedAmountShort(to, shown.data(), shown.size(), signs.minus[0].unicode(),
+                                         signs.group[0].unicode(), signs.point[0].unicode());
+    }
     qsizetype i = 0;
     if (matchesAt(shown, 0, signs.minus)) {
         *to++ = '-';
@@ -222,6 +307,20 @@ bool needsQuotes(const QString& field)
 // character and 2 more.
 char* writeCsvField(char* to, const QString& field)
 {
+    const QChar* chars = field.constData();
+    const qsizetype n = field.size();
+    // Most fields are plain ASCII without a comma, quote or line end: copied as they stand.
+    char* const start = to;
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t u = chars[i].unicode();
+        if (u >= 0x80 || u == u',' || u == u'"' || u == u'\r' || u == u'\n')
+            break;
+        *to++ = static_cast<char>(u);
+    }
+    if (i == n)
+        return to;
+    to = start;
     const bool quoted = needsQuotes(field);
     if (quoted)
         *to++ = '"';
@@ -251,21 +350,24 @@ char* writeCsvField(char* to, const QString& field)
 QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
 {
     const LocaleSigns signs;
-    qsizetype bound = 0;
-    for (int r = 0; r < table.rows(); ++r) {
-        for (int c = 0; c < table.columns(); ++c)
-            bound += table.at(r, c).size() * 6 + 3;
-        bound += 2;
-    }
+    qsizetype size = 0;
+    const std::vector<const QString*> cells = cellsOf(table, &size);
+    const int rows = table.rows();
+    const int cols = table.columns();
+    const qsizetype bound = size * 6 + static_cast<qsizetype>(rows) * (cols * 3 + 2);
+    std::vector<bool> amount(static_cast<std::size_t>(cols), false);
+    for (int c = 0; c < cols && c < columns.size(); ++c)
+        amount[static_cast<std::size_t>(c)] = columns[c] == CsvColumn::Amount;
     QByteArray out(bound, Qt::Uninitialized);
     char* const begin = out.data();
     char* to = begin;
-    for (int r = 0; r < table.rows(); ++r) {
-        for (int c = 0; c < table.columns(); ++c) {
+    std::size_t cell = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
             if (c > 0)
                 *to++ = ',';
-            const QString& text = table.at(r, c);
-            if (c < columns.size() && columns[c] == CsvColumn::Amount && !text.isEmpty()) {
+            const QString& text = *cells[cell++];
+            if (amount[static_cast<std::size_t>(c)] && !text.isEmpty()) {
                 if (char* end = writeFormattedAmount(to, text, signs)) {
                     to = end;
                     continue;
