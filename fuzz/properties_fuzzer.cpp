@@ -7,15 +7,10 @@
 // - Save of those rows, read back, gives the same rows less the ones Save drops
 //   (a row with an empty name), each with the first five fields only;
 // - saving the rows read back writes the same bytes again.
-// Two known faults, where the next read tells the file's encoding otherwise than
-// the first did, are checked more loosely (see below); the disabled tests
-// EncodingAfterSaveTest.* in tests/reliability show them.
 
 #include "common/error.h"
 #include "fuzzsupport.h"
 #include "storage/propertiesfile.h"
-#include "storage/propertiesformat.h"
-#include "storage/textcodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,22 +35,6 @@ QString describe(const PropertyList& rows)
         lines << fields.join(QLatin1Char(' '));
     }
     return QStringLiteral("%1 rows:\n  ").arg(rows.size()) + lines.join(QStringLiteral("\n  "));
-}
-
-// The properties of a file's bytes decoded in the given encoding, whatever the
-// bytes show: each line's text cut at its tabs.
-PropertyList propertiesAs(const QByteArray& bytes, TextEncoding encoding)
-{
-    TextDecoder decoder(encoding);
-    PropertyList rows;
-    for (const QByteArrayView line :
-         splitLines(QByteArrayView(bytes).sliced(byteOrderMark(encoding).size()))) {
-        const QStringList pieces = decoder.decode(line).split(QLatin1Char('\t'));
-        PropertyRow& row = rows.emplace_back();
-        for (int i = 0; i < PropertyRow::kFieldCount && i < pieces.size(); ++i)
-            row.fields[static_cast<std::size_t>(i)] = pieces[i];
-    }
-    return rows;
 }
 
 QByteArray readAll(const QString& path)
@@ -126,30 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             kept << row;
     }
     const PropertyList& rowsAgain = reread.properties;
-    if (read.encoding == TextEncoding::Windows1252 && reread.encoding != TextEncoding::Windows1252) {
-        // Known fault: a list read as Windows-1252 is written back in it, but once
-        // the rows that were not UTF-8 are dropped the bytes may be valid UTF-8,
-        // and reading them back gives other texts ("Ã©" becomes "é"). Until Save
-        // keeps such a list readable the same way, check only that the bytes it
-        // wrote hold the kept rows in Windows-1252.
-        const PropertyList written = propertiesAs(savedBytes, TextEncoding::Windows1252);
-        if (written != kept) {
-            fail(QStringLiteral("Save did not write the kept rows in Windows-1252.\nKept, %1\nWritten, %2")
-                     .arg(describe(kept), describe(written)));
-        }
-        return 0;
-    }
-    const bool firstNameLostItsUFeff = reread.encoding == TextEncoding::Utf8Bom &&
-                                       read.encoding != TextEncoding::Utf8Bom && !kept.isEmpty() &&
-                                       kept.first().name().startsWith(QChar(0xFEFF));
-    if (firstNameLostItsUFeff) {
-        // Known fault: the first row kept begins with U+FEFF (a line that began
-        // with a byte order mark, the rows before it dropped). Written in UTF-8 it
-        // opens the file with EF BB BF, which the next read takes as the file's
-        // byte order mark, so that name loses its first character (and a name
-        // that was U+FEFF alone is empty, and dropped by the next Save).
-        kept.first().field(InfoCol::Name).remove(0, 1);
-    }
     if (rowsAgain != kept) {
         fail(QStringLiteral(
                  "the rows read back after Save differ from those read first.\nFirst read (less the "
@@ -159,7 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     save(rowsAgain, again, reread.encoding);
-    check(firstNameLostItsUFeff || readAll(again) == savedBytes,
-          QStringLiteral("saving the rows read back writes other bytes"));
+    check(readAll(again) == savedBytes, QStringLiteral("saving the rows read back writes other bytes"));
     return 0;
 }

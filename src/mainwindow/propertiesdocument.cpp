@@ -91,8 +91,9 @@ bool PropertiesDocument::save()
         if (!confirmReplace(concernBeforeSave(target, m_known)))
             return false;
         const PropertyList list = propertyList(m_info);
-        QByteArray written = saveProperties(list, m_path, m_encoding);
-        m_known = KnownFile::whole(std::move(written));
+        EncodedList written = saveProperties(list, m_path, m_encoding);
+        m_encoding = written.encoding;
+        m_known = KnownFile::whole(std::move(written.bytes));
         m_saved = list;
         updateModified();
         return true;

@@ -206,8 +206,8 @@ LoadResult readProperties(QIODevice& device, const QString& path)
     return loaded;
 }
 
-QByteArray saveProperties(const PropertyList& properties, const QString& path, TextEncoding encoding,
-                          const SaveFileFactory& openFile)
+EncodedList saveProperties(const PropertyList& properties, const QString& path, TextEncoding encoding,
+                           const SaveFileFactory& openFile)
 {
     // A link is followed to the file it leads to, which is the one replaced.
     const QString realPath = resolveSaveTarget(path);
@@ -218,9 +218,9 @@ QByteArray saveProperties(const PropertyList& properties, const QString& path, T
     if (const QString refusal = writeRefusal(realPath); existed && !refusal.isEmpty())
         throw saveError(path, refusal, existed);
 
-    QByteArray bytes;
+    EncodedList encoded;
     try {
-        bytes = encodePropertyList(properties, encoding);
+        encoded = encodeForSave(properties, encoding);
     } catch (const UnencodableTextError& error) {
         throw saveError(path, error.message(), existed);
     }
@@ -229,9 +229,9 @@ QByteArray saveProperties(const PropertyList& properties, const QString& path, T
     // A file with other names is rewritten in place, so that every name holds the
     // new list; a rename would leave the other names holding the old one.
     if (existed && hasOtherNames(realPath)) {
-        if (const QString failed = writeInPlace(realPath, bytes, tempPath); !failed.isEmpty())
+        if (const QString failed = writeInPlace(realPath, encoded.bytes, tempPath); !failed.isEmpty())
             throw saveError(path, failed, existed);
-        return bytes;
+        return encoded;
     }
 
     // The new list goes to a file of a fixed name beside the old one and replaces it
@@ -257,7 +257,7 @@ QByteArray saveProperties(const PropertyList& properties, const QString& path, T
         file->close();
         throw savingFileError(path, tempPath, busy, existed);
     }
-    if (!file->resize(0) || !writeAll(*file, bytes) || !file->flush())
+    if (!file->resize(0) || !writeAll(*file, encoded.bytes) || !file->flush())
         throw giveUp(file->errorString());
     if (::fsync(file->handle()) != 0)
         throw giveUp(qt_error_string(errno));
@@ -274,7 +274,7 @@ QByteArray saveProperties(const PropertyList& properties, const QString& path, T
     }
     file->close();
     syncFolder(QFileInfo(realPath).absolutePath());
-    return bytes;
+    return encoded;
 }
 
 } // namespace quillmere

@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/property.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -15,7 +16,8 @@ class QFile;
 namespace quillmere {
 
 // The text encoding a properties file was read in; Save writes the list back in it,
-// so the fields the user did not edit come back byte for byte.
+// so the fields the user did not edit come back byte for byte, unless the next
+// start would read those bytes in another encoding (encodeForSave).
 enum class TextEncoding {
     Locale,     // a list that was never read from a file: the locale's encoding (UTF-8 on current systems)
     Utf8,       // UTF-8 without a byte order mark
@@ -33,6 +35,12 @@ struct LoadResult {
     TextEncoding encoding = TextEncoding::Locale;
     QByteArray bytes; // the bytes read: Save checks that the file still holds them
     int lineCount() const { return static_cast<int>(properties.size()); }
+};
+
+// The bytes of a property list in an encoding.
+struct EncodedList {
+    QByteArray bytes;
+    TextEncoding encoding = TextEncoding::Locale;
 };
 
 // Reading stopped part-way. The error holds the properties of the whole lines read
@@ -73,8 +81,11 @@ using SaveFileFactory = std::function<std::unique_ptr<QFile>(const QString& path
 // encoding cannot hold. A link is followed to its file (one that leads nowhere is
 // refused); the file keeps its owner, group, mode and extended attributes, and a
 // file with other names (hard links) is rewritten in place so that every name
-// holds the new list (savesafety.h). Returns the bytes written. Throws StorageError.
-QByteArray saveProperties(const PropertyList& properties, const QString& path, TextEncoding encoding,
-                          const SaveFileFactory& openFile = {});
+// holds the new list (savesafety.h). The list is written as encodeForSave writes
+// it, which may change its encoding so that the next start reads back the same
+// texts. Returns the bytes written and the encoding the list is kept in from then
+// on. Throws StorageError.
+EncodedList saveProperties(const PropertyList& properties, const QString& path, TextEncoding encoding,
+                           const SaveFileFactory& openFile = {});
 
 } // namespace quillmere

@@ -166,4 +166,30 @@ QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encod
     return bytes;
 }
 
+EncodedList encodeForSave(const PropertyList& properties, TextEncoding encoding)
+{
+    QByteArray bytes = encodePropertyList(properties, encoding);
+    switch (encoding) {
+    case TextEncoding::Windows1252: {
+        const bool allAscii =
+            std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) == 0; });
+        if (!allAscii && bytes.isValidUtf8())
+            return {encodePropertyList(properties, TextEncoding::Utf8), TextEncoding::Utf8};
+        break;
+    }
+    case TextEncoding::Utf8:
+    case TextEncoding::Locale: {
+        const QByteArrayView bom = byteOrderMark(TextEncoding::Utf8Bom);
+        if (bytes.startsWith(bom) && bytes.isValidUtf8()) {
+            bytes.prepend(bom);
+            return {std::move(bytes), TextEncoding::Utf8Bom};
+        }
+        break;
+    }
+    case TextEncoding::Utf8Bom:
+        break;
+    }
+    return {std::move(bytes), encoding};
+}
+
 } // namespace quillmere

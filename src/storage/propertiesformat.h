@@ -38,4 +38,17 @@ public:
 // when the encoding cannot hold a character.
 QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encoding);
 
+// The bytes that Save writes for a list kept in an encoding, and the encoding the
+// list is kept in from then on: the one the next start reads those bytes in, so
+// that it reads back every text as it was saved. That is the list's own encoding
+// and its bytes (encodePropertyList), but in two cases where the next start would
+// take the bytes for another encoding:
+// - Windows-1252 bytes that hold a byte above 127 and are valid UTF-8 would be read
+//   as UTF-8: the list is written, and kept from then on, in UTF-8.
+// - UTF-8 without a byte order mark (or the system's encoding, when the bytes are
+//   UTF-8) whose first name begins with U+FEFF would begin with the bytes of a
+//   byte order mark, which the next start strips: a byte order mark is written
+//   before them, and the list is kept in UTF-8 with a byte order mark.
+EncodedList encodeForSave(const PropertyList& properties, TextEncoding encoding);
+
 } // namespace quillmere

@@ -113,8 +113,9 @@ TEST_P(CloseTest, ClosingWithChangesAsks)
     const CloseCase& c = GetParam();
     type(fixture.info(), 2, InfoCol::Name, QStringLiteral(" Cottage"));
     const QString path = fixture.dir.filePath(QStringLiteral("properties.txt"));
-    if (c.makeSaveFail)
+    if (c.makeSaveFail) {
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    }
     fixture.feedback.answers = c.answers;
 
     fixture.window->close();

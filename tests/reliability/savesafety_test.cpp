@@ -123,8 +123,9 @@ TEST_P(DiskChangeTest, SaveAsksOnlyWhenTheBytesDiffer)
     if (c.asks) {
         EXPECT_TRUE(fixture.feedback.questions.front().startsWith(kChangedQuestion));
         EXPECT_EQ(QFileInfo::exists(fixture.dir.filePath(QStringLiteral("properties.txt"))), existed);
-        if (existed)
+        if (existed) {
             EXPECT_EQ(fixture.dir.readProperties(), before) << "overwritten without a yes";
+        }
         fixture.feedback.answers = {Answer::Overwrite};
         fixture.click("cmdSave");
     }
@@ -401,8 +402,9 @@ TEST(SaveSafetyTest, SaveKeepsOwnerGroupModeExtendedAttributesAndAccessLists)
     const QString path = fixture.dir.filePath(QStringLiteral("properties.txt"));
     const QByteArray name = QFile::encodeName(path);
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+    }
     ASSERT_EQ(::chmod(name.constData(), 02640), 0); // set-group-ID, group may read
     ASSERT_EQ(::setxattr(name.constData(), "user.origin", "bank export", 11, 0), 0);
     QProcess setfacl;
@@ -429,8 +431,9 @@ TEST(SaveSafetyTest, SaveKeepsOwnerGroupModeExtendedAttributesAndAccessLists)
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
-    if (root)
+    if (root) {
         EXPECT_EQ(after.st_uid, 65534u);
+    }
     char value[64] = {};
     EXPECT_EQ(::getxattr(name.constData(), "user.origin", value, sizeof value), 11);
     EXPECT_STREQ(value, "bank export");

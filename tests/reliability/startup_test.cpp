@@ -258,11 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
 // A list read as Windows-1252 is written back in Windows-1252, and the next start
 // tells the encoding from the bytes again. When the bytes that were not UTF-8
 // have gone (the user retyped that name, or they stood in a row without a name or
-// in a field past the fifth), what Save writes may be valid UTF-8, and the next
-// start reads the other names differently: "CafÃ©" (the bytes C3 A9 in
-// Windows-1252) comes back as "Café". Disabled until Save writes such a list so
-// that it reads back the same.
-TEST(EncodingAfterSaveTest, DISABLED_Windows1252ListReadsBackTheSameAfterTheLastNonUtf8NameWentAway)
+// in a field past the fifth), the Windows-1252 bytes may be valid UTF-8, and the
+// next start would read the other names differently: "CafÃ©" (the bytes C3 A9 in
+// Windows-1252) would come back as "Café". Save writes such a list in UTF-8.
+TEST(EncodingAfterSaveTest, Windows1252ListReadsBackTheSameAfterTheLastNonUtf8NameWentAway)
 {
     const QByteArray original = "Caf\xc3\xa9 Row\t1\t2\t3\t4\r\nStra\xdf"
                                 "e 7\t5\t6\t7\t8\r\n";
@@ -284,12 +283,11 @@ TEST(EncodingAfterSaveTest, DISABLED_Windows1252ListReadsBackTheSameAfterTheLast
 }
 
 // A line that begins with the character U+FEFF (where a file with a byte order
-// mark was appended to another) keeps it as part of the name; but when Save makes
-// that line the first one, its bytes EF BB BF open the file and the next start
-// takes them for the file's byte order mark, so the name loses that character
-// and the list is read as UTF-8 with a byte order mark from then on. Disabled
-// until Save writes such a first name so that it reads back whole.
-TEST(EncodingAfterSaveTest, DISABLED_FirstNameBeginningWithUFeffKeepsIt)
+// mark was appended to another) keeps it as part of the name; when Save makes
+// that line the first one, its bytes EF BB BF would open the file, and the next start
+// would take them for the file's byte order mark, and the name would lose that
+// character. Save writes a byte order mark before them.
+TEST(EncodingAfterSaveTest, FirstNameBeginningWithUFeffKeepsIt)
 {
     const QByteArray original = "Harbour View\t1\t2\t3\t4\r\n\xef\xbb\xbfMill Lane\t5\t6\t7\t8\r\n";
     WindowFixture fixture(original);

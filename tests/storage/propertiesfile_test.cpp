@@ -197,6 +197,103 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Zo\xEB Lodge\t5\t6\t7\t8\r\n"}),
     [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
+// A list kept in an encoding, the bytes Save writes for it and the encoding it is
+// kept in after that Save; the next start must read those bytes in that encoding
+// and show every row as it was saved.
+struct SavedEncodingCase {
+    const char* name;
+    TextEncoding kept;
+    QStringList rows; // the five fields of each row, joined by tabs
+    QByteArray saved;
+    TextEncoding after;  // the encoding the list is kept in after Save
+    TextEncoding readAs; // the encoding the next start finds in the bytes
+};
+
+void PrintTo(const SavedEncodingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SavedEncoding : public ::testing::TestWithParam<SavedEncodingCase> {};
+
+TEST_P(SavedEncoding, NextStartReadsBackWhatWasSaved)
+{
+    const SavedEncodingCase& c = GetParam();
+    PropertyList properties;
+    for (const QString& row : c.rows)
+        properties.push_back(property(row));
+    const ProgramDir dir;
+    const QString path = propertiesFilePath(dir.path());
+
+    const EncodedList written = saveProperties(properties, path, c.kept);
+    EXPECT_EQ(written.bytes, c.saved);
+    EXPECT_EQ(written.encoding, c.after);
+    EXPECT_EQ(dir.readProperties(), c.saved);
+
+    const LoadResult reread = loadProperties(path);
+    EXPECT_EQ(reread.encoding, c.readAs);
+    EXPECT_EQ(propertyRows(reread.properties), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, SavedEncoding,
+    ::testing::Values(
+        // Windows-1252 keeps its bytes wherever they cannot be taken for UTF-8, or
+        // are plain ASCII, which reads the same in either.
+        SavedEncodingCase{
+            "Windows1252NotValidUtf8",
+            TextEncoding::Windows1252,
+            {QStringLiteral("Caf\u00c3\u00a9\t1\t2\t3\t4"), QStringLiteral("M\u00fchle\t5\t6\t7\t8")},
+            "Caf\xC3\xA9\t1\t2\t3\t4\r\nM\xFChle\t5\t6\t7\t8\r\n",
+            TextEncoding::Windows1252,
+            TextEncoding::Windows1252},
+        SavedEncodingCase{"Windows1252AllAscii",
+                          TextEncoding::Windows1252,
+                          {QStringLiteral("Mill Lane\t5\t6\t7\t8")},
+                          "Mill Lane\t5\t6\t7\t8\r\n",
+                          TextEncoding::Windows1252,
+                          TextEncoding::Utf8},
+        // Bytes C3 A9 would be read as one UTF-8 character, "é".
+        SavedEncodingCase{"Windows1252ThatWouldReadAsUtf8",
+                          TextEncoding::Windows1252,
+                          {QStringLiteral("Caf\u00c3\u00a9\t1\t2\t3\t4")},
+                          "Caf\xC3\x83\xC2\xA9\t1\t2\t3\t4\r\n",
+                          TextEncoding::Utf8,
+                          TextEncoding::Utf8},
+        // Bytes EF BB BF would be read as a byte order mark and the rest as UTF-8.
+        SavedEncodingCase{"Windows1252ThatWouldReadAsAByteOrderMark",
+                          TextEncoding::Windows1252,
+                          {QStringLiteral("\u00ef\u00bb\u00bfHarbour\t1\t2\t3\t4")},
+                          "\xC3\xAF\xC2\xBB\xC2\xBFHarbour\t1\t2\t3\t4\r\n",
+                          TextEncoding::Utf8,
+                          TextEncoding::Utf8},
+        // U+FEFF first in the file would be taken for a byte order mark and stripped.
+        SavedEncodingCase{"Utf8FirstNameBeginsWithUFeff",
+                          TextEncoding::Utf8,
+                          {QStringLiteral("\ufeffMill\t1\t2\t3\t4"), QStringLiteral("Caf\u00e9\t5\t6\t7\t8")},
+                          "\xEF\xBB\xBF\xEF\xBB\xBFMill\t1\t2\t3\t4\r\nCaf\xC3\xA9\t5\t6\t7\t8\r\n",
+                          TextEncoding::Utf8Bom,
+                          TextEncoding::Utf8Bom},
+        SavedEncodingCase{"SystemEncodingFirstNameBeginsWithUFeff",
+                          TextEncoding::Locale,
+                          {QStringLiteral("\ufeffMill\t1\t2\t3\t4")},
+                          "\xEF\xBB\xBF\xEF\xBB\xBFMill\t1\t2\t3\t4\r\n",
+                          TextEncoding::Utf8Bom,
+                          TextEncoding::Utf8Bom},
+        SavedEncodingCase{"Utf8LaterNameBeginsWithUFeff",
+                          TextEncoding::Utf8,
+                          {QStringLiteral("Harbour\t1\t2\t3\t4"), QStringLiteral("\ufeffMill\t5\t6\t7\t8")},
+                          "Harbour\t1\t2\t3\t4\r\n\xEF\xBB\xBFMill\t5\t6\t7\t8\r\n",
+                          TextEncoding::Utf8,
+                          TextEncoding::Utf8},
+        SavedEncodingCase{"Utf8WithByteOrderMarkFirstNameBeginsWithUFeff",
+                          TextEncoding::Utf8Bom,
+                          {QStringLiteral("\ufeffMill\t1\t2\t3\t4")},
+                          "\xEF\xBB\xBF\xEF\xBB\xBFMill\t1\t2\t3\t4\r\n",
+                          TextEncoding::Utf8Bom,
+                          TextEncoding::Utf8Bom}),
+    [](const ::testing::TestParamInfo<SavedEncodingCase>& info) { return std::string(info.param.name); });
+
 TEST(PropertiesEncoding, EveryByteOfALegacyFileRoundTrips)
 {
     QByteArray file;
