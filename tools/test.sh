@@ -55,9 +55,10 @@ build_and_test()
     rm -f "$logs/tests.xml"
     ctest --preset "$preset" "${jobs[@]}" --output-junit "$PWD/$logs/tests.xml" >"$logs/ctest.log" 2>&1 || status=$?
     ctest --preset "$preset" --show-only=json-v1 >"$logs/tests.json"
-    rm -f "$logs/skipped.txt"
+    rm -f "$logs/skipped.txt" "$logs/counts.txt"
     if [ -f "$logs/tests.xml" ]; then
-        LC_ALL=C awk -v rerun="$logs/skipped.txt" -f tools/testsummary.awk "$logs/tests.json" "$logs/tests.xml"
+        LC_ALL=C awk -v rerun="$logs/skipped.txt" -v counts="$logs/counts.txt" -f tools/testsummary.awk \
+            "$logs/tests.json" "$logs/tests.xml"
     fi
     if ((status != 0)); then
         echo "$title: tests FAILED (the whole output: $logs/ctest.log)"
@@ -104,3 +105,8 @@ mkdir -p build/fuzz/logs
 step build/fuzz/logs/fuzz.log "Fuzz targets, ${QUILLMERE_FUZZ_SECONDS:-5} s each" \
     tools/fuzz.sh "${QUILLMERE_FUZZ_SECONDS:-5}"
 grep -E '^fuzz_[a-z]+: passed' build/fuzz/logs/fuzz.log | sed 's/^/  /'
+
+# One closing line over both builds, in the form test runners end with.
+read -r passed failed skipped < <(cat build/default/logs/counts.txt build/asan/logs/counts.txt |
+    awk '{ p += $1; f += $2; s += $3 } END { print p, f, s }')
+echo "Tests: $passed passed, $failed failed, $skipped skipped"

@@ -1,11 +1,12 @@
 # Summarises a CTest run: one line per test program with its counts and time, every
 # skipped test with its reason, then the output of every failed test in full.
 #
-#   awk [-v rerun=FILE] -f tools/testsummary.awk TESTS.json RESULTS.xml
+#   awk [-v rerun=FILE] [-v counts=FILE] -f tools/testsummary.awk TESTS.json RESULTS.xml
 #
 # With rerun, the tests that skipped themselves are written to FILE, one a line: the
 # test program's path, a tab, and its --gtest_filter (so that a test which needs an
-# unprivileged user can run again as one).
+# unprivileged user can run again as one). With counts, FILE gets the passed, failed
+# and skipped totals on one line.
 # TESTS.json is `ctest --show-only=json-v1` (which program runs each test), and
 # RESULTS.xml is `ctest --output-junit` (what each test did and printed). A test
 # that a script runs (not a test program's case) is a program of its own.
@@ -142,4 +143,6 @@ END {
     printf "  %d tests: %d passed, %d skipped, %d failed\n", total_passed + total_skipped + total_failed,
         total_passed, total_skipped, total_failed
     printf "%s", failures
+    if (counts != "")
+        print total_passed, total_failed, total_skipped > counts
 }
