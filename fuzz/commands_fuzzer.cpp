@@ -1,27 +1,36 @@
-// Calculate Payment and Expand under any cell texts.
+// Calculate Payment and Expand under any cell texts, on the plain data that the
+// window hands to the loan commands.
 //
 // Input: UTF-8 text, cut at line feeds: the loan amount, rate, years and payment
 // of the first property row, then the "Extra" texts of months 1, 2, ... for a
 // second Expand.
 //
 // Properties: each command either completes or stops with a quillmere::Error
-// that has a message (no other exception, no sanitizer report). Calculate Payment
-// writes nothing when it stops, and when it completes writes only the "Payment"
-// cell, a text that CellValue reads. Expand writes months in order, each row
-// holding its month number and amounts that CellValue reads (or the plain zeros
-// of a month past a negative balance); it never removes a row, never writes an
-// "Extra" cell, and writes the totals only when it completes. Once it has
-// completed, Expand again on the same inputs writes the same grids.
+// that has a message (no other exception, no sanitizer report). Calculate Payment,
+// when it completes, gives a payment whose text CellValue reads. Expand gives its
+// months in order from month 1, none left out, so that each row of the schedule
+// holds its own month number; every month has amounts that CellValue reads (or
+// the plain zeros of a month past a negative balance); a run that completes
+// covers every month row it was given and has totals that CellValue reads, and a
+// schedule never holds more months than it can. Once it has completed, Expand
+// again on the same inputs gives the same schedule and the same totals.
+//
+// The schedule grid is followed as plain data: how many rows it has after each
+// Expand (the months that reach past its rows are appended) and the "Extra"
+// texts typed into them.
 
 #include "common/cellvalue.h"
 #include "common/error.h"
+#include "common/gridlayout.h"
+#include "common/property.h"
 #include "fuzzsupport.h"
-#include "grid/grid.h"
-#include "mainwindow/gridcommands.h"
+#include "loan/loancommands.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <vector>
 
 using namespace quillmere;
@@ -33,47 +42,36 @@ namespace {
 
 constexpr int kMaxExtras = 24;
 
-Grid* info = nullptr;
-Grid* results = nullptr;
-Grid* totals = nullptr;
+// The texts a schedule's rows show, columns "Month" to "Payment", and its totals.
+struct Written {
+    std::vector<std::array<QString, loan::MonthRowTexts::kCount>> months;
+    std::array<QString, 4> totals;
+    bool operator==(const Written&) const = default;
+};
 
-std::vector<QStringList> cellsOf(const Grid& grid)
-{
-    std::vector<QStringList> cells;
-    for (int r = 0; r < grid.rows(); ++r) {
-        QStringList row;
-        for (int c = 0; c < grid.cols(); ++c)
-            row << grid.textMatrix(r, c);
-        cells.push_back(row);
-    }
-    return cells;
-}
-
-void layOut(Grid& grid, int cols, const QStringList& headers)
-{
-    grid.setCols(cols);
-    grid.setRows(1);
-    grid.setRow(0);
-    for (int c = 0; c < headers.size(); ++c) {
-        grid.setCol(c);
-        grid.setText(headers.at(c));
-    }
-    grid.setCol(cols - 1);
-}
-
-// Runs a command; true when it completed, false when it stopped with an Error.
-template <typename Command> bool run(const char* name, const QStringList& inputs, Command&& command)
+// Checks that an error that stopped a command is ours and tells the user something.
+void checkStopped(const char* name, const QStringList& inputs, const std::exception_ptr& failure)
 {
     try {
-        command();
-        return true;
+        std::rethrow_exception(failure);
     } catch (const Error& error) {
         check(!error.message().trimmed().isEmpty(),
               QStringLiteral("%1 stops without a message on %2").arg(QLatin1String(name), inputs.join(u'|')));
-        return false;
     } catch (const std::exception& other) {
         fail(QStringLiteral("%1 throws %2 on %3")
                  .arg(QLatin1String(name), QString::fromLocal8Bit(other.what()), inputs.join(u'|')));
+    }
+}
+
+// Runs a command; its result when it completed, none when it stopped with an Error.
+template <typename Command>
+auto run(const char* name, const QStringList& inputs, Command&& command) -> std::optional<decltype(command())>
+{
+    try {
+        return command();
+    } catch (...) {
+        checkStopped(name, inputs, std::current_exception());
+        return std::nullopt;
     }
 }
 
@@ -82,62 +80,77 @@ bool readable(const QString& text)
     return tryCellValue(text, nullptr);
 }
 
-// The schedule rows after an Expand, against those before it.
-void checkSchedule(const std::vector<QStringList>& before, const QStringList& inputs)
+// One Expand over a schedule grid of `rows` rows (its header row included) with
+// the "Extra" texts of its month rows. Returns what the run gives the grids when
+// it completes, none when it stops; `rows` becomes the grid's rows after it.
+std::optional<Written> expand(const PropertyRow& first, int& rows, const QList<QString>& extras,
+                              const QStringList& inputs)
 {
-    const std::vector<QStringList> after = cellsOf(*results);
-    check(after.size() >= before.size(), QStringLiteral("Expand removed rows on %1").arg(inputs.join(u'|')));
-    check(after.size() <= 32768, QStringLiteral("Expand made %1 rows").arg(after.size()));
-    check(after[0] == before[0], QStringLiteral("Expand changed the header row"));
-    for (std::size_t r = 1; r < after.size(); ++r) {
-        const QStringList& row = after[r];
-        if (r < before.size()) {
-            check(row.at(6) == before[r].at(6),
-                  QStringLiteral("Expand wrote the Extra cell of month %1").arg(r));
-            if (row == before[r])
-                continue; // not reached before the command stopped, or rewritten with the same texts
-        }
-        const QString where =
-            QStringLiteral("row %1 (%2) on %3").arg(r).arg(row.join(u'|'), inputs.join(u'|'));
-        check(row.at(0).isEmpty(), where + QStringLiteral(": column 0 written"));
-        check(row.at(1) == QString::number(r), where + QStringLiteral(": wrong month number"));
-        const bool zeros = row.at(2) == u"0" && row.at(3) == u"0" && row.at(4) == u"0" && row.at(5) == u"0";
+    const int given = rows;
+    const std::optional<loan::Schedule> result =
+        run("Expand", inputs, [&] { return loan::computeSchedule(first, rows, extras); });
+    if (!result)
+        return std::nullopt; // stopped before any month: the grids are as they were
+    const loan::Schedule& schedule = *result;
+    if (schedule.failure)
+        checkStopped("Expand", inputs, schedule.failure);
+
+    const auto count = static_cast<int>(schedule.months.size());
+    check(count <= loan::kMaxMonths, QStringLiteral("Expand made %1 months").arg(count));
+    Written written;
+    loan::MonthRowTexts texts;
+    for (int i = 0; i < count; ++i) {
+        const loan::MonthFigures& month = schedule.months[static_cast<std::size_t>(i)];
+        // Only a failing month builds its message.
+        const auto failAt = [&](const QString& what) {
+            fail(QStringLiteral("month %1 of %2 on %3: ").arg(i + 1).arg(count).arg(inputs.join(u'|')) +
+                 what);
+        };
+        // The rows on screen are rewritten and the rest appended in this order:
+        // a month out of order would land in another month's row.
+        if (month.month != i + 1)
+            failAt(QStringLiteral("the schedule gives month %1").arg(month.month));
+        const auto& row = texts.texts(month);
+        if (row[0] != QString::number(i + 1))
+            failAt(QStringLiteral("wrong month number %1").arg(row[0]));
+        const bool zeros = row[1] == u"0" && row[2] == u"0" && row[3] == u"0" && row[4] == u"0";
         if (!zeros) {
-            for (int c = 2; c <= 5; ++c)
-                check(readable(row.at(c)), where + QStringLiteral(": column %1 is no amount").arg(c));
+            for (std::size_t c = 1; c < row.size(); ++c) {
+                if (!readable(row[c]))
+                    failAt(QStringLiteral("amount %1 is %2").arg(c).arg(shown(row[c])));
+            }
         }
+        written.months.push_back(row);
     }
+    rows = std::max(rows, count + 1);
+    if (schedule.failure)
+        return std::nullopt;
+
+    check(count >= given - 1,
+          QStringLiteral("a completed Expand left month rows out on %1").arg(inputs.join(u'|')));
+    const loan::ScheduleTotals& sums = schedule.totals;
+    written.totals = {FormatAmount(sums.interest), FormatAmount(sums.capital), FormatAmount(sums.payments),
+                      FormatAmount(sums.extra)};
+    for (const QString& total : written.totals)
+        check(readable(total), QStringLiteral("a total is %1 on %2").arg(shown(total), inputs.join(u'|')));
+    return written;
 }
 
-bool expand(const QStringList& inputs)
+// The "Extra" texts of a schedule grid's month rows, as the window reads them:
+// those typed into its first rows, blank in the rest.
+QList<QString> extrasOf(const QStringList& typed, int rows)
 {
-    const std::vector<QStringList> before = cellsOf(*results);
-    const std::vector<QStringList> totalsBefore = cellsOf(*totals);
-    const bool completed = run("Expand", inputs, [] { expandSchedule(*info, *results, *totals); });
-    checkSchedule(before, inputs);
-    if (completed) {
-        for (int c = 3; c <= 6; ++c)
-            check(readable(totals->textMatrix(0, c)),
-                  QStringLiteral("total %1 is %2 on %3")
-                      .arg(c)
-                      .arg(shown(totals->textMatrix(0, c)), inputs.join(u'|')));
-        check(totals->row() == 0 && totals->col() == 6,
-              QStringLiteral("the totals' current cell is elsewhere"));
-    } else {
-        check(cellsOf(*totals) == totalsBefore,
-              QStringLiteral("a stopped Expand wrote totals on %1").arg(inputs.join(u'|')));
-    }
-    return completed;
+    QList<QString> extras = typed.mid(0, std::max(rows - 1, 0));
+    while (extras.size() < rows - 1)
+        extras << QString();
+    return extras;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    quillmere::fuzz::startApplication();
-    info = new Grid;
-    results = new Grid;
-    totals = new Grid;
+    quillmere::fuzz::startCoreApplication();
     return 0;
 }
 
@@ -149,57 +162,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (texts.size() < 4)
         texts << QString();
     const QStringList inputs = texts.mid(0, 4);
-    const QStringList extras = texts.mid(4, kMaxExtras);
+    const QStringList typed = texts.mid(4, kMaxExtras);
 
-    layOut(*info, 6,
-           {QString(), QStringLiteral("Property Name"), QStringLiteral("Loan amount"),
-            QStringLiteral("Rate (%)"), QStringLiteral("Years"), QStringLiteral("Payment")});
-    info->addItem(QStringLiteral("\tFuzz Row\t") + inputs.join(u'\t'));
-    info->setCol(1);
-    info->setRow(1);
-    layOut(*results, 7,
-           {QString(), QStringLiteral("Month"), QStringLiteral("Balance"), QStringLiteral("Interest"),
-            QStringLiteral("Capital"), QStringLiteral("Payment"), QStringLiteral("Extra")});
-    layOut(*totals, 7, {});
-    totals->setRows(1);
+    PropertyRow first;
+    first.field(InfoCol::Name) = QStringLiteral("Fuzz Row");
+    for (int c = InfoCol::LoanAmount; c <= InfoCol::Payment; ++c)
+        first.field(c) = inputs.at(c - InfoCol::LoanAmount);
 
-    // Calculate Payment: all or nothing, into the "Payment" cell alone.
-    const std::vector<QStringList> infoBefore = cellsOf(*info);
-    const bool calculated = run("Calculate Payment", inputs, [] { calculatePayment(*info); });
-    std::vector<QStringList> infoAfter = cellsOf(*info);
-    if (calculated) {
-        const QString payment = info->textMatrix(1, 5);
-        check(readable(payment),
-              QStringLiteral("Calculate Payment wrote %1 on %2").arg(shown(payment), inputs.join(u'|')));
-        check(info->row() == 1 && info->col() == 5,
-              QStringLiteral("Calculate Payment left the current cell elsewhere"));
-        infoAfter[1][5] = infoBefore[1][5];
-    } else {
-        check(info->row() == 1 && info->col() == 1,
-              QStringLiteral("a stopped Calculate Payment moved the current cell"));
-    }
-    check(infoAfter == infoBefore,
-          QStringLiteral("Calculate Payment wrote another cell on %1").arg(inputs.join(u'|')));
-
-    // Put the typed payment back, so that Expand runs on the input as given.
-    info->setCol(5);
-    info->setRow(1);
-    info->setText(inputs.at(3));
-
-    expand(inputs);
-    for (int month = 1; month <= extras.size() && month < results->rows(); ++month) {
-        results->setRow(month);
-        results->setCol(6);
-        results->setText(extras.at(month - 1));
-    }
-    if (expand(inputs + extras)) {
-        const std::vector<QStringList> schedule = cellsOf(*results);
-        const std::vector<QStringList> sums = cellsOf(*totals);
-        expand(inputs + extras);
-        check(cellsOf(*results) == schedule && cellsOf(*totals) == sums,
-              QStringLiteral("Expand again changed the grids on %1").arg((inputs + extras).join(u'|')));
+    // Calculate Payment.
+    if (const std::optional<double> payment =
+            run("Calculate Payment", inputs, [&] { return loan::monthlyPayment(first); })) {
+        const QString text = FormatAmount(*payment);
+        check(readable(text),
+              QStringLiteral("Calculate Payment gives %1 on %2").arg(shown(text), inputs.join(u'|')));
     }
 
-    QCoreApplication::sendPostedEvents();
+    // Expand on an empty schedule, then again with extras typed into the months
+    // it wrote, then once more on the same inputs.
+    int rows = 1;
+    expand(first, rows, {}, inputs);
+    const QStringList withExtras = inputs + typed;
+    const QList<QString> extras = extrasOf(typed, rows);
+    if (const std::optional<Written> once = expand(first, rows, extras, withExtras)) {
+        // The months the second run appended have no extra.
+        const std::optional<Written> again = expand(first, rows, extrasOf(extras, rows), withExtras);
+        check(again == once,
+              QStringLiteral("Expand again changed the schedule on %1").arg(withExtras.join(u'|')));
+    }
     return 0;
 }
