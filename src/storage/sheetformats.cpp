@@ -93,39 +93,16 @@ std::vector<const QString*> cellsOf(const TextRows& table, qsizetype* characters
 
 SheetTexts toSheetTexts(const TextRows& table, int headerRows)
 {
-    // Both texts are sized exactly: an HTML cell takes nine characters more than
-    // its text, a row ten, and a character HTML escapes up to five more.
+    // Room enough: a character takes at most six in HTML ("&quot;"), and a cell
+    // nine more.
     qsizetype size = 0;
     const std::vector<const QString*> cells = cellsOf(table, &size);
     const int rows = table.rows();
     const int columns = table.columns();
-    qsizetype escapes = 0;
-    for (const QString* text : cells) {
-        const QChar* chars = text->constData();
-        const qsizetype n = text->size();
-        if (!anySheetSpecial(chars, n))
-            continue;
-        for (qsizetype i = 0; i < n; ++i) {
-            switch (chars[i].unicode()) {
-            case u'<':
-            case u'>':
-                escapes += 3;
-                break;
-            case u'&':
-                escapes += 4;
-                break;
-            case u'"':
-                escapes += 5;
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    const qsizetype start = 55;
+    const qsizetype start = 56;
     const qsizetype end = 23;
     TextWriter plain(size + static_cast<qsizetype>(rows) * (columns + 1));
-    TextWriter html(start + end + size + escapes + static_cast<qsizetype>(rows) * (columns * 9 + 10));
+    TextWriter html(start + end + size * 6 + static_cast<qsizetype>(rows) * (columns * 9 + 10));
     html.put(u"<html><head><meta charset=\"utf-8\"></head><body><table>\n");
     std::size_t cell = 0;
     for (int r = 0; r < rows; ++r) {
