@@ -358,6 +358,10 @@ QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
     std::vector<bool> amount(static_cast<std::size_t>(cols), false);
     for (int c = 0; c < cols && c < columns.size(); ++c)
         amount[static_cast<std::size_t>(c)] = columns[c] == CsvColumn::Amount;
+    const bool shortSigns = signs.minus.size() == 1 && signs.group.size() == 1 && signs.point.size() == 1;
+    const char16_t minus = shortSigns ? signs.minus[0].unicode() : u'\0';
+    const char16_t group = shortSigns ? signs.group[0].unicode() : u'\0';
+    const char16_t point = shortSigns ? signs.point[0].unicode() : u'\0';
     QByteArray out(bound, Qt::Uninitialized);
     char* const begin = out.data();
     char* to = begin;
@@ -368,7 +372,10 @@ QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
                 *to++ = ',';
             const QString& text = *cells[cell++];
             if (amount[static_cast<std::size_t>(c)] && !text.isEmpty()) {
-                if (char* end = writeFormattedAmount(to, text, signs)) {
+                char* const end = shortSigns ? writeFormattedAmountShort(to, text.constData(), text.size(),
+                                                                         minus, group, point)
+                                             : writeFormattedAmount(to, text, signs);
+                if (end) {
                     to = end;
                     continue;
                 }
