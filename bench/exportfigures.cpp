@@ -119,7 +119,7 @@ void pdfFloor(benchmark::State& state)
     for (int r = 0; r < table.rows(); ++r) {
         QStringList cells;
         for (int c = 0; c < table.columns(); ++c)
-            cells.append(table.at(r, c));
+            cells.append(table.at(r, c).toString());
         rows.append(cells.join(QStringLiteral("    ")));
     }
     for (auto _ : state) {

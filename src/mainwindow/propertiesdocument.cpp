@@ -16,18 +16,9 @@ namespace {
 
 using Answer = UserFeedback::Answer;
 
-bool sameList(const Grid& info, const PropertyList& list)
+bool sameList(const Grid& info, const CellRows& saved)
 {
-    if (info.rows() - kFirstPropertyRow != list.size())
-        return false;
-    for (int r = kFirstPropertyRow; r < info.rows(); ++r) {
-        const PropertyRow& row = list[r - kFirstPropertyRow];
-        for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c) {
-            if (info.cellText(r, c) != row.field(c))
-                return false;
-        }
-    }
-    return true;
+    return info.cells().sameTexts(saved, kFirstPropertyRow, InfoCol::Name, InfoCol::Payment);
 }
 
 QString rowsReadText(int rows)
@@ -51,7 +42,7 @@ void PropertiesDocument::setRead(KnownFile known, TextEncoding encoding, int row
     m_known = std::move(known);
     m_encoding = encoding;
     m_rowsRead = rowsRead;
-    m_saved = propertyList(m_info);
+    m_saved = m_info.cells();
     updateModified();
 }
 
@@ -94,7 +85,7 @@ bool PropertiesDocument::save()
         EncodedList written = saveProperties(list, m_path, m_encoding);
         m_encoding = written.encoding;
         m_known = KnownFile::whole(std::move(written.bytes));
-        m_saved = list;
+        m_saved = m_info.cells();
         updateModified();
         return true;
     } catch (const Error& error) {

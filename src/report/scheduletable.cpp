@@ -35,7 +35,7 @@ ScheduleTexts::ScheduleTexts(const Grid& results, const Grid& totals) : m_result
     }
     m_total.append(QCoreApplication::translate("quillmere", "Total"));
     for (int c = kFirstCol + 1; c <= kLastCol; ++c)
-        m_total.append(totals.rows() > kTotalsRow ? totals.cellText(kTotalsRow, c) : QString());
+        m_total.append(totals.rows() > kTotalsRow ? totals.cellText(kTotalsRow, c).toString() : QString());
 }
 
 int ScheduleTexts::columns() const
@@ -43,7 +43,7 @@ int ScheduleTexts::columns() const
     return kColumns;
 }
 
-const QString& ScheduleTexts::at(int row, int col) const
+QStringView ScheduleTexts::at(int row, int col) const
 {
     if (row == static_cast<int>(m_rows.size()))
         return m_total[col];
@@ -62,11 +62,11 @@ PropertyTexts firstPropertyTexts(const Grid& info)
     PropertyTexts texts;
     if (info.rows() <= kFirstPropertyRow)
         return texts;
-    texts.name = info.cellText(kFirstPropertyRow, InfoCol::Name);
-    texts.loanAmount = info.cellText(kFirstPropertyRow, InfoCol::LoanAmount);
-    texts.rate = info.cellText(kFirstPropertyRow, InfoCol::Rate);
-    texts.years = info.cellText(kFirstPropertyRow, InfoCol::Years);
-    texts.payment = info.cellText(kFirstPropertyRow, InfoCol::Payment);
+    texts.name = info.cellText(kFirstPropertyRow, InfoCol::Name).toString();
+    texts.loanAmount = info.cellText(kFirstPropertyRow, InfoCol::LoanAmount).toString();
+    texts.rate = info.cellText(kFirstPropertyRow, InfoCol::Rate).toString();
+    texts.years = info.cellText(kFirstPropertyRow, InfoCol::Years).toString();
+    texts.payment = info.cellText(kFirstPropertyRow, InfoCol::Payment).toString();
     return texts;
 }
 

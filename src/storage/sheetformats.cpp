@@ -71,18 +71,18 @@ bool anySheetSpecial(const QChar* text, qsizetype size)
 }
 
 // The texts of all cells, row by row, read once.
-std::vector<const QString*> cellsOf(const TextRows& table, qsizetype* characters)
+std::vector<QStringView> cellsOf(const TextRows& table, qsizetype* characters)
 {
-    std::vector<const QString*> cells;
+    std::vector<QStringView> cells;
     cells.reserve(static_cast<std::size_t>(table.rows()) * static_cast<std::size_t>(table.columns()));
     qsizetype size = 0;
     const int rows = table.rows();
     const int columns = table.columns();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            const QString& text = table.at(r, c);
+            const QStringView text = table.at(r, c);
             size += text.size();
-            cells.push_back(&text);
+            cells.push_back(text);
         }
     }
     *characters = size;
@@ -96,7 +96,7 @@ SheetTexts toSheetTexts(const TextRows& table, int headerRows)
     // Room enough: a character takes at most six in HTML ("&quot;"), and a cell
     // nine more.
     qsizetype size = 0;
-    const std::vector<const QString*> cells = cellsOf(table, &size);
+    const std::vector<QStringView> cells = cellsOf(table, &size);
     const int rows = table.rows();
     const int columns = table.columns();
     const qsizetype start = 56;
@@ -109,7 +109,7 @@ SheetTexts toSheetTexts(const TextRows& table, int headerRows)
         const bool header = r < headerRows;
         html.put(u"<tr>");
         for (int c = 0; c < columns; ++c) {
-            const QString& text = *cells[cell++];
+            const QStringView text = cells[cell++];
             if (c > 0)
                 plain.put(u'\t');
             if (header)
@@ -269,10 +269,10 @@ char* writeFormattedAmount(char* to, QStringView shown, const LocaleSigns& signs
 }
 
 // Any other number text, read as CellValue reads it.
-std::optional<QString> cellValuePlain(const QString& shown)
+std::optional<QString> cellValuePlain(QStringView shown)
 {
     double value = 0.0;
-    if (!tryCellValue(shown, &value))
+    if (!tryCellValue(shown.toString(), &value))
         return std::nullopt;
     if (value == 0.0)
         value = 0.0; // no negative zero
@@ -294,7 +294,7 @@ std::optional<QString> plainAmount(const QString& shown)
 
 namespace {
 
-bool needsQuotes(const QString& field)
+bool needsQuotes(QStringView field)
 {
     for (const QChar c : field) {
         if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
@@ -305,7 +305,7 @@ bool needsQuotes(const QString& field)
 
 // Writes the field at to and returns the end; to has room for 2 × 3 bytes a
 // character and 2 more.
-char* writeCsvField(char* to, const QString& field)
+char* writeCsvField(char* to, QStringView field)
 {
     const QChar* chars = field.constData();
     const qsizetype n = field.size();
@@ -334,7 +334,7 @@ char* writeCsvField(char* to, const QString& field)
             *to++ = static_cast<char>(c.unicode());
         }
     } else {
-        QString text = field;
+        QString text = field.toString();
         if (quoted)
             text.replace(u'"', QLatin1String("\"\""));
         const QByteArray utf8 = text.toUtf8();
@@ -351,7 +351,7 @@ QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
 {
     const LocaleSigns signs;
     qsizetype size = 0;
-    const std::vector<const QString*> cells = cellsOf(table, &size);
+    const std::vector<QStringView> cells = cellsOf(table, &size);
     const int rows = table.rows();
     const int cols = table.columns();
     const qsizetype bound = size * 6 + static_cast<qsizetype>(rows) * (cols * 3 + 2);
@@ -370,7 +370,7 @@ QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
         for (int c = 0; c < cols; ++c) {
             if (c > 0)
                 *to++ = ',';
-            const QString& text = *cells[cell++];
+            const QStringView text = cells[cell++];
             if (amount[static_cast<std::size_t>(c)] && !text.isEmpty()) {
                 char* const end = shortSigns ? writeFormattedAmountShort(to, text.constData(), text.size(),
                                                                          minus, group, point)

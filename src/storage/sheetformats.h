@@ -17,7 +17,8 @@ public:
     virtual ~TextRows() = default;
     virtual int rows() const = 0;
     virtual int columns() const = 0;
-    virtual const QString& at(int row, int col) const = 0;
+    // Valid until the rows next change.
+    virtual QStringView at(int row, int col) const = 0;
 };
 
 // Texts of its own.
@@ -30,7 +31,7 @@ public:
 
     int columns() const override { return m_columns; }
     int rows() const override { return m_columns > 0 ? static_cast<int>(m_cells.size()) / m_columns : 0; }
-    const QString& at(int row, int col) const override
+    QStringView at(int row, int col) const override
     {
         return m_cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) +
                        static_cast<std::size_t>(col)];
@@ -43,6 +44,7 @@ public:
     void appendRow(const QStringList& texts);
     // Appends one text; rows fill up column by column.
     void append(const QString& text) { m_cells.push_back(text); }
+    void append(QStringView text) { m_cells.push_back(text.toString()); }
 
 private:
     int m_columns = 0;
