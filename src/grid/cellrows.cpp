@@ -90,7 +90,8 @@ struct CellRows::Piece : QSharedData {
         char16_t* lengths = out->data() + start;
         char16_t* chars16 = lengths + header;
         for (int c = 0; c < cols; ++c) {
-            const std::size_t n = static_cast<std::size_t>(c) < given ? static_cast<std::size_t>(texts[c].size()) : 0;
+            const std::size_t n =
+                static_cast<std::size_t>(c) < given ? static_cast<std::size_t>(texts[c].size()) : 0;
             if (wide) {
                 lengths[2 * c] = static_cast<char16_t>(n & 0xFFFF);
                 lengths[2 * c + 1] = static_cast<char16_t>(n >> 16);
@@ -173,7 +174,8 @@ std::pair<std::size_t, int> CellRows::locate(int row) const
         if (holds(i + 1))
             ++i;
         else
-            i = static_cast<std::size_t>(std::upper_bound(m_first.begin(), m_first.end(), row) - m_first.begin()) -
+            i = static_cast<std::size_t>(std::upper_bound(m_first.begin(), m_first.end(), row) -
+                                         m_first.begin()) -
                 1;
         m_hint = i;
     }

@@ -78,7 +78,8 @@ private:
     std::vector<int> m_first; // the first row of each piece
     int m_rows = 0;
     int m_cols = 0;
-    mutable std::size_t m_hint = 0; // the piece of the last row looked up: reading row after row finds it at once
+    mutable std::size_t m_hint =
+        0; // the piece of the last row looked up: reading row after row finds it at once
 };
 
 } // namespace quillmere

@@ -166,7 +166,8 @@ void GridModel::appendRows(std::span<const QString> fields, int perRow)
     const int count = static_cast<int>(fields.size() / static_cast<std::size_t>(perRow));
     appendRowsWith(count, [&] {
         for (int r = 0; r < count; ++r)
-            m_cells.appendRow(fields.subspan(static_cast<std::size_t>(r) * perRow, static_cast<std::size_t>(perRow)));
+            m_cells.appendRow(
+                fields.subspan(static_cast<std::size_t>(r) * perRow, static_cast<std::size_t>(perRow)));
     });
 }
 

@@ -191,7 +191,8 @@ LoadResult readProperties(QIODevice& device, const QString& path, const Property
         if (got < 0) {
             // The whole lines read so far stay in the list, as they would had the
             // file been read line by line.
-            LoadResult partial = parsePropertyList(QByteArrayView(bytes).first(endOfLastLineEnd(bytes)), sink);
+            LoadResult partial =
+                parsePropertyList(QByteArrayView(bytes).first(endOfLastLineEnd(bytes)), sink);
             partial.bytes = bytes;
             const QString message =
                 readError(path, device.errorString(), linesReadBeforeError(partial.lineCount())).message();
