@@ -58,13 +58,23 @@ within()
 x_ready() { xprop -root >/dev/null 2>&1; }
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# Whether the X server on the display is the one with this pid: two tests that
+# pick the same free display at once both start a server, and the one that finds
+# the display taken must not go on with the other's.
+owns_display()
+{
+    local display=$1 pid=$2 lock
+    lock=$(tr -d ' \n' <"/tmp/.X${display#:}-lock" 2>/dev/null) || return 1
+    [ "$lock" = "$pid" ] && kill -0 "$pid" 2>/dev/null
+}
+
 try_display()
 {
     local display=$1
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     local pid=$!
     export DISPLAY=$display
-    if within 10 x_ready && kill -0 "$pid" 2>/dev/null; then
+    if within 10 x_ready && within 2 owns_display "$display" "$pid"; then
         started+=("$pid")
         return 0
     fi
