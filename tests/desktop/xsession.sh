@@ -189,3 +189,50 @@ expect_exit()
 $(cat "$work/program.log")"
     echo "ok: $what"
 }
+
+# --- The program in a session ---------------------------------------------------
+
+# Makes a program folder of its own, $program_dir: the program beside its help
+# page and a properties.txt of the given bytes.
+make_program_folder()
+{
+    local program=$1 readme=$2 list=$3
+    program_dir=$work/program
+    mkdir "$program_dir"
+    cp "$program" "$program_dir/quillmere"
+    cp "$readme" "$program_dir/readme.html"
+    printf '%s' "$list" >"$program_dir/properties.txt"
+}
+
+# Starts the program with the command given after what the check says, waits for
+# its main window, captioned Quillmere, and keeps that window's id in $main.
+open_main_window()
+{
+    local what=$1
+    shift
+    start_program "$@"
+    expect_captions "Quillmere" "$what"
+    main=$(window_captioned Quillmere)
+}
+
+# Clicks Help in the middle of its button (3960, 840 twips; 1215 by 255) and
+# keeps the id of the window it opens, captioned Quillmere Help, in $help.
+open_help()
+{
+    local what=$1
+    click_at "$main" 304 64
+    expect_captions $'Quillmere\nQuillmere Help' "$what"
+    help=$(window_captioned "Quillmere Help")
+}
+
+close_help()
+{
+    close_window "$help"
+    expect_captions "Quillmere" "closing the help window leaves the main window"
+}
+
+close_main_window()
+{
+    close_window "$main"
+    expect_exit "closing the main window ends the program"
+}
