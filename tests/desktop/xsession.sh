@@ -1,9 +1,10 @@
 # shellcheck shell=bash
 # Sourced by the desktop tests: a private X server (Xvfb) with a window manager
 # (openbox) for one test, what it started stopped and its files removed when the
-# test ends, and small helpers that read windows as a user sees them (xdotool,
-# xprop). The display is QUILLMERE_TEST_DISPLAY when that is set (":93"), else the
-# first free one from :120 on.
+# test ends, small helpers that read windows as a user sees them (xdotool,
+# xprop), and the steps the tests share with the program: its folder, its main
+# window, Help and closing. The display is QUILLMERE_TEST_DISPLAY when that is set
+# (":93"), else the first free one from :120 on.
 
 set -euo pipefail
 
