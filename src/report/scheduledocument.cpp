@@ -117,7 +117,7 @@ PaintOutcome paintScheduleDocument(QPagedPaintDevice& device, const ScheduleDocu
                               edges[static_cast<std::size_t>(c) + 1] - edges[static_cast<std::size_t>(c)] -
                                   2 * pad,
                               m.rowHeight);
-            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, table.at(row, c).toString());
+            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, table.at(row, c));
         }
     };
 
