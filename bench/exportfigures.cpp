@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QValueAxis>
 
 #include <benchmark/benchmark.h>
@@ -73,7 +74,29 @@ QByteArray scheduleCsv(const ExpandedWindow& w)
                  scheduleCsvColumns());
 }
 
+// The same bytes written as the export must write them, through QSaveFile: a new
+// file beside the old one, written, synced and renamed over it.
 void csvFloor(benchmark::State& state)
+{
+    ExpandedWindow w;
+    const QByteArray bytes = scheduleCsv(w);
+    const QString path = w.dir.filePath(QStringLiteral("floor.csv"));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QSaveFile file(path);
+        const bool written =
+            file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        state.SetIterationTime(secondsBetween(start, Clock::now()));
+        if (!written) {
+            skip(state, "the bytes could not be written");
+            break;
+        }
+    }
+}
+
+// For insight: the same bytes over the old file in place, then fdatasync. No
+// export may write so: a failure half-way would leave half a file.
+void csvFloorInPlace(benchmark::State& state)
 {
     ExpandedWindow w;
     const QByteArray bytes = scheduleCsv(w);
@@ -252,6 +275,7 @@ void registerExportFigures()
 {
     timed(benchmark::RegisterBenchmark(name::kCopyFloor, copyFloor))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kCopy, copySchedule))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kCsvFloorInPlace, csvFloorInPlace))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kCsvFloor, csvFloor))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kCsv, csvExport))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kPdfFloor, pdfFloor))->Iterations(2);

@@ -35,7 +35,8 @@ ScheduleTexts::ScheduleTexts(const Grid& results, const Grid& totals) : m_result
     }
     m_total.append(QCoreApplication::translate("quillmere", "Total"));
     for (int c = kFirstCol + 1; c <= kLastCol; ++c)
-        m_total.append(totals.rows() > kTotalsRow ? totals.cellText(kTotalsRow, c) : QString());
+        m_total.append(totals.rows() > kTotalsRow ? QStringView(totals.cellText(kTotalsRow, c)).toString()
+                                                  : QString());
 }
 
 int ScheduleTexts::columns() const
@@ -43,11 +44,16 @@ int ScheduleTexts::columns() const
     return kColumns;
 }
 
-const QString& ScheduleTexts::at(int row, int col) const
+void ScheduleTexts::readRow(int row, QStringView* texts) const
 {
-    if (row == static_cast<int>(m_rows.size()))
-        return m_total[col];
-    return m_results.cellText(m_rows[static_cast<std::size_t>(row)], kFirstCol + col);
+    if (row == static_cast<int>(m_rows.size())) {
+        for (int c = 0; c < kColumns; ++c)
+            texts[c] = m_total[c];
+        return;
+    }
+    const int gridRow = m_rows[static_cast<std::size_t>(row)];
+    for (int c = 0; c < kColumns; ++c)
+        texts[c] = m_results.cellText(gridRow, kFirstCol + c);
 }
 
 QList<CsvColumn> scheduleCsvColumns()
@@ -62,11 +68,11 @@ PropertyTexts firstPropertyTexts(const Grid& info)
     PropertyTexts texts;
     if (info.rows() <= kFirstPropertyRow)
         return texts;
-    texts.name = info.cellText(kFirstPropertyRow, InfoCol::Name);
-    texts.loanAmount = info.cellText(kFirstPropertyRow, InfoCol::LoanAmount);
-    texts.rate = info.cellText(kFirstPropertyRow, InfoCol::Rate);
-    texts.years = info.cellText(kFirstPropertyRow, InfoCol::Years);
-    texts.payment = info.cellText(kFirstPropertyRow, InfoCol::Payment);
+    texts.name = QStringView(info.cellText(kFirstPropertyRow, InfoCol::Name)).toString();
+    texts.loanAmount = QStringView(info.cellText(kFirstPropertyRow, InfoCol::LoanAmount)).toString();
+    texts.rate = QStringView(info.cellText(kFirstPropertyRow, InfoCol::Rate)).toString();
+    texts.years = QStringView(info.cellText(kFirstPropertyRow, InfoCol::Years)).toString();
+    texts.payment = QStringView(info.cellText(kFirstPropertyRow, InfoCol::Payment)).toString();
     return texts;
 }
 

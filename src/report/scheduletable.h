@@ -21,7 +21,7 @@ public:
     ScheduleTexts(const Grid& results, const Grid& totals);
     int rows() const override { return static_cast<int>(m_rows.size()) + 1; }
     int columns() const override;
-    const QString& at(int row, int col) const override;
+    void readRow(int row, QStringView* texts) const override;
 
 private:
     const Grid& m_results;

@@ -16,142 +16,174 @@ void TextTable::appendRow(const QStringList& texts)
         m_cells.push_back(c < texts.size() ? texts[c] : QString());
 }
 
+void TextTable::readRow(int row, QStringView* texts) const
+{
+    const std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns);
+    for (int c = 0; c < m_columns; ++c)
+        texts[c] = m_cells[first + static_cast<std::size_t>(c)];
+}
+
 TextTable TextTable::copyOf(const TextRows& rows)
 {
-    TextTable table(rows.columns());
+    const int columns = rows.columns();
+    TextTable table(columns);
     table.reserveRows(rows.rows());
+    std::vector<QStringView> row(static_cast<std::size_t>(columns));
     for (int r = 0; r < rows.rows(); ++r) {
-        for (int c = 0; c < rows.columns(); ++c)
-            table.append(rows.at(r, c));
+        rows.readRow(r, row.data());
+        for (const QStringView text : row)
+            table.append(text);
     }
     return table;
 }
 
 namespace {
 
-// Writes texts into a QString sized in advance.
-class TextWriter {
+// Writes into a QString or QByteArray that grows as it fills: room is made once
+// a row, and the rest writes without checks.
+template <typename Text, typename Char> class Writer {
 public:
-    explicit TextWriter(qsizetype capacity) : m_out(capacity, Qt::Uninitialized), m_to(m_out.data()) {}
-    void put(char16_t c) { *m_to++ = QChar(c); }
-    template <std::size_t N> void put(const char16_t (&text)[N])
+    explicit Writer(qsizetype capacity) : m_out(std::max<qsizetype>(capacity, 64), Qt::Uninitialized)
     {
-        m_to = std::copy(text, text + N - 1, m_to);
+        m_to = reinterpret_cast<Char*>(m_out.data());
+        m_end = m_to + m_out.size();
     }
-    void put(const QChar* text, qsizetype size) { m_to = std::copy(text, text + size, m_to); }
-    QString take()
+    // Room for n more characters.
+    void reserve(qsizetype n)
     {
-        m_out.truncate(m_to - m_out.constData());
+        if (m_end - m_to < n)
+            grow(n);
+    }
+    void put(Char c) { *m_to++ = c; }
+    template <std::size_t N> void put(const Char (&text)[N]) { m_to = std::copy(text, text + N - 1, m_to); }
+    void put(const Char* text, qsizetype size) { m_to = std::copy(text, text + size, m_to); }
+    Char* to() { return m_to; }
+    void setTo(Char* to) { m_to = to; }
+    Text take()
+    {
+        m_out.truncate(m_to - reinterpret_cast<Char*>(m_out.data()));
         return std::move(m_out);
     }
 
 private:
-    QString m_out;
-    QChar* m_to;
+    void grow(qsizetype n)
+    {
+        const qsizetype used = m_to - reinterpret_cast<Char*>(m_out.data());
+        m_out.resize(std::max(used + n, m_out.size() * 2));
+        m_to = reinterpret_cast<Char*>(m_out.data()) + used;
+        m_end = reinterpret_cast<Char*>(m_out.data()) + m_out.size();
+    }
+
+    Text m_out;
+    Char* m_to;
+    Char* m_end;
 };
 
-// The characters a row of text/plain or an HTML cell writes otherwise: a tab,
-// CR, LF, <, >, & and ".
-constexpr std::uint64_t kSheetSpecial = (std::uint64_t{1} << u'\t') | (std::uint64_t{1} << u'\r') |
-                                        (std::uint64_t{1} << u'\n') | (std::uint64_t{1} << u'<') |
-                                        (std::uint64_t{1} << u'>') | (std::uint64_t{1} << u'&') |
-                                        (std::uint64_t{1} << u'"');
+using TextWriter = Writer<QString, char16_t>;
+using ByteWriter = Writer<QByteArray, char>;
 
-bool sheetSpecial(char16_t u)
+const char16_t* utf16(QStringView text)
 {
-    return u < 64 && ((kSheetSpecial >> u) & 1) != 0;
+    return text.utf16();
 }
 
-bool anySheetSpecial(const QChar* text, qsizetype size)
+// Whether the text holds a character that a row of text/plain or an HTML cell
+// writes otherwise: a tab, CR, LF, <, >, & or ". Written without a branch a
+// character so that the compiler checks several at once.
+bool anySheetSpecial(QStringView text)
 {
-    bool any = false;
-    for (qsizetype i = 0; i < size; ++i)
-        any |= sheetSpecial(text[i].unicode());
-    return any;
+    const char16_t* chars = utf16(text);
+    unsigned any = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = chars[i];
+        any |= static_cast<unsigned>(u == u'\t') | static_cast<unsigned>(u == u'\r') |
+               static_cast<unsigned>(u == u'\n') | static_cast<unsigned>(u == u'<') |
+               static_cast<unsigned>(u == u'>') | static_cast<unsigned>(u == u'&') |
+               static_cast<unsigned>(u == u'"');
+    }
+    return any != 0;
 }
 
-// The texts of all cells, row by row, read once.
-std::vector<const QString*> cellsOf(const TextRows& table, qsizetype* characters)
+void writeSpecial(TextWriter& plain, TextWriter& html, QStringView text)
 {
-    std::vector<const QString*> cells;
-    cells.reserve(static_cast<std::size_t>(table.rows()) * static_cast<std::size_t>(table.columns()));
-    qsizetype size = 0;
-    const int rows = table.rows();
-    const int columns = table.columns();
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const QString& text = table.at(r, c);
-            size += text.size();
-            cells.push_back(&text);
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        switch (u) {
+        case u'\t':
+        case u'\r':
+        case u'\n':
+            plain.put(u' ');
+            html.put(u' ');
+            break;
+        case u'<':
+            plain.put(u);
+            html.put(u"&lt;");
+            break;
+        case u'>':
+            plain.put(u);
+            html.put(u"&gt;");
+            break;
+        case u'&':
+            plain.put(u);
+            html.put(u"&amp;");
+            break;
+        case u'"':
+            plain.put(u);
+            html.put(u"&quot;");
+            break;
+        default:
+            plain.put(u);
+            html.put(u);
         }
     }
-    *characters = size;
-    return cells;
+}
+
+qsizetype characters(const std::vector<QStringView>& row)
+{
+    qsizetype n = 0;
+    for (const QStringView text : row)
+        n += text.size();
+    return n;
+}
+
+// A first guess at the size of a table written out; the writers grow past it.
+qsizetype guessedSize(int rows, qsizetype perRow)
+{
+    return static_cast<qsizetype>(rows) * perRow + 1024;
 }
 
 } // namespace
 
 SheetTexts toSheetTexts(const TextRows& table, int headerRows)
 {
-    // Room enough: a character takes at most six in HTML ("&quot;"), and a cell
-    // nine more.
-    qsizetype size = 0;
-    const std::vector<const QString*> cells = cellsOf(table, &size);
     const int rows = table.rows();
     const int columns = table.columns();
-    const qsizetype start = 56;
-    const qsizetype end = 23;
-    TextWriter plain(size + static_cast<qsizetype>(rows) * (columns + 1));
-    TextWriter html(start + end + size * 6 + static_cast<qsizetype>(rows) * (columns * 9 + 10));
+    TextWriter plain(guessedSize(rows, columns * 12));
+    TextWriter html(guessedSize(rows, columns * 21 + 10));
+    html.reserve(56);
     html.put(u"<html><head><meta charset=\"utf-8\"></head><body><table>\n");
-    std::size_t cell = 0;
+    std::vector<QStringView> row(static_cast<std::size_t>(columns));
     for (int r = 0; r < rows; ++r) {
+        table.readRow(r, row.data());
+        // A character takes at most six in HTML ("&quot;"), and a cell nine more.
+        const qsizetype n = characters(row);
+        plain.reserve(n + columns + 1);
+        html.reserve(n * 6 + static_cast<qsizetype>(columns) * 9 + 10);
         const bool header = r < headerRows;
         html.put(u"<tr>");
         for (int c = 0; c < columns; ++c) {
-            const QString& text = *cells[cell++];
+            const QStringView text = row[static_cast<std::size_t>(c)];
             if (c > 0)
                 plain.put(u'\t');
             if (header)
                 html.put(u"<th>");
             else
                 html.put(u"<td>");
-            const QChar* chars = text.constData();
-            const qsizetype n = text.size();
-            if (!anySheetSpecial(chars, n)) {
-                plain.put(chars, n);
-                html.put(chars, n);
+            if (!anySheetSpecial(text)) {
+                plain.put(utf16(text), text.size());
+                html.put(utf16(text), text.size());
             } else {
-                for (qsizetype i = 0; i < n; ++i) {
-                    const char16_t u = chars[i].unicode();
-                    switch (u) {
-                    case u'\t':
-                    case u'\r':
-                    case u'\n':
-                        plain.put(u' ');
-                        html.put(u' ');
-                        break;
-                    case u'<':
-                        plain.put(u);
-                        html.put(u"&lt;");
-                        break;
-                    case u'>':
-                        plain.put(u);
-                        html.put(u"&gt;");
-                        break;
-                    case u'&':
-                        plain.put(u);
-                        html.put(u"&amp;");
-                        break;
-                    case u'"':
-                        plain.put(u);
-                        html.put(u"&quot;");
-                        break;
-                    default:
-                        plain.put(u);
-                        html.put(u);
-                    }
-                }
+                writeSpecial(plain, html, text);
             }
             if (header)
                 html.put(u"</th>");
@@ -162,6 +194,7 @@ SheetTexts toSheetTexts(const TextRows& table, int headerRows)
         plain.put(u'\n');
         html.put(u"</tr>\n");
     }
+    html.reserve(23);
     html.put(u"</table></body></html>\n");
     return {plain.take(), html.take()};
 }
@@ -199,17 +232,17 @@ bool matchesAt(QStringView text, qsizetype i, const QString& sign)
 // Writes the plain form at to and returns the end, or nullptr when the text does
 // not have that form. to has room for shown.size() + 1 bytes.
 // The same for signs of one character each, as most locales have.
-char* writeFormattedAmountShort(char* to, const QChar* shown, qsizetype size, char16_t minus, char16_t group,
-                                char16_t point)
+char* writeFormattedAmountShort(char* to, const char16_t* shown, qsizetype size, char16_t minus,
+                                char16_t group, char16_t point)
 {
     qsizetype i = 0;
-    if (size > 0 && shown[0].unicode() == minus) {
+    if (size > 0 && shown[0] == minus) {
         *to++ = '-';
         i = 1;
     }
     const qsizetype first = i;
     while (i < size) {
-        const char16_t c = shown[i].unicode();
+        const char16_t c = shown[i];
         if (c >= u'0' && c <= u'9') {
             *to++ = static_cast<char>(c);
             ++i;
@@ -219,10 +252,10 @@ char* writeFormattedAmountShort(char* to, const QChar* shown, qsizetype size, ch
             break;
         }
     }
-    if (i == first || i + 3 != size || shown[i].unicode() != point)
+    if (i == first || i + 3 != size || shown[i] != point)
         return nullptr;
-    const char16_t d1 = shown[i + 1].unicode();
-    const char16_t d2 = shown[i + 2].unicode();
+    const char16_t d1 = shown[i + 1];
+    const char16_t d2 = shown[i + 2];
     if (d1 < u'0' || d1 > u'9' || d2 < u'0' || d2 > u'9')
         return nullptr;
     *to++ = '.';
@@ -234,7 +267,7 @@ char* writeFormattedAmountShort(char* to, const QChar* shown, qsizetype size, ch
 char* writeFormattedAmount(char* to, QStringView shown, const LocaleSigns& signs)
 {
     if (signs.minus.size() == 1 && signs.group.size() == 1 && signs.point.size() == 1) {
-        return writeFormattedAmountShort(to, shown.data(), shown.size(), signs.minus[0].unicode(),
+        return writeFormattedAmountShort(to, shown.utf16(), shown.size(), signs.minus[0].unicode(),
                                          signs.group[0].unicode(), signs.point[0].unicode());
     }
     qsizetype i = 0;
@@ -269,10 +302,10 @@ char* writeFormattedAmount(char* to, QStringView shown, const LocaleSigns& signs
 }
 
 // Any other number text, read as CellValue reads it.
-std::optional<QString> cellValuePlain(const QString& shown)
+std::optional<QString> cellValuePlain(QStringView shown)
 {
     double value = 0.0;
-    if (!tryCellValue(shown, &value))
+    if (!tryCellValue(shown.toString(), &value))
         return std::nullopt;
     if (value == 0.0)
         value = 0.0; // no negative zero
@@ -281,7 +314,7 @@ std::optional<QString> cellValuePlain(const QString& shown)
 
 } // namespace
 
-std::optional<QString> plainAmount(const QString& shown)
+std::optional<QString> plainAmount(QStringView shown)
 {
     if (shown.isEmpty())
         return std::nullopt;
@@ -294,7 +327,7 @@ std::optional<QString> plainAmount(const QString& shown)
 
 namespace {
 
-bool needsQuotes(const QString& field)
+bool needsQuotes(QStringView field)
 {
     for (const QChar c : field) {
         if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
@@ -303,17 +336,17 @@ bool needsQuotes(const QString& field)
     return false;
 }
 
-// Writes the field at to and returns the end; to has room for 2 × 3 bytes a
+// Writes the field at to and returns the end; to has room for 3 bytes a
 // character and 2 more.
-char* writeCsvField(char* to, const QString& field)
+char* writeCsvField(char* to, QStringView field)
 {
-    const QChar* chars = field.constData();
+    const char16_t* chars = field.utf16();
     const qsizetype n = field.size();
     // Most fields are plain ASCII without a comma, quote or line end: copied as they stand.
     char* const start = to;
     qsizetype i = 0;
     for (; i < n; ++i) {
-        const char16_t u = chars[i].unicode();
+        const char16_t u = chars[i];
         if (u >= 0x80 || u == u',' || u == u'"' || u == u'\r' || u == u'\n')
             break;
         *to++ = static_cast<char>(u);
@@ -334,7 +367,7 @@ char* writeCsvField(char* to, const QString& field)
             *to++ = static_cast<char>(c.unicode());
         }
     } else {
-        QString text = field;
+        QString text = field.toString();
         if (quoted)
             text.replace(u'"', QLatin1String("\"\""));
         const QByteArray utf8 = text.toUtf8();
@@ -350,11 +383,8 @@ char* writeCsvField(char* to, const QString& field)
 QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
 {
     const LocaleSigns signs;
-    qsizetype size = 0;
-    const std::vector<const QString*> cells = cellsOf(table, &size);
     const int rows = table.rows();
     const int cols = table.columns();
-    const qsizetype bound = size * 6 + static_cast<qsizetype>(rows) * (cols * 3 + 2);
     std::vector<bool> amount(static_cast<std::size_t>(cols), false);
     for (int c = 0; c < cols && c < columns.size(); ++c)
         amount[static_cast<std::size_t>(c)] = columns[c] == CsvColumn::Amount;
@@ -362,25 +392,27 @@ QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
     const char16_t minus = shortSigns ? signs.minus[0].unicode() : u'\0';
     const char16_t group = shortSigns ? signs.group[0].unicode() : u'\0';
     const char16_t point = shortSigns ? signs.point[0].unicode() : u'\0';
-    QByteArray out(bound, Qt::Uninitialized);
-    char* const begin = out.data();
-    char* to = begin;
-    std::size_t cell = 0;
+    ByteWriter out(guessedSize(rows, cols * 11));
+    std::vector<QStringView> row(static_cast<std::size_t>(cols));
     for (int r = 0; r < rows; ++r) {
+        table.readRow(r, row.data());
+        // A character takes at most three bytes, quoted six, and a field three more.
+        out.reserve(characters(row) * 6 + static_cast<qsizetype>(cols) * 3 + 2);
+        char* to = out.to();
         for (int c = 0; c < cols; ++c) {
             if (c > 0)
                 *to++ = ',';
-            const QString& text = *cells[cell++];
+            const QStringView text = row[static_cast<std::size_t>(c)];
             if (amount[static_cast<std::size_t>(c)] && !text.isEmpty()) {
-                char* const end = shortSigns ? writeFormattedAmountShort(to, text.constData(), text.size(),
-                                                                         minus, group, point)
-                                             : writeFormattedAmount(to, text, signs);
+                char* const end =
+                    shortSigns ? writeFormattedAmountShort(to, text.utf16(), text.size(), minus, group, point)
+                               : writeFormattedAmount(to, text, signs);
                 if (end) {
                     to = end;
                     continue;
                 }
                 if (const std::optional<QString> plain = cellValuePlain(text)) {
-                    // A plain amount is never longer than six bytes a character of the text.
+                    // Room was made for six bytes a character of the text.
                     const QByteArray latin1 = plain->toLatin1();
                     if (latin1.size() <= text.size() * 6) {
                         to = std::copy(latin1.cbegin(), latin1.cend(), to);
@@ -392,9 +424,9 @@ QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
         }
         *to++ = '\r';
         *to++ = '\n';
+        out.setTo(to);
     }
-    out.truncate(to - begin);
-    return out;
+    return out.take();
 }
 
 QList<QStringList> splitTabSeparated(const QString& text)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -17,7 +18,9 @@ public:
     virtual ~TextRows() = default;
     virtual int rows() const = 0;
     virtual int columns() const = 0;
-    virtual const QString& at(int row, int col) const = 0;
+    // The texts of one row, columns() of them, into texts; each valid until the
+    // texts next change.
+    virtual void readRow(int row, QStringView* texts) const = 0;
 };
 
 // Texts of its own.
@@ -30,7 +33,8 @@ public:
 
     int columns() const override { return m_columns; }
     int rows() const override { return m_columns > 0 ? static_cast<int>(m_cells.size()) / m_columns : 0; }
-    const QString& at(int row, int col) const override
+    void readRow(int row, QStringView* texts) const override;
+    const QString& at(int row, int col) const
     {
         return m_cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) +
                        static_cast<std::size_t>(col)];
@@ -43,6 +47,7 @@ public:
     void appendRow(const QStringList& texts);
     // Appends one text; rows fill up column by column.
     void append(const QString& text) { m_cells.push_back(text); }
+    void append(QStringView text) { m_cells.push_back(text.toString()); }
 
 private:
     int m_columns = 0;
@@ -81,7 +86,7 @@ QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns);
 // "8.606,64" in de_DE, "-1,234.50"): digits, a full stop and two decimals, with a
 // leading minus when negative. Any other number text is read as CellValue reads
 // it. Empty when the text holds no number.
-std::optional<QString> plainAmount(const QString& shown);
+std::optional<QString> plainAmount(QStringView shown);
 
 // One line of a pasted text cut into its fields at tabs; lines end at CR LF, LF
 // or CR, and a last line without an end counts, but a last empty line does not.

@@ -5,23 +5,11 @@
 #
 #   captions_test.sh PROGRAM README
 source "$(dirname "$0")/xsession.sh"
-program=$1
-readme=$2
-
-mkdir "$work/program"
-cp "$program" "$work/program/quillmere"
-cp "$readme" "$work/program/readme.html"
-printf 'Harbour View\t185000\t4.2\t25\t997.04\r\n' >"$work/program/properties.txt"
+make_program_folder "$1" "$2" $'Harbour View\t185000\t4.2\t25\t997.04\r\n'
 
 start_desktop
-start_program "$work/program/quillmere"
-expect_captions "Quillmere" "the main window is captioned Quillmere"
-main=$(window_captioned Quillmere)
-
-# The middle of the Help button (3960, 840 twips; 1215 by 255).
-click_at "$main" 304 64
-expect_captions $'Quillmere\nQuillmere Help' "Help opens a window captioned Quillmere Help"
-help=$(window_captioned "Quillmere Help")
+open_main_window "the main window is captioned Quillmere" "$program_dir/quillmere"
+open_help "Help opens a window captioned Quillmere Help"
 
 # A comma typed into the property list is refused with a box titled Quillmere. The
 # click picks the name of the first property (the list stands at 120, 120 twips,
@@ -40,7 +28,5 @@ echo "ok: the box is $width pixels wide"
 xdotool windowactivate --sync "$box" key Return
 expect_captions $'Quillmere\nQuillmere Help' "OK closes the box"
 
-close_window "$help"
-expect_captions "Quillmere" "closing the help window leaves the main window"
-close_window "$main"
-expect_exit "closing the main window ends the program"
+close_help
+close_main_window

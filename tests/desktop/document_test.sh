@@ -6,16 +6,10 @@
 #
 #   document_test.sh PROGRAM README
 source "$(dirname "$0")/xsession.sh"
-program=$1
-readme=$2
-
-mkdir "$work/program"
-cp "$program" "$work/program/quillmere"
-cp "$readme" "$work/program/readme.html"
 list=$'Harbour View\t185000\t4.2\t25\t997.04\r\nMill Lane\t240000\t3.85\t20\t1,435.45\r\n'
-printf '%s' "$list" >"$work/program/properties.txt"
+make_program_folder "$1" "$2" "$list"
 # Whether properties.txt holds exactly these bytes.
-file_is() { cmp -s "$work/program/properties.txt" <(printf '%s' "$1"); }
+file_is() { cmp -s "$program_dir/properties.txt" <(printf '%s' "$1"); }
 window_count_is() { [ "$(program_windows | wc -l)" -eq "$1" ]; }
 
 start_desktop
@@ -24,9 +18,7 @@ start_desktop
 # stands at 120, 120 twips, under a header row of 240 twips, column 0 200 wide).
 start_and_type()
 {
-    start_program "$work/program/quillmere"
-    expect_captions "Quillmere" "an unchanged list is captioned Quillmere"
-    main=$(window_captioned Quillmere)
+    open_main_window "an unchanged list is captioned Quillmere" "$program_dir/quillmere"
     xdotool windowactivate --sync "$main"
     click_at "$main" 40 30
     xdotool key x
@@ -69,5 +61,5 @@ close_and_expect_question
 xdotool windowactivate --sync "$box" key Return
 expect_exit "Save, the default answer, saves and closes"
 file_is $'Harbour Viewx\t185000\t4.2\t25\t997.04\r\nMill Lane\t240000\t3.85\t20\t1,435.45\r\n' ||
-    fail "Save wrote: $(cat -A "$work/program/properties.txt")"
+    fail "Save wrote: $(cat -A "$program_dir/properties.txt")"
 echo "ok: Save wrote the changed list"

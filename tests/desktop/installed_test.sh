@@ -43,14 +43,8 @@ command=$(sed -n 's/^Exec=//p' "$entry")
 [ "$command" = "$prefix/bin/quillmere" ] || fail "the desktop entry runs \"$command\""
 
 start_desktop
-start_program $command
-expect_captions "Quillmere" "the installed program shows its main window"
-main=$(window_captioned Quillmere)
-
-# The middle of the Help button (3960, 840 twips; 1215 by 255).
-click_at "$main" 304 64
-expect_captions $'Quillmere\nQuillmere Help' "Help opens the help window"
-help=$(window_captioned "Quillmere Help")
+open_main_window "the installed program shows its main window" $command
+open_help "Help opens the help window"
 
 # The installed readme.html fills the window with text; a page that could not be
 # shown is one line. Ink is the share of dark pixels of the window.
@@ -63,7 +57,5 @@ shows_the_page() { (($(ink || echo 0) >= 30)); }
 within 10 shows_the_page || fail "the help window does not show the installed help page (ink $(ink) per mille)"
 echo "ok: the help window shows the installed help page (ink $(ink) per mille)"
 
-close_window "$help"
-expect_captions "Quillmere" "closing the help window leaves the main window"
-close_window "$main"
-expect_exit "closing the main window ends the program"
+close_help
+close_main_window

@@ -6,20 +6,12 @@
 #
 #   report_test.sh PROGRAM README
 source "$(dirname "$0")/xsession.sh"
-program=$1
-readme=$2
 command -v xclip >/dev/null || fail "xclip is missing (tools/setup.sh installs it)"
 command -v import >/dev/null || fail "import is missing (imagemagick; tools/setup.sh installs it)"
-
-mkdir "$work/program"
-cp "$program" "$work/program/quillmere"
-cp "$readme" "$work/program/readme.html"
-printf 'Harbour View\t200000\t4.2\t25\t\r\n' >"$work/program/properties.txt"
+make_program_folder "$1" "$2" $'Harbour View\t200000\t4.2\t25\t\r\n'
 
 start_desktop
-start_program "$work/program/quillmere"
-expect_captions "Quillmere" "the main window is captioned Quillmere"
-main=$(window_captioned Quillmere)
+open_main_window "the main window is captioned Quillmere" "$program_dir/quillmere"
 xdotool windowactivate --sync "$main"
 
 # Calculate Payment (120, 840 twips; 1935 by 255), then Expand (2520, 840; 1095 by 255).
@@ -67,5 +59,4 @@ echo "ok: the overview draws its charts ($colours colours in $shot)"
 
 close_window "$overview"
 expect_captions "Quillmere" "closing the overview leaves the main window"
-close_window "$main"
-expect_exit "closing the main window ends the program"
+close_main_window

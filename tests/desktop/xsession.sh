@@ -1,9 +1,10 @@
 # shellcheck shell=bash
 # Sourced by the desktop tests: a private X server (Xvfb) with a window manager
 # (openbox) for one test, what it started stopped and its files removed when the
-# test ends, and small helpers that read windows as a user sees them (xdotool,
-# xprop). The display is QUILLMERE_TEST_DISPLAY when that is set (":93"), else the
-# first free one from :120 on.
+# test ends, small helpers that read windows as a user sees them (xdotool,
+# xprop), and the steps the tests share with the program: its folder, its main
+# window, Help and closing. The display is QUILLMERE_TEST_DISPLAY when that is set
+# (":93"), else the first free one from :120 on.
 
 set -euo pipefail
 
@@ -58,13 +59,23 @@ within()
 x_ready() { xprop -root >/dev/null 2>&1; }
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# Whether the X server on the display is the one with this pid: two tests that
+# pick the same free display at once both start a server, and the one that finds
+# the display taken must not go on with the other's.
+owns_display()
+{
+    local display=$1 pid=$2 lock
+    lock=$(tr -d ' \n' <"/tmp/.X${display#:}-lock" 2>/dev/null) || return 1
+    [ "$lock" = "$pid" ] && kill -0 "$pid" 2>/dev/null
+}
+
 try_display()
 {
     local display=$1
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     local pid=$!
     export DISPLAY=$display
-    if within 10 x_ready && kill -0 "$pid" 2>/dev/null; then
+    if within 10 x_ready && within 2 owns_display "$display" "$pid"; then
         started+=("$pid")
         return 0
     fi
@@ -178,4 +189,51 @@ expect_exit()
     ((status == 0)) || fail "$what: the program ended with status $status:
 $(cat "$work/program.log")"
     echo "ok: $what"
+}
+
+# --- The program in a session ---------------------------------------------------
+
+# Makes a program folder of its own, $program_dir: the program beside its help
+# page and a properties.txt of the given bytes.
+make_program_folder()
+{
+    local program=$1 readme=$2 list=$3
+    program_dir=$work/program
+    mkdir "$program_dir"
+    cp "$program" "$program_dir/quillmere"
+    cp "$readme" "$program_dir/readme.html"
+    printf '%s' "$list" >"$program_dir/properties.txt"
+}
+
+# Starts the program with the command given after what the check says, waits for
+# its main window, captioned Quillmere, and keeps that window's id in $main.
+open_main_window()
+{
+    local what=$1
+    shift
+    start_program "$@"
+    expect_captions "Quillmere" "$what"
+    main=$(window_captioned Quillmere)
+}
+
+# Clicks Help in the middle of its button (3960, 840 twips; 1215 by 255) and
+# keeps the id of the window it opens, captioned Quillmere Help, in $help.
+open_help()
+{
+    local what=$1
+    click_at "$main" 304 64
+    expect_captions $'Quillmere\nQuillmere Help' "$what"
+    help=$(window_captioned "Quillmere Help")
+}
+
+close_help()
+{
+    close_window "$help"
+    expect_captions "Quillmere" "closing the help window leaves the main window"
+}
+
+close_main_window()
+{
+    close_window "$main"
+    expect_exit "closing the main window ends the program"
 }

@@ -290,8 +290,10 @@ TEST_F(GridTest, ColumnWidthsAreTwipsAtFifteenToAPixel)
     EXPECT_EQ(grid.verticalHeader()->width(), 13);
     EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 83);
     EXPECT_EQ(grid.horizontalHeader()->sectionSize(1), 53);
-    EXPECT_EQ(grid.colWidth(1), 1250);
-    EXPECT_EQ(grid.colWidth(3), Grid::kDefaultColWidthTwips);
+    EXPECT_EQ(grid.colWidth(1), 1250); // read back in twips as set, not from the rounded pixels
+    // A column never sized reads back the width it is shown at.
+    ASSERT_GT(grid.horizontalHeader()->sectionSize(2), 0);
+    EXPECT_NEAR(grid.colWidth(3), grid.horizontalHeader()->sectionSize(2) * 15, 7);
     grid.setCols(8); // widths survive a change of the column count
     EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 83);
     EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);

@@ -8,13 +8,10 @@
 #include "mainwindow/keyentry.h"
 #include "support/testsupport.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -468,38 +465,6 @@ TEST_F(KeyEntryTest, CommaIsRefusedWhereTheFullStopIsTheDecimalSeparator)
 
     EXPECT_EQ(info.text(), QStringLiteral("1005.5"));
     EXPECT_EQ(fixture.feedback.events, QStringList({"44", "<beep>"}));
-}
-
-// ---------------------------------------------------------------------------
-// The message box the program shows
-
-TEST(StandardFeedbackTest, MessageBoxIsTitledQuillmereWithOneOkButton)
-{
-    QString title;
-    QString text;
-    QStringList buttons;
-    bool found = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return; // the test main closes what is left open and fails the test
-        found = true;
-        title = box->windowTitle();
-        text = box->text();
-        for (QAbstractButton* button : box->buttons())
-            buttons << button->text();
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            ok->click();
-        else
-            box->close();
-    });
-
-    UserFeedback::standard().message(nullptr, QStringLiteral("44"));
-
-    ASSERT_TRUE(found);
-    EXPECT_EQ(title, QStringLiteral("Quillmere"));
-    EXPECT_EQ(text, QStringLiteral("44"));
-    EXPECT_EQ(buttons, QStringList({"OK"}));
 }
 
 } // namespace

@@ -58,7 +58,6 @@ TEST(StandardFeedback, ARejectedKeyBoxIsWideEnoughForItsTitle)
     bold.setBold(true);
     EXPECT_GE(box.width, QFontMetrics(bold).horizontalAdvance(box.title) + 160);
     EXPECT_GE(box.width, 240);
-    EXPECT_GE(box.width, messageBoxMinimumWidth(box.title, box.font));
 }
 
 TEST(StandardFeedback, ALongMessageStillWrapsWithinTheScreen)

@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyleOptionHeader>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -94,34 +98,114 @@ TEST(Form1Test, FocusMovesThroughTheControlsInTabOrder)
     EXPECT_EQ(order, expected);
 }
 
-TEST(Form1Test, GridsHaveTheirColumnsHeadersAndWidths)
+// The tooltip a hovered cell of a shown grid gives, as plain text; empty when none
+// shows. Row 0 stands for the header row.
+QString tipOver(Grid& grid, int row, int col)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+        ADD_FAILURE() << "an old tooltip stays";
+    QWidget* area = grid.viewport();
+    QPoint at;
+    if (row == 0) {
+        QHeaderView* header = grid.horizontalHeader();
+        area = header->viewport();
+        const int section = col - grid.fixedCols();
+        at = QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                    header->height() / 2);
+    } else {
+        at = grid.visualRect(grid.model()->index(row - grid.fixedRows(), col - grid.fixedCols())).center();
+    }
+    QHelpEvent help(QEvent::ToolTip, at, area->mapToGlobal(at));
+    QCoreApplication::sendEvent(area, &help);
+    if (!QToolTip::isVisible())
+        return {};
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    return shown.toPlainText();
+}
+
+// One header cell of a grid as the user sees it on screen.
+struct HeaderCase {
+    const char* grid;
+    int col;
+    const char* caption;
+    int pixels;         // the design width, at 15 twips to a pixel
+    bool fitsAtTheFont; // the caption fits the design width at the grids' default font
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os)
+{
+    *os << c.grid << " column " << c.col;
+}
+
+class Form1HeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+
+// The header shows the caption exactly; where the design width is too narrow for it
+// at the font in use, the header shows it whole in its tooltip, and only there.
+TEST_P(Form1HeaderTest, ShowsItsCaptionWholeAtTheDesignWidth)
+{
+    const HeaderCase& c = GetParam();
+    WindowFixture fixture(kThreeProperties);
+    showWindow(*fixture.window);
+    Grid& grid = fixture.grid(c.grid);
+    QHeaderView* header = grid.horizontalHeader();
+    const int section = c.col - grid.fixedCols();
+    const QString caption = QString::fromLatin1(c.caption);
+
+    EXPECT_EQ(header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString(), caption);
+    EXPECT_EQ(header->sectionSize(section), c.pixels);
+    // The room the style gives the caption inside its section, and what the caption takes.
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.section = section;
+    option.text = caption;
+    option.rect = QRect(0, 0, header->sectionSize(section), header->height());
+    const int room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
+    const bool fits = header->fontMetrics().horizontalAdvance(caption) <= room;
+    EXPECT_EQ(fits, c.fitsAtTheFont) << header->fontMetrics().horizontalAdvance(caption)
+                                     << " pixels of text in " << room << " at "
+                                     << header->font().family().toStdString();
+    EXPECT_EQ(tipOver(grid, 0, c.col), fits ? QString() : caption);
+}
+
+// Column 0 of each grid is the narrow blank column left of the others; the totals
+// row has no header. "Property Name" is wider than its 1150 twips in the default
+// sans-serif font at 8.25 points (DejaVu Sans on Debian), so its tooltip shows it.
+INSTANTIATE_TEST_SUITE_P(Captions, Form1HeaderTest,
+                         ::testing::Values(HeaderCase{"grdInfo", 1, "Property Name", 77, false},
+                                           HeaderCase{"grdInfo", 2, "Loan amount", 83, true},
+                                           HeaderCase{"grdInfo", 3, "Rate (%)", 83, true},
+                                           HeaderCase{"grdInfo", 4, "Years", 53, true},
+                                           // No width of its own: the grid's default of 855 twips.
+                                           HeaderCase{"grdInfo", 5, "Payment", 57, true},
+                                           HeaderCase{"GrdResults", 1, "Month", 83, true},
+                                           HeaderCase{"GrdResults", 2, "Balance", 83, true},
+                                           HeaderCase{"GrdResults", 3, "Interest", 83, true},
+                                           HeaderCase{"GrdResults", 4, "Capital", 83, true},
+                                           HeaderCase{"GrdResults", 5, "Payment", 83, true},
+                                           HeaderCase{"GrdResults", 6, "Extra", 83, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.grid) + "_" + std::to_string(info.param.col);
+                         });
+
+TEST(Form1Test, GridsHaveTheirBlankColumnAndTheTotalsStandUnderTheSchedule)
 {
     WindowFixture fixture(kThreeProperties);
+    showWindow(*fixture.window);
     Grid& info = fixture.info();
-    ASSERT_EQ(info.cols(), 6);
-    EXPECT_EQ(rowTexts(info, 0, 0, 5),
-              (QStringList{QString(), QStringLiteral("Property Name"), QStringLiteral("Loan amount"),
-                           QStringLiteral("Rate (%)"), QStringLiteral("Years"), QStringLiteral("Payment")}));
-    const std::vector<int> infoWidths{200, 1150, 1250, 1250, 800, Grid::kDefaultColWidthTwips};
-    for (int c = 0; c < 6; ++c)
-        EXPECT_EQ(info.colWidth(c), infoWidths[static_cast<std::size_t>(c)]) << "column " << c;
-
     Grid& results = fixture.results();
     Grid& totals = fixture.totals();
+    ASSERT_EQ(info.cols(), 6);
     ASSERT_EQ(results.cols(), 7);
     ASSERT_EQ(totals.cols(), 7);
-    EXPECT_EQ(rowTexts(results, 0, 0, 6),
-              (QStringList{QString(), QStringLiteral("Month"), QStringLiteral("Balance"),
-                           QStringLiteral("Interest"), QStringLiteral("Capital"), QStringLiteral("Payment"),
-                           QStringLiteral("Extra")}));
-    for (int c = 0; c < 7; ++c) {
-        const int width = c == 0 ? 100 : 1250;
-        EXPECT_EQ(results.colWidth(c), width) << "column " << c;
-        EXPECT_EQ(totals.colWidth(c), width) << "column " << c;
-    }
-    // Each totals cell stands under the schedule column of the same number.
-    fixture.window->show();
-    QApplication::processEvents();
+    // Column 0, blank: 200 twips in the property list, 100 in the schedule and totals.
+    EXPECT_EQ(rowTexts(info, 0, 0, 0), QStringList{QString()});
+    EXPECT_EQ(rowTexts(results, 0, 0, 0), QStringList{QString()});
+    EXPECT_EQ(info.verticalHeader()->width(), 13);
+    EXPECT_EQ(results.verticalHeader()->width(), 7);
+    EXPECT_EQ(totals.verticalHeader()->width(), 7);
+    // Each totals cell stands under the schedule column of the same number, as wide.
     for (int c = 1; c < 7; ++c) {
         const QRect above = results.horizontalHeader()->geometry();
         const int resultsLeft = results.mapTo(fixture.window.get(), above.topLeft()).x() +
@@ -130,7 +214,25 @@ TEST(Form1Test, GridsHaveTheirColumnsHeadersAndWidths)
             totals.mapTo(fixture.window.get(), totals.viewport()->geometry().topLeft()).x() +
             totals.columnViewportPosition(c - 1);
         EXPECT_EQ(totalsLeft, resultsLeft) << "column " << c;
+        EXPECT_EQ(totals.columnWidth(c - 1), results.horizontalHeader()->sectionSize(c - 1))
+            << "column " << c;
     }
+}
+
+// The payment column keeps the grid's default width: wide enough for the payments
+// of the list, which show whole, with no tooltip.
+TEST(Form1Test, ThePaymentColumnShowsThePaymentsWhole)
+{
+    WindowFixture fixture(kThreeProperties);
+    showWindow(*fixture.window);
+    Grid& info = fixture.info();
+    for (int row = 1; row < info.rows(); ++row)
+        EXPECT_EQ(tipOver(info, row, 5), QString()) << info.textMatrix(row, 5).toStdString();
+    // A payment too wide for it shows whole in its tooltip.
+    info.setRow(1);
+    info.setCol(5);
+    info.setText(QStringLiteral("1,234,567.89"));
+    EXPECT_EQ(tipOver(info, 1, 5), QStringLiteral("1,234,567.89"));
 }
 
 TEST(Form1Test, StartsWithThePropertyListAnEmptyScheduleAndEmptyTotals)

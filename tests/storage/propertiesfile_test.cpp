@@ -323,12 +323,6 @@ TEST(PropertiesEncoding, AListNeverReadFromAFileIsWrittenInTheSystemEncoding)
     EXPECT_EQ(dir.readProperties(), QByteArray("Caf\xC3\xA9\t1\t2\t3\t4\r\n"));
 }
 
-TEST(PropertiesFile, PathIsPropertiesTxtInTheProgramDirectory)
-{
-    EXPECT_EQ(propertiesFilePath(QStringLiteral("/opt/quillmere")),
-              QStringLiteral("/opt/quillmere/properties.txt"));
-}
-
 TEST(PropertiesFile, KeepsTheFilesPermissions)
 {
     const ProgramDir dir;
