@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QUndoStack>
@@ -41,6 +43,15 @@ void place(QWidget* widget, Placement twips)
 {
     widget->setGeometry(twipsToPixels(twips.left), twipsToPixels(twips.top), twipsToPixels(twips.width),
                         twipsToPixels(twips.height));
+}
+
+// The window's icon, read as the PNG it is. Left to find out the format itself, the
+// reader would first load every image format plugin installed to ask each one.
+QIcon pngIcon(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 QFont gridFont()
@@ -85,7 +96,7 @@ void Form1::createControls()
     setObjectName(QStringLiteral("Form1"));
     // "Quillmere", with the mark of a changed list while the list differs from the file.
     setWindowTitle(QString::fromLatin1(kApplicationTitle) + QStringLiteral("[*]"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
+    setWindowIcon(pngIcon(QStringLiteral(":/icons/quillmere.png")));
     setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
 
     auto makeGrid = [this](const char* name, Placement at) {
