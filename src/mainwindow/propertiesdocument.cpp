@@ -5,10 +5,13 @@
 #include "grid/grid.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/gridcommands.h"
+#include "storage/propertiesformat.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
+
+#include <utility>
 
 namespace quillmere {
 
@@ -81,12 +84,14 @@ bool PropertiesDocument::save()
         const QString target = resolveSaveTarget(m_path);
         if (!confirmReplace(concernBeforeSave(target, m_known)))
             return false;
-        const PropertyList list = propertyList(m_info);
-        EncodedList written = saveProperties(list, m_path, m_encoding);
+        EncodedList written = savePropertyRows(rowsOf(m_info), m_path, m_encoding);
         m_encoding = written.encoding;
         m_known = KnownFile::whole(std::move(written.bytes));
+        // The saved list is now the one in the grid (a copy that shares its
+        // texts), which is therefore unchanged.
         m_saved = m_info.cells();
-        updateModified();
+        m_modified = false;
+        m_window.setWindowModified(false);
         return true;
     } catch (const Error& error) {
         m_feedback.message(&m_window, error.message());
