@@ -293,9 +293,9 @@ TEST(Form1Test, AMissingFileLeavesTheHeaderRowAndSaysWhichFile)
     EXPECT_EQ(info->rows(), 1);
     EXPECT_EQ(info->row(), 0);
     EXPECT_EQ(info->col(), 5);
-    ASSERT_EQ(feedback.messages.size(), 1);
-    EXPECT_TRUE(feedback.messages.front().contains(dir.filePath(QStringLiteral("properties.txt"))))
-        << feedback.messages.front().toStdString();
+    EXPECT_EQ(feedback.messages,
+              QStringList{readFailurePrefix(dir.filePath(QStringLiteral("properties.txt"))) +
+                          QStringLiteral("No such file or directory.")});
 }
 
 } // namespace
