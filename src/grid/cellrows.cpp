@@ -228,6 +228,10 @@ CellRows::Piece& CellRows::lastPieceWithRoom()
     if (m_pieces.empty() || m_pieces.back()->count() >= kPieceRows) {
         auto* piece = new Piece;
         piece->rows.reserve(kPieceRows);
+        // Rows appended one after another tend to be alike: room for as much text
+        // as the piece before holds, so that the text seldom has to move.
+        if (!m_pieces.empty())
+            piece->text.reserve(m_pieces.back()->text.size() + m_pieces.back()->text.size() / 64);
         m_first.push_back(m_rows);
         m_pieces.emplace_back(piece);
         return *piece;
@@ -245,7 +249,7 @@ void CellRows::appendRow(std::span<const QStringView> texts)
     // is written, since its texts may have been read from that piece.
     if (fresh && m_pieces.size() > 1) {
         Piece& full = *m_pieces[m_pieces.size() - 2];
-        if (full.ref.loadRelaxed() == 1)
+        if (full.ref.loadRelaxed() == 1 && full.text.capacity() > full.text.size() + full.text.size() / 32)
             full.text.shrink_to_fit();
     }
 }
