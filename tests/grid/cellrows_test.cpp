@@ -134,12 +134,15 @@ const EditCase kEdits[] = {
          b.set(1, 0, QStringLiteral("\u00a0\u202f\u2212"));
          b.set(0, 3, QStringLiteral("\uFEFFstart"));
      }},
-    {"CellsLongerThanOneLengthUnitHolds", 4,
+    {"RowsLongerThanOneLengthUnitHolds", 4,
      [](Both& b) {
-         b.set(2, 1, QString(0xFFFF, u'a')); // the longest a narrow row holds
+         // Row 2 holds "Row 2", "14" and "4.5": with these, 65,535 characters in
+         // all, the most a narrow record holds.
+         b.set(2, 1, QString(0xFFFF - 5, u'a'));
          b.set(2, 2, QString(70000, u'b'));
          b.set(2, 3, QStringLiteral("after"));
          b.set(2, 2, QStringLiteral("short again"));
+         b.set(1, 1, QString(0xFFFF + 1, u'c'));
      }},
     {"OneCellRewrittenThousandsOfTimes", 600,
      [](Both& b) {
