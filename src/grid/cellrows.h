@@ -42,6 +42,22 @@ public:
             see(row);
         return cellOf(m_seenText, m_seenRows[row - m_seenFirst], m_cols, col);
     }
+    // The texts of count cells of a row from firstCol on, in one look-up.
+    void rowTexts(int row, int firstCol, int count, QStringView* texts) const
+    {
+        if (static_cast<unsigned>(row - m_seenFirst) >= m_seenCount)
+            see(row);
+        const std::uint32_t entry = m_seenRows[row - m_seenFirst];
+        const bool wide = entry & kWideRecord;
+        const char16_t* ends = m_seenText + (entry & ~kWideRecord);
+        const char16_t* chars = ends + static_cast<std::size_t>(m_cols) * (wide ? 2 : 1);
+        std::size_t start = firstCol > 0 ? endAt(ends, wide, firstCol - 1) : 0;
+        for (int c = 0; c < count; ++c) {
+            const std::size_t end = endAt(ends, wide, firstCol + c);
+            texts[c] = QStringView(chars + start, static_cast<qsizetype>(end - start));
+            start = end;
+        }
+    }
     // Writes a cell; returns false, changing nothing, when it held the text already.
     bool setCell(int row, int col, QStringView text);
 

@@ -188,6 +188,16 @@ void Grid::addRows(CellRows&& rows)
     m_model->appendRows(std::move(rows));
 }
 
+void Grid::rowTexts(int row, int firstCol, int count, QStringView* texts) const
+{
+    if (count <= 0)
+        return;
+    checkRow(row, "read");
+    checkCol(firstCol, "read");
+    checkCol(firstCol + count - 1, "read");
+    m_model->rowTexts(row, firstCol, count, texts);
+}
+
 const CellRows& Grid::cells() const
 {
     return m_model->cells();

@@ -51,9 +51,7 @@ void ScheduleTexts::readRow(int row, QStringView* texts) const
             texts[c] = m_total[c];
         return;
     }
-    const int gridRow = m_rows[static_cast<std::size_t>(row)];
-    for (int c = 0; c < kColumns; ++c)
-        texts[c] = m_results.cellText(gridRow, kFirstCol + c);
+    m_results.rowTexts(m_rows[static_cast<std::size_t>(row)], kFirstCol, kColumns, texts);
 }
 
 QList<CsvColumn> scheduleCsvColumns()

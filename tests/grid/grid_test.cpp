@@ -153,6 +153,11 @@ INSTANTIATE_TEST_SUITE_P(Calls, GridRangeTest,
                                                      [](Grid& g) {
                                                          (void)g.textMatrix(0, 7);
                                                      }},
+                                           RangeCase{"rowTexts past the last column",
+                                                     [](Grid& g) {
+                                                         QStringView texts[3];
+                                                         g.rowTexts(1, 5, 3, texts);
+                                                     }},
                                            RangeCase{"removeItem at rows()",
                                                      [](Grid& g) {
                                                          g.removeItem(3);
