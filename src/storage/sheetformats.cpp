@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -43,6 +44,30 @@ TextTable TextTable::copyOf(const TextRows& rows)
 
 namespace {
 
+// Copies n characters: a cell's text is short, and two copies of a fixed size
+// that overlap in the middle cost less than a call.
+template <typename Char> Char* copyChars(Char* to, const Char* from, qsizetype n)
+{
+    constexpr qsizetype kBlock = 16 / sizeof(Char);
+    if (n > 4 * kBlock) {
+        std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(Char));
+    } else if (n >= kBlock) {
+        for (qsizetype i = 0; i + kBlock < n; i += kBlock)
+            std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + n - kBlock, from + n - kBlock, 16);
+    } else if (n * sizeof(Char) >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8 / sizeof(Char), from + n - 8 / sizeof(Char), 8);
+    } else if (n * sizeof(Char) >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4 / sizeof(Char), from + n - 4 / sizeof(Char), 4);
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            to[i] = from[i];
+    }
+    return to + n;
+}
+
 // Writes into a QString or QByteArray that grows as it fills: room is made once
 // a row, and the rest writes without checks.
 template <typename Text, typename Char> class Writer {
@@ -60,7 +85,7 @@ public:
     }
     void put(Char c) { *m_to++ = c; }
     template <std::size_t N> void put(const Char (&text)[N]) { m_to = std::copy(text, text + N - 1, m_to); }
-    void put(const Char* text, qsizetype size) { m_to = std::copy(text, text + size, m_to); }
+    void put(const Char* text, qsizetype size) { m_to = copyChars(m_to, text, size); }
     Char* to() { return m_to; }
     void setTo(Char* to) { m_to = to; }
     Text take()
@@ -261,39 +286,41 @@ bool matchesAt(QStringView text, qsizetype i, const QString& sign)
     return !sign.isEmpty() && text.sliced(i).startsWith(sign);
 }
 
+bool isDigit(char16_t c)
+{
+    return static_cast<unsigned>(c - u'0') < 10;
+}
+
 // Writes the plain form at to and returns the end, or nullptr when the text does
-// not have that form. to has room for shown.size() + 1 bytes.
-// The same for signs of one character each, as most locales have.
+// not have that form; to has room for size + 1 bytes. For signs of one character
+// each, as most locales have: an optional minus, digits with group separators
+// (the first a digit), the point and two decimals. The digits are copied without
+// a branch a character: a separator is written and then written over.
 char* writeFormattedAmountShort(char* to, const char16_t* shown, qsizetype size, char16_t minus,
                                 char16_t group, char16_t point)
 {
-    qsizetype i = 0;
-    if (size > 0 && shown[0] == minus) {
-        *to++ = '-';
-        i = 1;
+    const qsizetype negative = size > 0 && shown[0] == minus ? 1 : 0;
+    const qsizetype decimals = size - 2;
+    if (decimals - 1 <= negative || point == group || !isDigit(shown[negative]) ||
+        shown[decimals - 1] != point || !isDigit(shown[decimals]) || !isDigit(shown[decimals + 1])) {
+        return nullptr;
     }
-    const qsizetype first = i;
-    while (i < size) {
+    *to = '-';
+    to += negative;
+    unsigned stray = 0;
+    for (qsizetype i = negative; i < decimals - 1; ++i) {
         const char16_t c = shown[i];
-        if (c >= u'0' && c <= u'9') {
-            *to++ = static_cast<char>(c);
-            ++i;
-        } else if (c == group && i > first) {
-            ++i;
-        } else {
-            break;
-        }
+        const bool digit = isDigit(c);
+        *to = static_cast<char>(c);
+        to += digit;
+        stray |= static_cast<unsigned>(!digit && c != group);
     }
-    if (i == first || i + 3 != size || shown[i] != point)
+    if (stray != 0)
         return nullptr;
-    const char16_t d1 = shown[i + 1];
-    const char16_t d2 = shown[i + 2];
-    if (d1 < u'0' || d1 > u'9' || d2 < u'0' || d2 > u'9')
-        return nullptr;
-    *to++ = '.';
-    *to++ = static_cast<char>(d1);
-    *to++ = static_cast<char>(d2);
-    return to;
+    to[0] = '.';
+    to[1] = static_cast<char>(shown[decimals]);
+    to[2] = static_cast<char>(shown[decimals + 1]);
+    return to + 3;
 }
 
 char* writeFormattedAmount(char* to, QStringView shown, const LocaleSigns& signs)
