@@ -390,6 +390,17 @@ QRect Grid::selectedCells() const
     return {};
 }
 
+void Grid::readRow(int row, int firstCol, int count, QStringView* texts) const
+{
+    if (count <= 0)
+        return;
+    checkRow(row, "read");
+    checkCol(firstCol, "read");
+    checkCol(firstCol + count - 1, "read");
+    for (int c = 0; c < count; ++c)
+        texts[c] = m_model->cell(row, firstCol + c);
+}
+
 void Grid::keyPressEvent(QKeyEvent* event)
 {
     if (isCommandShortcut(*event)) {

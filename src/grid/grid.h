@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QStringView>
 #include <QTableView>
 
 #include <functional>
@@ -121,6 +122,10 @@ public:
     // is selected; an empty rectangle when that is a header cell. Header cells
     // are never part of a selection.
     QRect selectedCells() const;
+
+    // The texts of count cells of a row from firstCol on, as cellText reads them,
+    // for code that reads whole rows of a long list: the range is checked once.
+    void readRow(int row, int firstCol, int count, QStringView* texts) const;
 
 signals:
     // The current cell or the number of rows may have changed: sent when the program

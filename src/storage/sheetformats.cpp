@@ -46,7 +46,7 @@ namespace {
 
 // Copies n characters: a cell's text is short, and two copies of a fixed size
 // that overlap in the middle cost less than a call.
-template <typename Char> Char* copyChars(Char* to, const Char* from, qsizetype n)
+template <typename Char> Q_ALWAYS_INLINE Char* copyChars(Char* to, const Char* from, qsizetype n)
 {
     constexpr qsizetype kBlock = 16 / sizeof(Char);
     if (n > 4 * kBlock) {
@@ -161,7 +161,13 @@ bool anySheetSpecial(QStringView text)
     return any != 0;
 }
 
-void writeSpecial(TextWriter& plain, TextWriter& html, QStringView text)
+template <std::size_t N> Q_ALWAYS_INLINE char16_t* put(char16_t* to, const char16_t (&text)[N])
+{
+    return std::copy(text, text + N - 1, to);
+}
+
+// A text with a tab, a line end or a character HTML escapes.
+void writeSpecial(char16_t*& plain, char16_t*& html, QStringView text)
 {
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
@@ -169,28 +175,28 @@ void writeSpecial(TextWriter& plain, TextWriter& html, QStringView text)
         case u'\t':
         case u'\r':
         case u'\n':
-            plain.put(u' ');
-            html.put(u' ');
+            *plain++ = u' ';
+            *html++ = u' ';
             break;
         case u'<':
-            plain.put(u);
-            html.put(u"&lt;");
+            *plain++ = u;
+            html = put(html, u"&lt;");
             break;
         case u'>':
-            plain.put(u);
-            html.put(u"&gt;");
+            *plain++ = u;
+            html = put(html, u"&gt;");
             break;
         case u'&':
-            plain.put(u);
-            html.put(u"&amp;");
+            *plain++ = u;
+            html = put(html, u"&amp;");
             break;
         case u'"':
-            plain.put(u);
-            html.put(u"&quot;");
+            *plain++ = u;
+            html = put(html, u"&quot;");
             break;
         default:
-            plain.put(u);
-            html.put(u);
+            *plain++ = u;
+            *html++ = u;
         }
     }
 }
@@ -227,29 +233,25 @@ SheetTexts toSheetTexts(const TextRows& table, int headerRows)
         plain.reserve(n + columns + 1);
         html.reserve(n * 6 + static_cast<qsizetype>(columns) * 9 + 10);
         const bool header = r < headerRows;
-        html.put(u"<tr>");
+        char16_t* p = plain.to();
+        char16_t* h = put(html.to(), u"<tr>");
         for (int c = 0; c < columns; ++c) {
             const QStringView text = row[static_cast<std::size_t>(c)];
             if (c > 0)
-                plain.put(u'\t');
-            if (header)
-                html.put(u"<th>");
-            else
-                html.put(u"<td>");
+                *p++ = u'\t';
+            h = header ? put(h, u"<th>") : put(h, u"<td>");
             if (!anySheetSpecial(text)) {
-                plain.put(utf16(text), text.size());
-                html.put(utf16(text), text.size());
+                p = copyChars(p, utf16(text), text.size());
+                h = copyChars(h, utf16(text), text.size());
             } else {
-                writeSpecial(plain, html, text);
+                writeSpecial(p, h, text);
             }
-            if (header)
-                html.put(u"</th>");
-            else
-                html.put(u"</td>");
+            h = header ? put(h, u"</th>") : put(h, u"</td>");
         }
-        plain.put(u'\r');
-        plain.put(u'\n');
-        html.put(u"</tr>\n");
+        *p++ = u'\r';
+        *p++ = u'\n';
+        plain.setTo(p);
+        html.setTo(put(h, u"</tr>\n"));
     }
     html.reserve(23);
     html.put(u"</table></body></html>\n");
@@ -296,8 +298,8 @@ bool isDigit(char16_t c)
 // each, as most locales have: an optional minus, digits with group separators
 // (the first a digit), the point and two decimals. The digits are copied without
 // a branch a character: a separator is written and then written over.
-char* writeFormattedAmountShort(char* to, const char16_t* shown, qsizetype size, char16_t minus,
-                                char16_t group, char16_t point)
+Q_ALWAYS_INLINE char* writeFormattedAmountShort(char* to, const char16_t* shown, qsizetype size,
+                                                char16_t minus, char16_t group, char16_t point)
 {
     const qsizetype negative = size > 0 && shown[0] == minus ? 1 : 0;
     const qsizetype decimals = size - 2;
@@ -444,7 +446,7 @@ QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
     const LocaleSigns signs;
     const int rows = table.rows();
     const int cols = table.columns();
-    std::vector<bool> amount(static_cast<std::size_t>(cols), false);
+    std::vector<char> amount(static_cast<std::size_t>(cols), false);
     for (int c = 0; c < cols && c < columns.size(); ++c)
         amount[static_cast<std::size_t>(c)] = columns[c] == CsvColumn::Amount;
     const bool shortSigns = signs.minus.size() == 1 && signs.group.size() == 1 && signs.point.size() == 1;
