@@ -2,7 +2,12 @@
 // once that window has been painted, for the start-up figure of the budgets.
 //
 //   quillmere_startup_probe form1 DIR   the main window over the program directory DIR
-//   quillmere_startup_probe hello       a bare QWidget of the main window's size
+//   quillmere_startup_probe hello       a hello-world window of the main window's size: a
+//                                       QLabel that shows "Hello, world!"
+//   quillmere_startup_probe bare        a bare QWidget of that size, which draws no text
+//
+// Any window that shows text loads the font database (fontconfig's configuration,
+// the font list, a face, its glyphs) for its first paint; a bare QWidget never does.
 //
 // Exits 0 after the first paint, 1 when no paint came within ten seconds.
 
@@ -12,6 +17,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,7 +47,8 @@ protected:
 int main(int argc, char** argv)
 {
     const bool form1 = argc == 3 && std::strcmp(argv[1], "form1") == 0;
-    if (!form1 && !(argc == 2 && std::strcmp(argv[1], "hello") == 0))
+    const bool hello = argc == 2 && std::strcmp(argv[1], "hello") == 0;
+    if (!form1 && !hello && !(argc == 2 && std::strcmp(argv[1], "bare") == 0))
         return 2;
     QApplication app(argc, argv);
     SilentFeedback feedback;
@@ -49,8 +56,11 @@ int main(int argc, char** argv)
     if (form1) {
         window = std::make_unique<quillmere::Form1>(QString::fromLocal8Bit(argv[2]), feedback);
     } else {
+        if (hello)
+            window = std::make_unique<QLabel>(QStringLiteral("Hello, world!"));
+        else
+            window = std::make_unique<QWidget>();
         // The main window's client area: 7965 by 7875 twips.
-        window = std::make_unique<QWidget>();
         window->setFixedSize(quillmere::twipsToPixels(7965), quillmere::twipsToPixels(7875));
     }
     QuitAfterPaint quit;

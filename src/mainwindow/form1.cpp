@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QUndoStack>
@@ -43,6 +45,15 @@ void place(QWidget* widget, Placement twips)
                         twipsToPixels(twips.height));
 }
 
+// The window's icon, read as the PNG it is. Left to find out the format itself, the
+// reader would first load every image format plugin installed to ask each one.
+QIcon pngIcon(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
 QFont gridFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -60,8 +71,7 @@ Form1::Form1(QWidget* parent)
 }
 
 Form1::Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent)
-    : Form1(
-          programDir, feedback, [](const QString& path) { return loadProperties(path); }, parent)
+    : Form1(programDir, feedback, PropertiesReader(), parent)
 {
 }
 
@@ -85,7 +95,7 @@ void Form1::createControls()
     setObjectName(QStringLiteral("Form1"));
     // "Quillmere", with the mark of a changed list while the list differs from the file.
     setWindowTitle(QString::fromLatin1(kApplicationTitle) + QStringLiteral("[*]"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
+    setWindowIcon(pngIcon(QStringLiteral(":/icons/quillmere.png")));
     setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
 
     auto makeGrid = [this](const char* name, Placement at) {
@@ -181,9 +191,10 @@ void Form1::LoadProperties()
     const QString path = propertiesFilePath(m_programDir);
     LoadResult loaded;
     try {
-        loaded = m_read(path);
+        loaded = m_read ? m_read(path) : loadPropertiesInto(*grdInfo, path);
     } catch (const PartialReadError& error) {
-        // The rows read before the failure stay; the current cell stays where it was.
+        // The rows read before the failure stay (read straight into the grid, or
+        // in the error's list); the current cell stays where it was.
         appendProperties(*grdInfo, error.partial().properties);
         m_document->setRead(KnownFile::incomplete(error.partial().bytes), error.encoding(),
                             error.partial().lineCount());

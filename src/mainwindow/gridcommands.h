@@ -3,6 +3,7 @@
 #include "common/property.h"
 #include "loan/loancommands.h"
 #include "storage/propertiesfile.h"
+#include "storage/propertiesformat.h"
 
 #include <QString>
 
@@ -24,9 +25,19 @@ class Grid;
 // fields are moved into the grid: pass a list that is no longer needed.
 void appendProperties(Grid& info, PropertyList properties);
 
+// Reads the property list from the file at path (loadProperties) straight into
+// grdInfo: one row for each property, appended in one step, with no property list
+// in between, so a long list is never held twice. The current cell does not move.
+// Returns what loadProperties returns, its list empty. When reading stops
+// part-way, the rows of the whole lines read before the failure are in the grid
+// before the PartialReadError leaves.
+LoadResult loadPropertiesInto(Grid& info, const QString& path);
+
 // The property list as grdInfo holds it now: one property for each row under the
 // header row, its fields taken from columns 1 to 5.
 PropertyList propertyList(const Grid& info);
+// The same read in place, without a copy of its texts: valid until the grid next changes.
+PropertyRows rowsOf(const Grid& info);
 
 // The first property row of grdInfo; throws GridRangeError when the list has none.
 PropertyRow firstProperty(const Grid& info);

@@ -5,10 +5,13 @@
 #include "grid/grid.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/gridcommands.h"
+#include "storage/propertiesformat.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
+
+#include <utility>
 
 namespace quillmere {
 
@@ -16,18 +19,9 @@ namespace {
 
 using Answer = UserFeedback::Answer;
 
-bool sameList(const Grid& info, const PropertyList& list)
+bool sameList(const Grid& info, const CellRows& saved)
 {
-    if (info.rows() - kFirstPropertyRow != list.size())
-        return false;
-    for (int r = kFirstPropertyRow; r < info.rows(); ++r) {
-        const PropertyRow& row = list[r - kFirstPropertyRow];
-        for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c) {
-            if (info.cellText(r, c) != row.field(c))
-                return false;
-        }
-    }
-    return true;
+    return info.cells().sameTexts(saved, kFirstPropertyRow, InfoCol::Name, InfoCol::Payment);
 }
 
 QString rowsReadText(int rows)
@@ -51,7 +45,7 @@ void PropertiesDocument::setRead(KnownFile known, TextEncoding encoding, int row
     m_known = std::move(known);
     m_encoding = encoding;
     m_rowsRead = rowsRead;
-    m_saved = propertyList(m_info);
+    m_saved = m_info.cells();
     updateModified();
 }
 
@@ -90,12 +84,14 @@ bool PropertiesDocument::save()
         const QString target = resolveSaveTarget(m_path);
         if (!confirmReplace(concernBeforeSave(target, m_known)))
             return false;
-        const PropertyList list = propertyList(m_info);
-        EncodedList written = saveProperties(list, m_path, m_encoding);
+        EncodedList written = savePropertyRows(rowsOf(m_info), m_path, m_encoding);
         m_encoding = written.encoding;
         m_known = KnownFile::whole(std::move(written.bytes));
-        m_saved = list;
-        updateModified();
+        // The saved list is now the one in the grid (a copy that shares its
+        // texts), which is therefore unchanged.
+        m_saved = m_info.cells();
+        m_modified = false;
+        m_window.setWindowModified(false);
         return true;
     } catch (const Error& error) {
         m_feedback.message(&m_window, error.message());
