@@ -188,6 +188,23 @@ QStringView CellRows::cell(int row, int col) const
     return m_pieces[piece]->cell(r, m_cols, col);
 }
 
+void CellRows::readRow(int row, int firstCol, int count, QStringView* texts) const
+{
+    const auto [piece, r] = locate(row);
+    const Piece& p = *m_pieces[piece];
+    const std::uint32_t entry = p.rows[static_cast<std::size_t>(r)];
+    const bool wide = entry & kWide;
+    const char16_t* header = p.record(entry);
+    std::size_t start = headerSize(wide, m_cols);
+    for (int c = 0; c < firstCol; ++c)
+        start += lengthAt(header, wide, c);
+    for (int c = firstCol; c < firstCol + count; ++c) {
+        const std::size_t length = lengthAt(header, wide, c);
+        *texts++ = QStringView(header + start, static_cast<qsizetype>(length));
+        start += length;
+    }
+}
+
 CellRows::Piece& CellRows::writable(std::size_t piece)
 {
     PiecePtr& p = m_pieces[piece];

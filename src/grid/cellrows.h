@@ -36,6 +36,9 @@ public:
     // The text of a cell, valid until these rows next change; the caller checks
     // the range.
     QStringView cell(int row, int col) const;
+    // The texts of count cells of a row from firstCol on, as cell() gives them,
+    // with the row looked up once; the caller checks the range.
+    void readRow(int row, int firstCol, int count, QStringView* texts) const;
     // Writes a cell; returns false, changing nothing, when it held the text already.
     bool setCell(int row, int col, QStringView text);
 

@@ -408,8 +408,7 @@ void Grid::readRow(int row, int firstCol, int count, QStringView* texts) const
     checkRow(row, "read");
     checkCol(firstCol, "read");
     checkCol(firstCol + count - 1, "read");
-    for (int c = 0; c < count; ++c)
-        texts[c] = m_model->cell(row, firstCol + c);
+    m_model->cells().readRow(row, firstCol, count, texts);
 }
 
 void Grid::keyPressEvent(QKeyEvent* event)

@@ -105,6 +105,14 @@ void expectHolds(const CellRows& rows, const Table& table, const char* what)
             ASSERT_EQ(rows.cell(r, c), table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
                 << what << ": row " << r << ", column " << c;
         }
+        // A whole row at once, from the second column on, as the schedule's export reads it.
+        std::vector<QStringView> read(static_cast<std::size_t>(rows.cols()));
+        rows.readRow(r, 1, rows.cols() - 1, read.data());
+        for (int c = 1; c < rows.cols(); ++c) {
+            ASSERT_EQ(read[static_cast<std::size_t>(c - 1)],
+                      table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
+                << what << ": readRow, row " << r << ", column " << c;
+        }
     }
 }
 
