@@ -327,8 +327,8 @@ void saveBigList(benchmark::State& state)
     }
 }
 
-// Save's first steps alone: the list taken from the grid, and its bytes, encoded
-// as the file was read.
+// Save's first step alone: the list's bytes, encoded straight from the grid's
+// cells as the file was read.
 void saveEncoding(benchmark::State& state)
 {
     const ProgramDir& dir = saveDir();
@@ -337,7 +337,7 @@ void saveEncoding(benchmark::State& state)
     const Grid& info = gridOf(*window, "grdInfo");
     for (auto _ : state) {
         const auto start = Clock::now();
-        const QByteArray bytes = encodePropertyList(propertyList(info), TextEncoding::Utf8);
+        const QByteArray bytes = encodePropertyList(rowsOf(info), TextEncoding::Utf8);
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
         benchmark::DoNotOptimize(bytes.constData());

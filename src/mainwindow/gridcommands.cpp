@@ -34,6 +34,17 @@ PropertyList propertyList(const Grid& info)
     return properties;
 }
 
+PropertyRows rowsOf(const Grid& info)
+{
+    return {std::max(info.rows() - kFirstPropertyRow, 0), [&info](qsizetype index) {
+                const int r = kFirstPropertyRow + static_cast<int>(index);
+                PropertyFields fields;
+                for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c)
+                    fields[static_cast<std::size_t>(c - InfoCol::Name)] = info.cellText(r, c);
+                return fields;
+            }};
+}
+
 PropertyRow firstProperty(const Grid& info)
 {
     if (info.rows() <= kFirstPropertyRow) {

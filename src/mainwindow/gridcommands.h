@@ -3,6 +3,7 @@
 #include "common/property.h"
 #include "loan/loancommands.h"
 #include "storage/propertiesfile.h"
+#include "storage/propertiesformat.h"
 
 #include <QString>
 
@@ -27,6 +28,8 @@ void appendProperties(Grid& info, PropertyList properties);
 // The property list as grdInfo holds it now: one property for each row under the
 // header row, its fields taken from columns 1 to 5.
 PropertyList propertyList(const Grid& info);
+// The same read in place, without a copy of its texts: valid until the grid next changes.
+PropertyRows rowsOf(const Grid& info);
 
 // The first property row of grdInfo; throws GridRangeError when the list has none.
 PropertyRow firstProperty(const Grid& info);

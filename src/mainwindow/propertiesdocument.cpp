@@ -5,10 +5,15 @@
 #include "grid/grid.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/gridcommands.h"
+#include "storage/propertiesformat.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace quillmere {
 
@@ -29,6 +34,61 @@ bool sameList(const Grid& info, const PropertyList& list)
     }
     return true;
 }
+
+// A text of the grid's as a string of its own, which the saved list keeps after
+// the grid has changed (a cell's text shared, where the grid keeps QStrings).
+[[maybe_unused]] QString keptText(const QString& text)
+{
+    return text;
+}
+[[maybe_unused]] QString keptText(QStringView text)
+{
+    return text.toString();
+}
+
+// Whether a cell holds the text; a text the cell shares is not read again.
+bool sameText(QStringView cell, const QString& text)
+{
+    return cell.size() == text.size() && (cell.data() == text.constData() || cell == text);
+}
+
+// The rows of grdInfo as Save reads them, straight from the grid's cells. Reading
+// a row also compares it with the same row of the list last read or saved, so
+// that once the file is written that list is brought up to date row by row, where
+// it differs, instead of being taken from the grid anew and compared again.
+class RowsForSave {
+public:
+    RowsForSave(const Grid& info, PropertyList& saved) : m_info(info), m_saved(saved), m_grid(rowsOf(info)) {}
+
+    PropertyRows rows()
+    {
+        return {m_grid.count, [this](qsizetype index) {
+                    const PropertyFields fields = m_grid.fields(index);
+                    if (index >= m_saved.size() ||
+                        !std::equal(fields.cbegin(), fields.cend(),
+                                    std::as_const(m_saved)[index].fields.cbegin(), sameText))
+                        m_differing.push_back(index);
+                    return fields;
+                }};
+    }
+
+    // After the rows were written: the saved list becomes the list in the grid.
+    void takeAsSaved()
+    {
+        m_saved.resize(m_grid.count);
+        for (const qsizetype index : m_differing) {
+            PropertyRow& row = m_saved[index];
+            for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c)
+                row.field(c) = keptText(m_info.cellText(kFirstPropertyRow + static_cast<int>(index), c));
+        }
+    }
+
+private:
+    const Grid& m_info;
+    PropertyList& m_saved;
+    PropertyRows m_grid;
+    std::vector<qsizetype> m_differing; // indexes of the rows that differ from the saved list
+};
 
 QString rowsReadText(int rows)
 {
@@ -90,12 +150,14 @@ bool PropertiesDocument::save()
         const QString target = resolveSaveTarget(m_path);
         if (!confirmReplace(concernBeforeSave(target, m_known)))
             return false;
-        const PropertyList list = propertyList(m_info);
-        EncodedList written = saveProperties(list, m_path, m_encoding);
+        RowsForSave rows(m_info, m_saved);
+        EncodedList written = savePropertyRows(rows.rows(), m_path, m_encoding);
         m_encoding = written.encoding;
         m_known = KnownFile::whole(std::move(written.bytes));
-        m_saved = list;
-        updateModified();
+        // The saved list is now the one in the grid, which is therefore unchanged.
+        rows.takeAsSaved();
+        m_modified = false;
+        m_window.setWindowModified(false);
         return true;
     } catch (const Error& error) {
         m_feedback.message(&m_window, error.message());

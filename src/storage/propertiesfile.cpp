@@ -209,6 +209,12 @@ LoadResult readProperties(QIODevice& device, const QString& path)
 EncodedList saveProperties(const PropertyList& properties, const QString& path, TextEncoding encoding,
                            const SaveFileFactory& openFile)
 {
+    return savePropertyRows(rowsOf(properties), path, encoding, openFile);
+}
+
+EncodedList savePropertyRows(const PropertyRows& properties, const QString& path, TextEncoding encoding,
+                             const SaveFileFactory& openFile)
+{
     // A link is followed to the file it leads to, which is the one replaced.
     const QString realPath = resolveSaveTarget(path);
     const QFileInfo target(realPath);

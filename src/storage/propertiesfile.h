@@ -15,6 +15,8 @@ class QFile;
 
 namespace quillmere {
 
+struct PropertyRows; // a property list read where it is kept (propertiesformat.h)
+
 // The text encoding a properties file was read in; Save writes the list back in it,
 // so the fields the user did not edit come back byte for byte, unless the next
 // start would read those bytes in another encoding (encodeForSave).
@@ -87,5 +89,8 @@ using SaveFileFactory = std::function<std::unique_ptr<QFile>(const QString& path
 // on. Throws StorageError.
 EncodedList saveProperties(const PropertyList& properties, const QString& path, TextEncoding encoding,
                            const SaveFileFactory& openFile = {});
+// The same for a list read where it is kept.
+EncodedList savePropertyRows(const PropertyRows& properties, const QString& path, TextEncoding encoding,
+                             const SaveFileFactory& openFile = {});
 
 } // namespace quillmere

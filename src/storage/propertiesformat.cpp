@@ -107,76 +107,169 @@ LoadResult parsePropertyList(QByteArrayView bytes)
     return result;
 }
 
-QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encoding)
+PropertyRows rowsOf(const PropertyList& properties)
 {
-    // Most cells are plain ASCII, which every encoding writes as itself, one byte a
-    // character: the bytes are sized for that at once and written in one pass, and
-    // a cell that is not ASCII goes through the encoder and makes room for itself.
-    const QByteArrayView bom = byteOrderMark(encoding);
-    qsizetype size = bom.size();
-    for (const PropertyRow& property : properties) {
-        if (property.name().isEmpty())
-            continue;
-        for (const QString& field : property.fields)
-            size += field.size();
-        size += PropertyRow::kFieldCount - 1 + 2; // the tabs and CR LF
-    }
-    if (size == bom.size())
-        return {}; // a list without a row to write leaves a file of zero length, byte order mark or not
-    QByteArray bytes(size, Qt::Uninitialized);
-    char* out = std::copy(bom.begin(), bom.end(), bytes.data());
+    return {properties.size(), [&properties](qsizetype index) {
+                const PropertyRow& property = properties[index];
+                PropertyFields fields;
+                std::copy(property.fields.cbegin(), property.fields.cend(), fields.begin());
+                return fields;
+            }};
+}
 
-    TextEncoder encoder(encoding);
-    QByteArray encoded; // the bytes of one cell that is not plain ASCII
-    const auto appendCell = [&](int row, int col, const QString& text) {
+namespace {
+
+// The bytes of a property list, written in one pass into one buffer. Most cells
+// are plain ASCII, which every encoding writes as itself, one byte a character:
+// each is narrowed straight into the buffer. So are the cells of a Windows-1252
+// list whose characters are all below U+0100 but for the C1 controls, which that
+// code page writes as the same byte. Only the other cells go through the encoder.
+class ListWriter {
+public:
+    ListWriter(TextEncoding encoding, qsizetype capacity)
+        : m_encoding(encoding), m_encoder(encoding), m_bytes(capacity, Qt::Uninitialized),
+          m_out(m_bytes.data()), m_end(m_out + capacity)
+    {
+    }
+
+    void append(QByteArrayView bytes)
+    {
+        char* const out = room(bytes.size());
+        m_out = std::copy(bytes.begin(), bytes.end(), out);
+    }
+
+    // Writes the cell and leaves room for the two bytes at most (a tab, CR LF) that
+    // follow it, which the caller writes through put().
+    void appendCell(int row, int col, QStringView text)
+    {
         const qsizetype length = text.size();
-        const QChar* const in = text.constData();
+        char* const out = room(length + 2);
+        const char16_t* const in = text.utf16();
         char16_t wide = 0;
         for (qsizetype i = 0; i < length; ++i) {
-            const char16_t c = in[i].unicode();
+            const char16_t c = in[i];
             wide |= c;
             out[i] = static_cast<char>(c);
         }
-        if (wide < 0x80) {
-            out += length;
-            return;
+        if (wide >= 0x80) {
+            if (m_encoding != TextEncoding::Windows1252 || !isWindows1252AsLatin1(text)) {
+                appendEncoded(row, col, text);
+                return;
+            }
+            m_beyondAscii = true;
         }
-        encoded.clear();
-        if (const std::optional<qsizetype> bad = encoder.append(encoded, text))
-            throw UnencodableTextError(
-                unencodableMessage(row, col, characterForMessage(text, *bad), encoding));
-        const qsizetype at = out - bytes.constData();
-        bytes.resize(bytes.size() + encoded.size() - length);
-        out = std::copy(encoded.cbegin(), encoded.cend(), bytes.data() + at);
-    };
-    int row = kFirstPropertyRow - 1;
-    for (const PropertyRow& property : properties) {
-        ++row;
-        if (property.name().isEmpty())
-            continue;
-        appendCell(row, InfoCol::Name, property.name());
-        for (int col = InfoCol::Name + 1; col <= InfoCol::Payment; ++col) {
-            *out++ = '\t';
-            appendCell(row, col, property.field(col));
-        }
-        *out++ = '\r';
-        *out++ = '\n';
+        m_out += length;
     }
-    bytes.truncate(out - bytes.constData());
-    return bytes;
+
+    // A byte after a cell, in the room that appendCell left.
+    void put(char c) { *m_out++ = c; }
+
+    // Whether a byte above 127 was written.
+    bool beyondAscii() const { return m_beyondAscii; }
+
+    QByteArray take()
+    {
+        m_bytes.truncate(m_out - m_bytes.constData());
+        return std::move(m_bytes);
+    }
+
+private:
+    // Characters that Windows-1252 writes as their own code, one byte each: those
+    // of ASCII and U+00A0 to U+00FF.
+    static bool isWindows1252AsLatin1(QStringView text)
+    {
+        return std::all_of(text.begin(), text.end(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
+        });
+    }
+
+    void appendEncoded(int row, int col, QStringView text)
+    {
+        m_cell.resize(0);
+        if (const std::optional<qsizetype> bad = m_encoder.append(m_cell, text))
+            throw UnencodableTextError(
+                unencodableMessage(row, col, characterForMessage(text, *bad), m_encoding));
+        // A stand-in may have made the cell's bytes plain ASCII after all.
+        m_beyondAscii = m_beyondAscii ||
+                        std::any_of(m_cell.cbegin(), m_cell.cend(), [](char c) { return (c & 0x80) != 0; });
+        char* const out = room(m_cell.size() + 2);
+        m_out = std::copy(m_cell.cbegin(), m_cell.cend(), out);
+    }
+
+    // Where n more bytes go; the buffer grows by half when they do not fit.
+    char* room(qsizetype n)
+    {
+        if (m_end - m_out < n) {
+            const qsizetype used = m_out - m_bytes.constData();
+            m_bytes.resize(std::max(m_bytes.size() + m_bytes.size() / 2, used + n));
+            m_out = m_bytes.data() + used;
+            m_end = m_bytes.data() + m_bytes.size();
+        }
+        return m_out;
+    }
+
+    TextEncoding m_encoding;
+    TextEncoder m_encoder;
+    QByteArray m_bytes;
+    char* m_out;
+    char* m_end;
+    QByteArray m_cell; // the bytes of one cell that goes through the encoder
+    bool m_beyondAscii = false;
+};
+
+// Room for a list whose rows are of the usual length; a longer one grows the buffer.
+constexpr qsizetype kBytesPerRowGuess = 64;
+
+QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, bool& beyondAscii)
+{
+    const QByteArrayView bom = byteOrderMark(encoding);
+    ListWriter writer(encoding, bom.size() + properties.count * kBytesPerRowGuess);
+    writer.append(bom);
+    bool anyRow = false;
+    for (qsizetype index = 0; index < properties.count; ++index) {
+        const PropertyFields fields = properties.fields(index);
+        if (fields[0].isEmpty())
+            continue;
+        anyRow = true;
+        const int row = kFirstPropertyRow + static_cast<int>(index);
+        for (int col = InfoCol::Name; col <= InfoCol::Payment; ++col) {
+            writer.appendCell(row, col, fields[static_cast<std::size_t>(col - InfoCol::Name)]);
+            if (col < InfoCol::Payment) {
+                writer.put('\t');
+            } else {
+                writer.put('\r');
+                writer.put('\n');
+            }
+        }
+    }
+    beyondAscii = writer.beyondAscii();
+    // A list without a row to write leaves a file of zero length, byte order mark or not.
+    return anyRow ? writer.take() : QByteArray();
 }
 
-EncodedList encodeForSave(const PropertyList& properties, TextEncoding encoding)
+} // namespace
+
+QByteArray encodePropertyList(const PropertyRows& properties, TextEncoding encoding)
 {
-    QByteArray bytes = encodePropertyList(properties, encoding);
+    bool beyondAscii = false;
+    return encodeRows(properties, encoding, beyondAscii);
+}
+
+QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encoding)
+{
+    return encodePropertyList(rowsOf(properties), encoding);
+}
+
+EncodedList encodeForSave(const PropertyRows& properties, TextEncoding encoding)
+{
+    bool beyondAscii = false;
+    QByteArray bytes = encodeRows(properties, encoding, beyondAscii);
     switch (encoding) {
-    case TextEncoding::Windows1252: {
-        const bool allAscii =
-            std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) == 0; });
-        if (!allAscii && bytes.isValidUtf8())
+    case TextEncoding::Windows1252:
+        if (beyondAscii && bytes.isValidUtf8())
             return {encodePropertyList(properties, TextEncoding::Utf8), TextEncoding::Utf8};
         break;
-    }
     case TextEncoding::Utf8:
     case TextEncoding::Locale: {
         const QByteArrayView bom = byteOrderMark(TextEncoding::Utf8Bom);

@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QStringView>
+
+#include <array>
+#include <functional>
 
 namespace quillmere {
 
@@ -32,10 +36,25 @@ public:
     using StorageError::StorageError;
 };
 
+// The texts of one property's five fields, "Property Name" to "Payment".
+using PropertyFields = std::array<QStringView, PropertyRow::kFieldCount>;
+
+// A property list read where it is kept, without a copy of its texts: how many
+// properties it has, and the fields of each by its index, from 0. Save reads each
+// property once, in order, and is done with its texts before it returns.
+struct PropertyRows {
+    qsizetype count = 0;
+    std::function<PropertyFields(qsizetype index)> fields;
+};
+
+// The properties of a list, read in place.
+PropertyRows rowsOf(const PropertyList& properties);
+
 // The bytes that Save writes: for each property in order whose name is not empty,
 // its five fields joined by tabs, then CR LF. Throws UnencodableTextError, saying
 // which cell (the property's row in the list, counted from 1) and which character,
 // when the encoding cannot hold a character.
+QByteArray encodePropertyList(const PropertyRows& properties, TextEncoding encoding);
 QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encoding);
 
 // The bytes that Save writes for a list kept in an encoding, and the encoding the
@@ -49,6 +68,6 @@ QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encod
 //   UTF-8) whose first name begins with U+FEFF would begin with the bytes of a
 //   byte order mark, which the next start strips: a byte order mark is written
 //   before them, and the list is kept in UTF-8 with a byte order mark.
-EncodedList encodeForSave(const PropertyList& properties, TextEncoding encoding);
+EncodedList encodeForSave(const PropertyRows& properties, TextEncoding encoding);
 
 } // namespace quillmere

@@ -73,6 +73,31 @@ bool readWhole(const QString& path, QByteArray& bytes)
     return file.error() == QFileDevice::NoError;
 }
 
+// Whether the ordinary file at path, of the given size, holds exactly the bytes:
+// read a piece at a time and compared as it comes, so that the check costs no
+// copy of the whole file. A file that cannot be read whole does not hold them.
+bool holdsExactly(const QString& path, qint64 size, const QByteArray& bytes)
+{
+    if (size != bytes.size())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    constexpr qint64 kPiece = qint64(1) << 18;
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        const qint64 got = file.read(piece.data(), kPiece);
+        if (got < 0 || got > bytes.size() - done)
+            return false; // unreadable, or longer than the bytes
+        if (got == 0)
+            return done == bytes.size();
+        if (std::memcmp(piece.constData(), bytes.constData() + done, static_cast<std::size_t>(got)) != 0)
+            return false;
+        done += got;
+    }
+}
+
 } // namespace
 
 QString savingFilePath(const QString& path)
@@ -88,8 +113,13 @@ SaveConcern concernBeforeSave(const QString& path, const KnownFile& known)
     const bool exists = ::stat(QFile::encodeName(path).constData(), &status) == 0;
     if (known.state == KnownFile::State::Missing)
         return exists ? SaveConcern::ChangedOnDisk : SaveConcern::None;
+    if (!exists)
+        return SaveConcern::ChangedOnDisk;
+    if (S_ISREG(status.st_mode))
+        return holdsExactly(path, status.st_size, known.bytes) ? SaveConcern::None
+                                                               : SaveConcern::ChangedOnDisk;
     QByteArray now;
-    if (!exists || !readWhole(path, now) || now != known.bytes)
+    if (!readWhole(path, now) || now != known.bytes)
         return SaveConcern::ChangedOnDisk;
     return SaveConcern::None;
 }

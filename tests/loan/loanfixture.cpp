@@ -9,19 +9,22 @@ namespace quillmere::test {
 
 namespace {
 
-void setUpGrid(Grid& grid, const char* name, int cols, const QStringList& headers)
+// A grid of the main window as InitGrids leaves it, its header texts from the
+// table of the grid's columns; a grid without headers (the totals) has no header row.
+template <std::size_t N>
+void setUpGrid(Grid& grid, const char* name, const std::array<Column, N>& columns, bool headers)
 {
     grid.setObjectName(QLatin1String(name));
-    grid.setCols(cols);
+    grid.setCols(static_cast<int>(N));
     grid.setRows(1);
-    if (headers.isEmpty()) {
+    if (!headers) {
         grid.setFixedRows(0);
         return;
     }
-    grid.setRow(0);
-    for (int c = 1; c < cols; ++c) {
+    grid.setRow(kHeaderRow);
+    for (int c = 1; c < static_cast<int>(N); ++c) {
         grid.setCol(c);
-        grid.setText(headers.at(c - 1));
+        grid.setText(QString::fromLatin1(columns[static_cast<std::size_t>(c)].header));
     }
 }
 
@@ -29,13 +32,9 @@ void setUpGrid(Grid& grid, const char* name, int cols, const QStringList& header
 
 LoanGrids::LoanGrids()
 {
-    setUpGrid(info, "grdInfo", InfoCol::Count,
-              {QStringLiteral("Property Name"), QStringLiteral("Loan amount"), QStringLiteral("Rate (%)"),
-               QStringLiteral("Years"), QStringLiteral("Payment")});
-    setUpGrid(results, "GrdResults", ResultsCol::Count,
-              {QStringLiteral("Month"), QStringLiteral("Balance"), QStringLiteral("Interest"),
-               QStringLiteral("Capital"), QStringLiteral("Payment"), QStringLiteral("Extra")});
-    setUpGrid(totals, "grdTotals", ResultsCol::Count, {});
+    setUpGrid(info, "grdInfo", kInfoColumns, true);
+    setUpGrid(results, "GrdResults", kResultsColumns, true);
+    setUpGrid(totals, "grdTotals", kResultsColumns, false);
 }
 
 void LoanGrids::addProperty(const QString& amount, const QString& rate, const QString& years,

@@ -79,6 +79,41 @@ TEST_F(DocumentTest, TheCaptionShowsAChangeOfTheListByContent)
     EXPECT_TRUE(changed());
 }
 
+// What Save wrote is the list compared with from then on: rows that went, rows
+// that came, and the rows of a Save that failed, which count as unsaved.
+TEST_F(DocumentTest, SaveMakesTheListOnScreenTheSavedOne)
+{
+    Grid& info = fixture.info();
+    const auto trigger = [&](const char* name) {
+        fixture.window->findChild<QAction*>(QLatin1String(name))->trigger();
+    };
+    info.setRow(1);
+    trigger("actionDeleteProperty");
+    fixture.click("cmdSave");
+    EXPECT_FALSE(changed());
+    undo();
+    EXPECT_TRUE(changed()) << "the deleted row is back";
+    trigger("actionRedo");
+    EXPECT_FALSE(changed());
+
+    trigger("actionNewProperty");
+    type(info, info.rows() - 1, InfoCol::Name, QStringLiteral("Quay"));
+    fixture.click("cmdSave");
+    EXPECT_FALSE(changed());
+    EXPECT_EQ(fixture.dir.readProperties(),
+              QByteArray("Mill Lane\t240000\t3.85\t20\t1,435.45\r\nQuay\t\t\t\t\r\n"));
+
+    // A Save that fails leaves the list it was compared with as it was.
+    type(info, 1, InfoCol::Name, QStringLiteral("x"));
+    const QString path = fixture.dir.filePath(QStringLiteral("properties.txt"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    fixture.click("cmdSave");
+    EXPECT_EQ(fixture.feedback.messages.size(), 1);
+    EXPECT_TRUE(changed());
+    type(info, 1, InfoCol::Name, QStringLiteral("\b"));
+    EXPECT_FALSE(changed()) << "back to the list last saved";
+}
+
 TEST_F(DocumentTest, TheScheduleAndTotalsAreNoChangeOfTheList)
 {
     fixture.click("cmdCalcPay");

@@ -11,9 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QTest>
-#include <QTimer>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -398,47 +396,13 @@ TEST_F(UndoTest, DeletingEveryPropertyThenNewGivesARowToTypeInto)
 // ---------------------------------------------------------------------------
 // The context menu of the property list
 
-class ContextMenuTest : public UndoTest {
-protected:
-    // Opens the menu with the given gesture; returns what it lists (separators as
-    // "-", disabled entries in brackets) and picks the named entry, if any.
-    QStringList openMenu(const std::function<void()>& gesture, const QString& pick = {})
-    {
-        QStringList listed;
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            shown = true;
-            QAction* chosen = nullptr;
-            for (QAction* a : menu->actions()) {
-                if (!a->isVisible())
-                    continue;
-                const QString text = a->text();
-                listed << (a->isSeparator() ? QStringLiteral("-")
-                           : a->isEnabled() ? text
-                                            : u'[' + text + u']');
-                if (!pick.isEmpty() && text == pick)
-                    chosen = a;
-            }
-            if (chosen)
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-            else
-                menu->close();
-        });
-        gesture();
-        QApplication::processEvents();
-        EXPECT_TRUE(shown) << "no menu opened";
-        return listed;
-    }
-};
+using ContextMenuTest = UndoTest;
 
 TEST_F(ContextMenuTest, ListsTheCommandsOfTheList)
 {
     Grid& info = fixture.info();
     select(info, 1, InfoCol::Name);
-    const QStringList listed = openMenu([&] { QTest::keyClick(&info, Qt::Key_Menu); });
+    const QStringList listed = openContextMenu([&] { QTest::keyClick(&info, Qt::Key_Menu); });
     // Leading, trailing and doubled separators are hidden by the menu itself.
     QStringList shown;
     for (const QString& entry : listed) {
@@ -461,7 +425,7 @@ TEST_F(ContextMenuTest, OpensByRightClickMenuKeyAndShiftF10AndActsOnTheRow)
     const QRect row3 = info.visualRect(info.model()->index(2, InfoCol::Years - 1));
     QTest::mouseClick(info.viewport(), Qt::RightButton, {}, row3.center());
     EXPECT_EQ(info.row(), 3);
-    openMenu(
+    openContextMenu(
         [&] {
             QContextMenuEvent event(QContextMenuEvent::Mouse, row3.center(),
                                     info.viewport()->mapToGlobal(row3.center()));
@@ -471,11 +435,11 @@ TEST_F(ContextMenuTest, OpensByRightClickMenuKeyAndShiftF10AndActsOnTheRow)
     EXPECT_EQ(info.textMatrix(1, InfoCol::Name), QStringLiteral("Station Road"));
 
     select(info, 3, InfoCol::Name);
-    openMenu([&] { QTest::keyClick(&info, Qt::Key_F10, Qt::ShiftModifier); },
-             QStringLiteral("Delete Property"));
+    openContextMenu([&] { QTest::keyClick(&info, Qt::Key_F10, Qt::ShiftModifier); },
+                    QStringLiteral("Delete Property"));
     EXPECT_EQ(info.rows(), 3);
 
-    openMenu([&] { QTest::keyClick(&info, Qt::Key_Menu); }, action("actionUndo")->text());
+    openContextMenu([&] { QTest::keyClick(&info, Qt::Key_Menu); }, action("actionUndo")->text());
     EXPECT_EQ(info.rows(), 4);
     EXPECT_EQ(info.textMatrix(3, InfoCol::Name), QStringLiteral("Mill Lane"));
     EXPECT_TRUE(fixture.feedback.events.isEmpty()) << fixture.feedback.events.join(u' ').toStdString();
@@ -487,7 +451,7 @@ TEST_F(ContextMenuTest, TheScheduleAndTotalsOfferUndoAndRedo)
     for (const char* name : {"GrdResults", "grdTotals"}) {
         Grid& grid = fixture.grid(name);
         grid.setFocus();
-        const QStringList listed = openMenu([&] { QTest::keyClick(&grid, Qt::Key_Menu); });
+        const QStringList listed = openContextMenu([&] { QTest::keyClick(&grid, Qt::Key_Menu); });
         EXPECT_TRUE(listed.contains(QStringLiteral("Undo Calculate Payment"))) << name;
         EXPECT_TRUE(listed.contains(QStringLiteral("[Redo]"))) << name;
     }

@@ -57,17 +57,39 @@ struct ExportFixture {
 const QByteArray kOneYear = "Harbour View\t100000\t6\t1\t\r\n";
 const QByteArray kLongest = "Harbour View\t100000\t1\t2730.5833\t\r\n";
 
-TEST(ExportTest, TheScheduleContextMenuHoldsTheExportCommands)
+// The schedule's context menu, opened with the menu key, offers the commands, and
+// its entries run them; Print's standard key works from every control of the window.
+TEST(ExportTest, TheScheduleContextMenuOffersTheExportCommandsAndPrintsFromAnywhere)
 {
     ExportFixture fixture(kOneYear);
-    QStringList texts;
-    for (QAction* a : fixture.window.results().actions())
-        texts.append(a->text());
+    fixture.window.click("cmdCalcPay");
+    fixture.window.click("cmdExpand");
+    fixture.window.window->show();
+    fixture.window.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.window.window.get()));
+    Grid& results = fixture.window.results();
+    results.setRow(1);
+    results.setCol(ResultsCol::Balance);
+    results.setFocus();
+
+    const QStringList listed =
+        openContextMenu([&] { QTest::keyClick(&results, Qt::Key_Menu); }, QStringLiteral("Export CSV\u2026"));
     for (const char* text : {"Overview\u2026", "Export CSV\u2026", "Print\u2026", "Export PDF\u2026"})
-        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
-    EXPECT_EQ(fixture.window.results().contextMenuPolicy(), Qt::ActionsContextMenu);
-    EXPECT_EQ(fixture.action("actionPrint")->shortcut(), QKeySequence(QKeySequence::Print));
-    EXPECT_TRUE(fixture.window.window->actions().contains(fixture.action("actionPrint")));
+        EXPECT_TRUE(listed.contains(QString::fromUtf8(text)))
+            << text << " is not in " << listed.join(u'|').toStdString();
+    EXPECT_EQ(fixture.dialogs.suggestions, QStringList{"schedule.csv"})
+        << "the menu's Export CSV asked for no file";
+
+    fixture.dialogs.printedPdf = fixture.out.filePath(QStringLiteral("printed.pdf"));
+    fixture.window.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.window.window.get()));
+    for (const char* grid : {"grdInfo", "grdTotals"}) {
+        fixture.window.grid(grid).setFocus();
+        QTest::keySequence(&fixture.window.grid(grid), QKeySequence::Print);
+    }
+    EXPECT_EQ(fixture.dialogs.previews, 2);
+    EXPECT_TRUE(fixture.window.feedback.messages.isEmpty())
+        << fixture.window.feedback.messages.join(u'|').toStdString();
 }
 
 TEST(ExportTest, CsvOfASmallScheduleHasPlainAmountsAndATotalRow)

@@ -10,9 +10,11 @@
 
 #include <QAbstractSeries>
 #include <QAction>
+#include <QApplication>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -331,16 +333,24 @@ TEST(OverviewTest, SavesAChartAsPng)
     ProgramDir out;
     fixture.dialogs.answer = out.filePath(QStringLiteral("balance.png"));
     QChartView* view = fixture.overview().balanceChart();
-    ASSERT_EQ(view->actions().size(), 1);
-    EXPECT_EQ(view->contextMenuPolicy(), Qt::ActionsContextMenu);
-    view->actions()[0]->trigger();
+    // A right click on the chart opens its menu, which holds the one command.
+    const auto saveFromTheMenu = [view] {
+        const QPoint at = view->viewport()->rect().center();
+        return openContextMenu(
+            [&] {
+                QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+                QApplication::sendEvent(view->viewport(), &event);
+            },
+            QStringLiteral("Save Chart as PNG\u2026"));
+    };
+    EXPECT_EQ(saveFromTheMenu(), QStringList{"Save Chart as PNG\u2026"});
     const QImage image(fixture.dialogs.answer);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), view->grab().size());
 
     // A folder that cannot be written: the user is told, nothing is left.
     fixture.dialogs.answer = out.filePath(QStringLiteral("missing/balance.png"));
-    view->actions()[0]->trigger();
+    saveFromTheMenu();
     ASSERT_EQ(fixture.window.feedback.messages.size(), 1);
     EXPECT_TRUE(fixture.window.feedback.messages[0].startsWith("The chart could not be saved as"));
 }

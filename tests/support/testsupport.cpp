@@ -3,9 +3,12 @@
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,35 @@ void WindowFixture::click(const char* buttonName) const
     if (!button)
         throw std::logic_error(std::string("no button named ") + buttonName);
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QStringList openContextMenu(const std::function<void()>& gesture, const QString& pick)
+{
+    QStringList listed;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        shown = true;
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (!a->isVisible())
+                continue;
+            const QString text = a->text();
+            listed << (a->isSeparator() ? QStringLiteral("-") : a->isEnabled() ? text : u'[' + text + u']');
+            if (!pick.isEmpty() && text == pick)
+                chosen = a;
+        }
+        if (chosen)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        else
+            menu->close();
+    });
+    gesture();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown) << "no menu opened";
+    return listed;
 }
 
 QStringList rowTexts(const Grid& grid, int row, int first, int last)

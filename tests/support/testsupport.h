@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace quillmere {
@@ -57,6 +58,12 @@ struct WindowFixture {
     RecordingFeedback feedback;
     std::unique_ptr<Form1> window;
 };
+
+// Opens a context menu with the gesture given (the menu key, a right click) as the
+// user would, and returns what it lists: separators as "-", disabled entries in
+// brackets. Picks the entry whose text is pick with the mouse, if there is one,
+// and closes the menu otherwise. A gesture that opens no menu fails the test.
+QStringList openContextMenu(const std::function<void()>& gesture, const QString& pick = {});
 
 // All texts of one grid row from column first to column last.
 QStringList rowTexts(const Grid& grid, int row, int first, int last);
