@@ -156,7 +156,7 @@ QString Grid::text() const
 {
     checkRow(m_row, "read");
     checkCol(m_col, "read");
-    return m_model->cell(m_row, m_col);
+    return m_model->cell(m_row, m_col).toString();
 }
 
 void Grid::setText(const QString& text)
@@ -168,10 +168,10 @@ void Grid::setText(const QString& text)
 
 QString Grid::textMatrix(int row, int col) const
 {
-    return cellText(row, col);
+    return cellText(row, col).toString();
 }
 
-const QString& Grid::cellText(int row, int col) const
+QStringView Grid::cellText(int row, int col) const
 {
     checkRow(row, "read");
     checkCol(col, "read");
@@ -200,6 +200,17 @@ void Grid::addRows(int count, const std::function<void(int index, std::span<QStr
 {
     OwnChange own(m_applyingOwnChange);
     m_model->appendRows(count, fill);
+}
+
+void Grid::addRows(CellRows&& rows)
+{
+    OwnChange own(m_applyingOwnChange);
+    m_model->appendRows(std::move(rows));
+}
+
+const CellRows& Grid::cells() const
+{
+    return m_model->cells();
 }
 
 void Grid::setCells(int row, int col, int width, std::span<const QString> texts)
@@ -252,7 +263,7 @@ void Grid::insertItem(int row, const QString& text)
     GridChangeLog* log = m_model->changeLog();
     m_model->setChangeLog(nullptr);
     m_model->appendRow(text);
-    std::vector<QString> cells = m_model->takeRowCells(rows() - 1, 1);
+    CellRows cells = m_model->takeRowCells(rows() - 1, 1);
     m_model->setChangeLog(log);
     {
         OwnChange own(m_applyingOwnChange);
