@@ -3,11 +3,13 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "common/gridlayout.h"
+#include "grid/cellrows.h"
 #include "grid/grid.h"
 #include "loan/loancommands.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 
 namespace quillmere {
@@ -21,6 +23,25 @@ void appendProperties(Grid& info, PropertyList properties)
     });
 }
 
+LoadResult loadPropertiesInto(Grid& info, const QString& path)
+{
+    CellRows rows(info.cols());
+    std::array<QStringView, InfoCol::Count> cells{}; // column 0 stays blank
+    const int kept = std::min(PropertyRow::kFieldCount, info.cols() - InfoCol::Name);
+    const PropertySink toRows = [&](std::span<const QStringView, PropertyRow::kFieldCount> fields) {
+        std::copy_n(fields.begin(), kept, cells.begin() + InfoCol::Name);
+        rows.appendRow(cells);
+    };
+    try {
+        LoadResult loaded = loadProperties(path, toRows);
+        info.addRows(std::move(rows));
+        return loaded;
+    } catch (const PartialReadError&) {
+        info.addRows(std::move(rows));
+        throw;
+    }
+}
+
 PropertyList propertyList(const Grid& info)
 {
     PropertyList properties;
@@ -29,7 +50,7 @@ PropertyList propertyList(const Grid& info)
     for (int r = kFirstPropertyRow; r < rows; ++r) {
         PropertyRow& property = properties.emplace_back();
         for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c)
-            property.field(c) = info.cellText(r, c);
+            property.field(c) = info.cellText(r, c).toString();
     }
     return properties;
 }
@@ -73,7 +94,7 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
     QList<QString> extras;
     extras.reserve(std::max(rows - 1, 0));
     for (int r = 1; r < rows; ++r)
-        extras.append(results.cellText(r, ResultsCol::Extra));
+        extras.append(results.cellText(r, ResultsCol::Extra).toString());
 
     loan::Schedule schedule = loan::computeSchedule(first, rows, extras);
 

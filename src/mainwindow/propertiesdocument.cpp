@@ -11,9 +11,7 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace quillmere {
 
@@ -21,74 +19,10 @@ namespace {
 
 using Answer = UserFeedback::Answer;
 
-bool sameList(const Grid& info, const PropertyList& list)
+bool sameList(const Grid& info, const CellRows& saved)
 {
-    if (info.rows() - kFirstPropertyRow != list.size())
-        return false;
-    for (int r = kFirstPropertyRow; r < info.rows(); ++r) {
-        const PropertyRow& row = list[r - kFirstPropertyRow];
-        for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c) {
-            if (info.cellText(r, c) != row.field(c))
-                return false;
-        }
-    }
-    return true;
+    return info.cells().sameTexts(saved, kFirstPropertyRow, InfoCol::Name, InfoCol::Payment);
 }
-
-// A text of the grid's as a string of its own, which the saved list keeps after
-// the grid has changed (a cell's text shared, where the grid keeps QStrings).
-[[maybe_unused]] QString keptText(const QString& text)
-{
-    return text;
-}
-[[maybe_unused]] QString keptText(QStringView text)
-{
-    return text.toString();
-}
-
-// Whether a cell holds the text; a text the cell shares is not read again.
-bool sameText(QStringView cell, const QString& text)
-{
-    return cell.size() == text.size() && (cell.data() == text.constData() || cell == text);
-}
-
-// The rows of grdInfo as Save reads them, straight from the grid's cells. Reading
-// a row also compares it with the same row of the list last read or saved, so
-// that once the file is written that list is brought up to date row by row, where
-// it differs, instead of being taken from the grid anew and compared again.
-class RowsForSave {
-public:
-    RowsForSave(const Grid& info, PropertyList& saved) : m_info(info), m_saved(saved), m_grid(rowsOf(info)) {}
-
-    PropertyRows rows()
-    {
-        return {m_grid.count, [this](qsizetype index) {
-                    const PropertyFields fields = m_grid.fields(index);
-                    if (index >= m_saved.size() ||
-                        !std::equal(fields.cbegin(), fields.cend(),
-                                    std::as_const(m_saved)[index].fields.cbegin(), sameText))
-                        m_differing.push_back(index);
-                    return fields;
-                }};
-    }
-
-    // After the rows were written: the saved list becomes the list in the grid.
-    void takeAsSaved()
-    {
-        m_saved.resize(m_grid.count);
-        for (const qsizetype index : m_differing) {
-            PropertyRow& row = m_saved[index];
-            for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c)
-                row.field(c) = keptText(m_info.cellText(kFirstPropertyRow + static_cast<int>(index), c));
-        }
-    }
-
-private:
-    const Grid& m_info;
-    PropertyList& m_saved;
-    PropertyRows m_grid;
-    std::vector<qsizetype> m_differing; // indexes of the rows that differ from the saved list
-};
 
 QString rowsReadText(int rows)
 {
@@ -111,7 +45,7 @@ void PropertiesDocument::setRead(KnownFile known, TextEncoding encoding, int row
     m_known = std::move(known);
     m_encoding = encoding;
     m_rowsRead = rowsRead;
-    m_saved = propertyList(m_info);
+    m_saved = m_info.cells();
     updateModified();
 }
 
@@ -150,12 +84,12 @@ bool PropertiesDocument::save()
         const QString target = resolveSaveTarget(m_path);
         if (!confirmReplace(concernBeforeSave(target, m_known)))
             return false;
-        RowsForSave rows(m_info, m_saved);
-        EncodedList written = savePropertyRows(rows.rows(), m_path, m_encoding);
+        EncodedList written = savePropertyRows(rowsOf(m_info), m_path, m_encoding);
         m_encoding = written.encoding;
         m_known = KnownFile::whole(std::move(written.bytes));
-        // The saved list is now the one in the grid, which is therefore unchanged.
-        rows.takeAsSaved();
+        // The saved list is now the one in the grid (a copy that shares its
+        // texts), which is therefore unchanged.
+        m_saved = m_info.cells();
         m_modified = false;
         m_window.setWindowModified(false);
         return true;

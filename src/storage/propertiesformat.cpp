@@ -44,23 +44,29 @@ QString unencodableMessage(int row, int col, const QString& character, TextEncod
         .arg(where, column, character, encodingName(encoding));
 }
 
+// Calls f with each line of the bytes, as splitLines cuts them.
+template <typename F> void forEachLine(QByteArrayView bytes, F&& f)
+{
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype cr = bytes.indexOf('\r', start);
+        if (cr < 0) {
+            f(bytes.sliced(start));
+            break;
+        }
+        f(bytes.sliced(start, cr - start));
+        start = cr + 1;
+        if (start < bytes.size() && bytes[start] == '\n')
+            ++start;
+    }
+}
+
 } // namespace
 
 QList<QByteArrayView> splitLines(QByteArrayView bytes)
 {
     QList<QByteArrayView> lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype cr = bytes.indexOf('\r', start);
-        if (cr < 0) {
-            lines.append(bytes.sliced(start));
-            break;
-        }
-        lines.append(bytes.sliced(start, cr - start));
-        start = cr + 1;
-        if (start < bytes.size() && bytes[start] == '\n')
-            ++start;
-    }
+    forEachLine(bytes, [&](QByteArrayView line) { lines.append(line); });
     return lines;
 }
 
@@ -77,15 +83,15 @@ LoadResult parsePropertyList(QByteArrayView bytes)
     LoadResult result;
     result.encoding = detectEncoding(bytes);
     TextDecoder decoder(result.encoding);
-    const QList<QByteArrayView> lines = splitLines(bytes.sliced(byteOrderMark(result.encoding).size()));
-    result.properties.reserve(lines.size());
+    const QByteArrayView text = bytes.sliced(byteOrderMark(result.encoding).size());
+    result.properties.reserve(text.count('\r') + 1);
     // The tab is the same byte in every encoding the file may be in, and no other
     // character's bytes hold it: each field is decoded on its own, straight from
     // the file's bytes. A field with the bytes of the same field of the line
     // before (a rate, a term, an amount that repeat down the list) shares its text.
     std::array<QByteArrayView, PropertyRow::kFieldCount> previousBytes;
     std::array<QString, PropertyRow::kFieldCount> previousText;
-    for (const QByteArrayView line : lines) {
+    forEachLine(text, [&](QByteArrayView line) {
         PropertyRow& property = result.properties.emplace_back();
         qsizetype from = 0;
         for (std::size_t i = 0; i < property.fields.size(); ++i) {
@@ -103,7 +109,37 @@ LoadResult parsePropertyList(QByteArrayView bytes)
                 break;
             from = tab + 1;
         }
-    }
+    });
+    return result;
+}
+
+LoadResult parsePropertyList(QByteArrayView bytes, const PropertySink& sink)
+{
+    if (!sink)
+        return parsePropertyList(bytes);
+    LoadResult result;
+    result.encoding = detectEncoding(bytes);
+    TextDecoder decoder(result.encoding);
+    // Each line is decoded whole into one buffer used again for every line, and
+    // cut at its tabs there: the tab is the same byte in every encoding the file
+    // may be in, and no other character's bytes hold it.
+    QString buffer;
+    std::array<QStringView, PropertyRow::kFieldCount> fields;
+    forEachLine(bytes.sliced(byteOrderMark(result.encoding).size()), [&](QByteArrayView line) {
+        const QStringView text = decoder.decodeInto(buffer, line);
+        qsizetype from = 0;
+        for (QStringView& field : fields) {
+            if (from < 0) {
+                field = {};
+                continue;
+            }
+            const qsizetype tab = text.indexOf(u'\t', from);
+            field = text.sliced(from, (tab < 0 ? text.size() : tab) - from);
+            from = tab < 0 ? -1 : tab + 1;
+        }
+        sink(fields);
+        ++result.sentLines;
+    });
     return result;
 }
 

@@ -29,6 +29,9 @@ qsizetype endOfLastLineEnd(QByteArrayView bytes);
 // order. A line with fewer than five pieces leaves the last fields empty; pieces
 // after the fifth have no field and are dropped.
 LoadResult parsePropertyList(QByteArrayView bytes);
+// The same with the properties handed to sink one by one (LoadResult::sentLines
+// counts them) instead of kept in the result; with no sink, the same as above.
+LoadResult parsePropertyList(QByteArrayView bytes, const PropertySink& sink);
 
 // A character of the property list that the file's encoding cannot hold.
 class UnencodableTextError : public StorageError {
