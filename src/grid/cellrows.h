@@ -42,8 +42,9 @@ public:
             see(row);
         return cellOf(m_seenText, m_seenRows[row - m_seenFirst], m_cols, col);
     }
-    // The texts of count cells of a row from firstCol on, in one look-up.
-    void rowTexts(int row, int firstCol, int count, QStringView* texts) const
+    // The texts of count cells of a row from firstCol on, as cell() gives them,
+    // with the row looked up once; the caller checks the range.
+    void readRow(int row, int firstCol, int count, QStringView* texts) const
     {
         if (static_cast<unsigned>(row - m_seenFirst) >= m_seenCount)
             see(row);

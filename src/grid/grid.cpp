@@ -33,10 +33,30 @@ private:
     bool m_old;
 };
 
+// A header of a fixed thickness, as both of a grid's are. The view asks a header
+// for its size hint on every change of the sections and clamps the answer to the
+// header's thickness; QHeaderView measures every section's text for it in bold,
+// loading a bold font only for a figure that is then thrown away.
+class FixedHeader final : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+    QSize sizeHint() const override
+    {
+        if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight())
+            return {length(), maximumHeight()};
+        if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth())
+            return {maximumWidth(), length()};
+        return QHeaderView::sizeHint();
+    }
+};
+
 } // namespace
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
 {
+    setHorizontalHeader(new FixedHeader(Qt::Horizontal, this));
+    setVerticalHeader(new FixedHeader(Qt::Vertical, this));
     setModel(m_model);
     setEditTriggers(NoEditTriggers);
     // A rectangle of data cells, as spreadsheets select them, for Copy.
@@ -186,16 +206,6 @@ void Grid::addRows(CellRows&& rows)
 {
     OwnChange own(m_applyingOwnChange);
     m_model->appendRows(std::move(rows));
-}
-
-void Grid::rowTexts(int row, int firstCol, int count, QStringView* texts) const
-{
-    if (count <= 0)
-        return;
-    checkRow(row, "read");
-    checkCol(firstCol, "read");
-    checkCol(firstCol + count - 1, "read");
-    m_model->rowTexts(row, firstCol, count, texts);
 }
 
 const CellRows& Grid::cells() const
@@ -409,6 +419,16 @@ QRect Grid::selectedCells() const
     if (m_row >= fixedRows && m_col >= fixedCols && m_row < rows() && m_col < cols())
         return QRect(m_col, m_row, 1, 1);
     return {};
+}
+
+void Grid::readRow(int row, int firstCol, int count, QStringView* texts) const
+{
+    if (count <= 0)
+        return;
+    checkRow(row, "read");
+    checkCol(firstCol, "read");
+    checkCol(firstCol + count - 1, "read");
+    m_model->cells().readRow(row, firstCol, count, texts);
 }
 
 void Grid::keyPressEvent(QKeyEvent* event)

@@ -64,9 +64,6 @@ public:
     // The same text without a copy, for code that reads every cell of a long list;
     // valid until the grid next changes.
     QStringView cellText(int row, int col) const;
-    // The texts of count cells of a row from firstCol on, as cellText gives them,
-    // in one look-up: for code that reads whole rows of a long list.
-    void rowTexts(int row, int firstCol, int count, QStringView* texts) const;
     // Every cell, header cells included. A copy costs almost nothing and shares the
     // texts until the grid changes them (CellRows).
     const CellRows& cells() const;
@@ -131,6 +128,10 @@ public:
     // is selected; an empty rectangle when that is a header cell. Header cells
     // are never part of a selection.
     QRect selectedCells() const;
+
+    // The texts of count cells of a row from firstCol on, as cellText reads them,
+    // for code that reads whole rows of a long list: the range is checked once.
+    void readRow(int row, int firstCol, int count, QStringView* texts) const;
 
 signals:
     // The current cell or the number of rows may have changed: sent when the program

@@ -41,10 +41,6 @@ public:
     // Cells by grid position, valid until the cells next change; the caller checks
     // the range.
     QStringView cell(int row, int col) const { return m_cells.cell(row, col); }
-    void rowTexts(int row, int firstCol, int count, QStringView* texts) const
-    {
-        m_cells.rowTexts(row, firstCol, count, texts);
-    }
     // Every cell; a copy shares their texts until either is changed.
     const CellRows& cells() const { return m_cells; }
     void setCell(int row, int col, QStringView text);

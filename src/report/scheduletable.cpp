@@ -51,7 +51,8 @@ void ScheduleTexts::readRow(int row, QStringView* texts) const
             texts[c] = m_total[c];
         return;
     }
-    m_results.rowTexts(m_rows[static_cast<std::size_t>(row)], kFirstCol, kColumns, texts);
+    const int gridRow = m_rows[static_cast<std::size_t>(row)];
+    m_results.readRow(gridRow, kFirstCol, kColumns, texts);
 }
 
 QList<CsvColumn> scheduleCsvColumns()

@@ -102,14 +102,14 @@ void expectHolds(const CellRows& rows, const Table& table, const char* what)
     ASSERT_EQ(rows.rows(), static_cast<int>(table.size())) << what;
     std::vector<QStringView> whole(static_cast<std::size_t>(rows.cols()));
     for (int r = 0; r < rows.rows(); ++r) {
-        rows.rowTexts(r, 0, rows.cols(), whole.data());
+        rows.readRow(r, 0, rows.cols(), whole.data());
         for (int c = 0; c < rows.cols(); ++c) {
             ASSERT_EQ(whole[static_cast<std::size_t>(c)],
                       table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
                 << what << ": row " << r << ", column " << c << " of the whole row";
         }
         if (rows.cols() > 2) { // the middle of the row
-            rows.rowTexts(r, 1, rows.cols() - 2, whole.data());
+            rows.readRow(r, 1, rows.cols() - 2, whole.data());
             for (int c = 1; c < rows.cols() - 1; ++c)
                 ASSERT_EQ(whole[static_cast<std::size_t>(c - 1)],
                           table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
@@ -117,6 +117,14 @@ void expectHolds(const CellRows& rows, const Table& table, const char* what)
         for (int c = 0; c < rows.cols(); ++c) {
             ASSERT_EQ(rows.cell(r, c), table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
                 << what << ": row " << r << ", column " << c;
+        }
+        // A whole row at once, from the second column on, as the schedule's export reads it.
+        std::vector<QStringView> read(static_cast<std::size_t>(rows.cols()));
+        rows.readRow(r, 1, rows.cols() - 1, read.data());
+        for (int c = 1; c < rows.cols(); ++c) {
+            ASSERT_EQ(read[static_cast<std::size_t>(c - 1)],
+                      table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
+                << what << ": readRow, row " << r << ", column " << c;
         }
     }
 }
