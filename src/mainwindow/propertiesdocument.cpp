@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace quillmere {
@@ -55,19 +54,24 @@ bool sameText(QStringView cell, const QString& text)
 // The rows of grdInfo as Save reads them, straight from the grid's cells. Reading
 // a row also compares it with the same row of the list last read or saved, so
 // that once the file is written that list is brought up to date row by row, where
-// it differs, instead of being taken from the grid anew and compared again.
+// it differs, instead of being taken from the grid anew and compared again. Rows
+// are read on several threads at once, each noting only its own row.
 class RowsForSave {
 public:
-    RowsForSave(const Grid& info, PropertyList& saved) : m_info(info), m_saved(saved), m_grid(rowsOf(info)) {}
+    RowsForSave(const Grid& info, PropertyList& saved)
+        : m_info(info), m_saved(saved), m_grid(rowsOf(info)),
+          m_differs(static_cast<std::size_t>(m_grid.count), false)
+    {
+    }
 
     PropertyRows rows()
     {
         return {m_grid.count, [this](qsizetype index) {
                     const PropertyFields fields = m_grid.fields(index);
-                    if (index >= m_saved.size() ||
-                        !std::equal(fields.cbegin(), fields.cend(),
-                                    std::as_const(m_saved)[index].fields.cbegin(), sameText))
-                        m_differing.push_back(index);
+                    const PropertyList& saved = m_saved;
+                    if (index >= saved.size() ||
+                        !std::equal(fields.cbegin(), fields.cend(), saved[index].fields.cbegin(), sameText))
+                        m_differs[static_cast<std::size_t>(index)] = true;
                     return fields;
                 }};
     }
@@ -76,7 +80,9 @@ public:
     void takeAsSaved()
     {
         m_saved.resize(m_grid.count);
-        for (const qsizetype index : m_differing) {
+        for (qsizetype index = 0; index < m_grid.count; ++index) {
+            if (!m_differs[static_cast<std::size_t>(index)])
+                continue;
             PropertyRow& row = m_saved[index];
             for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c)
                 row.field(c) = keptText(m_info.cellText(kFirstPropertyRow + static_cast<int>(index), c));
@@ -87,7 +93,9 @@ private:
     const Grid& m_info;
     PropertyList& m_saved;
     PropertyRows m_grid;
-    std::vector<qsizetype> m_differing; // indexes of the rows that differ from the saved list
+    // One flag a row, each written by the thread that reads the row: a byte of its
+    // own, never a bit shared with other rows.
+    std::vector<char> m_differs;
 };
 
 QString rowsReadText(int rows)

@@ -5,9 +5,13 @@
 #include "storage/textcodec.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace quillmere {
 
@@ -221,31 +225,87 @@ private:
 // Room for a list whose rows are of the usual length; a longer one grows the buffer.
 constexpr qsizetype kBytesPerRowGuess = 64;
 
-QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, bool& beyondAscii)
-{
-    const QByteArrayView bom = byteOrderMark(encoding);
-    ListWriter writer(encoding, bom.size() + properties.count * kBytesPerRowGuess);
-    writer.append(bom);
+// The bytes of the properties from index `from` up to `to`, or why they cannot be written.
+struct Piece {
+    QByteArray bytes;
     bool anyRow = false;
-    for (qsizetype index = 0; index < properties.count; ++index) {
-        const PropertyFields fields = properties.fields(index);
-        if (fields[0].isEmpty())
-            continue;
-        anyRow = true;
-        const int row = kFirstPropertyRow + static_cast<int>(index);
-        for (int col = InfoCol::Name; col <= InfoCol::Payment; ++col) {
-            writer.appendCell(row, col, fields[static_cast<std::size_t>(col - InfoCol::Name)]);
-            if (col < InfoCol::Payment) {
-                writer.put('\t');
-            } else {
-                writer.put('\r');
-                writer.put('\n');
+    bool beyondAscii = false;
+    std::exception_ptr failure;
+};
+
+void encodePiece(const PropertyRows& properties, TextEncoding encoding, qsizetype from, qsizetype to,
+                 Piece& piece) noexcept
+{
+    try {
+        ListWriter writer(encoding, (to - from) * kBytesPerRowGuess);
+        for (qsizetype index = from; index < to; ++index) {
+            const PropertyFields fields = properties.fields(index);
+            if (fields[0].isEmpty())
+                continue;
+            piece.anyRow = true;
+            const int row = kFirstPropertyRow + static_cast<int>(index);
+            for (int col = InfoCol::Name; col <= InfoCol::Payment; ++col) {
+                writer.appendCell(row, col, fields[static_cast<std::size_t>(col - InfoCol::Name)]);
+                if (col < InfoCol::Payment) {
+                    writer.put('\t');
+                } else {
+                    writer.put('\r');
+                    writer.put('\n');
+                }
             }
         }
+        piece.beyondAscii = writer.beyondAscii();
+        piece.bytes = writer.take();
+    } catch (...) {
+        piece.failure = std::current_exception();
     }
-    beyondAscii = writer.beyondAscii();
+}
+
+// A long list is written in pieces of at least this many rows, at once on as many
+// threads as the processor runs (at most kMostPieces), and the pieces joined.
+constexpr qsizetype kRowsPerPiece = 8192;
+constexpr qsizetype kMostPieces = 8;
+
+QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, bool& beyondAscii)
+{
+    const qsizetype count = properties.count;
+    const qsizetype pieceCount = std::clamp<qsizetype>(
+        std::min<qsizetype>(count / kRowsPerPiece, QThread::idealThreadCount()), 1, kMostPieces);
+    std::vector<Piece> pieces(static_cast<std::size_t>(pieceCount));
+    const auto bounds = [&](qsizetype piece) {
+        return count * piece / pieceCount;
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (qsizetype p = 1; p < pieceCount; ++p) {
+            helpers.emplace_back([&, p] {
+                encodePiece(properties, encoding, bounds(p), bounds(p + 1),
+                            pieces[static_cast<std::size_t>(p)]);
+            });
+        }
+        encodePiece(properties, encoding, 0, bounds(1), pieces[0]);
+    } // the helpers are joined here
+
+    // The first row that cannot be written is the first refused in its piece.
+    bool anyRow = false;
+    qsizetype size = byteOrderMark(encoding).size();
+    beyondAscii = false;
+    for (const Piece& piece : pieces) {
+        if (piece.failure)
+            std::rethrow_exception(piece.failure);
+        anyRow = anyRow || piece.anyRow;
+        beyondAscii = beyondAscii || piece.beyondAscii;
+        size += piece.bytes.size();
+    }
     // A list without a row to write leaves a file of zero length, byte order mark or not.
-    return anyRow ? writer.take() : QByteArray();
+    if (!anyRow)
+        return {};
+    QByteArray bytes;
+    bytes.reserve(size);
+    bytes += byteOrderMark(encoding);
+    for (const Piece& piece : pieces)
+        bytes += piece.bytes;
+    return bytes;
 }
 
 } // namespace

@@ -40,8 +40,10 @@ public:
 using PropertyFields = std::array<QStringView, PropertyRow::kFieldCount>;
 
 // A property list read where it is kept, without a copy of its texts: how many
-// properties it has, and the fields of each by its index, from 0. Save reads each
-// property once, in order, and is done with its texts before it returns.
+// properties it has, and the fields of each by its index, from 0. Save reads a long
+// list in pieces at once on several threads: fields is called from them at the
+// same time, each time for another index, and must only read. The texts must stay
+// as they are until the call that reads them returns.
 struct PropertyRows {
     qsizetype count = 0;
     std::function<PropertyFields(qsizetype index)> fields;
