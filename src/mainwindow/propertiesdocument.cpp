@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <future>
+#include <optional>
 #include <vector>
 
 namespace quillmere {
@@ -156,14 +158,25 @@ bool PropertiesDocument::save()
     try {
         // A link that leads nowhere is refused before anything is asked.
         const QString target = resolveSaveTarget(m_path);
-        if (!confirmReplace(concernBeforeSave(target, m_known)))
-            return false;
-        RowsForSave rows(m_info, m_saved);
-        EncodedList written = savePropertyRows(rows.rows(), m_path, m_encoding);
+        // The file on disk is compared with the one last read or written while the
+        // list is encoded; nothing is written before the answer is known.
+        std::future<SaveConcern> concern =
+            std::async(std::launch::async, [&] { return concernBeforeSave(target, m_known); });
+        std::optional<RowsForSave> rows(std::in_place, m_info, m_saved);
+        PreparedList prepared = prepareSave(rows->rows(), m_encoding);
+        if (const SaveConcern found = concern.get(); found != SaveConcern::None) {
+            if (!confirmReplace(found))
+                return false;
+            // The window's events ran while the question was open: the list is
+            // encoded again as it is now.
+            rows.emplace(m_info, m_saved);
+            prepared = prepareSave(rows->rows(), m_encoding);
+        }
+        EncodedList written = saveEncodedList(std::move(prepared), m_path);
         m_encoding = written.encoding;
         m_known = KnownFile::whole(std::move(written.bytes));
         // The saved list is now the one in the grid, which is therefore unchanged.
-        rows.takeAsSaved();
+        rows->takeAsSaved();
         m_modified = false;
         m_window.setWindowModified(false);
         return true;
