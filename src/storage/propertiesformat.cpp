@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <barrier>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -272,39 +274,83 @@ QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, boo
     const qsizetype pieceCount = std::clamp<qsizetype>(
         std::min<qsizetype>(count / kRowsPerPiece, QThread::idealThreadCount()), 1, kMostPieces);
     std::vector<Piece> pieces(static_cast<std::size_t>(pieceCount));
-    const auto bounds = [&](qsizetype piece) {
-        return count * piece / pieceCount;
+    const QByteArrayView bom = byteOrderMark(encoding);
+
+    // Once every piece is written, on the thread that finished last: where each
+    // piece goes in the bytes, which are made at their whole size at once.
+    QByteArray bytes;
+    char* joined = nullptr;
+    std::vector<qsizetype> offsets(pieces.size());
+    std::exception_ptr joinFailure;
+    const auto placePieces = [&]() noexcept {
+        qsizetype size = bom.size();
+        bool anyRow = false;
+        for (std::size_t p = 0; p < pieces.size(); ++p) {
+            if (pieces[p].failure)
+                return;
+            anyRow = anyRow || pieces[p].anyRow;
+            offsets[p] = size;
+            size += pieces[p].bytes.size();
+        }
+        // A list without a row to write leaves a file of zero length, byte order mark or not.
+        if (!anyRow)
+            return;
+        try {
+            bytes = QByteArray(size, Qt::Uninitialized);
+            joined = bytes.data();
+            std::copy(bom.begin(), bom.end(), joined);
+        } catch (...) {
+            joinFailure = std::current_exception();
+        }
+    };
+    std::barrier written(static_cast<std::ptrdiff_t>(pieceCount), placePieces);
+    const auto encodeAt = [&](qsizetype p) {
+        encodePiece(properties, encoding, count * p / pieceCount, count * (p + 1) / pieceCount,
+                    pieces[static_cast<std::size_t>(p)]);
+    };
+    const auto copyAt = [&](qsizetype p) {
+        Piece& piece = pieces[static_cast<std::size_t>(p)];
+        if (joined)
+            std::copy(piece.bytes.cbegin(), piece.bytes.cend(),
+                      joined + offsets[static_cast<std::size_t>(p)]);
+        piece.bytes = QByteArray();
     };
     {
+        // Each piece but the first on a thread of its own; a piece that gets no thread
+        // is written here, before the first.
         std::vector<std::jthread> helpers;
+        std::vector<qsizetype> here;
         for (qsizetype p = 1; p < pieceCount; ++p) {
-            helpers.emplace_back([&, p] {
-                encodePiece(properties, encoding, bounds(p), bounds(p + 1),
-                            pieces[static_cast<std::size_t>(p)]);
-            });
+            try {
+                helpers.emplace_back([&, p] {
+                    encodeAt(p);
+                    written.arrive_and_wait();
+                    copyAt(p);
+                });
+            } catch (const std::system_error&) {
+                here.push_back(p);
+            }
         }
-        encodePiece(properties, encoding, 0, bounds(1), pieces[0]);
+        for (const qsizetype p : here) {
+            encodeAt(p);
+            (void)written.arrive();
+        }
+        encodeAt(0);
+        written.arrive_and_wait();
+        for (const qsizetype p : here)
+            copyAt(p);
+        copyAt(0);
     } // the helpers are joined here
 
     // The first row that cannot be written is the first refused in its piece.
-    bool anyRow = false;
-    qsizetype size = byteOrderMark(encoding).size();
     beyondAscii = false;
     for (const Piece& piece : pieces) {
         if (piece.failure)
             std::rethrow_exception(piece.failure);
-        anyRow = anyRow || piece.anyRow;
         beyondAscii = beyondAscii || piece.beyondAscii;
-        size += piece.bytes.size();
     }
-    // A list without a row to write leaves a file of zero length, byte order mark or not.
-    if (!anyRow)
-        return {};
-    QByteArray bytes;
-    bytes.reserve(size);
-    bytes += byteOrderMark(encoding);
-    for (const Piece& piece : pieces)
-        bytes += piece.bytes;
+    if (joinFailure)
+        std::rethrow_exception(joinFailure);
     return bytes;
 }
 
