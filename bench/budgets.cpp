@@ -166,13 +166,13 @@ struct InfoGrid {
     Grid* grid = nullptr;
 };
 
-// Load as the window does it: the file read into the property list, the list into the grid.
+// Load as the window does it: the file read straight into the grid's rows.
 double loadOnce(const QString& path)
 {
     InfoGrid info;
     const auto start = Clock::now();
     try {
-        appendProperties(*info.grid, loadProperties(path).properties);
+        loadPropertiesInto(*info.grid, path);
     } catch (const std::exception&) {
         return -1;
     }

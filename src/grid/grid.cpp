@@ -33,10 +33,30 @@ private:
     bool m_old;
 };
 
+// A header of a fixed thickness, as both of a grid's are. The view asks a header
+// for its size hint on every change of the sections and clamps the answer to the
+// header's thickness; QHeaderView measures every section's text for it in bold,
+// loading a bold font only for a figure that is then thrown away.
+class FixedHeader final : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+    QSize sizeHint() const override
+    {
+        if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight())
+            return {length(), maximumHeight()};
+        if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth())
+            return {maximumWidth(), length()};
+        return QHeaderView::sizeHint();
+    }
+};
+
 } // namespace
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
 {
+    setHorizontalHeader(new FixedHeader(Qt::Horizontal, this));
+    setVerticalHeader(new FixedHeader(Qt::Vertical, this));
     setModel(m_model);
     setEditTriggers(NoEditTriggers);
     // A rectangle of data cells, as spreadsheets select them, for Copy.
@@ -136,7 +156,7 @@ QString Grid::text() const
 {
     checkRow(m_row, "read");
     checkCol(m_col, "read");
-    return m_model->cell(m_row, m_col);
+    return m_model->cell(m_row, m_col).toString();
 }
 
 void Grid::setText(const QString& text)
@@ -148,10 +168,10 @@ void Grid::setText(const QString& text)
 
 QString Grid::textMatrix(int row, int col) const
 {
-    return cellText(row, col);
+    return cellText(row, col).toString();
 }
 
-const QString& Grid::cellText(int row, int col) const
+QStringView Grid::cellText(int row, int col) const
 {
     checkRow(row, "read");
     checkCol(col, "read");
@@ -180,6 +200,17 @@ void Grid::addRows(int count, const std::function<void(int index, std::span<QStr
 {
     OwnChange own(m_applyingOwnChange);
     m_model->appendRows(count, fill);
+}
+
+void Grid::addRows(CellRows&& rows)
+{
+    OwnChange own(m_applyingOwnChange);
+    m_model->appendRows(std::move(rows));
+}
+
+const CellRows& Grid::cells() const
+{
+    return m_model->cells();
 }
 
 void Grid::setCells(int row, int col, int width, std::span<const QString> texts)
@@ -232,7 +263,7 @@ void Grid::insertItem(int row, const QString& text)
     GridChangeLog* log = m_model->changeLog();
     m_model->setChangeLog(nullptr);
     m_model->appendRow(text);
-    std::vector<QString> cells = m_model->takeRowCells(rows() - 1, 1);
+    CellRows cells = m_model->takeRowCells(rows() - 1, 1);
     m_model->setChangeLog(log);
     {
         OwnChange own(m_applyingOwnChange);
@@ -388,6 +419,16 @@ QRect Grid::selectedCells() const
     if (m_row >= fixedRows && m_col >= fixedCols && m_row < rows() && m_col < cols())
         return QRect(m_col, m_row, 1, 1);
     return {};
+}
+
+void Grid::readRow(int row, int firstCol, int count, QStringView* texts) const
+{
+    if (count <= 0)
+        return;
+    checkRow(row, "read");
+    checkCol(firstCol, "read");
+    checkCol(firstCol + count - 1, "read");
+    m_model->cells().readRow(row, firstCol, count, texts);
 }
 
 void Grid::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QStringView>
 #include <QTableView>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 namespace quillmere {
 
+class CellRows;
 class GridChangeLog;
 class GridModel;
 
@@ -61,7 +63,10 @@ public:
     QString textMatrix(int row, int col) const;
     // The same text without a copy, for code that reads every cell of a long list;
     // valid until the grid next changes.
-    const QString& cellText(int row, int col) const;
+    QStringView cellText(int row, int col) const;
+    // Every cell, header cells included. A copy costs almost nothing and shares the
+    // texts until the grid changes them (CellRows).
+    const CellRows& cells() const;
 
     // Appends a row after the last one. The text is cut at tab characters and the
     // pieces fill the row from column 0 on; pieces past the last column are dropped.
@@ -75,6 +80,8 @@ public:
     // Appends count rows in one step, fill writing the cols() cells of each row
     // (its index among them, from 0) in place.
     void addRows(int count, const std::function<void(int index, std::span<QString> cells)>& fill);
+    // Appends the rows in one step; they must have cols() cells each.
+    void addRows(CellRows&& rows);
     // Writes a block of cells, rows of `width` texts each, the first at (row, col),
     // in one step; the current cell does not move. A block outside the grid throws
     // GridRangeError and writes nothing.
@@ -121,6 +128,10 @@ public:
     // is selected; an empty rectangle when that is a header cell. Header cells
     // are never part of a selection.
     QRect selectedCells() const;
+
+    // The texts of count cells of a row from firstCol on, as cellText reads them,
+    // for code that reads whole rows of a long list: the range is checked once.
+    void readRow(int row, int firstCol, int count, QStringView* texts) const;
 
 signals:
     // The current cell or the number of rows may have changed: sent when the program

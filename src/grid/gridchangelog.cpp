@@ -51,7 +51,7 @@ void GridChangeLog::noteInserted(int row, int count)
     m_ops.push_back({Kind::Inserted, row, count, m_blocks.size() - 1, {}});
 }
 
-void GridChangeLog::noteRemoved(int row, int count, std::vector<QString> cells)
+void GridChangeLog::noteRemoved(int row, int count, CellRows cells)
 {
     m_blocks.push_back(std::move(cells));
     m_ops.push_back({Kind::Removed, row, count, m_blocks.size() - 1, {}});
@@ -65,7 +65,6 @@ void GridChangeLog::noteMoved(int from, int to)
 void GridChangeLog::putRowsBack(GridModel& model, const Op& op)
 {
     model.insertRowCells(op.row, std::move(m_blocks[op.block]));
-    m_blocks[op.block] = {};
 }
 
 void GridChangeLog::takeRowsOut(GridModel& model, const Op& op)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/cellrows.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -30,7 +32,7 @@ public:
     // Noted by GridModel while the log is attached.
     void noteCell(int row, int col, QString previous);
     void noteInserted(int row, int count);
-    void noteRemoved(int row, int count, std::vector<QString> cells);
+    void noteRemoved(int row, int count, CellRows cells);
     void noteMoved(int from, int to);
 
     // Replays the change on the model, backwards or forwards. The model must hold
@@ -51,7 +53,7 @@ private:
     void takeRowsOut(GridModel& model, const Op& op);
 
     std::vector<Op> m_ops;
-    std::vector<std::vector<QString>> m_blocks;
+    std::vector<CellRows> m_blocks;
 };
 
 } // namespace quillmere

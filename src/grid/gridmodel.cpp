@@ -2,8 +2,9 @@
 
 #include "grid/gridchangelog.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace quillmere {
@@ -11,7 +12,7 @@ namespace quillmere {
 namespace {
 
 // Numbers stand right-aligned, other texts left-aligned, as in a spreadsheet.
-bool looksNumeric(const QString& text)
+bool looksNumeric(QStringView text)
 {
     if (text.isEmpty())
         return false;
@@ -31,22 +32,20 @@ void GridModel::setRows(int rows)
     if (rows == m_rows)
         return;
     if (rows > m_rows) {
-        appendRowsWith(rows - m_rows, [](std::vector<QString>::iterator) {});
+        const int count = rows - m_rows;
+        appendRowsWith(count, [&] { m_cells.appendEmptyRows(count); });
         return;
     }
     const int firstItem = std::max(rows, m_fixedRows) - m_fixedRows;
     const int lastItem = m_rows - m_fixedRows - 1;
     const bool announce = lastItem >= firstItem;
-    if (m_log) {
-        const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(offset(rows, 0));
-        m_log->noteRemoved(
-            rows, m_rows - rows,
-            std::vector<QString>(std::make_move_iterator(first), std::make_move_iterator(m_cells.end())));
-    }
     if (announce)
         beginRemoveRows({}, firstItem, lastItem);
-    m_cells.resize(offset(rows, 0));
+    const int count = m_rows - rows;
+    CellRows removed = m_cells.take(rows, count);
     m_rows = rows;
+    if (m_log)
+        m_log->noteRemoved(rows, count, std::move(removed));
     if (announce)
         endRemoveRows();
     if (rows < m_fixedRows && columnCount() > 0) // header cells went away with their rows
@@ -56,18 +55,11 @@ void GridModel::setRows(int rows)
 void GridModel::setCols(int cols)
 {
     cols = std::max(cols, 0);
-    if (cols == m_cols)
+    if (cols == m_cells.cols())
         return;
     Q_ASSERT_X(!m_log, "GridModel::setCols", "a change of the columns cannot be undone");
     beginResetModel();
-    std::vector<QString> cells(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(cols));
-    const int keep = std::min(cols, m_cols);
-    for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < keep; ++c)
-            cells[static_cast<std::size_t>(r) * cols + c] = std::move(m_cells[offset(r, c)]);
-    }
-    m_cells = std::move(cells);
-    m_cols = cols;
+    m_cells.setCols(cols);
     endResetModel();
 }
 
@@ -91,14 +83,13 @@ void GridModel::setFixedCols(int cols)
     endResetModel();
 }
 
-void GridModel::setCell(int row, int col, const QString& text)
+void GridModel::setCell(int row, int col, QStringView text)
 {
-    QString& cell = m_cells[offset(row, col)];
-    if (cell == text)
+    if (m_cells.cell(row, col) == text)
         return;
     if (m_log)
-        m_log->noteCell(row, col, std::move(cell));
-    cell = text;
+        m_log->noteCell(row, col, m_cells.cell(row, col).toString());
+    m_cells.setCell(row, col, text);
     cellsChanged(row, col, row, col);
 }
 
@@ -111,12 +102,11 @@ void GridModel::setCells(int row, int col, int width, std::span<const QString> t
     for (int r = 0; r < count; ++r) {
         for (int c = 0; c < width; ++c) {
             const QString& text = texts[static_cast<std::size_t>(r) * width + c];
-            QString& cell = m_cells[offset(row + r, col + c)];
-            if (cell == text)
+            if (m_cells.cell(row + r, col + c) == text)
                 continue;
             if (m_log)
-                m_log->noteCell(row + r, col + c, std::move(cell));
-            cell = text;
+                m_log->noteCell(row + r, col + c, m_cells.cell(row + r, col + c).toString());
+            m_cells.setCell(row + r, col + c, text);
             changed = true;
         }
     }
@@ -124,8 +114,8 @@ void GridModel::setCells(int row, int col, int width, std::span<const QString> t
         cellsChanged(row, col, row + count - 1, col + width - 1);
 }
 
-// Appends count rows, their cells filled by fill from the first new cell on,
-// announced to the view as one insertion.
+// Appends count rows, which fill appends to m_cells, announced to the view as one
+// insertion.
 template <typename Fill> void GridModel::appendRowsWith(int count, Fill&& fill)
 {
     if (count <= 0)
@@ -138,9 +128,8 @@ template <typename Fill> void GridModel::appendRowsWith(int count, Fill&& fill)
         m_log->noteInserted(oldRows, count);
     if (announce)
         beginInsertRows({}, firstItem, lastItem);
-    const std::size_t start = m_cells.size();
-    m_cells.resize(offset(oldRows + count, 0));
-    fill(m_cells.begin() + static_cast<std::ptrdiff_t>(start));
+    fill();
+    Q_ASSERT(m_cells.rows() == oldRows + count);
     m_rows += count;
     if (announce)
         endInsertRows();
@@ -150,25 +139,24 @@ template <typename Fill> void GridModel::appendRowsWith(int count, Fill&& fill)
 
 void GridModel::appendRow(const QString& tabbedText)
 {
-    appendRowsWith(1, [&](std::vector<QString>::iterator cells) {
+    appendRowsWith(1, [&] {
+        QVarLengthArray<QStringView, 16> texts;
         qsizetype from = 0;
-        for (int col = 0; col < m_cols; ++col) {
+        for (int col = 0; col < cols(); ++col) {
             const qsizetype tab = tabbedText.indexOf(u'\t', from);
             const qsizetype end = tab < 0 ? tabbedText.size() : tab;
-            if (end > from)
-                cells[col] = tabbedText.mid(from, end - from);
+            texts.append(QStringView(tabbedText).sliced(from, end - from));
             if (tab < 0)
                 break;
             from = tab + 1;
         }
+        m_cells.appendRow(std::span<const QStringView>(texts.data(), static_cast<std::size_t>(texts.size())));
     });
 }
 
 void GridModel::appendRow(std::span<const QString> fields)
 {
-    const auto kept = static_cast<std::ptrdiff_t>(std::min(fields.size(), static_cast<std::size_t>(m_cols)));
-    appendRowsWith(1,
-                   [&](std::vector<QString>::iterator cells) { std::copy_n(fields.begin(), kept, cells); });
+    appendRowsWith(1, [&] { m_cells.appendRow(fields); });
 }
 
 void GridModel::appendRows(std::span<const QString> fields, int perRow)
@@ -176,34 +164,33 @@ void GridModel::appendRows(std::span<const QString> fields, int perRow)
     if (perRow <= 0)
         return;
     const int count = static_cast<int>(fields.size() / static_cast<std::size_t>(perRow));
-    const int kept = std::min(perRow, m_cols);
-    appendRowsWith(count, [&](std::vector<QString>::iterator cells) {
-        for (int r = 0; r < count; ++r) {
-            const auto row = fields.begin() + static_cast<std::ptrdiff_t>(r) * perRow;
-            std::copy_n(row, kept, cells + static_cast<std::ptrdiff_t>(r) * m_cols);
-        }
+    appendRowsWith(count, [&] {
+        for (int r = 0; r < count; ++r)
+            m_cells.appendRow(
+                fields.subspan(static_cast<std::size_t>(r) * perRow, static_cast<std::size_t>(perRow)));
     });
 }
 
 void GridModel::appendRows(int count, const std::function<void(int index, std::span<QString> cells)>& fill)
 {
-    const auto cols = static_cast<std::size_t>(m_cols);
-    appendRowsWith(count, [&](std::vector<QString>::iterator cells) {
-        for (int r = 0; r < count; ++r)
-            fill(r, std::span<QString>(&cells[static_cast<std::ptrdiff_t>(r * cols)], cols));
+    appendRowsWith(count, [&] {
+        std::vector<QString> row(static_cast<std::size_t>(cols()));
+        for (int r = 0; r < count; ++r) {
+            fill(r, row);
+            m_cells.appendRow(std::span<const QString>(row));
+            std::fill(row.begin(), row.end(), QString());
+        }
     });
 }
 
-void GridModel::removeRowsAt(int row, int count)
+void GridModel::appendRows(CellRows&& rows)
 {
-    if (count <= 0)
-        return;
-    const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(offset(row, 0));
-    const auto last = first + static_cast<std::ptrdiff_t>(count) * m_cols;
-    if (m_log) {
-        m_log->noteRemoved(
-            row, count, std::vector<QString>(std::make_move_iterator(first), std::make_move_iterator(last)));
-    }
+    Q_ASSERT(rows.cols() == cols() || rows.rows() == 0);
+    appendRowsWith(rows.rows(), [&] { m_cells.insert(m_cells.rows(), std::move(rows)); });
+}
+
+CellRows GridModel::removeRows(int row, int count)
+{
     // Rows taken from among the header rows make item rows header rows: the view
     // starts again. Below them, only the items removed are announced.
     const bool headers = row < m_fixedRows;
@@ -212,27 +199,37 @@ void GridModel::removeRowsAt(int row, int count)
         beginResetModel();
     else
         beginRemoveRows({}, firstItem, firstItem + count - 1);
-    m_cells.erase(first, last);
+    CellRows removed = m_cells.take(row, count);
     m_rows -= count;
     if (headers)
         endResetModel();
     else
         endRemoveRows();
+    return removed;
 }
 
-void GridModel::insertRowCells(int row, std::vector<QString>&& cells)
+void GridModel::removeRowsAt(int row, int count)
 {
-    const int count = m_cols > 0 ? static_cast<int>(cells.size() / static_cast<std::size_t>(m_cols)) : 0;
     if (count <= 0)
         return;
+    CellRows removed = removeRows(row, count);
+    if (m_log)
+        m_log->noteRemoved(row, count, std::move(removed));
+}
+
+void GridModel::insertRowCells(int row, CellRows&& cells)
+{
+    const int count = cells.rows();
+    if (count <= 0)
+        return;
+    Q_ASSERT(cells.cols() == this->cols());
     const bool intoHeaders = row < m_fixedRows;
     const int firstItem = row - m_fixedRows;
     if (intoHeaders)
         beginResetModel();
     else
         beginInsertRows({}, firstItem, firstItem + count - 1);
-    m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(offset(row, 0)),
-                   std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+    m_cells.insert(row, std::move(cells));
     m_rows += count;
     if (intoHeaders) {
         endResetModel();
@@ -241,15 +238,11 @@ void GridModel::insertRowCells(int row, std::vector<QString>&& cells)
     }
 }
 
-std::vector<QString> GridModel::takeRowCells(int row, int count)
+CellRows GridModel::takeRowCells(int row, int count)
 {
-    const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(offset(row, 0));
-    std::vector<QString> cells(std::make_move_iterator(first),
-                               std::make_move_iterator(first + static_cast<std::ptrdiff_t>(count) * m_cols));
-    GridChangeLog* log = std::exchange(m_log, nullptr);
-    removeRowsAt(row, count);
-    m_log = log;
-    return cells;
+    if (count <= 0)
+        return CellRows(cols());
+    return removeRows(row, count);
 }
 
 void GridModel::moveRow(int from, int to)
@@ -263,7 +256,9 @@ void GridModel::moveRow(int from, int to)
 
 void GridModel::swapCell(int row, int col, QString& text)
 {
-    std::swap(m_cells[offset(row, col)], text);
+    QString held = m_cells.cell(row, col).toString();
+    m_cells.setCell(row, col, text);
+    text = std::move(held);
     cellsChanged(row, col, row, col);
 }
 
@@ -289,17 +284,17 @@ int GridModel::rowCount(const QModelIndex& parent) const
 
 int GridModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : std::max(m_cols - m_fixedCols, 0);
+    return parent.isValid() ? 0 : std::max(cols() - m_fixedCols, 0);
 }
 
 QVariant GridModel::data(const QModelIndex& idx, int role) const
 {
     if (!checkIndex(idx, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const QString& text = cell(idx.row() + m_fixedRows, idx.column() + m_fixedCols);
+    const QStringView text = cell(idx.row() + m_fixedRows, idx.column() + m_fixedCols);
     switch (role) {
     case Qt::DisplayRole:
-        return text;
+        return text.toString();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (looksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft));
     default:
@@ -316,13 +311,13 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
             return {};
         if (role == Qt::TextAlignmentRole) // left-aligned, so a header wider than its column keeps its start
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-        return m_fixedRows > 0 && m_rows > 0 ? cell(0, section + m_fixedCols) : QString();
+        return m_fixedRows > 0 && m_rows > 0 ? cell(0, section + m_fixedCols).toString() : QString();
     }
     if (section < 0 || section >= rowCount())
         return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    return m_fixedCols > 0 ? cell(section + m_fixedRows, 0) : QString();
+    return m_fixedCols > 0 ? cell(section + m_fixedRows, 0).toString() : QString();
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& idx) const

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "grid/cellrows.h"
+
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <span>
@@ -12,6 +15,7 @@ namespace quillmere {
 class GridChangeLog;
 
 // The cells of a Grid, every one of them a text, and the item model the view shows.
+// The texts are kept compactly, row by row (CellRows).
 //
 // The header cells (the first fixedRows() rows and fixedCols() columns) are the
 // model's header data; the other cells are its items. Every change is announced
@@ -25,7 +29,7 @@ public:
     explicit GridModel(QObject* parent = nullptr);
 
     int rows() const { return m_rows; }
-    int cols() const { return m_cols; }
+    int cols() const { return m_cells.cols(); }
     void setRows(int rows);
     void setCols(int cols);
 
@@ -34,9 +38,12 @@ public:
     void setFixedRows(int rows);
     void setFixedCols(int cols);
 
-    // Cells by grid position; the caller checks the range.
-    const QString& cell(int row, int col) const { return m_cells[offset(row, col)]; }
-    void setCell(int row, int col, const QString& text);
+    // Cells by grid position, valid until the cells next change; the caller checks
+    // the range.
+    QStringView cell(int row, int col) const { return m_cells.cell(row, col); }
+    // Every cell; a copy shares their texts until either is changed.
+    const CellRows& cells() const { return m_cells; }
+    void setCell(int row, int col, QStringView text);
     // Writes a block of cells: rows of `width` texts each, the first at (row, col).
     void setCells(int row, int col, int width, std::span<const QString> texts);
     void appendRow(const QString& tabbedText);
@@ -48,12 +55,14 @@ public:
     void appendRows(std::span<const QString> fields, int perRow);
     // Appends count rows at once, fill writing the cols() cells of each.
     void appendRows(int count, const std::function<void(int index, std::span<QString> cells)>& fill);
+    // Appends the rows, which have cols() cells each.
+    void appendRows(CellRows&& rows);
     void removeRowsAt(int row, int count);
 
     // Rows from row on, put in with the given cells (whole rows, cols() to a row),
     // or taken out with theirs. Undo and redo use them; nothing is noted.
-    void insertRowCells(int row, std::vector<QString>&& cells);
-    std::vector<QString> takeRowCells(int row, int count);
+    void insertRowCells(int row, CellRows&& cells);
+    CellRows takeRowCells(int row, int count);
     // Moves a row to another place, noted when a log is attached.
     void moveRow(int from, int to);
     // Exchanges a cell's text with the given one. Nothing is noted.
@@ -71,19 +80,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    std::size_t offset(int row, int col) const
-    {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_cols) +
-               static_cast<std::size_t>(col);
-    }
+    // Takes rows out, announced to the view; nothing is noted.
+    CellRows removeRows(int row, int count);
     // Announces a change of the cells from (top, left) to (bottom, right) to the view.
     void cellsChanged(int top, int left, int bottom, int right);
     template <typename Fill> void appendRowsWith(int count, Fill&& fill);
 
-    std::vector<QString> m_cells; // row by row, m_cols to a row
+    CellRows m_cells;
     GridChangeLog* m_log = nullptr;
-    int m_rows = 0;
-    int m_cols = 0;
+    int m_rows = 0; // the rows the view was told of: m_cells.rows() but while rows go in or out
     int m_fixedRows = 1;
     int m_fixedCols = 1;
 };

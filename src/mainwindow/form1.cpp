@@ -71,8 +71,7 @@ Form1::Form1(QWidget* parent)
 }
 
 Form1::Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent)
-    : Form1(
-          programDir, feedback, [](const QString& path) { return loadProperties(path); }, parent)
+    : Form1(programDir, feedback, PropertiesReader(), parent)
 {
 }
 
@@ -192,9 +191,10 @@ void Form1::LoadProperties()
     const QString path = propertiesFilePath(m_programDir);
     LoadResult loaded;
     try {
-        loaded = m_read(path);
+        loaded = m_read ? m_read(path) : loadPropertiesInto(*grdInfo, path);
     } catch (const PartialReadError& error) {
-        // The rows read before the failure stay; the current cell stays where it was.
+        // The rows read before the failure stay (read straight into the grid, or
+        // in the error's list); the current cell stays where it was.
         appendProperties(*grdInfo, error.partial().properties);
         m_document->setRead(KnownFile::incomplete(error.partial().bytes), error.encoding(),
                             error.partial().lineCount());

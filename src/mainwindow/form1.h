@@ -37,7 +37,8 @@ public:
     // A window whose program directory and feedback are given, for tests and tools;
     // the feedback must outlive the window.
     Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent = nullptr);
-    // The same with the read of properties.txt given, for tests that make it fail.
+    // The same with the read of properties.txt given, for tests that make it fail;
+    // an empty reader reads it straight into grdInfo (loadPropertiesInto).
     using PropertiesReader = std::function<LoadResult(const QString& path)>;
     Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader read,
           QWidget* parent = nullptr);

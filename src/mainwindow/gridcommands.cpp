@@ -3,11 +3,13 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "common/gridlayout.h"
+#include "grid/cellrows.h"
 #include "grid/grid.h"
 #include "loan/loancommands.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 
 namespace quillmere {
@@ -21,6 +23,25 @@ void appendProperties(Grid& info, PropertyList properties)
     });
 }
 
+LoadResult loadPropertiesInto(Grid& info, const QString& path)
+{
+    CellRows rows(info.cols());
+    std::array<QStringView, InfoCol::Count> cells{}; // column 0 stays blank
+    const int kept = std::min(PropertyRow::kFieldCount, info.cols() - InfoCol::Name);
+    const PropertySink toRows = [&](std::span<const QStringView, PropertyRow::kFieldCount> fields) {
+        std::copy_n(fields.begin(), kept, cells.begin() + InfoCol::Name);
+        rows.appendRow(cells);
+    };
+    try {
+        LoadResult loaded = loadProperties(path, toRows);
+        info.addRows(std::move(rows));
+        return loaded;
+    } catch (const PartialReadError&) {
+        info.addRows(std::move(rows));
+        throw;
+    }
+}
+
 PropertyList propertyList(const Grid& info)
 {
     PropertyList properties;
@@ -29,19 +50,24 @@ PropertyList propertyList(const Grid& info)
     for (int r = kFirstPropertyRow; r < rows; ++r) {
         PropertyRow& property = properties.emplace_back();
         for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c)
-            property.field(c) = info.cellText(r, c);
+            property.field(c) = info.cellText(r, c).toString();
     }
     return properties;
 }
 
 PropertyRows rowsOf(const Grid& info)
 {
-    return {std::max(info.rows() - kFirstPropertyRow, 0), [&info](qsizetype index) {
-                const int r = kFirstPropertyRow + static_cast<int>(index);
+    return {std::max(info.rows() - kFirstPropertyRow, 0),
+            [&info](qsizetype from, qsizetype to, const PropertyRows::Each& each) {
+                // Each run reads a copy of its own, which shares the grid's texts: the
+                // rows keep the place of the last row read, which no other run may touch.
+                const CellRows cells = info.cells();
                 PropertyFields fields;
-                for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c)
-                    fields[static_cast<std::size_t>(c - InfoCol::Name)] = info.cellText(r, c);
-                return fields;
+                for (qsizetype index = from; index < to; ++index) {
+                    cells.readRow(kFirstPropertyRow + static_cast<int>(index), InfoCol::Name,
+                                  PropertyRow::kFieldCount, fields.data());
+                    each(fields);
+                }
             }};
 }
 
@@ -73,7 +99,7 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
     QList<QString> extras;
     extras.reserve(std::max(rows - 1, 0));
     for (int r = 1; r < rows; ++r)
-        extras.append(results.cellText(r, ResultsCol::Extra));
+        extras.append(results.cellText(r, ResultsCol::Extra).toString());
 
     loan::Schedule schedule = loan::computeSchedule(first, rows, extras);
 

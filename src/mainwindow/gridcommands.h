@@ -25,6 +25,14 @@ class Grid;
 // fields are moved into the grid: pass a list that is no longer needed.
 void appendProperties(Grid& info, PropertyList properties);
 
+// Reads the property list from the file at path (loadProperties) straight into
+// grdInfo: one row for each property, appended in one step, with no property list
+// in between, so a long list is never held twice. The current cell does not move.
+// Returns what loadProperties returns, its list empty. When reading stops
+// part-way, the rows of the whole lines read before the failure are in the grid
+// before the PartialReadError leaves.
+LoadResult loadPropertiesInto(Grid& info, const QString& path);
+
 // The property list as grdInfo holds it now: one property for each row under the
 // header row, its fields taken from columns 1 to 5.
 PropertyList propertyList(const Grid& info);

@@ -11,10 +11,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include <algorithm>
 #include <future>
-#include <optional>
-#include <vector>
+#include <utility>
 
 namespace quillmere {
 
@@ -22,83 +20,10 @@ namespace {
 
 using Answer = UserFeedback::Answer;
 
-bool sameList(const Grid& info, const PropertyList& list)
+bool sameList(const Grid& info, const CellRows& saved)
 {
-    if (info.rows() - kFirstPropertyRow != list.size())
-        return false;
-    for (int r = kFirstPropertyRow; r < info.rows(); ++r) {
-        const PropertyRow& row = list[r - kFirstPropertyRow];
-        for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c) {
-            if (info.cellText(r, c) != row.field(c))
-                return false;
-        }
-    }
-    return true;
+    return info.cells().sameTexts(saved, kFirstPropertyRow, InfoCol::Name, InfoCol::Payment);
 }
-
-// A text of the grid's as a string of its own, which the saved list keeps after
-// the grid has changed (a cell's text shared, where the grid keeps QStrings).
-[[maybe_unused]] QString keptText(const QString& text)
-{
-    return text;
-}
-[[maybe_unused]] QString keptText(QStringView text)
-{
-    return text.toString();
-}
-
-// Whether a cell holds the text; a text the cell shares is not read again.
-bool sameText(QStringView cell, const QString& text)
-{
-    return cell.size() == text.size() && (cell.data() == text.constData() || cell == text);
-}
-
-// The rows of grdInfo as Save reads them, straight from the grid's cells. Reading
-// a row also compares it with the same row of the list last read or saved, so
-// that once the file is written that list is brought up to date row by row, where
-// it differs, instead of being taken from the grid anew and compared again. Rows
-// are read on several threads at once, each noting only its own row.
-class RowsForSave {
-public:
-    RowsForSave(const Grid& info, PropertyList& saved)
-        : m_info(info), m_saved(saved), m_grid(rowsOf(info)),
-          m_differs(static_cast<std::size_t>(m_grid.count), false)
-    {
-    }
-
-    PropertyRows rows()
-    {
-        return {m_grid.count, [this](qsizetype index) {
-                    const PropertyFields fields = m_grid.fields(index);
-                    const PropertyList& saved = m_saved;
-                    if (index >= saved.size() ||
-                        !std::equal(fields.cbegin(), fields.cend(), saved[index].fields.cbegin(), sameText))
-                        m_differs[static_cast<std::size_t>(index)] = true;
-                    return fields;
-                }};
-    }
-
-    // After the rows were written: the saved list becomes the list in the grid.
-    void takeAsSaved()
-    {
-        m_saved.resize(m_grid.count);
-        for (qsizetype index = 0; index < m_grid.count; ++index) {
-            if (!m_differs[static_cast<std::size_t>(index)])
-                continue;
-            PropertyRow& row = m_saved[index];
-            for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c)
-                row.field(c) = keptText(m_info.cellText(kFirstPropertyRow + static_cast<int>(index), c));
-        }
-    }
-
-private:
-    const Grid& m_info;
-    PropertyList& m_saved;
-    PropertyRows m_grid;
-    // One flag a row, each written by the thread that reads the row: a byte of its
-    // own, never a bit shared with other rows.
-    std::vector<char> m_differs;
-};
 
 QString rowsReadText(int rows)
 {
@@ -121,7 +46,7 @@ void PropertiesDocument::setRead(KnownFile known, TextEncoding encoding, int row
     m_known = std::move(known);
     m_encoding = encoding;
     m_rowsRead = rowsRead;
-    m_saved = propertyList(m_info);
+    m_saved = m_info.cells();
     updateModified();
 }
 
@@ -159,24 +84,24 @@ bool PropertiesDocument::save()
         // A link that leads nowhere is refused before anything is asked.
         const QString target = resolveSaveTarget(m_path);
         // The file on disk is compared with the one last read or written while the
-        // list is encoded; nothing is written before the answer is known.
-        std::future<SaveConcern> concern =
-            std::async(std::launch::async, [&] { return concernBeforeSave(target, m_known); });
-        std::optional<RowsForSave> rows(std::in_place, m_info, m_saved);
-        PreparedList prepared = prepareSave(rows->rows(), m_encoding);
+        // list is encoded (on this thread when no other can be started); nothing is
+        // written before the answer is known.
+        std::future<SaveConcern> concern = std::async(std::launch::async | std::launch::deferred,
+                                                      [&] { return concernBeforeSave(target, m_known); });
+        PreparedList prepared = prepareSave(rowsOf(m_info), m_encoding);
         if (const SaveConcern found = concern.get(); found != SaveConcern::None) {
             if (!confirmReplace(found))
                 return false;
             // The window's events ran while the question was open: the list is
             // encoded again as it is now.
-            rows.emplace(m_info, m_saved);
-            prepared = prepareSave(rows->rows(), m_encoding);
+            prepared = prepareSave(rowsOf(m_info), m_encoding);
         }
         EncodedList written = saveEncodedList(std::move(prepared), m_path);
         m_encoding = written.encoding;
         m_known = KnownFile::whole(std::move(written.bytes));
-        // The saved list is now the one in the grid, which is therefore unchanged.
-        rows->takeAsSaved();
+        // The saved list is now the one in the grid (a copy that shares its
+        // texts), which is therefore unchanged.
+        m_saved = m_info.cells();
         m_modified = false;
         m_window.setWindowModified(false);
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/property.h"
+#include "grid/cellrows.h"
 #include "storage/propertiesfile.h"
 #include "storage/savesafety.h"
 
@@ -58,7 +59,7 @@ private:
     TextEncoding m_encoding = TextEncoding::Locale;
     KnownFile m_known;
     int m_rowsRead = 0;
-    PropertyList m_saved;
+    CellRows m_saved; // grdInfo's cells as read or saved: shared with the grid's until it changes them
     bool m_modified = false;
 };
 

@@ -156,7 +156,7 @@ QString propertiesFilePath(const QString& programDir)
     return QDir(programDir).filePath(QStringLiteral("properties.txt"));
 }
 
-LoadResult loadProperties(const QString& path)
+LoadResult loadProperties(const QString& path, const PropertySink& sink)
 {
     // The kind of file is settled before it is opened: opening a named pipe would
     // wait until some other program writes to it.
@@ -176,10 +176,10 @@ LoadResult loadProperties(const QString& path)
     QFile device(path);
     if (!device.open(QIODevice::ReadOnly))
         throw readError(path, device.errorString());
-    return readProperties(device, path);
+    return readProperties(device, path, sink);
 }
 
-LoadResult readProperties(QIODevice& device, const QString& path)
+LoadResult readProperties(QIODevice& device, const QString& path, const PropertySink& sink)
 {
     QByteArray bytes;
     if (!device.isSequential())
@@ -191,7 +191,8 @@ LoadResult readProperties(QIODevice& device, const QString& path)
         if (got < 0) {
             // The whole lines read so far stay in the list, as they would had the
             // file been read line by line.
-            LoadResult partial = parsePropertyList(QByteArrayView(bytes).first(endOfLastLineEnd(bytes)));
+            LoadResult partial =
+                parsePropertyList(QByteArrayView(bytes).first(endOfLastLineEnd(bytes)), sink);
             partial.bytes = bytes;
             const QString message =
                 readError(path, device.errorString(), linesReadBeforeError(partial.lineCount())).message();
@@ -201,7 +202,7 @@ LoadResult readProperties(QIODevice& device, const QString& path)
             break;
         bytes.append(piece.constData(), got);
     }
-    LoadResult loaded = parsePropertyList(bytes);
+    LoadResult loaded = parsePropertyList(bytes, sink);
     loaded.bytes = std::move(bytes);
     return loaded;
 }

@@ -5,10 +5,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <exception>
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 
 class QIODevice;
@@ -36,9 +38,15 @@ QString propertiesFilePath(const QString& programDir);
 struct LoadResult {
     PropertyList properties;
     TextEncoding encoding = TextEncoding::Locale;
-    QByteArray bytes; // the bytes read: Save checks that the file still holds them
-    int lineCount() const { return static_cast<int>(properties.size()); }
+    QByteArray bytes;  // the bytes read: Save checks that the file still holds them
+    int sentLines = 0; // properties handed to a PropertySink instead of kept in the list
+    int lineCount() const { return static_cast<int>(properties.size()) + sentLines; }
 };
+
+// Receives the properties of a list one at a time as they are read: the texts of
+// a property's five fields, valid during the call. A reader given one keeps no
+// list of its own, so a long list is never held twice.
+using PropertySink = std::function<void(std::span<const QStringView, PropertyRow::kFieldCount> fields)>;
 
 // The bytes of a property list in an encoding.
 struct EncodedList {
@@ -68,10 +76,12 @@ private:
 // when the file cannot be opened, or PartialReadError when reading fails
 // part-way. Only an ordinary file is opened: a folder, a pipe, a socket or a
 // device is refused before anything could wait on it.
-LoadResult loadProperties(const QString& path);
+// With a sink, the properties go to it instead of into the result's list, the
+// whole lines before a failure included.
+LoadResult loadProperties(const QString& path, const PropertySink& sink = {});
 
 // The same from a device that is open for reading; path names the file in messages.
-LoadResult readProperties(QIODevice& device, const QString& path);
+LoadResult readProperties(QIODevice& device, const QString& path, const PropertySink& sink = {});
 
 // Makes the file that Save writes the new list to before it replaces the old one
 // (properties.txt.saving beside it). Tests replace it to make a write fail.

@@ -50,23 +50,29 @@ QString unencodableMessage(int row, int col, const QString& character, TextEncod
         .arg(where, column, character, encodingName(encoding));
 }
 
+// Calls f with each line of the bytes, as splitLines cuts them.
+template <typename F> void forEachLine(QByteArrayView bytes, F&& f)
+{
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype cr = bytes.indexOf('\r', start);
+        if (cr < 0) {
+            f(bytes.sliced(start));
+            break;
+        }
+        f(bytes.sliced(start, cr - start));
+        start = cr + 1;
+        if (start < bytes.size() && bytes[start] == '\n')
+            ++start;
+    }
+}
+
 } // namespace
 
 QList<QByteArrayView> splitLines(QByteArrayView bytes)
 {
     QList<QByteArrayView> lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype cr = bytes.indexOf('\r', start);
-        if (cr < 0) {
-            lines.append(bytes.sliced(start));
-            break;
-        }
-        lines.append(bytes.sliced(start, cr - start));
-        start = cr + 1;
-        if (start < bytes.size() && bytes[start] == '\n')
-            ++start;
-    }
+    forEachLine(bytes, [&](QByteArrayView line) { lines.append(line); });
     return lines;
 }
 
@@ -83,15 +89,15 @@ LoadResult parsePropertyList(QByteArrayView bytes)
     LoadResult result;
     result.encoding = detectEncoding(bytes);
     TextDecoder decoder(result.encoding);
-    const QList<QByteArrayView> lines = splitLines(bytes.sliced(byteOrderMark(result.encoding).size()));
-    result.properties.reserve(lines.size());
+    const QByteArrayView text = bytes.sliced(byteOrderMark(result.encoding).size());
+    result.properties.reserve(text.count('\r') + 1);
     // The tab is the same byte in every encoding the file may be in, and no other
     // character's bytes hold it: each field is decoded on its own, straight from
     // the file's bytes. A field with the bytes of the same field of the line
     // before (a rate, a term, an amount that repeat down the list) shares its text.
     std::array<QByteArrayView, PropertyRow::kFieldCount> previousBytes;
     std::array<QString, PropertyRow::kFieldCount> previousText;
-    for (const QByteArrayView line : lines) {
+    forEachLine(text, [&](QByteArrayView line) {
         PropertyRow& property = result.properties.emplace_back();
         qsizetype from = 0;
         for (std::size_t i = 0; i < property.fields.size(); ++i) {
@@ -109,17 +115,49 @@ LoadResult parsePropertyList(QByteArrayView bytes)
                 break;
             from = tab + 1;
         }
-    }
+    });
+    return result;
+}
+
+LoadResult parsePropertyList(QByteArrayView bytes, const PropertySink& sink)
+{
+    if (!sink)
+        return parsePropertyList(bytes);
+    LoadResult result;
+    result.encoding = detectEncoding(bytes);
+    TextDecoder decoder(result.encoding);
+    // Each line is decoded whole into one buffer used again for every line, and
+    // cut at its tabs there: the tab is the same byte in every encoding the file
+    // may be in, and no other character's bytes hold it.
+    QString buffer;
+    std::array<QStringView, PropertyRow::kFieldCount> fields;
+    forEachLine(bytes.sliced(byteOrderMark(result.encoding).size()), [&](QByteArrayView line) {
+        const QStringView text = decoder.decodeInto(buffer, line);
+        qsizetype from = 0;
+        for (QStringView& field : fields) {
+            if (from < 0) {
+                field = {};
+                continue;
+            }
+            const qsizetype tab = text.indexOf(u'\t', from);
+            field = text.sliced(from, (tab < 0 ? text.size() : tab) - from);
+            from = tab < 0 ? -1 : tab + 1;
+        }
+        sink(fields);
+        ++result.sentLines;
+    });
     return result;
 }
 
 PropertyRows rowsOf(const PropertyList& properties)
 {
-    return {properties.size(), [&properties](qsizetype index) {
-                const PropertyRow& property = properties[index];
+    return {properties.size(), [&properties](qsizetype from, qsizetype to, const PropertyRows::Each& each) {
                 PropertyFields fields;
-                std::copy(property.fields.cbegin(), property.fields.cend(), fields.begin());
-                return fields;
+                for (qsizetype index = from; index < to; ++index) {
+                    const PropertyRow& property = properties[index];
+                    std::copy(property.fields.cbegin(), property.fields.cend(), fields.begin());
+                    each(fields);
+                }
             }};
 }
 
@@ -240,12 +278,12 @@ void encodePiece(const PropertyRows& properties, TextEncoding encoding, qsizetyp
 {
     try {
         ListWriter writer(encoding, (to - from) * kBytesPerRowGuess);
-        for (qsizetype index = from; index < to; ++index) {
-            const PropertyFields fields = properties.fields(index);
+        qsizetype index = from;
+        properties.read(from, to, [&](const PropertyFields& fields) {
+            const int row = kFirstPropertyRow + static_cast<int>(index++);
             if (fields[0].isEmpty())
-                continue;
+                return;
             piece.anyRow = true;
-            const int row = kFirstPropertyRow + static_cast<int>(index);
             for (int col = InfoCol::Name; col <= InfoCol::Payment; ++col) {
                 writer.appendCell(row, col, fields[static_cast<std::size_t>(col - InfoCol::Name)]);
                 if (col < InfoCol::Payment) {
@@ -255,7 +293,7 @@ void encodePiece(const PropertyRows& properties, TextEncoding encoding, qsizetyp
                     writer.put('\n');
                 }
             }
-        }
+        });
         piece.beyondAscii = writer.beyondAscii();
         piece.bytes = writer.take();
     } catch (...) {

@@ -29,6 +29,9 @@ qsizetype endOfLastLineEnd(QByteArrayView bytes);
 // order. A line with fewer than five pieces leaves the last fields empty; pieces
 // after the fifth have no field and are dropped.
 LoadResult parsePropertyList(QByteArrayView bytes);
+// The same with the properties handed to sink one by one (LoadResult::sentLines
+// counts them) instead of kept in the result; with no sink, the same as above.
+LoadResult parsePropertyList(QByteArrayView bytes, const PropertySink& sink);
 
 // A character of the property list that the file's encoding cannot hold.
 class UnencodableTextError : public StorageError {
@@ -40,13 +43,16 @@ public:
 using PropertyFields = std::array<QStringView, PropertyRow::kFieldCount>;
 
 // A property list read where it is kept, without a copy of its texts: how many
-// properties it has, and the fields of each by its index, from 0. Save reads a long
-// list in pieces at once on several threads: fields is called from them at the
-// same time, each time for another index, and must only read. The texts must stay
-// as they are until the call that reads them returns.
+// properties it has, and a reader of a run of them. read(from, to, each) hands
+// each property from index `from` up to `to` (counted from 0), in order, to each;
+// the texts stay valid until each returns. Save reads a long list in runs at once
+// on several threads, so read is called from them at the same time, for runs of
+// their own, and must only read the list (whatever it keeps while it reads a run
+// belongs to that call).
 struct PropertyRows {
+    using Each = std::function<void(const PropertyFields& fields)>;
     qsizetype count = 0;
-    std::function<PropertyFields(qsizetype index)> fields;
+    std::function<void(qsizetype from, qsizetype to, const Each& each)> read;
 };
 
 // The properties of a list, read in place.

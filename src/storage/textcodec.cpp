@@ -92,6 +92,15 @@ QString TextDecoder::decode(QByteArrayView bytes, QStringView prefix)
     return text;
 }
 
+QStringView TextDecoder::decodeInto(QString& buffer, QByteArrayView bytes)
+{
+    const qsizetype needed = m_decoder.requiredSpace(bytes.size());
+    if (buffer.size() < needed)
+        buffer.resize(needed);
+    const QChar* end = m_decoder.appendToBuffer(buffer.data(), bytes);
+    return QStringView(buffer.constData(), end - buffer.constData());
+}
+
 TextEncoder::TextEncoder(TextEncoding encoding) : m_encoding(encoding), m_encoder(newEncoder(encoding)) {}
 
 std::optional<char16_t> amountStandIn(char16_t c)

@@ -40,6 +40,9 @@ public:
     explicit TextDecoder(TextEncoding encoding);
     // The prefix followed by the text of the bytes, in one allocation.
     QString decode(QByteArrayView bytes, QStringView prefix = {});
+    // The text of the bytes written into buffer, which grows as needed: no
+    // allocation once it is large enough. Valid until buffer next changes.
+    QStringView decodeInto(QString& buffer, QByteArrayView bytes);
 
 private:
     QStringDecoder m_decoder;

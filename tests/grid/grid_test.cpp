@@ -104,6 +104,16 @@ TEST_F(GridTest, CurrentCellReadsAndWritesOneCell)
     EXPECT_EQ(grid.col(), 3);
 }
 
+TEST_F(GridTest, ReadRowGivesTheTextsOfTheCells)
+{
+    addRows(2);
+    QStringView texts[3];
+    grid.readRow(2, 1, 3, texts);
+    EXPECT_EQ(texts[0], QStringLiteral("2"));
+    EXPECT_EQ(texts[1], QStringLiteral("a2"));
+    EXPECT_EQ(texts[2], QStringLiteral("b2"));
+}
+
 struct RangeCase {
     const char* name;
     std::function<void(Grid&)> call;
@@ -152,6 +162,16 @@ INSTANTIATE_TEST_SUITE_P(Calls, GridRangeTest,
                                            RangeCase{"textMatrix column",
                                                      [](Grid& g) {
                                                          (void)g.textMatrix(0, 7);
+                                                     }},
+                                           RangeCase{"readRow row",
+                                                     [](Grid& g) {
+                                                         QStringView texts[2];
+                                                         g.readRow(3, 0, 2, texts);
+                                                     }},
+                                           RangeCase{"readRow past the last column",
+                                                     [](Grid& g) {
+                                                         QStringView texts[2];
+                                                         g.readRow(1, 6, 2, texts);
                                                      }},
                                            RangeCase{"removeItem at rows()",
                                                      [](Grid& g) {

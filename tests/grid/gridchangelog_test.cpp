@@ -88,6 +88,30 @@ const ChangeCase kChanges[] = {
          write(g, 8, 2, QStringLiteral("last"));
          g.setRows(3);
      }},
+    {"CellRewrittenLongerAndShorterThenItsRowRemoved",
+     [](Grid& g) {
+         write(g, 3, 2, QStringLiteral("a text much longer than the one it replaces"));
+         write(g, 3, 4, QString());
+         write(g, 3, 2, QStringLiteral("9"));
+         g.removeItem(3);
+     }},
+    {"TextsBeyondAsciiAndOneLongerThanALengthUnit",
+     [](Grid& g) {
+         write(g, 2, 1, QStringLiteral("Caf\u00e9 \u2013 \u6771\u4eac \U0001F3E0"));
+         write(g, 4, 3, QString(70000, u'w'));
+         g.moveItem(4, 1);
+         write(g, 1, 5, QStringLiteral("\u00a0"));
+     }},
+    {"HundredsOfRowsAddedMovedAndTakenOut",
+     [](Grid& g) {
+         for (int i = 0; i < 1500; ++i)
+             g.addItem(QStringLiteral("\tn%1\t%1.50").arg(i));
+         for (int i = 0; i < 40; ++i)
+             g.moveItem(1 + i * 30, g.rows() - 1 - i);
+         write(g, 700, 2, QStringLiteral("written"));
+         g.removeItems(300, 900);
+         g.insertItem(5, QStringLiteral("\tback"));
+     }},
     {"EverythingRemovedAndRebuilt",
      [](Grid& g) {
          g.setRows(1);

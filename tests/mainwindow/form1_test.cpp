@@ -79,23 +79,34 @@ TEST(Form1Test, WindowHasItsCaptionIconAndFixedClientSize)
     EXPECT_TRUE(window.windowIcon().availableSizes().contains(QSize(32, 32)));
 }
 
-TEST(Form1Test, FocusMovesThroughTheControlsInTabOrder)
+// Tab takes the focus through the controls in their tab order and from the last
+// back to the first; Shift+Tab goes the other way.
+TEST(Form1Test, TabMovesTheFocusThroughTheControlsInTabOrder)
 {
     WindowFixture fixture(kThreeProperties);
-    const QStringList expected{QStringLiteral("grdInfo"),    QStringLiteral("cmdSave"),
-                               QStringLiteral("GrdResults"), QStringLiteral("cmdExpand"),
-                               QStringLiteral("cmdCalcPay"), QStringLiteral("cmdHelp"),
-                               QStringLiteral("grdTotals"),  QStringLiteral("cmdClear")};
-    QStringList order;
-    QWidget* widget = &fixture.info();
-    for (int i = 0; i < expected.size(); ++i) {
-        order << widget->objectName();
-        widget = widget->nextInFocusChain();
-        while (widget->focusPolicy() == Qt::NoFocus || !widget->parentWidget() ||
-               widget->parentWidget() != fixture.window.get())
-            widget = widget->nextInFocusChain();
-    }
-    EXPECT_EQ(order, expected);
+    showWindow(*fixture.window);
+    fixture.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.window.get()));
+    const QStringList expected{QStringLiteral("cmdSave"),   QStringLiteral("GrdResults"),
+                               QStringLiteral("cmdExpand"), QStringLiteral("cmdCalcPay"),
+                               QStringLiteral("cmdHelp"),   QStringLiteral("grdTotals"),
+                               QStringLiteral("cmdClear"),  QStringLiteral("grdInfo")};
+    const auto focusAfter = [](Qt::KeyboardModifiers modifiers, int presses) {
+        QStringList order;
+        for (int i = 0; i < presses; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus)
+                return order << QStringLiteral("(no focus)");
+            QTest::keyClick(focus, modifiers ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
+            order << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        return order;
+    };
+    fixture.info().setFocus();
+    EXPECT_EQ(focusAfter(Qt::NoModifier, 8), expected);
+    QStringList backwards(expected.rbegin() + 1, expected.rend());
+    backwards << QStringLiteral("grdInfo");
+    EXPECT_EQ(focusAfter(Qt::ShiftModifier, 8), backwards);
 }
 
 // The tooltip a hovered cell of a shown grid gives, as plain text; empty when none
@@ -282,9 +293,9 @@ TEST(Form1Test, AMissingFileLeavesTheHeaderRowAndSaysWhichFile)
     EXPECT_EQ(info->rows(), 1);
     EXPECT_EQ(info->row(), 0);
     EXPECT_EQ(info->col(), 5);
-    ASSERT_EQ(feedback.messages.size(), 1);
-    EXPECT_TRUE(feedback.messages.front().contains(dir.filePath(QStringLiteral("properties.txt"))))
-        << feedback.messages.front().toStdString();
+    EXPECT_EQ(feedback.messages,
+              QStringList{readFailurePrefix(dir.filePath(QStringLiteral("properties.txt"))) +
+                          QStringLiteral("No such file or directory.")});
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 
 #include "common/gridlayout.h"
 #include "grid/grid.h"
-#include "mainwindow/form1.h"
 #include "mainwindow/gridcommands.h"
 #include "support/testsupport.h"
 
@@ -16,7 +15,6 @@ namespace quillmere {
 namespace {
 
 using test::ProgramDir;
-using test::readFailurePrefix;
 using test::saveFailurePrefix;
 using test::WindowFixture;
 
@@ -62,20 +60,6 @@ TEST(PropertiesInWindow, FailedSaveIsReportedOnceAndChangesNothing)
     EXPECT_EQ(fixture.feedback.messages,
               QStringList{saveFailurePrefix(path) + QStringLiteral("The file is read-only. ") + kNotChanged});
     EXPECT_EQ(fixture.dir.readProperties(), kOldList);
-}
-
-TEST(PropertiesInWindow, MissingFileAtStartUpIsReportedAndAddsNoRow)
-{
-    const ProgramDir dir;
-    test::RecordingFeedback feedback;
-    Form1 window(dir.path(), feedback);
-    test::showWindow(window);
-    Grid& info = *window.findChild<Grid*>(QStringLiteral("grdInfo"));
-    EXPECT_EQ(feedback.messages, QStringList{readFailurePrefix(propertiesFilePath(dir.path())) +
-                                             QStringLiteral("No such file or directory.")});
-    EXPECT_EQ(info.rows(), 1);
-    EXPECT_EQ(info.row(), 0);
-    EXPECT_EQ(info.col(), InfoCol::Payment);
 }
 
 // The list lives beside the program, whatever folder it was started from.
