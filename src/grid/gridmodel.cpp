@@ -100,15 +100,16 @@ void GridModel::setCells(int row, int col, int width, std::span<const QString> t
     const int count = static_cast<int>(texts.size() / static_cast<std::size_t>(width));
     bool changed = false;
     for (int r = 0; r < count; ++r) {
-        for (int c = 0; c < width; ++c) {
-            const QString& text = texts[static_cast<std::size_t>(r) * width + c];
-            if (m_cells.cell(row + r, col + c) == text)
-                continue;
-            if (m_log)
-                m_log->noteCell(row + r, col + c, m_cells.cell(row + r, col + c).toString());
-            m_cells.setCell(row + r, col + c, text);
-            changed = true;
+        const auto rowTexts =
+            texts.subspan(static_cast<std::size_t>(r) * width, static_cast<std::size_t>(width));
+        if (m_log) {
+            for (int c = 0; c < width; ++c) {
+                const QStringView held = m_cells.cell(row + r, col + c);
+                if (held != rowTexts[static_cast<std::size_t>(c)])
+                    m_log->noteCell(row + r, col + c, held.toString());
+            }
         }
+        changed = m_cells.setCells(row + r, col, rowTexts) || changed;
     }
     if (changed)
         cellsChanged(row, col, row + count - 1, col + width - 1);
