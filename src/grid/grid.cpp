@@ -421,6 +421,16 @@ QRect Grid::selectedCells() const
     return {};
 }
 
+void Grid::readRow(int row, int firstCol, int count, QStringView* texts) const
+{
+    if (count <= 0)
+        return;
+    checkRow(row, "read");
+    checkCol(firstCol, "read");
+    checkCol(firstCol + count - 1, "read");
+    m_model->cells().readRow(row, firstCol, count, texts);
+}
+
 void Grid::keyPressEvent(QKeyEvent* event)
 {
     if (isCommandShortcut(*event)) {

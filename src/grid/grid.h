@@ -129,6 +129,10 @@ public:
     // are never part of a selection.
     QRect selectedCells() const;
 
+    // The texts of count cells of a row from firstCol on, as cellText reads them,
+    // for code that reads whole rows of a long list: the range is checked once.
+    void readRow(int row, int firstCol, int count, QStringView* texts) const;
+
 signals:
     // The current cell or the number of rows may have changed: sent when the program
     // or the user moved it.

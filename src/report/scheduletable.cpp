@@ -52,8 +52,7 @@ void ScheduleTexts::readRow(int row, QStringView* texts) const
         return;
     }
     const int gridRow = m_rows[static_cast<std::size_t>(row)];
-    for (int c = 0; c < kColumns; ++c)
-        texts[c] = m_results.cellText(gridRow, kFirstCol + c);
+    m_results.readRow(gridRow, kFirstCol, kColumns, texts);
 }
 
 QList<CsvColumn> scheduleCsvColumns()

@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillmere {
 
@@ -39,6 +44,30 @@ TextTable TextTable::copyOf(const TextRows& rows)
 
 namespace {
 
+// Copies n characters: a cell's text is short, and two copies of a fixed size
+// that overlap in the middle cost less than a call.
+template <typename Char> Q_ALWAYS_INLINE Char* copyChars(Char* to, const Char* from, qsizetype n)
+{
+    constexpr qsizetype kBlock = 16 / sizeof(Char);
+    if (n > 4 * kBlock) {
+        std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(Char));
+    } else if (n >= kBlock) {
+        for (qsizetype i = 0; i + kBlock < n; i += kBlock)
+            std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + n - kBlock, from + n - kBlock, 16);
+    } else if (n * sizeof(Char) >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8 / sizeof(Char), from + n - 8 / sizeof(Char), 8);
+    } else if (n * sizeof(Char) >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4 / sizeof(Char), from + n - 4 / sizeof(Char), 4);
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            to[i] = from[i];
+    }
+    return to + n;
+}
+
 // Writes into a QString or QByteArray that grows as it fills: room is made once
 // a row, and the rest writes without checks.
 template <typename Text, typename Char> class Writer {
@@ -56,7 +85,7 @@ public:
     }
     void put(Char c) { *m_to++ = c; }
     template <std::size_t N> void put(const Char (&text)[N]) { m_to = std::copy(text, text + N - 1, m_to); }
-    void put(const Char* text, qsizetype size) { m_to = std::copy(text, text + size, m_to); }
+    void put(const Char* text, qsizetype size) { m_to = copyChars(m_to, text, size); }
     Char* to() { return m_to; }
     void setTo(Char* to) { m_to = to; }
     Text take()
@@ -87,24 +116,58 @@ const char16_t* utf16(QStringView text)
     return text.utf16();
 }
 
-// Whether the text holds a character that a row of text/plain or an HTML cell
-// writes otherwise: a tab, CR, LF, <, >, & or ". Written without a branch a
-// character so that the compiler checks several at once.
+// The characters a row of text/plain or an HTML cell writes otherwise: a tab,
+// CR, LF, <, >, & and ".
+constexpr std::uint64_t kSheetSpecial = (std::uint64_t{1} << u'\t') | (std::uint64_t{1} << u'\r') |
+                                        (std::uint64_t{1} << u'\n') | (std::uint64_t{1} << u'<') |
+                                        (std::uint64_t{1} << u'>') | (std::uint64_t{1} << u'&') |
+                                        (std::uint64_t{1} << u'"');
+
+#if defined(__SSE2__)
+// Whether any of the eight characters at is one of them.
+bool anySheetSpecial8(const char16_t* at)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i m = _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\t'));
+    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\r')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\n')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'>')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')));
+    return _mm_movemask_epi8(m) != 0;
+}
+#endif
+
 bool anySheetSpecial(QStringView text)
 {
-    const char16_t* chars = utf16(text);
-    unsigned any = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t* chars = text.utf16();
+    const qsizetype n = text.size();
+#if defined(__SSE2__)
+    // Eight at a time, the last eight overlapping the ones before.
+    if (n >= 8) {
+        for (qsizetype i = 0; i + 8 < n; i += 8) {
+            if (anySheetSpecial8(chars + i))
+                return true;
+        }
+        return anySheetSpecial8(chars + n - 8);
+    }
+#endif
+    std::uint64_t any = 0;
+    for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = chars[i];
-        any |= static_cast<unsigned>(u == u'\t') | static_cast<unsigned>(u == u'\r') |
-               static_cast<unsigned>(u == u'\n') | static_cast<unsigned>(u == u'<') |
-               static_cast<unsigned>(u == u'>') | static_cast<unsigned>(u == u'&') |
-               static_cast<unsigned>(u == u'"');
+        any |= u < 64 ? (kSheetSpecial >> u) & 1 : 0;
     }
     return any != 0;
 }
 
-void writeSpecial(TextWriter& plain, TextWriter& html, QStringView text)
+template <std::size_t N> Q_ALWAYS_INLINE char16_t* put(char16_t* to, const char16_t (&text)[N])
+{
+    return std::copy(text, text + N - 1, to);
+}
+
+// A text with a tab, a line end or a character HTML escapes.
+void writeSpecial(char16_t*& plain, char16_t*& html, QStringView text)
 {
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
@@ -112,28 +175,28 @@ void writeSpecial(TextWriter& plain, TextWriter& html, QStringView text)
         case u'\t':
         case u'\r':
         case u'\n':
-            plain.put(u' ');
-            html.put(u' ');
+            *plain++ = u' ';
+            *html++ = u' ';
             break;
         case u'<':
-            plain.put(u);
-            html.put(u"&lt;");
+            *plain++ = u;
+            html = put(html, u"&lt;");
             break;
         case u'>':
-            plain.put(u);
-            html.put(u"&gt;");
+            *plain++ = u;
+            html = put(html, u"&gt;");
             break;
         case u'&':
-            plain.put(u);
-            html.put(u"&amp;");
+            *plain++ = u;
+            html = put(html, u"&amp;");
             break;
         case u'"':
-            plain.put(u);
-            html.put(u"&quot;");
+            *plain++ = u;
+            html = put(html, u"&quot;");
             break;
         default:
-            plain.put(u);
-            html.put(u);
+            *plain++ = u;
+            *html++ = u;
         }
     }
 }
@@ -170,29 +233,25 @@ SheetTexts toSheetTexts(const TextRows& table, int headerRows)
         plain.reserve(n + columns + 1);
         html.reserve(n * 6 + static_cast<qsizetype>(columns) * 9 + 10);
         const bool header = r < headerRows;
-        html.put(u"<tr>");
+        char16_t* p = plain.to();
+        char16_t* h = put(html.to(), u"<tr>");
         for (int c = 0; c < columns; ++c) {
             const QStringView text = row[static_cast<std::size_t>(c)];
             if (c > 0)
-                plain.put(u'\t');
-            if (header)
-                html.put(u"<th>");
-            else
-                html.put(u"<td>");
+                *p++ = u'\t';
+            h = header ? put(h, u"<th>") : put(h, u"<td>");
             if (!anySheetSpecial(text)) {
-                plain.put(utf16(text), text.size());
-                html.put(utf16(text), text.size());
+                p = copyChars(p, utf16(text), text.size());
+                h = copyChars(h, utf16(text), text.size());
             } else {
-                writeSpecial(plain, html, text);
+                writeSpecial(p, h, text);
             }
-            if (header)
-                html.put(u"</th>");
-            else
-                html.put(u"</td>");
+            h = header ? put(h, u"</th>") : put(h, u"</td>");
         }
-        plain.put(u'\r');
-        plain.put(u'\n');
-        html.put(u"</tr>\n");
+        *p++ = u'\r';
+        *p++ = u'\n';
+        plain.setTo(p);
+        html.setTo(put(h, u"</tr>\n"));
     }
     html.reserve(23);
     html.put(u"</table></body></html>\n");
@@ -229,39 +288,41 @@ bool matchesAt(QStringView text, qsizetype i, const QString& sign)
     return !sign.isEmpty() && text.sliced(i).startsWith(sign);
 }
 
-// Writes the plain form at to and returns the end, or nullptr when the text does
-// not have that form. to has room for shown.size() + 1 bytes.
-// The same for signs of one character each, as most locales have.
-char* writeFormattedAmountShort(char* to, const char16_t* shown, qsizetype size, char16_t minus,
-                                char16_t group, char16_t point)
+bool isDigit(char16_t c)
 {
-    qsizetype i = 0;
-    if (size > 0 && shown[0] == minus) {
-        *to++ = '-';
-        i = 1;
+    return static_cast<unsigned>(c - u'0') < 10;
+}
+
+// Writes the plain form at to and returns the end, or nullptr when the text does
+// not have that form; to has room for size + 1 bytes. For signs of one character
+// each, as most locales have: an optional minus, digits with group separators
+// (the first a digit), the point and two decimals. The digits are copied without
+// a branch a character: a separator is written and then written over.
+Q_ALWAYS_INLINE char* writeFormattedAmountShort(char* to, const char16_t* shown, qsizetype size,
+                                                char16_t minus, char16_t group, char16_t point)
+{
+    const qsizetype negative = size > 0 && shown[0] == minus ? 1 : 0;
+    const qsizetype decimals = size - 2;
+    if (decimals - 1 <= negative || point == group || !isDigit(shown[negative]) ||
+        shown[decimals - 1] != point || !isDigit(shown[decimals]) || !isDigit(shown[decimals + 1])) {
+        return nullptr;
     }
-    const qsizetype first = i;
-    while (i < size) {
+    *to = '-';
+    to += negative;
+    unsigned stray = 0;
+    for (qsizetype i = negative; i < decimals - 1; ++i) {
         const char16_t c = shown[i];
-        if (c >= u'0' && c <= u'9') {
-            *to++ = static_cast<char>(c);
-            ++i;
-        } else if (c == group && i > first) {
-            ++i;
-        } else {
-            break;
-        }
+        const bool digit = isDigit(c);
+        *to = static_cast<char>(c);
+        to += digit;
+        stray |= static_cast<unsigned>(!digit && c != group);
     }
-    if (i == first || i + 3 != size || shown[i] != point)
+    if (stray != 0)
         return nullptr;
-    const char16_t d1 = shown[i + 1];
-    const char16_t d2 = shown[i + 2];
-    if (d1 < u'0' || d1 > u'9' || d2 < u'0' || d2 > u'9')
-        return nullptr;
-    *to++ = '.';
-    *to++ = static_cast<char>(d1);
-    *to++ = static_cast<char>(d2);
-    return to;
+    to[0] = '.';
+    to[1] = static_cast<char>(shown[decimals]);
+    to[2] = static_cast<char>(shown[decimals + 1]);
+    return to + 3;
 }
 
 char* writeFormattedAmount(char* to, QStringView shown, const LocaleSigns& signs)
@@ -385,7 +446,7 @@ QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
     const LocaleSigns signs;
     const int rows = table.rows();
     const int cols = table.columns();
-    std::vector<bool> amount(static_cast<std::size_t>(cols), false);
+    std::vector<char> amount(static_cast<std::size_t>(cols), false);
     for (int c = 0; c < cols && c < columns.size(); ++c)
         amount[static_cast<std::size_t>(c)] = columns[c] == CsvColumn::Amount;
     const bool shortSigns = signs.minus.size() == 1 && signs.group.size() == 1 && signs.point.size() == 1;
