@@ -11,6 +11,7 @@
 #include "common/error.h"
 #include "fuzzsupport.h"
 #include "storage/propertiesfile.h"
+#include "storage/propertiesformat.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeAll(original, reinterpret_cast<const char*>(data), size);
     const LoadResult read = load(original);
     const PropertyList& rows = read.properties;
+
+    // The start-up route, each property handed over as it is read, reads the same.
+    PropertyList sent;
+    const LoadResult streamed =
+        parsePropertyList(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+                          [&](std::span<const QStringView, PropertyRow::kFieldCount> fields) {
+                              PropertyRow& row = sent.emplace_back();
+                              for (std::size_t i = 0; i < fields.size(); ++i)
+                                  row.fields[i] = fields[i].toString();
+                          });
+    check(streamed.encoding == read.encoding && streamed.lineCount() == read.lineCount() &&
+              streamed.properties.isEmpty() && sent == rows,
+          QStringLiteral("reading property by property gives other rows: %1, not %2")
+              .arg(describe(sent), describe(rows)));
 
     save(rows, saved, read.encoding);
     const QByteArray savedBytes = readAll(saved);
