@@ -57,12 +57,17 @@ PropertyList propertyList(const Grid& info)
 
 PropertyRows rowsOf(const Grid& info)
 {
-    return {std::max(info.rows() - kFirstPropertyRow, 0), [&info](qsizetype index) {
-                const int r = kFirstPropertyRow + static_cast<int>(index);
+    return {std::max(info.rows() - kFirstPropertyRow, 0),
+            [&info](qsizetype from, qsizetype to, const PropertyRows::Each& each) {
+                // Each run reads a copy of its own, which shares the grid's texts: the
+                // rows keep the place of the last row read, which no other run may touch.
+                const CellRows cells = info.cells();
                 PropertyFields fields;
-                for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c)
-                    fields[static_cast<std::size_t>(c - InfoCol::Name)] = info.cellText(r, c);
-                return fields;
+                for (qsizetype index = from; index < to; ++index) {
+                    cells.readRow(kFirstPropertyRow + static_cast<int>(index), InfoCol::Name,
+                                  PropertyRow::kFieldCount, fields.data());
+                    each(fields);
+                }
             }};
 }
 

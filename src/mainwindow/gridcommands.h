@@ -36,7 +36,9 @@ LoadResult loadPropertiesInto(Grid& info, const QString& path);
 // The property list as grdInfo holds it now: one property for each row under the
 // header row, its fields taken from columns 1 to 5.
 PropertyList propertyList(const Grid& info);
-// The same read in place, without a copy of its texts: valid until the grid next changes.
+// The same read in place, without a copy of its texts: valid until the grid next
+// changes. Its rows may be read from several threads at once while the grid does
+// not change.
 PropertyRows rowsOf(const Grid& info);
 
 // The first property row of grdInfo; throws GridRangeError when the list has none.

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <future>
 #include <utility>
 
 namespace quillmere {
@@ -82,9 +83,20 @@ bool PropertiesDocument::save()
     try {
         // A link that leads nowhere is refused before anything is asked.
         const QString target = resolveSaveTarget(m_path);
-        if (!confirmReplace(concernBeforeSave(target, m_known)))
-            return false;
-        EncodedList written = savePropertyRows(rowsOf(m_info), m_path, m_encoding);
+        // The file on disk is compared with the one last read or written while the
+        // list is encoded (on this thread when no other can be started); nothing is
+        // written before the answer is known.
+        std::future<SaveConcern> concern = std::async(std::launch::async | std::launch::deferred,
+                                                      [&] { return concernBeforeSave(target, m_known); });
+        PreparedList prepared = prepareSave(rowsOf(m_info), m_encoding);
+        if (const SaveConcern found = concern.get(); found != SaveConcern::None) {
+            if (!confirmReplace(found))
+                return false;
+            // The window's events ran while the question was open: the list is
+            // encoded again as it is now.
+            prepared = prepareSave(rowsOf(m_info), m_encoding);
+        }
+        EncodedList written = saveEncodedList(std::move(prepared), m_path);
         m_encoding = written.encoding;
         m_known = KnownFile::whole(std::move(written.bytes));
         // The saved list is now the one in the grid (a copy that shares its

@@ -216,6 +216,20 @@ EncodedList saveProperties(const PropertyList& properties, const QString& path, 
 EncodedList savePropertyRows(const PropertyRows& properties, const QString& path, TextEncoding encoding,
                              const SaveFileFactory& openFile)
 {
+    return saveEncodedList(prepareSave(properties, encoding), path, openFile);
+}
+
+PreparedList prepareSave(const PropertyRows& properties, TextEncoding encoding)
+{
+    try {
+        return {encodeForSave(properties, encoding), {}};
+    } catch (...) {
+        return {{}, std::current_exception()};
+    }
+}
+
+EncodedList saveEncodedList(PreparedList list, const QString& path, const SaveFileFactory& openFile)
+{
     // A link is followed to the file it leads to, which is the one replaced.
     const QString realPath = resolveSaveTarget(path);
     const QFileInfo target(realPath);
@@ -225,12 +239,14 @@ EncodedList savePropertyRows(const PropertyRows& properties, const QString& path
     if (const QString refusal = writeRefusal(realPath); existed && !refusal.isEmpty())
         throw saveError(path, refusal, existed);
 
-    EncodedList encoded;
-    try {
-        encoded = encodeForSave(properties, encoding);
-    } catch (const UnencodableTextError& error) {
-        throw saveError(path, error.message(), existed);
+    if (list.failure) {
+        try {
+            std::rethrow_exception(list.failure);
+        } catch (const UnencodableTextError& error) {
+            throw saveError(path, error.message(), existed);
+        }
     }
+    EncodedList encoded = std::move(list.encoded);
 
     const QString tempPath = savingFilePath(realPath);
     // A file with other names is rewritten in place, so that every name holds the

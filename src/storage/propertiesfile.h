@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -102,5 +103,18 @@ EncodedList saveProperties(const PropertyList& properties, const QString& path, 
 // The same for a list read where it is kept.
 EncodedList savePropertyRows(const PropertyRows& properties, const QString& path, TextEncoding encoding,
                              const SaveFileFactory& openFile = {});
+
+// A list encoded for Save before it is written (encodeForSave), or what stopped
+// its encoding, such as a character that the encoding cannot hold.
+struct PreparedList {
+    EncodedList encoded;
+    std::exception_ptr failure;
+};
+PreparedList prepareSave(const PropertyRows& properties, TextEncoding encoding);
+
+// Save of a list prepared before: the same checks, refusals and messages as
+// saveProperties, in the same order (a failure of the encoding is told where
+// saveProperties would have met it), then the same write.
+EncodedList saveEncodedList(PreparedList list, const QString& path, const SaveFileFactory& openFile = {});
 
 } // namespace quillmere

@@ -5,9 +5,15 @@
 #include "storage/textcodec.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
+#include <barrier>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace quillmere {
 
@@ -127,15 +133,19 @@ LoadResult parsePropertyList(QByteArrayView bytes, const PropertySink& sink)
     std::array<QStringView, PropertyRow::kFieldCount> fields;
     forEachLine(bytes.sliced(byteOrderMark(result.encoding).size()), [&](QByteArrayView line) {
         const QStringView text = decoder.decodeInto(buffer, line);
-        qsizetype from = 0;
+        // Fields are short: a plain scan for the tab beats a search call per field.
+        const char16_t* at = text.utf16();
+        const char16_t* const end = at + text.size();
+        bool more = true; // a piece follows: the line's start, or a tab
         for (QStringView& field : fields) {
-            if (from < 0) {
+            if (!more) {
                 field = {};
                 continue;
             }
-            const qsizetype tab = text.indexOf(u'\t', from);
-            field = text.sliced(from, (tab < 0 ? text.size() : tab) - from);
-            from = tab < 0 ? -1 : tab + 1;
+            const char16_t* tab = std::find(at, end, u'\t');
+            field = QStringView(at, tab - at);
+            more = tab != end;
+            at = more ? tab + 1 : end;
         }
         sink(fields);
         ++result.sentLines;
@@ -145,11 +155,13 @@ LoadResult parsePropertyList(QByteArrayView bytes, const PropertySink& sink)
 
 PropertyRows rowsOf(const PropertyList& properties)
 {
-    return {properties.size(), [&properties](qsizetype index) {
-                const PropertyRow& property = properties[index];
+    return {properties.size(), [&properties](qsizetype from, qsizetype to, const PropertyRows::Each& each) {
                 PropertyFields fields;
-                std::copy(property.fields.cbegin(), property.fields.cend(), fields.begin());
-                return fields;
+                for (qsizetype index = from; index < to; ++index) {
+                    const PropertyRow& property = properties[index];
+                    std::copy(property.fields.cbegin(), property.fields.cend(), fields.begin());
+                    each(fields);
+                }
             }};
 }
 
@@ -257,31 +269,131 @@ private:
 // Room for a list whose rows are of the usual length; a longer one grows the buffer.
 constexpr qsizetype kBytesPerRowGuess = 64;
 
+// The bytes of the properties from index `from` up to `to`, or why they cannot be written.
+struct Piece {
+    QByteArray bytes;
+    bool anyRow = false;
+    bool beyondAscii = false;
+    std::exception_ptr failure;
+};
+
+void encodePiece(const PropertyRows& properties, TextEncoding encoding, qsizetype from, qsizetype to,
+                 Piece& piece) noexcept
+{
+    try {
+        ListWriter writer(encoding, (to - from) * kBytesPerRowGuess);
+        qsizetype index = from;
+        properties.read(from, to, [&](const PropertyFields& fields) {
+            const int row = kFirstPropertyRow + static_cast<int>(index++);
+            if (fields[0].isEmpty())
+                return;
+            piece.anyRow = true;
+            for (int col = InfoCol::Name; col <= InfoCol::Payment; ++col) {
+                writer.appendCell(row, col, fields[static_cast<std::size_t>(col - InfoCol::Name)]);
+                if (col < InfoCol::Payment) {
+                    writer.put('\t');
+                } else {
+                    writer.put('\r');
+                    writer.put('\n');
+                }
+            }
+        });
+        piece.beyondAscii = writer.beyondAscii();
+        piece.bytes = writer.take();
+    } catch (...) {
+        piece.failure = std::current_exception();
+    }
+}
+
+// A long list is written in pieces of at least this many rows, at once on as many
+// threads as the processor runs (at most kMostPieces), and the pieces joined.
+constexpr qsizetype kRowsPerPiece = 8192;
+constexpr qsizetype kMostPieces = 8;
+
 QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, bool& beyondAscii)
 {
+    const qsizetype count = properties.count;
+    const qsizetype pieceCount = std::clamp<qsizetype>(
+        std::min<qsizetype>(count / kRowsPerPiece, QThread::idealThreadCount()), 1, kMostPieces);
+    std::vector<Piece> pieces(static_cast<std::size_t>(pieceCount));
     const QByteArrayView bom = byteOrderMark(encoding);
-    ListWriter writer(encoding, bom.size() + properties.count * kBytesPerRowGuess);
-    writer.append(bom);
-    bool anyRow = false;
-    for (qsizetype index = 0; index < properties.count; ++index) {
-        const PropertyFields fields = properties.fields(index);
-        if (fields[0].isEmpty())
-            continue;
-        anyRow = true;
-        const int row = kFirstPropertyRow + static_cast<int>(index);
-        for (int col = InfoCol::Name; col <= InfoCol::Payment; ++col) {
-            writer.appendCell(row, col, fields[static_cast<std::size_t>(col - InfoCol::Name)]);
-            if (col < InfoCol::Payment) {
-                writer.put('\t');
-            } else {
-                writer.put('\r');
-                writer.put('\n');
+
+    // Once every piece is written, on the thread that finished last: where each
+    // piece goes in the bytes, which are made at their whole size at once.
+    QByteArray bytes;
+    char* joined = nullptr;
+    std::vector<qsizetype> offsets(pieces.size());
+    std::exception_ptr joinFailure;
+    const auto placePieces = [&]() noexcept {
+        qsizetype size = bom.size();
+        bool anyRow = false;
+        for (std::size_t p = 0; p < pieces.size(); ++p) {
+            if (pieces[p].failure)
+                return;
+            anyRow = anyRow || pieces[p].anyRow;
+            offsets[p] = size;
+            size += pieces[p].bytes.size();
+        }
+        // A list without a row to write leaves a file of zero length, byte order mark or not.
+        if (!anyRow)
+            return;
+        try {
+            bytes = QByteArray(size, Qt::Uninitialized);
+            joined = bytes.data();
+            std::copy(bom.begin(), bom.end(), joined);
+        } catch (...) {
+            joinFailure = std::current_exception();
+        }
+    };
+    std::barrier written(static_cast<std::ptrdiff_t>(pieceCount), placePieces);
+    const auto encodeAt = [&](qsizetype p) {
+        encodePiece(properties, encoding, count * p / pieceCount, count * (p + 1) / pieceCount,
+                    pieces[static_cast<std::size_t>(p)]);
+    };
+    const auto copyAt = [&](qsizetype p) {
+        Piece& piece = pieces[static_cast<std::size_t>(p)];
+        if (joined)
+            std::copy(piece.bytes.cbegin(), piece.bytes.cend(),
+                      joined + offsets[static_cast<std::size_t>(p)]);
+        piece.bytes = QByteArray();
+    };
+    {
+        // Each piece but the first on a thread of its own; a piece that gets no thread
+        // is written here, before the first.
+        std::vector<std::jthread> helpers;
+        std::vector<qsizetype> here;
+        for (qsizetype p = 1; p < pieceCount; ++p) {
+            try {
+                helpers.emplace_back([&, p] {
+                    encodeAt(p);
+                    written.arrive_and_wait();
+                    copyAt(p);
+                });
+            } catch (const std::system_error&) {
+                here.push_back(p);
             }
         }
+        for (const qsizetype p : here) {
+            encodeAt(p);
+            (void)written.arrive();
+        }
+        encodeAt(0);
+        written.arrive_and_wait();
+        for (const qsizetype p : here)
+            copyAt(p);
+        copyAt(0);
+    } // the helpers are joined here
+
+    // The first row that cannot be written is the first refused in its piece.
+    beyondAscii = false;
+    for (const Piece& piece : pieces) {
+        if (piece.failure)
+            std::rethrow_exception(piece.failure);
+        beyondAscii = beyondAscii || piece.beyondAscii;
     }
-    beyondAscii = writer.beyondAscii();
-    // A list without a row to write leaves a file of zero length, byte order mark or not.
-    return anyRow ? writer.take() : QByteArray();
+    if (joinFailure)
+        std::rethrow_exception(joinFailure);
+    return bytes;
 }
 
 } // namespace

@@ -43,11 +43,16 @@ public:
 using PropertyFields = std::array<QStringView, PropertyRow::kFieldCount>;
 
 // A property list read where it is kept, without a copy of its texts: how many
-// properties it has, and the fields of each by its index, from 0. Save reads each
-// property once, in order, and is done with its texts before it returns.
+// properties it has, and a reader of a run of them. read(from, to, each) hands
+// each property from index `from` up to `to` (counted from 0), in order, to each;
+// the texts stay valid until each returns. Save reads a long list in runs at once
+// on several threads, so read is called from them at the same time, for runs of
+// their own, and must only read the list (whatever it keeps while it reads a run
+// belongs to that call).
 struct PropertyRows {
+    using Each = std::function<void(const PropertyFields& fields)>;
     qsizetype count = 0;
-    std::function<PropertyFields(qsizetype index)> fields;
+    std::function<void(qsizetype from, qsizetype to, const Each& each)> read;
 };
 
 // The properties of a list, read in place.

@@ -316,7 +316,19 @@ TEST_F(GridTest, ColumnWidthsAreTwipsAtFifteenToAPixel)
     EXPECT_NEAR(grid.colWidth(3), grid.horizontalHeader()->sectionSize(2) * 15, 7);
     grid.setCols(8); // widths survive a change of the column count
     EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 83);
-    EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+
+    // The user cannot drag a column's edge in the header to change its width, nor
+    // double-click it to fit the contents.
+    grid.show();
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint edge(header->sectionViewportPosition(1) - 1, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+    for (int dx = 5; dx <= 60; dx += 5)
+        QTest::mouseMove(header->viewport(), edge + QPoint(dx, 0));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(60, 0));
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, edge);
+    EXPECT_EQ(header->sectionSize(0), 83);
+    EXPECT_EQ(grid.colWidth(1), 1250);
 }
 
 TEST_F(GridTest, TypingGoesToTheHandlerOneCharacterAtATime)

@@ -256,5 +256,43 @@ TEST(SavedBytes, LongRowsAndLongListsAreWrittenWhole)
     }
 }
 
+// A list long enough to be written in pieces at once: the pieces join into the
+// same bytes, and of two characters that cannot be written, in different pieces,
+// the one in the earlier row is named.
+TEST(SavedBytes, AListWrittenInPiecesIsOneList)
+{
+    std::mt19937 random(1218u);
+    PropertyList list;
+    while (list.size() < 60000)
+        list += randomList(random);
+    for (PropertyRow& property : list) {
+        for (QString& field : property.fields) {
+            // Texts Windows-1252 can hold, so that every piece is written.
+            field.removeIf([](QChar c) {
+                const char16_t u = c.unicode();
+                return u == 0x0080 || u == 0x009F || u == 0x0141 || u == 0x65E5 || u == 0xFEFF ||
+                       c.isSurrogate();
+            });
+        }
+    }
+    for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Windows1252}) {
+        const Encoded expected = plainEncode(list, encoding);
+        ASSERT_FALSE(expected.refusal);
+        EXPECT_EQ(encodePropertyList(list, encoding), expected.bytes);
+    }
+
+    list[50000].field(InfoCol::Name) = QStringLiteral("Flat \u0141");
+    list[30000].field(InfoCol::Years) = QStringLiteral("\u65E5");
+    list[30000].field(InfoCol::Name) = QStringLiteral("Flat");
+    try {
+        encodePropertyList(list, TextEncoding::Windows1252);
+        FAIL() << "nothing refused";
+    } catch (const UnencodableTextError& error) {
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("Row 30001, column \u201c%1\u201d").arg(infoColumnHeader(InfoCol::Years))))
+            << error.message().toStdString();
+    }
+}
+
 } // namespace
 } // namespace quillmere
