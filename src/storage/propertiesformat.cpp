@@ -176,12 +176,6 @@ public:
     {
     }
 
-    void append(QByteArrayView bytes)
-    {
-        char* const out = room(bytes.size());
-        m_out = std::copy(bytes.begin(), bytes.end(), out);
-    }
-
     // Writes the cell and leaves room for the two bytes at most (a tab, CR LF) that
     // follow it, which the caller writes through put().
     void appendCell(int row, int col, QStringView text)
