@@ -372,7 +372,6 @@ QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, boo
         if (joined)
             std::copy(piece.bytes.cbegin(), piece.bytes.cend(),
                       joined + offsets[static_cast<std::size_t>(p)]);
-        piece.bytes = QByteArray();
     };
     {
         // Each piece but the first on a thread of its own; a piece that gets no thread
