@@ -237,8 +237,7 @@ void loadBigList(benchmark::State& state)
         std::string failure;
         const auto start = Clock::now();
         try {
-            loaded = loadProperties(path);
-            appendProperties(*grid, std::move(loaded.properties));
+            loaded = loadPropertiesInto(*grid, path); // as the window reads it at start-up
         } catch (const std::exception& error) {
             failure = error.what();
         }

@@ -10,11 +10,7 @@ namespace quillmere {
 
 namespace {
 
-// A row's record: its cells' lengths, one UTF-16 unit each, then their texts one
-// after the other. A row with a cell longer than 65,535 characters is a wide
-// record, each length two units (low, high).
-constexpr std::uint32_t kWide = 0x80000000u;
-constexpr std::size_t kMaxText = kWide; // a record starts below this in its piece
+constexpr std::size_t kMaxText = 0x80000000u; // a record starts below this in its piece
 constexpr int kPieceRows = 512;
 
 std::size_t headerSize(bool wide, int cols)
@@ -22,43 +18,27 @@ std::size_t headerSize(bool wide, int cols)
     return static_cast<std::size_t>(cols) * (wide ? 2 : 1);
 }
 
-std::size_t lengthAt(const char16_t* header, bool wide, int col)
-{
-    if (!wide)
-        return header[col];
-    return static_cast<std::size_t>(header[2 * col]) | static_cast<std::size_t>(header[2 * col + 1]) << 16;
-}
-
 } // namespace
 
 struct CellRows::Piece : QSharedData {
     std::vector<char16_t> text;      // the rows' records; some may be ones no row uses any more
-    std::vector<std::uint32_t> rows; // each row's record: where it starts in text, kWide if wide
+    std::vector<std::uint32_t> rows; // each row's record: where it starts in text, kWideRecord if wide
     std::size_t unused = 0;          // units of text that no row uses
 
     int count() const { return static_cast<int>(rows.size()); }
 
-    const char16_t* record(std::uint32_t entry) const { return text.data() + (entry & ~kWide); }
+    const char16_t* record(std::uint32_t entry) const { return text.data() + (entry & ~kWideRecord); }
 
     QStringView cell(int row, int cols, int col) const
     {
-        const std::uint32_t entry = rows[static_cast<std::size_t>(row)];
-        const bool wide = entry & kWide;
-        const char16_t* header = record(entry);
-        std::size_t start = headerSize(wide, cols);
-        for (int c = 0; c < col; ++c)
-            start += lengthAt(header, wide, c);
-        return QStringView(header + start, static_cast<qsizetype>(lengthAt(header, wide, col)));
+        return cellOf(text.data(), rows[static_cast<std::size_t>(row)], cols, col);
     }
 
     std::size_t recordSize(std::uint32_t entry, int cols) const
     {
-        const bool wide = entry & kWide;
+        const bool wide = entry & kWideRecord;
         const char16_t* header = record(entry);
-        std::size_t size = headerSize(wide, cols);
-        for (int c = 0; c < cols; ++c)
-            size += lengthAt(header, wide, c);
-        return size;
+        return headerSize(wide, cols) + (cols > 0 ? endAt(header, wide, cols - 1) : 0);
     }
 
     // Appends a record of the texts (the columns after the last text empty) and
@@ -67,11 +47,9 @@ struct CellRows::Piece : QSharedData {
     {
         const std::size_t given = std::min(texts.size(), static_cast<std::size_t>(cols));
         std::size_t chars = 0;
-        bool wide = false;
-        for (std::size_t c = 0; c < given; ++c) {
+        for (std::size_t c = 0; c < given; ++c)
             chars += static_cast<std::size_t>(texts[c].size());
-            wide = wide || texts[c].size() > 0xFFFF;
-        }
+        const bool wide = chars > 0xFFFF;
         const std::size_t header = headerSize(wide, cols);
         const std::size_t start = text.size();
         const std::size_t end = start + header + chars;
@@ -87,23 +65,23 @@ struct CellRows::Piece : QSharedData {
             out = &grown;
         }
         out->resize(end);
-        char16_t* lengths = out->data() + start;
-        char16_t* chars16 = lengths + header;
+        char16_t* ends = out->data() + start;
+        char16_t* const first = ends + header;
+        char16_t* chars16 = first;
         for (int c = 0; c < cols; ++c) {
-            const std::size_t n =
-                static_cast<std::size_t>(c) < given ? static_cast<std::size_t>(texts[c].size()) : 0;
+            if (static_cast<std::size_t>(c) < given && !texts[c].isEmpty())
+                chars16 = std::copy_n(texts[c].utf16(), texts[c].size(), chars16);
+            const auto end = static_cast<std::size_t>(chars16 - first);
             if (wide) {
-                lengths[2 * c] = static_cast<char16_t>(n & 0xFFFF);
-                lengths[2 * c + 1] = static_cast<char16_t>(n >> 16);
+                ends[2 * c] = static_cast<char16_t>(end & 0xFFFF);
+                ends[2 * c + 1] = static_cast<char16_t>(end >> 16);
             } else {
-                lengths[c] = static_cast<char16_t>(n);
+                ends[c] = static_cast<char16_t>(end);
             }
-            if (n > 0)
-                chars16 = std::copy_n(texts[c].utf16(), n, chars16);
         }
         if (out == &grown)
             text.swap(grown);
-        return static_cast<std::uint32_t>(start) | (wide ? kWide : 0);
+        return static_cast<std::uint32_t>(start) | (wide ? kWideRecord : 0);
     }
 
     // Appends a copy of another piece's record and returns its entry.
@@ -115,7 +93,7 @@ struct CellRows::Piece : QSharedData {
             throw std::length_error("a row of cells too long to keep");
         const char16_t* source = from.record(entry);
         text.insert(text.end(), source, source + size);
-        return static_cast<std::uint32_t>(start) | (entry & kWide);
+        return static_cast<std::uint32_t>(start) | (entry & kWideRecord);
     }
 
     // A piece of its own with rows [from, to) of this one and no unused text.
@@ -135,8 +113,23 @@ struct CellRows::Piece : QSharedData {
 
 CellRows::CellRows(int cols) : m_cols(std::max(cols, 0)) {}
 
-CellRows::CellRows(const CellRows&) = default;
-CellRows& CellRows::operator=(const CellRows&) = default;
+CellRows::CellRows(const CellRows& other)
+    : m_pieces(other.m_pieces), m_first(other.m_first), m_rows(other.m_rows), m_cols(other.m_cols)
+{
+}
+
+CellRows& CellRows::operator=(const CellRows& other)
+{
+    if (this != &other) {
+        forget();
+        m_pieces = other.m_pieces;
+        m_first = other.m_first;
+        m_rows = other.m_rows;
+        m_cols = other.m_cols;
+        m_hint = 0;
+    }
+    return *this;
+}
 
 CellRows::CellRows(CellRows&& other) noexcept
     : m_pieces(std::move(other.m_pieces)), m_first(std::move(other.m_first)),
@@ -145,11 +138,13 @@ CellRows::CellRows(CellRows&& other) noexcept
     other.m_pieces.clear();
     other.m_first.clear();
     other.m_hint = 0;
+    other.forget();
 }
 
 CellRows& CellRows::operator=(CellRows&& other) noexcept
 {
     if (this != &other) {
+        forget();
         m_pieces = std::move(other.m_pieces);
         m_first = std::move(other.m_first);
         m_rows = std::exchange(other.m_rows, 0);
@@ -158,6 +153,7 @@ CellRows& CellRows::operator=(CellRows&& other) noexcept
         other.m_pieces.clear();
         other.m_first.clear();
         other.m_hint = 0;
+        other.forget();
     }
     return *this;
 }
@@ -182,27 +178,14 @@ std::pair<std::size_t, int> CellRows::locate(int row) const
     return {i, row - m_first[i]};
 }
 
-QStringView CellRows::cell(int row, int col) const
-{
-    const auto [piece, r] = locate(row);
-    return m_pieces[piece]->cell(r, m_cols, col);
-}
-
-void CellRows::readRow(int row, int firstCol, int count, QStringView* texts) const
+void CellRows::see(int row) const
 {
     const auto [piece, r] = locate(row);
     const Piece& p = *m_pieces[piece];
-    const std::uint32_t entry = p.rows[static_cast<std::size_t>(r)];
-    const bool wide = entry & kWide;
-    const char16_t* header = p.record(entry);
-    std::size_t start = headerSize(wide, m_cols);
-    for (int c = 0; c < firstCol; ++c)
-        start += lengthAt(header, wide, c);
-    for (int c = firstCol; c < firstCol + count; ++c) {
-        const std::size_t length = lengthAt(header, wide, c);
-        *texts++ = QStringView(header + start, static_cast<qsizetype>(length));
-        start += length;
-    }
+    m_seenFirst = row - r;
+    m_seenCount = static_cast<unsigned>(p.count());
+    m_seenRows = p.rows.data();
+    m_seenText = p.text.data();
 }
 
 CellRows::Piece& CellRows::writable(std::size_t piece)
@@ -223,6 +206,7 @@ void CellRows::tidy(std::size_t piece)
 
 bool CellRows::setCell(int row, int col, QStringView text)
 {
+    forget();
     const auto [piece, r] = locate(row);
     if (m_pieces[piece]->cell(r, m_cols, col) == text)
         return false;
@@ -245,6 +229,10 @@ CellRows::Piece& CellRows::lastPieceWithRoom()
     if (m_pieces.empty() || m_pieces.back()->count() >= kPieceRows) {
         auto* piece = new Piece;
         piece->rows.reserve(kPieceRows);
+        // Rows appended one after another tend to be alike: room for as much text
+        // as the piece before holds, so that the text seldom has to move.
+        if (!m_pieces.empty())
+            piece->text.reserve(m_pieces.back()->text.size() + m_pieces.back()->text.size() / 64);
         m_first.push_back(m_rows);
         m_pieces.emplace_back(piece);
         return *piece;
@@ -254,6 +242,7 @@ CellRows::Piece& CellRows::lastPieceWithRoom()
 
 void CellRows::appendRow(std::span<const QStringView> texts)
 {
+    forget();
     const bool fresh = m_pieces.empty() || m_pieces.back()->count() >= kPieceRows;
     Piece& p = lastPieceWithRoom();
     p.rows.push_back(p.append(texts, m_cols));
@@ -262,7 +251,7 @@ void CellRows::appendRow(std::span<const QStringView> texts)
     // is written, since its texts may have been read from that piece.
     if (fresh && m_pieces.size() > 1) {
         Piece& full = *m_pieces[m_pieces.size() - 2];
-        if (full.ref.loadRelaxed() == 1)
+        if (full.ref.loadRelaxed() == 1 && full.text.capacity() > full.text.size() + full.text.size() / 32)
             full.text.shrink_to_fit();
     }
 }
@@ -283,6 +272,7 @@ void CellRows::appendEmptyRows(int count)
 
 void CellRows::appendCopies(const Piece& piece, int from, int to)
 {
+    forget();
     for (int r = from; r < to; ++r) {
         Piece& p = lastPieceWithRoom();
         p.rows.push_back(p.appendCopy(piece, piece.rows[static_cast<std::size_t>(r)], m_cols));
@@ -292,6 +282,7 @@ void CellRows::appendCopies(const Piece& piece, int from, int to)
 
 void CellRows::insert(int row, CellRows&& other)
 {
+    forget();
     Q_ASSERT(other.m_cols == m_cols);
     if (other.m_rows == 0)
         return;
@@ -351,6 +342,7 @@ void CellRows::insert(int row, CellRows&& other)
 
 CellRows CellRows::take(int row, int count)
 {
+    forget();
     CellRows taken(m_cols);
     if (count <= 0)
         return taken;
@@ -421,6 +413,7 @@ void CellRows::mergeSmallPieces()
 
 void CellRows::setCols(int cols)
 {
+    forget();
     cols = std::max(cols, 0);
     if (cols == m_cols)
         return;

@@ -35,10 +35,30 @@ public:
 
     // The text of a cell, valid until these rows next change; the caller checks
     // the range.
-    QStringView cell(int row, int col) const;
+    QStringView cell(int row, int col) const
+    {
+        // Reading row after row stays in one piece: its place is kept at hand.
+        if (static_cast<unsigned>(row - m_seenFirst) >= m_seenCount)
+            see(row);
+        return cellOf(m_seenText, m_seenRows[row - m_seenFirst], m_cols, col);
+    }
     // The texts of count cells of a row from firstCol on, as cell() gives them,
     // with the row looked up once; the caller checks the range.
-    void readRow(int row, int firstCol, int count, QStringView* texts) const;
+    void readRow(int row, int firstCol, int count, QStringView* texts) const
+    {
+        if (static_cast<unsigned>(row - m_seenFirst) >= m_seenCount)
+            see(row);
+        const std::uint32_t entry = m_seenRows[row - m_seenFirst];
+        const bool wide = entry & kWideRecord;
+        const char16_t* ends = m_seenText + (entry & ~kWideRecord);
+        const char16_t* chars = ends + static_cast<std::size_t>(m_cols) * (wide ? 2 : 1);
+        std::size_t start = firstCol > 0 ? endAt(ends, wide, firstCol - 1) : 0;
+        for (int c = 0; c < count; ++c) {
+            const std::size_t end = endAt(ends, wide, firstCol + c);
+            texts[c] = QStringView(chars + start, static_cast<qsizetype>(end - start));
+            start = end;
+        }
+    }
     // Writes a cell; returns false, changing nothing, when it held the text already.
     bool setCell(int row, int col, QStringView text);
 
@@ -64,11 +84,36 @@ public:
     bool sameTexts(const CellRows& other, int firstRow, int firstCol, int lastCol) const;
 
 private:
+    // A row's record: where each of its cells ends, counted from the start of its
+    // texts, one UTF-16 unit each, then the texts one after the other. A row of
+    // more than 65,535 characters has a wide record, each end two units (low,
+    // high), marked in its entry.
+    static constexpr std::uint32_t kWideRecord = 0x80000000u;
+    static std::size_t endAt(const char16_t* ends, bool wide, int col)
+    {
+        if (!wide)
+            return ends[col];
+        return static_cast<std::size_t>(ends[2 * col]) | static_cast<std::size_t>(ends[2 * col + 1]) << 16;
+    }
+    // The cell of the record that an entry points to in a piece's text.
+    static QStringView cellOf(const char16_t* text, std::uint32_t entry, int cols, int col)
+    {
+        const bool wide = entry & kWideRecord;
+        const char16_t* ends = text + (entry & ~kWideRecord);
+        const char16_t* texts = ends + static_cast<std::size_t>(cols) * (wide ? 2 : 1);
+        const std::size_t start = col > 0 ? endAt(ends, wide, col - 1) : 0;
+        return QStringView(texts + start, static_cast<qsizetype>(endAt(ends, wide, col) - start));
+    }
+
     struct Piece;
     using PiecePtr = QExplicitlySharedDataPointer<Piece>;
 
     // The piece that holds a row and the row's place in it.
     std::pair<std::size_t, int> locate(int row) const;
+    // Keeps the place of the piece that holds the row at hand for cell().
+    void see(int row) const;
+    // Every change may move a piece's rows: the place kept is dropped first.
+    void forget() { m_seenCount = 0; }
     Piece& writable(std::size_t piece);
     void tidy(std::size_t piece);
     Piece& lastPieceWithRoom();
@@ -81,8 +126,12 @@ private:
     std::vector<int> m_first; // the first row of each piece
     int m_rows = 0;
     int m_cols = 0;
-    mutable std::size_t m_hint =
-        0; // the piece of the last row looked up: reading row after row finds it at once
+    mutable std::size_t m_hint = 0; // the piece of the last row looked up
+    // The piece cell() read last: its first row, its rows, their entries and text.
+    mutable int m_seenFirst = 0;
+    mutable unsigned m_seenCount = 0;
+    mutable const std::uint32_t* m_seenRows = nullptr;
+    mutable const char16_t* m_seenText = nullptr;
 };
 
 } // namespace quillmere

@@ -137,15 +137,19 @@ LoadResult parsePropertyList(QByteArrayView bytes, const PropertySink& sink)
     std::array<QStringView, PropertyRow::kFieldCount> fields;
     forEachLine(bytes.sliced(byteOrderMark(result.encoding).size()), [&](QByteArrayView line) {
         const QStringView text = decoder.decodeInto(buffer, line);
-        qsizetype from = 0;
+        // Fields are short: a plain scan for the tab beats a search call per field.
+        const char16_t* at = text.utf16();
+        const char16_t* const end = at + text.size();
+        bool more = true; // a piece follows: the line's start, or a tab
         for (QStringView& field : fields) {
-            if (from < 0) {
+            if (!more) {
                 field = {};
                 continue;
             }
-            const qsizetype tab = text.indexOf(u'\t', from);
-            field = text.sliced(from, (tab < 0 ? text.size() : tab) - from);
-            from = tab < 0 ? -1 : tab + 1;
+            const char16_t* tab = std::find(at, end, u'\t');
+            field = QStringView(at, tab - at);
+            more = tab != end;
+            at = more ? tab + 1 : end;
         }
         sink(fields);
         ++result.sentLines;

@@ -100,7 +100,20 @@ struct Both {
 void expectHolds(const CellRows& rows, const Table& table, const char* what)
 {
     ASSERT_EQ(rows.rows(), static_cast<int>(table.size())) << what;
+    std::vector<QStringView> whole(static_cast<std::size_t>(rows.cols()));
     for (int r = 0; r < rows.rows(); ++r) {
+        rows.readRow(r, 0, rows.cols(), whole.data());
+        for (int c = 0; c < rows.cols(); ++c) {
+            ASSERT_EQ(whole[static_cast<std::size_t>(c)],
+                      table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
+                << what << ": row " << r << ", column " << c << " of the whole row";
+        }
+        if (rows.cols() > 2) { // the middle of the row
+            rows.readRow(r, 1, rows.cols() - 2, whole.data());
+            for (int c = 1; c < rows.cols() - 1; ++c)
+                ASSERT_EQ(whole[static_cast<std::size_t>(c - 1)],
+                          table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+        }
         for (int c = 0; c < rows.cols(); ++c) {
             ASSERT_EQ(rows.cell(r, c), table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
                 << what << ": row " << r << ", column " << c;
@@ -142,12 +155,15 @@ const EditCase kEdits[] = {
          b.set(1, 0, QStringLiteral("\u00a0\u202f\u2212"));
          b.set(0, 3, QStringLiteral("\uFEFFstart"));
      }},
-    {"CellsLongerThanOneLengthUnitHolds", 4,
+    {"RowsLongerThanOneLengthUnitHolds", 4,
      [](Both& b) {
-         b.set(2, 1, QString(0xFFFF, u'a')); // the longest a narrow row holds
+         // Row 2 holds "Row 2", "14" and "4.5": with these, 65,535 characters in
+         // all, the most a narrow record holds.
+         b.set(2, 1, QString(0xFFFF - 5, u'a'));
          b.set(2, 2, QString(70000, u'b'));
          b.set(2, 3, QStringLiteral("after"));
          b.set(2, 2, QStringLiteral("short again"));
+         b.set(1, 1, QString(0xFFFF + 1, u'c'));
      }},
     {"OneCellRewrittenThousandsOfTimes", 600,
      [](Both& b) {
