@@ -363,8 +363,8 @@ int round(int number, int runs)
         },
         [&] { return durableWriteOnce(saveDir.path(), savedBytes); });
     // Start-up against a hello-world window, which loads the fonts for its one line
-    // of text as any window that shows text must; the bare QWidget, which draws no
-    // text and never loads them, for insight.
+    // of text as any window that shows text must; for insight, the bare QWidget, which
+    // draws no text and never loads them, and the same controls from stock widgets.
     add(
         "Start-up, a whole process until Form1's first paint",
         "a hello-world QLabel (\"Hello, world!\") of the same size", 1.3,
@@ -378,6 +378,17 @@ int round(int number, int runs)
             return processOnce({QStringLiteral("form1"), startDir.path()});
         },
         [&] { return processOnce({QStringLiteral("bare")}); });
+    // What Qt's own widgets cost for the same controls: three QTableViews over plain
+    // models of the same list and five QPushButtons, placed as Form1 places its own.
+    add(
+        "Start-up, a whole process until Form1's first paint",
+        "the same controls from stock widgets (QTableView, QPushButton)", -1,
+        [&] {
+            return processOnce({QStringLiteral("form1"), startDir.path()});
+        },
+        [&] {
+            return processOnce({QStringLiteral("stock"), startDir.path()});
+        });
 
     // Memory: the peak of a process that starts with a list of 1,000,000 lines,
     // less that of one with an empty list, against the file's size.

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyleOptionHeader>
 #include <QTest>
@@ -77,6 +80,9 @@ TEST(Form1Test, WindowHasItsCaptionIconAndFixedClientSize)
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     ASSERT_FALSE(window.windowIcon().isNull());
     EXPECT_TRUE(window.windowIcon().availableSizes().contains(QSize(32, 32)));
+    // The icon is the program's PNG as QIcon reads it from the file, pixel for pixel.
+    EXPECT_EQ(window.windowIcon().pixmap(QSize(32, 32)).toImage(),
+              QIcon(QStringLiteral(":/icons/quillmere.png")).pixmap(QSize(32, 32)).toImage());
 }
 
 // Tab takes the focus through the controls in their tab order and from the last
