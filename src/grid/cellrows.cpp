@@ -206,18 +206,36 @@ void CellRows::tidy(std::size_t piece)
 
 bool CellRows::setCell(int row, int col, QStringView text)
 {
+    return setCells(row, col, std::span<const QStringView>(&text, 1));
+}
+
+bool CellRows::setCells(int row, int col, std::span<const QString> texts)
+{
+    QVarLengthArray<QStringView, 16> views;
+    for (const QString& text : texts)
+        views.append(text);
+    return setCells(row, col,
+                    std::span<const QStringView>(views.data(), static_cast<std::size_t>(views.size())));
+}
+
+bool CellRows::setCells(int row, int col, std::span<const QStringView> texts)
+{
     forget();
     const auto [piece, r] = locate(row);
-    if (m_pieces[piece]->cell(r, m_cols, col) == text)
+    const auto n = static_cast<int>(texts.size());
+    bool changed = false;
+    for (int c = 0; c < n && !changed; ++c)
+        changed = m_pieces[piece]->cell(r, m_cols, col + c) != texts[static_cast<std::size_t>(c)];
+    if (!changed)
         return false;
     // A shared piece is copied first; the texts read from it stay where they are.
+    // The row gets one new record, however many of its cells are written.
     Piece& p = writable(piece);
-    QVarLengthArray<QStringView, 16> texts(m_cols);
+    QVarLengthArray<QStringView, 16> record(m_cols);
     for (int c = 0; c < m_cols; ++c)
-        texts[c] = c == col ? text : p.cell(r, m_cols, c);
-    std::uint32_t& entry = p.rows[static_cast<std::size_t>(r)];
-    const std::size_t old = p.recordSize(entry, m_cols);
-    const std::uint32_t written = p.append(texts, m_cols);
+        record[c] = c >= col && c < col + n ? texts[static_cast<std::size_t>(c - col)] : p.cell(r, m_cols, c);
+    const std::size_t old = p.recordSize(p.rows[static_cast<std::size_t>(r)], m_cols);
+    const std::uint32_t written = p.append(record, m_cols);
     p.rows[static_cast<std::size_t>(r)] = written;
     p.unused += old;
     tidy(piece);

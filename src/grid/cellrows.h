@@ -61,6 +61,10 @@ public:
     }
     // Writes a cell; returns false, changing nothing, when it held the text already.
     bool setCell(int row, int col, QStringView text);
+    // Writes cells of one row from col on, the row rewritten once; returns false,
+    // changing nothing, when they held the texts already.
+    bool setCells(int row, int col, std::span<const QString> texts);
+    bool setCells(int row, int col, std::span<const QStringView> texts);
 
     // Appends a row: the texts fill it from column 0 on; texts past the last
     // column are dropped, and the columns after the last text stay empty.

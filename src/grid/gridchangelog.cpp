@@ -24,7 +24,7 @@ void GridChangeLog::append(GridChangeLog&& later)
     for (auto& block : later.m_blocks)
         m_blocks.push_back(std::move(block));
     for (Op& op : later.m_ops) {
-        if (op.kind == Kind::Inserted || op.kind == Kind::Removed)
+        if (op.kind == Kind::Inserted || op.kind == Kind::Removed || op.kind == Kind::Cells)
             op.block += blockBase;
         m_ops.push_back(std::move(op));
     }
@@ -35,6 +35,12 @@ void GridChangeLog::append(GridChangeLog&& later)
 void GridChangeLog::noteCell(int row, int col, QString previous)
 {
     m_ops.push_back({Kind::Cell, row, col, 0, std::move(previous)});
+}
+
+void GridChangeLog::noteCells(int row, int col, CellRows previous)
+{
+    m_blocks.push_back(std::move(previous));
+    m_ops.push_back({Kind::Cells, row, col, m_blocks.size() - 1, {}});
 }
 
 void GridChangeLog::noteInserted(int row, int count)
@@ -79,6 +85,9 @@ void GridChangeLog::undo(GridModel& model)
         case Kind::Cell:
             model.swapCell(op->row, op->colOrCount, op->text);
             break;
+        case Kind::Cells:
+            model.swapCells(op->row, op->colOrCount, m_blocks[op->block]);
+            break;
         case Kind::Inserted:
             takeRowsOut(model, *op);
             break;
@@ -98,6 +107,9 @@ void GridChangeLog::redo(GridModel& model)
         switch (op.kind) {
         case Kind::Cell:
             model.swapCell(op.row, op.colOrCount, op.text);
+            break;
+        case Kind::Cells:
+            model.swapCells(op.row, op.colOrCount, m_blocks[op.block]);
             break;
         case Kind::Inserted:
             putRowsBack(model, op);

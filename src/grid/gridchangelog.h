@@ -31,6 +31,9 @@ public:
 
     // Noted by GridModel while the log is attached.
     void noteCell(int row, int col, QString previous);
+    // A block of cells written at once: the texts the block held, rows of
+    // previous.cols() texts from (row, col) on.
+    void noteCells(int row, int col, CellRows previous);
     void noteInserted(int row, int count);
     void noteRemoved(int row, int count, CellRows cells);
     void noteMoved(int from, int to);
@@ -41,12 +44,13 @@ public:
     void redo(GridModel& model);
 
 private:
-    enum class Kind { Cell, Inserted, Removed, Moved };
+    enum class Kind { Cell, Cells, Inserted, Removed, Moved };
     struct Op {
         Kind kind;
         int row;
         int colOrCount;    // the column of a cell, the number of rows, or where a row moved to
-        std::size_t block; // rows: their cells in m_blocks while they are out of the grid
+        std::size_t block; // rows: their cells in m_blocks while they are out of the grid; a block of
+                           // cells: the texts it does not hold at the moment
         QString text;      // a cell: the text it does not hold at the moment
     };
     void putRowsBack(GridModel& model, const Op& op);

@@ -98,20 +98,49 @@ void GridModel::setCells(int row, int col, int width, std::span<const QString> t
     if (width <= 0 || texts.empty())
         return;
     const int count = static_cast<int>(texts.size() / static_cast<std::size_t>(width));
+    const auto textAt = [&](int r, int c) -> const QString& {
+        return texts[static_cast<std::size_t>(r) * width + c];
+    };
+    if (m_log) {
+        // One cell changed is noted as a cell, as typing is; more as the block's
+        // texts, kept compactly.
+        int changed = 0, changedRow = 0, changedCol = 0;
+        for (int r = 0; r < count && changed < 2; ++r) {
+            for (int c = 0; c < width && changed < 2; ++c) {
+                if (m_cells.cell(row + r, col + c) != textAt(r, c)) {
+                    ++changed;
+                    changedRow = r;
+                    changedCol = c;
+                }
+            }
+        }
+        if (changed == 0)
+            return;
+        if (changed == 1)
+            m_log->noteCell(row + changedRow, col + changedCol,
+                            m_cells.cell(row + changedRow, col + changedCol).toString());
+        else
+            m_log->noteCells(row, col, blockOf(row, col, width, count));
+    }
     bool changed = false;
     for (int r = 0; r < count; ++r) {
-        for (int c = 0; c < width; ++c) {
-            const QString& text = texts[static_cast<std::size_t>(r) * width + c];
-            if (m_cells.cell(row + r, col + c) == text)
-                continue;
-            if (m_log)
-                m_log->noteCell(row + r, col + c, m_cells.cell(row + r, col + c).toString());
-            m_cells.setCell(row + r, col + c, text);
-            changed = true;
-        }
+        const auto rowTexts =
+            texts.subspan(static_cast<std::size_t>(r) * width, static_cast<std::size_t>(width));
+        changed = m_cells.setCells(row + r, col, rowTexts) || changed;
     }
     if (changed)
         cellsChanged(row, col, row + count - 1, col + width - 1);
+}
+
+CellRows GridModel::blockOf(int row, int col, int width, int count) const
+{
+    CellRows block(width);
+    QVarLengthArray<QStringView, 16> texts(width);
+    for (int r = 0; r < count; ++r) {
+        m_cells.readRow(row + r, col, width, texts.data());
+        block.appendRow(std::span<const QStringView>(texts.data(), static_cast<std::size_t>(width)));
+    }
+    return block;
 }
 
 // Appends count rows, which fill appends to m_cells, announced to the view as one
@@ -260,6 +289,23 @@ void GridModel::swapCell(int row, int col, QString& text)
     m_cells.setCell(row, col, text);
     text = std::move(held);
     cellsChanged(row, col, row, col);
+}
+
+void GridModel::swapCells(int row, int col, CellRows& cells)
+{
+    const int width = cells.cols();
+    const int count = cells.rows();
+    if (width <= 0 || count <= 0)
+        return;
+    CellRows held = blockOf(row, col, width, count);
+    QVarLengthArray<QStringView, 16> texts(width);
+    for (int r = 0; r < count; ++r) {
+        cells.readRow(r, 0, width, texts.data());
+        m_cells.setCells(row + r, col,
+                         std::span<const QStringView>(texts.data(), static_cast<std::size_t>(width)));
+    }
+    cells = std::move(held);
+    cellsChanged(row, col, row + count - 1, col + width - 1);
 }
 
 void GridModel::cellsChanged(int top, int left, int bottom, int right)

@@ -67,6 +67,9 @@ public:
     void moveRow(int from, int to);
     // Exchanges a cell's text with the given one. Nothing is noted.
     void swapCell(int row, int col, QString& text);
+    // Exchanges the texts of a block of cells, rows of cells.cols() texts from
+    // (row, col) on, with the given ones. Nothing is noted.
+    void swapCells(int row, int col, CellRows& cells);
 
     // While a log is attached, every write, appended, inserted and removed row is
     // noted in it (GridChangeLog). Changing the number of columns is not noted.
@@ -80,6 +83,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    // A copy of the texts of a block of cells.
+    CellRows blockOf(int row, int col, int width, int count) const;
     // Takes rows out, announced to the view; nothing is noted.
     CellRows removeRows(int row, int count);
     // Announces a change of the cells from (top, left) to (bottom, right) to the view.

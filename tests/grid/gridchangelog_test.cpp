@@ -112,6 +112,18 @@ const ChangeCase kChanges[] = {
          g.removeItems(300, 900);
          g.insertItem(5, QStringLiteral("\tback"));
      }},
+    {"BlocksWrittenSomeCellsUnchangedThenRowsMovedAndRemoved",
+     [](Grid& g) {
+         // Rows 2 and 3, columns 1 to 3: "r2" and "" stay as they are.
+         const QString block[] = {QStringLiteral("r2"),    QStringLiteral("two"),  QString(),
+                                  QStringLiteral("three"), QStringLiteral("3.50"), QStringLiteral("\u00e9")};
+         g.setCells(2, 1, 3, block);
+         const QString one[] = {QStringLiteral("only one")};
+         g.setCells(5, 4, 1, one);
+         g.moveItem(3, 1);
+         g.removeItems(2, 2);
+         g.setCells(1, 1, 3, block);
+     }},
     {"EverythingRemovedAndRebuilt",
      [](Grid& g) {
          g.setRows(1);
