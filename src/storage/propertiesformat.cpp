@@ -15,6 +15,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillmere {
 
 namespace {
@@ -167,6 +171,36 @@ PropertyRows rowsOf(const PropertyList& properties)
 
 namespace {
 
+// Writes the low byte of each of n characters to out; returns whether all of them
+// are ASCII. Eight characters at a time where SSE2 is there (every x86-64), the
+// last ones of a text of eight or more overlapping the eight before.
+bool narrow(const char16_t* in, qsizetype n, char* out)
+{
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const auto eight = [&](qsizetype i) {
+            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(chars, chars));
+            return chars;
+        };
+        __m128i all = _mm_setzero_si128();
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8)
+            all = _mm_or_si128(all, eight(i));
+        if (i < n)
+            all = _mm_or_si128(all, eight(n - 8));
+        const __m128i high = _mm_and_si128(all, _mm_set1_epi16(static_cast<short>(0xFF80)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
+    }
+#endif
+    char16_t all = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        all |= in[i];
+        out[i] = static_cast<char>(in[i]);
+    }
+    return all < 0x80;
+}
+
 // The bytes of a property list, written in one pass into one buffer. Most cells
 // are plain ASCII, which every encoding writes as itself, one byte a character:
 // each is narrowed straight into the buffer. So are the cells of a Windows-1252
@@ -180,26 +214,13 @@ public:
     {
     }
 
-    void append(QByteArrayView bytes)
-    {
-        char* const out = room(bytes.size());
-        m_out = std::copy(bytes.begin(), bytes.end(), out);
-    }
-
     // Writes the cell and leaves room for the two bytes at most (a tab, CR LF) that
     // follow it, which the caller writes through put().
     void appendCell(int row, int col, QStringView text)
     {
         const qsizetype length = text.size();
         char* const out = room(length + 2);
-        const char16_t* const in = text.utf16();
-        char16_t wide = 0;
-        for (qsizetype i = 0; i < length; ++i) {
-            const char16_t c = in[i];
-            wide |= c;
-            out[i] = static_cast<char>(c);
-        }
-        if (wide >= 0x80) {
+        if (!narrow(text.utf16(), length, out)) {
             if (m_encoding != TextEncoding::Windows1252 || !isWindows1252AsLatin1(text)) {
                 appendEncoded(row, col, text);
                 return;
@@ -355,7 +376,6 @@ QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, boo
         if (joined)
             std::copy(piece.bytes.cbegin(), piece.bytes.cend(),
                       joined + offsets[static_cast<std::size_t>(p)]);
-        piece.bytes = QByteArray();
     };
     {
         // Each piece but the first on a thread of its own; a piece that gets no thread

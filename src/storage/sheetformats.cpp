@@ -288,41 +288,39 @@ bool matchesAt(QStringView text, qsizetype i, const QString& sign)
     return !sign.isEmpty() && text.sliced(i).startsWith(sign);
 }
 
-bool isDigit(char16_t c)
-{
-    return static_cast<unsigned>(c - u'0') < 10;
-}
-
 // Writes the plain form at to and returns the end, or nullptr when the text does
 // not have that form; to has room for size + 1 bytes. For signs of one character
-// each, as most locales have: an optional minus, digits with group separators
-// (the first a digit), the point and two decimals. The digits are copied without
-// a branch a character: a separator is written and then written over.
+// each, as most locales have.
 Q_ALWAYS_INLINE char* writeFormattedAmountShort(char* to, const char16_t* shown, qsizetype size,
                                                 char16_t minus, char16_t group, char16_t point)
 {
-    const qsizetype negative = size > 0 && shown[0] == minus ? 1 : 0;
-    const qsizetype decimals = size - 2;
-    if (decimals - 1 <= negative || point == group || !isDigit(shown[negative]) ||
-        shown[decimals - 1] != point || !isDigit(shown[decimals]) || !isDigit(shown[decimals + 1])) {
-        return nullptr;
+    qsizetype i = 0;
+    if (size > 0 && shown[0] == minus) {
+        *to++ = '-';
+        i = 1;
     }
-    *to = '-';
-    to += negative;
-    unsigned stray = 0;
-    for (qsizetype i = negative; i < decimals - 1; ++i) {
+    const qsizetype first = i;
+    while (i < size) {
         const char16_t c = shown[i];
-        const bool digit = isDigit(c);
-        *to = static_cast<char>(c);
-        to += digit;
-        stray |= static_cast<unsigned>(!digit && c != group);
+        if (c >= u'0' && c <= u'9') {
+            *to++ = static_cast<char>(c);
+            ++i;
+        } else if (c == group && i > first) {
+            ++i;
+        } else {
+            break;
+        }
     }
-    if (stray != 0)
+    if (i == first || i + 3 != size || shown[i] != point)
         return nullptr;
-    to[0] = '.';
-    to[1] = static_cast<char>(shown[decimals]);
-    to[2] = static_cast<char>(shown[decimals + 1]);
-    return to + 3;
+    const char16_t d1 = shown[i + 1];
+    const char16_t d2 = shown[i + 2];
+    if (d1 < u'0' || d1 > u'9' || d2 < u'0' || d2 > u'9')
+        return nullptr;
+    *to++ = '.';
+    *to++ = static_cast<char>(d1);
+    *to++ = static_cast<char>(d2);
+    return to;
 }
 
 char* writeFormattedAmount(char* to, QStringView shown, const LocaleSigns& signs)
