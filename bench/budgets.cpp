@@ -38,6 +38,7 @@ constexpr char kBudgetsFlag[] = "--budgets";
 constexpr char kLoadMemoryFlag[] = "--load-memory-probe=";
 constexpr int kLoadLines = 100000;
 constexpr int kMemoryLines = 1000000;
+constexpr int kStartUpPairs = 41;
 
 struct Series {
     std::vector<double> ms;
@@ -335,10 +336,14 @@ int round(int number, int runs)
     startDir.writeProperties(sampleProperties());
 
     std::vector<Budget> budgets;
-    const auto add = [&](std::string figure, std::string floor, double budget, const Run& a, const Run& b) {
+    const auto addPaired = [&](int pairs, std::string figure, std::string floor, double budget, const Run& a,
+                               const Run& b) {
         Budget entry{std::move(figure), std::move(floor), budget, {}, {}};
-        measurePaired(runs, a, b, entry.measured, entry.failure);
+        measurePaired(pairs, a, b, entry.measured, entry.failure);
         budgets.push_back(std::move(entry));
+    };
+    const auto add = [&](std::string figure, std::string floor, double budget, const Run& a, const Run& b) {
+        addPaired(runs, std::move(figure), std::move(floor), budget, a, b);
     };
     add(
         "Expand, 32,767 months", "the same Expand with QLocale's formatter (before)", 0.6,
@@ -365,8 +370,11 @@ int round(int number, int runs)
     // Start-up against a hello-world window, which loads the fonts for its one line
     // of text as any window that shows text must; for insight, the bare QWidget, which
     // draws no text and never loads them, and the same controls from stock widgets.
-    add(
-        "Start-up, a whole process until Form1's first paint",
+    // A whole process swings by a third from run to run (where the scheduler puts it,
+    // how warm the caches are), so nine pairs leave its median anywhere between 1.0x
+    // and 1.5x; kStartUpPairs pairs make it stable.
+    addPaired(
+        std::max(runs, kStartUpPairs), "Start-up, a whole process until Form1's first paint",
         "a hello-world QLabel (\"Hello, world!\") of the same size", 1.3,
         [&] {
             return processOnce({QStringLiteral("form1"), startDir.path()});
@@ -399,7 +407,8 @@ int round(int number, int runs)
     const long full = loadMemoryChild(memoryDir.path());
     const long empty = loadMemoryChild(emptyDir.path());
 
-    std::cout << "\nRound " << number << ": " << runs << " pairs each, min / median / max in ms\n\n"
+    std::cout << "\nRound " << number << ": " << runs << " pairs each (the start-up against the hello-world "
+              << std::max(runs, kStartUpPairs) << "), min / median / max in ms\n\n"
               << "| figure | time | floor | floor time | ratio (median of pairs) | budget | verdict |\n"
               << "|---|---:|---|---:|---:|---:|---|\n";
     int missed = 0;
