@@ -5,6 +5,7 @@
 #include "figures.h"
 #include "floors.h"
 #include "plainmodel.h"
+#include "stockwindow.h"
 
 #include "common/gridlayout.h"
 #include "common/units.h"
@@ -12,7 +13,6 @@
 #include "mainwindow/form1.h"
 
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -141,53 +141,14 @@ void startupBareWidget(benchmark::State& state)
     }
 }
 
-// The main window built from stock widgets alone: a QWidget of its size with
-// three QTableViews over plain models (the sample list, an empty schedule, an empty
-// totals row) and five QPushButtons where Form1 puts its own, from construction
-// until the first paint. For insight: what Qt's widgets cost before any of the
-// program's own code runs.
+// The main window built from stock widgets alone (stockWindow) over the sample
+// list, from construction until the first paint.
 void startupStockWidgets(benchmark::State& state)
 {
-    const QStringList infoHeaders{QStringLiteral("Property Name"), QStringLiteral("Loan amount"),
-                                  QStringLiteral("Rate (%)"), QStringLiteral("Years"),
-                                  QStringLiteral("Payment")};
-    const QStringList resultHeaders{QStringLiteral("Month"),    QStringLiteral("Balance"),
-                                    QStringLiteral("Interest"), QStringLiteral("Capital"),
-                                    QStringLiteral("Payment"),  QStringLiteral("Extra")};
-    std::vector<QString> sample;
-    for (const QByteArray& line : sampleProperties().split('\n')) {
-        if (line.trimmed().isEmpty())
-            continue;
-        for (const QByteArray& field : line.trimmed().split('\t'))
-            sample.push_back(QString::fromUtf8(field));
-    }
-    auto place = [](QWidget* widget, int left, int top, int width, int height) {
-        widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                            twipsToPixels(height));
-    };
+    const std::vector<QString> sample = stockFields(sampleProperties());
     for (auto _ : state) {
         const auto start = Clock::now();
-        auto window = std::make_unique<QWidget>();
-        window->setFixedSize(twipsToPixels(7965), twipsToPixels(7875));
-        PlainModel infoModel(infoHeaders), resultsModel(resultHeaders), totalsModel(resultHeaders);
-        infoModel.store(sample);
-        infoModel.announce();
-        totalsModel.store(std::vector<QString>(static_cast<std::size_t>(resultHeaders.size())));
-        totalsModel.announce();
-        auto* info = new QTableView(window.get());
-        info->setModel(&infoModel);
-        place(info, 120, 120, 5775, 615);
-        auto* results = new QTableView(window.get());
-        results->setModel(&resultsModel);
-        place(results, 0, 1200, 7935, 6255);
-        auto* totals = new QTableView(window.get());
-        totals->setModel(&totalsModel);
-        totals->horizontalHeader()->hide();
-        place(totals, 0, 7440, 7935, 375);
-        const std::pair<const char*, int> buttons[] = {
-            {"Calculate Payment", 120}, {"Expand", 2520}, {"Help", 3960}, {"Clear", 5400}, {"Save", 6600}};
-        for (const auto& [caption, left] : buttons)
-            place(new QPushButton(QString::fromLatin1(caption), window.get()), left, 840, 1095, 255);
+        auto window = stockWindow(sample);
         PaintWatch watch(window.get());
         window->show();
         const bool painted = waitForPaint(watch);
