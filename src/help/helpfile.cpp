@@ -1,5 +1,7 @@
 #include "help/helpfile.h"
 
+#include "common/filedescriptor.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -69,22 +71,6 @@ QString missingProblem(const QString& path, int error)
     return tr("It does not exist.");
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 HelpFile readHelpFile(const QString& path, qint64 maxBytes)
@@ -102,7 +88,7 @@ HelpFile readHelpFile(const QString& path, qint64 maxBytes)
 
     // Without blocking, should the name have been swapped for a pipe meanwhile; what
     // was opened is checked again, and read no further than the limit.
-    const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
         return {{}, errno == ENOENT || errno == ELOOP ? missingProblem(path, errno) : systemReason(errno)};
     if (::fstat(fd.get(), &status) != 0)

@@ -1,6 +1,7 @@
 #include "storage/savesafety.h"
 
 #include "common/error.h"
+#include "common/filedescriptor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,24 +30,6 @@ QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
-
-// A file descriptor closed when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    bool ok() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
 
 bool writeAllAt(int fd, const QByteArray& bytes)
 {
@@ -222,7 +205,7 @@ QString writeInPlace(const QString& path, const QByteArray& bytes, const QString
     const QByteArray backupName = QFile::encodeName(backupPath);
     ::unlink(backupName.constData());
     {
-        Fd backup(::open(backupName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        FileDescriptor backup(::open(backupName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (!backup.ok())
             return qt_error_string(errno);
         if (!writeAllAt(backup.get(), old) || ::fsync(backup.get()) != 0) {
@@ -231,7 +214,7 @@ QString writeInPlace(const QString& path, const QByteArray& bytes, const QString
             return reason;
         }
     }
-    Fd file(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC));
+    FileDescriptor file(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC));
     if (!file.ok()) {
         const QString reason = qt_error_string(errno);
         ::unlink(backupName.constData());
