@@ -83,6 +83,11 @@ void pasteExtras(Grid& results, int firstMonth, const QString& text)
             throw CellValueError(tr("Nothing was pasted: line %1 (%2) is not a number.")
                                      .arg(lineNumber(i), quotedCellText(field)));
         }
+        if (value < 0.0) {
+            throw CellValueError(tr("Nothing was pasted: line %1 (%2) is below 0, and an extra repayment "
+                                    "cannot be negative.")
+                                     .arg(lineNumber(i), quotedCellText(field)));
+        }
     }
     const int row = results.row();
     const int col = results.col();
