@@ -178,6 +178,17 @@ QStringView Grid::cellText(int row, int col) const
     return m_model->cell(row, col);
 }
 
+quint64 Grid::rowId(int row) const
+{
+    checkRow(row, "identify");
+    return m_model->rowId(row);
+}
+
+int Grid::rowOfId(quint64 id) const
+{
+    return m_model->rowOfId(id);
+}
+
 void Grid::addItem(const QString& text)
 {
     OwnChange own(m_applyingOwnChange);
@@ -263,11 +274,11 @@ void Grid::insertItem(int row, const QString& text)
     GridChangeLog* log = m_model->changeLog();
     m_model->setChangeLog(nullptr);
     m_model->appendRow(text);
-    CellRows cells = m_model->takeRowCells(rows() - 1, 1);
+    TakenRows taken = m_model->takeRowCells(rows() - 1, 1);
     m_model->setChangeLog(log);
     {
         OwnChange own(m_applyingOwnChange);
-        m_model->insertRowCells(row, std::move(cells));
+        m_model->insertRowCells(row, std::move(taken));
     }
     if (log)
         log->noteInserted(row, 1);

@@ -68,6 +68,15 @@ public:
     // texts until the grid changes them (CellRows).
     const CellRows& cells() const;
 
+    // Each row has an id of its own, given when the row comes into the grid (added,
+    // inserted, pasted, or made by setRows) and never given to another row of the
+    // grid: it moves with the row, stays while its cells are written, and comes
+    // back with the row when undo puts a removed row back (or redo an inserted
+    // one). rowId throws GridRangeError outside the grid; rowOfId gives -1 when no
+    // row has the id.
+    quint64 rowId(int row) const;
+    int rowOfId(quint64 id) const;
+
     // Appends a row after the last one. The text is cut at tab characters and the
     // pieces fill the row from column 0 on; pieces past the last column are dropped.
     void addItem(const QString& text);

@@ -39,7 +39,7 @@ void GridChangeLog::noteCell(int row, int col, QString previous)
 
 void GridChangeLog::noteCells(int row, int col, CellRows previous)
 {
-    m_blocks.push_back(std::move(previous));
+    m_blocks.push_back({std::move(previous), {}});
     m_ops.push_back({Kind::Cells, row, col, m_blocks.size() - 1, {}});
 }
 
@@ -57,9 +57,9 @@ void GridChangeLog::noteInserted(int row, int count)
     m_ops.push_back({Kind::Inserted, row, count, m_blocks.size() - 1, {}});
 }
 
-void GridChangeLog::noteRemoved(int row, int count, CellRows cells)
+void GridChangeLog::noteRemoved(int row, int count, TakenRows rows)
 {
-    m_blocks.push_back(std::move(cells));
+    m_blocks.push_back(std::move(rows));
     m_ops.push_back({Kind::Removed, row, count, m_blocks.size() - 1, {}});
 }
 
@@ -86,7 +86,7 @@ void GridChangeLog::undo(GridModel& model)
             model.swapCell(op->row, op->colOrCount, op->text);
             break;
         case Kind::Cells:
-            model.swapCells(op->row, op->colOrCount, m_blocks[op->block]);
+            model.swapCells(op->row, op->colOrCount, m_blocks[op->block].cells);
             break;
         case Kind::Inserted:
             takeRowsOut(model, *op);
@@ -109,7 +109,7 @@ void GridChangeLog::redo(GridModel& model)
             model.swapCell(op.row, op.colOrCount, op.text);
             break;
         case Kind::Cells:
-            model.swapCells(op.row, op.colOrCount, m_blocks[op.block]);
+            model.swapCells(op.row, op.colOrCount, m_blocks[op.block].cells);
             break;
         case Kind::Inserted:
             putRowsBack(model, op);

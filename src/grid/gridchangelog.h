@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/cellrows.h"
+#include "grid/gridmodel.h"
 
 #include <QString>
 
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace quillmere {
-
-class GridModel;
 
 // What one change did to the cells and rows of a grid, kept so that it can be
 // undone and done again. While a log is attached to a grid's model, every write
@@ -35,7 +34,7 @@ public:
     // previous.cols() texts from (row, col) on.
     void noteCells(int row, int col, CellRows previous);
     void noteInserted(int row, int count);
-    void noteRemoved(int row, int count, CellRows cells);
+    void noteRemoved(int row, int count, TakenRows rows);
     void noteMoved(int from, int to);
 
     // Replays the change on the model, backwards or forwards. The model must hold
@@ -57,7 +56,7 @@ private:
     void takeRowsOut(GridModel& model, const Op& op);
 
     std::vector<Op> m_ops;
-    std::vector<CellRows> m_blocks;
+    std::vector<TakenRows> m_blocks; // a block of cells: its texts alone
 };
 
 } // namespace quillmere

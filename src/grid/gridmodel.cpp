@@ -42,7 +42,8 @@ void GridModel::setRows(int rows)
     if (announce)
         beginRemoveRows({}, firstItem, lastItem);
     const int count = m_rows - rows;
-    CellRows removed = m_cells.take(rows, count);
+    TakenRows removed{m_cells.take(rows, count), m_ids.sliced(rows, count)};
+    m_ids.resize(rows);
     m_rows = rows;
     if (m_log)
         m_log->noteRemoved(rows, count, std::move(removed));
@@ -159,6 +160,9 @@ template <typename Fill> void GridModel::appendRowsWith(int count, Fill&& fill)
         beginInsertRows({}, firstItem, lastItem);
     fill();
     Q_ASSERT(m_cells.rows() == oldRows + count);
+    m_ids.reserve(oldRows + count);
+    for (int r = 0; r < count; ++r)
+        m_ids.append(++m_lastId);
     m_rows += count;
     if (announce)
         endInsertRows();
@@ -218,7 +222,7 @@ void GridModel::appendRows(CellRows&& rows)
     appendRowsWith(rows.rows(), [&] { m_cells.insert(m_cells.rows(), std::move(rows)); });
 }
 
-CellRows GridModel::removeRows(int row, int count)
+TakenRows GridModel::removeRows(int row, int count)
 {
     // Rows taken from among the header rows make item rows header rows: the view
     // starts again. Below them, only the items removed are announced.
@@ -228,7 +232,8 @@ CellRows GridModel::removeRows(int row, int count)
         beginResetModel();
     else
         beginRemoveRows({}, firstItem, firstItem + count - 1);
-    CellRows removed = m_cells.take(row, count);
+    TakenRows removed{m_cells.take(row, count), m_ids.sliced(row, count)};
+    m_ids.remove(row, count);
     m_rows -= count;
     if (headers)
         endResetModel();
@@ -241,24 +246,26 @@ void GridModel::removeRowsAt(int row, int count)
 {
     if (count <= 0)
         return;
-    CellRows removed = removeRows(row, count);
+    TakenRows removed = removeRows(row, count);
     if (m_log)
         m_log->noteRemoved(row, count, std::move(removed));
 }
 
-void GridModel::insertRowCells(int row, CellRows&& cells)
+void GridModel::insertRowCells(int row, TakenRows&& rows)
 {
-    const int count = cells.rows();
+    const int count = rows.cells.rows();
     if (count <= 0)
         return;
-    Q_ASSERT(cells.cols() == this->cols());
+    Q_ASSERT(rows.cells.cols() == cols() && rows.ids.size() == count);
     const bool intoHeaders = row < m_fixedRows;
     const int firstItem = row - m_fixedRows;
     if (intoHeaders)
         beginResetModel();
     else
         beginInsertRows({}, firstItem, firstItem + count - 1);
-    m_cells.insert(row, std::move(cells));
+    m_cells.insert(row, std::move(rows.cells));
+    m_ids.insert(row, count, 0);
+    std::copy(rows.ids.cbegin(), rows.ids.cend(), m_ids.begin() + row);
     m_rows += count;
     if (intoHeaders) {
         endResetModel();
@@ -267,10 +274,10 @@ void GridModel::insertRowCells(int row, CellRows&& cells)
     }
 }
 
-CellRows GridModel::takeRowCells(int row, int count)
+TakenRows GridModel::takeRowCells(int row, int count)
 {
     if (count <= 0)
-        return CellRows(cols());
+        return {CellRows(cols()), {}};
     return removeRows(row, count);
 }
 

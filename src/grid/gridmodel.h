@@ -3,6 +3,7 @@
 #include "grid/cellrows.h"
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -13,6 +14,12 @@
 namespace quillmere {
 
 class GridChangeLog;
+
+// Rows out of a grid for a while (undo keeps them): their cells and their ids.
+struct TakenRows {
+    CellRows cells;
+    QList<quint64> ids;
+};
 
 // The cells of a Grid, every one of them a text, and the item model the view shows.
 // The texts are kept compactly, row by row (CellRows).
@@ -38,6 +45,13 @@ public:
     void setFixedRows(int rows);
     void setFixedCols(int cols);
 
+    // The id of a row: given to it when it came into the grid, unique among the
+    // grid's rows for the grid's life, kept while the row moves or its cells change.
+    // The caller checks the range.
+    quint64 rowId(int row) const { return m_ids[row]; }
+    // The row that has the id; -1 when none has it.
+    int rowOfId(quint64 id) const { return static_cast<int>(m_ids.indexOf(id)); }
+
     // Cells by grid position, valid until the cells next change; the caller checks
     // the range.
     QStringView cell(int row, int col) const { return m_cells.cell(row, col); }
@@ -59,10 +73,10 @@ public:
     void appendRows(CellRows&& rows);
     void removeRowsAt(int row, int count);
 
-    // Rows from row on, put in with the given cells (whole rows, cols() to a row),
-    // or taken out with theirs. Undo and redo use them; nothing is noted.
-    void insertRowCells(int row, CellRows&& cells);
-    CellRows takeRowCells(int row, int count);
+    // Rows from row on, put in with the given cells (whole rows, cols() to a row)
+    // and ids, or taken out with theirs. Undo and redo use them; nothing is noted.
+    void insertRowCells(int row, TakenRows&& rows);
+    TakenRows takeRowCells(int row, int count);
     // Moves a row to another place, noted when a log is attached.
     void moveRow(int from, int to);
     // Exchanges a cell's text with the given one. Nothing is noted.
@@ -86,12 +100,14 @@ private:
     // A copy of the texts of a block of cells.
     CellRows blockOf(int row, int col, int width, int count) const;
     // Takes rows out, announced to the view; nothing is noted.
-    CellRows removeRows(int row, int count);
+    TakenRows removeRows(int row, int count);
     // Announces a change of the cells from (top, left) to (bottom, right) to the view.
     void cellsChanged(int top, int left, int bottom, int right);
     template <typename Fill> void appendRowsWith(int count, Fill&& fill);
 
     CellRows m_cells;
+    QList<quint64> m_ids; // one for each row of m_cells
+    quint64 m_lastId = 0;
     GridChangeLog* m_log = nullptr;
     int m_rows = 0; // the rows the view was told of: m_cells.rows() but while rows go in or out
     int m_fixedRows = 1;

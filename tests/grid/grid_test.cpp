@@ -1,9 +1,11 @@
 #include "common/error.h"
 #include "grid/grid.h"
+#include "grid/gridchangelog.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -173,6 +175,14 @@ INSTANTIATE_TEST_SUITE_P(Calls, GridRangeTest,
                                                          QStringView texts[2];
                                                          g.readRow(1, 6, 2, texts);
                                                      }},
+                                           RangeCase{"rowId at rows()",
+                                                     [](Grid& g) {
+                                                         (void)g.rowId(3);
+                                                     }},
+                                           RangeCase{"rowId below 0",
+                                                     [](Grid& g) {
+                                                         (void)g.rowId(-1);
+                                                     }},
                                            RangeCase{"removeItem at rows()",
                                                      [](Grid& g) {
                                                          g.removeItem(3);
@@ -188,6 +198,101 @@ INSTANTIATE_TEST_SUITE_P(Calls, GridRangeTest,
                                      ch = '_';
                              return name;
                          });
+
+// The ids of the rows, top to bottom.
+QList<quint64> idsOf(const Grid& grid)
+{
+    QList<quint64> ids;
+    for (int r = 0; r < grid.rows(); ++r)
+        ids.append(grid.rowId(r));
+    return ids;
+}
+
+TEST_F(GridTest, EveryNewRowGetsAnIdNoRowOfTheGridHadBefore)
+{
+    QSet<quint64> seen;
+    const auto expectFresh = [&](const char* how, int from, int to) {
+        for (int r = from; r < to; ++r) {
+            const quint64 id = grid.rowId(r);
+            EXPECT_NE(id, 0u) << how;
+            EXPECT_FALSE(seen.contains(id)) << how << ", row " << r;
+            seen.insert(id);
+            EXPECT_EQ(grid.rowOfId(id), r) << how;
+        }
+    };
+    expectFresh("the header row", 0, 1);
+    grid.addItem(QStringLiteral("	one"));
+    expectFresh("addItem", 1, 2);
+    const QString cells[] = {QString(), QStringLiteral("two")};
+    grid.addRow(cells);
+    expectFresh("addRow", 2, 3);
+    const QString more[] = {QString(), QStringLiteral("three"), QString(), QStringLiteral("four")};
+    grid.addRows(more, 2);
+    expectFresh("addRows", 3, 5);
+    grid.insertItem(2, QStringLiteral("	inserted"));
+    expectFresh("insertItem", 2, 3);
+    grid.setRows(8);
+    expectFresh("setRows growing", 6, 8);
+    // Rows removed for good leave their ids unused: new rows get others.
+    const quint64 removed = grid.rowId(3);
+    grid.removeItem(3);
+    EXPECT_EQ(grid.rowOfId(removed), -1);
+    grid.setRows(2);
+    grid.setRows(5);
+    expectFresh("setRows growing after rows went", 2, 5);
+    grid.addItem(QString());
+    expectFresh("addItem after rows went", 5, 6);
+    EXPECT_EQ(grid.rowOfId(removed), -1);
+    EXPECT_EQ(grid.rowOfId(0), -1);
+}
+
+TEST_F(GridTest, AnIdStaysWithItsRowWhileItMovesAndItsCellsAreWritten)
+{
+    addRows(5);
+    const QList<quint64> before = idsOf(grid);
+    grid.moveItem(1, 4);
+    EXPECT_EQ(idsOf(grid),
+              (QList<quint64>{before[0], before[2], before[3], before[4], before[1], before[5]}));
+    EXPECT_EQ(grid.rowOfId(before[1]), 4);
+    grid.moveItem(5, 1);
+    EXPECT_EQ(grid.rowOfId(before[5]), 1);
+    EXPECT_EQ(grid.textMatrix(1, 1), QStringLiteral("5"));
+    const QList<quint64> moved = idsOf(grid);
+    grid.setRow(2);
+    grid.setCol(3);
+    grid.setText(QStringLiteral("written"));
+    const QString block[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                             QStringLiteral("d")};
+    grid.setCells(3, 1, 2, block);
+    grid.setRows(1);
+    EXPECT_EQ(idsOf(grid), moved.first(1));
+}
+
+TEST_F(GridTest, UndoGivesARemovedRowItsIdBackAndRedoAnInsertedRowTheIdItHad)
+{
+    addRows(4);
+    const QList<quint64> before = idsOf(grid);
+    GridChangeLog removal;
+    grid.setChangeLog(&removal);
+    grid.removeItems(2, 2);
+    grid.setChangeLog(nullptr);
+    grid.undoChange(removal);
+    EXPECT_EQ(idsOf(grid), before);
+
+    GridChangeLog insertion;
+    grid.setChangeLog(&insertion);
+    grid.insertItem(1, QStringLiteral("	new"));
+    grid.addItem(QStringLiteral("	last"));
+    grid.setChangeLog(nullptr);
+    const QList<quint64> inserted = idsOf(grid);
+    grid.undoChange(insertion);
+    EXPECT_EQ(idsOf(grid), before);
+    grid.redoChange(insertion);
+    EXPECT_EQ(idsOf(grid), inserted);
+    // Ids replayed are not given again.
+    grid.addItem(QString());
+    EXPECT_FALSE(inserted.contains(grid.rowId(grid.rows() - 1)));
+}
 
 TEST(GridEmptyTest, CurrentCellOfAnEmptyGridIsAnError)
 {

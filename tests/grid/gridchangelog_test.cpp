@@ -16,11 +16,13 @@ using namespace quillmere;
 
 namespace {
 
+// Every text of the grid and every row's id.
 QStringList allTexts(const Grid& grid)
 {
     QStringList texts;
     texts << QString::number(grid.rows());
     for (int r = 0; r < grid.rows(); ++r) {
+        texts << QStringLiteral("id %1").arg(grid.rowId(r));
         for (int c = 0; c < grid.cols(); ++c)
             texts << grid.textMatrix(r, c);
     }

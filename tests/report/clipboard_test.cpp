@@ -216,6 +216,7 @@ TEST(ClipboardTest, PasteIntoThePropertyListAddsRowsBelowTheLast)
     ClipboardFixture fixture;
     Grid& info = fixture.window.info();
     ASSERT_EQ(info.rows(), 3);
+    const QList<quint64> ids{info.rowId(0), info.rowId(1), info.rowId(2)};
     ClipboardFixture::clickCell(info, 2, InfoCol::Name);
     ClipboardFixture::setClipboard(QStringLiteral("Quay Side\t90000\t5\t15\t\r\n"
                                                   "Old Mill\t120000\t4.5\t20\t759.18\r\n"
@@ -228,6 +229,11 @@ TEST(ClipboardTest, PasteIntoThePropertyListAddsRowsBelowTheLast)
     EXPECT_EQ(rowTexts(info, 2, 1, 5), (QStringList{"Quay Side", "90000", "5", "15", ""}));
     EXPECT_EQ(rowTexts(info, 3, 1, 5), (QStringList{"Old Mill", "120000", "4.5", "20", "759.18"}));
     EXPECT_EQ(rowTexts(info, 4, 0, 5), (QStringList{"", "Rose Court", "60000", "", "", ""}));
+    // The rows pasted over keep their ids; the rows added get new ones.
+    EXPECT_EQ((QList<quint64>{info.rowId(0), info.rowId(1), info.rowId(2)}), ids);
+    EXPECT_NE(info.rowId(3), info.rowId(4));
+    for (const int added : {3, 4})
+        EXPECT_FALSE(ids.contains(info.rowId(added))) << "row " << added;
 
     // One step: undo takes the added rows away again.
     fixture.window.window->findChild<QAction*>(QStringLiteral("actionUndo"))->trigger();
