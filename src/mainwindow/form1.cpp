@@ -11,6 +11,7 @@
 #include "mainwindow/gridundo.h"
 #include "mainwindow/keyentry.h"
 #include "mainwindow/propertiesdocument.h"
+#include "mainwindow/propertyplans.h"
 #include "mainwindow/windowcommands.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
@@ -143,6 +144,7 @@ void Form1::createControls()
     GrdResults->setKeyPressHandler([this](qint16& key) { GrdResults_KeyPress(key); });
 
     m_undo = new GridUndo({grdInfo, GrdResults, grdTotals}, this);
+    m_undo->setSettle([this] { settleSchedule(); });
     m_document = new PropertiesDocument(*this, *grdInfo, m_feedback, propertiesFilePath(m_programDir));
     connect(m_undo, &GridUndo::gridChanged, this, [this](Grid* grid) {
         if (grid == grdInfo)
@@ -256,23 +258,82 @@ void Form1::cmdCalcPay_Click()
 
 void Form1::cmdExpand_Click()
 {
-    // The overview follows the schedule on screen: after a failed run, which leaves
-    // the rows half rewritten, it shows none.
-    runScheduleStep([this] {
-        std::shared_ptr<const loan::Schedule> schedule;
-        m_undo->run(tr("Expand"), [&] {
-            schedule = std::make_shared<loan::Schedule>(expandSchedule(*grdInfo, *GrdResults, *grdTotals));
+    runCommand([this] {
+        m_undo->run(tr("Expand"), [this] {
+            // The schedule becomes the first property's, with the extras its plan
+            // keeps for the months it appends; once on screen, they are the cells'.
+            const quint64 id = firstPropertyId(*grdInfo);
+            WindowState state = m_undo->state();
+            const loan::Plan plan = planOf(id, state, *GrdResults);
+            const auto keepRecord = [&](std::shared_ptr<const loan::Schedule> record) {
+                auto plans = std::make_shared<PlanMap>(*state.plans);
+                if (plan.isEmpty())
+                    plans->erase(id);
+                else
+                    (*plans)[id] = plan;
+                state.plans = std::move(plans);
+                state.schedule = std::move(record);
+                state.scheduleProperty = id;
+                m_undo->setState(std::move(state));
+            };
+            try {
+                auto record = std::make_shared<const loan::Schedule>(
+                    expandSchedule(*grdInfo, *GrdResults, *grdTotals, plan));
+                // The same inputs give the same schedule: a run that changed no text
+                // keeps the record it had, and adds no step.
+                if (m_undo->changedSoFar() || !state.schedule || state.scheduleProperty != id)
+                    keepRecord(std::move(record));
+            } catch (const Error&) {
+                // A run that stopped part-way leaves the rows half rewritten: no
+                // record follows them. One that wrote nothing changes nothing.
+                if (m_undo->changedSoFar())
+                    keepRecord(nullptr);
+                throw;
+            }
         });
-        return schedule;
     });
+    scheduleChanged();
 }
 
 void Form1::cmdClear_Click()
 {
-    runScheduleStep([this] {
-        m_undo->run(tr("Clear"), [this] { clearSchedule(*GrdResults, *grdTotals); });
-        return std::shared_ptr<const loan::Schedule>();
+    runCommand([this] {
+        m_undo->run(tr("Clear"), [this] {
+            // Clear erases the plan's extras, on screen and kept, with the rows.
+            WindowState state = m_undo->state();
+            if (const auto found = state.plans->find(state.scheduleProperty); found != state.plans->end()) {
+                auto plans = std::make_shared<PlanMap>(*state.plans);
+                loan::Plan& plan = (*plans)[state.scheduleProperty];
+                plan.extras.clear();
+                if (plan.isEmpty())
+                    plans->erase(state.scheduleProperty);
+                state.plans = std::move(plans);
+            }
+            state.schedule = nullptr;
+            m_undo->setState(std::move(state));
+            clearSchedule(*GrdResults, *grdTotals);
+        });
     });
+    scheduleChanged();
+}
+
+void Form1::settleSchedule()
+{
+    const WindowState& state = m_undo->state();
+    if (state.scheduleProperty == 0 || state.scheduleProperty == firstPropertyId(*grdInfo))
+        return;
+    WindowState next = state;
+    auto plans = std::make_shared<PlanMap>(*state.plans);
+    const loan::Plan plan = planOf(state.scheduleProperty, state, *GrdResults);
+    if (plan.isEmpty())
+        plans->erase(state.scheduleProperty);
+    else
+        (*plans)[state.scheduleProperty] = plan;
+    next.plans = std::move(plans);
+    next.schedule = nullptr;
+    next.scheduleProperty = 0;
+    resetSchedule(*GrdResults, *grdTotals);
+    m_undo->setState(std::move(next));
 }
 
 void Form1::cmdSave_Click()

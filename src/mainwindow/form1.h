@@ -99,11 +99,14 @@ private:
     void showError(const QString& text);
     template <typename Command> void runCommand(Command&& command);
     void createReportActions();
-    void setSchedule(std::shared_ptr<const loan::Schedule> schedule);
-    // Runs Expand or Clear as one step of the undo history; command gives the
-    // schedule it left on screen (none after Clear or a failure).
-    void runScheduleStep(const std::function<std::shared_ptr<const loan::Schedule>()>& command);
-    void followUndoHistory(int index);
+    // The record of the schedule on screen, kept with its step of the undo history.
+    const std::shared_ptr<const loan::Schedule>& schedule() const;
+    // The views follow the schedule on screen.
+    void scheduleChanged();
+    // At the end of every step: when the first property row holds another property
+    // than the schedule's, the schedule's extras go into its plan and the schedule
+    // and totals are put back to their start-up state, in the same step.
+    void settleSchedule();
 
     QString m_programDir;
     UserFeedback& m_feedback;
@@ -115,16 +118,8 @@ private:
     WindowCommands* m_commands = nullptr;
 
     ExportDialogs* m_exportDialogs;
-    std::shared_ptr<const loan::Schedule> m_schedule;
+    std::shared_ptr<const loan::Schedule> m_shownSchedule; // the one the views show
     std::unique_ptr<OverviewWindow> m_overview;
-    // The schedule each Expand or Clear step of the undo history left on screen, by
-    // the step's place in the history, so that the overview follows Undo and Redo.
-    struct ScheduleStep {
-        bool recorded = false;
-        std::shared_ptr<const loan::Schedule> schedule;
-    };
-    std::vector<ScheduleStep> m_scheduleSteps;
-    bool m_inScheduleStep = false;
 
     Grid* grdInfo = nullptr;
     Grid* GrdResults = nullptr;

@@ -83,7 +83,7 @@ void Form1::createReportActions()
     connect(print, &QAction::triggered, this, &Form1::printSchedule);
     QAction* pdf = addCommand(this, *GrdResults, "actionExportPdf", tr("Export PDF\u2026"));
     connect(pdf, &QAction::triggered, this, &Form1::exportPdf);
-    connect(&m_undo->stack(), &QUndoStack::indexChanged, this, &Form1::followUndoHistory);
+    connect(&m_undo->stack(), &QUndoStack::indexChanged, this, &Form1::scheduleChanged);
 
     // Copy and Paste act on the grid that has the focus, one action of each for
     // every grid; Copy Schedule is the window's, in the menus of the schedule and
@@ -151,54 +151,18 @@ void Form1::pasteInto(Grid& grid)
     }
 }
 
-void Form1::runScheduleStep(const std::function<std::shared_ptr<const loan::Schedule>()>& command)
+const std::shared_ptr<const loan::Schedule>& Form1::schedule() const
 {
-    const int before = m_undo->stack().index();
-    std::shared_ptr<const loan::Schedule> schedule;
-    m_inScheduleStep = true;
-    try {
-        schedule = command();
-    } catch (const Error& error) {
-        m_inScheduleStep = false;
-        showError(error.message());
-    }
-    m_inScheduleStep = false;
-    // A step pushed is the last of the history: every step after it was dropped
-    // when it was pushed. A run that changed no text pushed none.
-    const int index = m_undo->stack().index();
-    if (index != before) {
-        m_scheduleSteps.resize(static_cast<std::size_t>(index));
-        m_scheduleSteps[static_cast<std::size_t>(index - 1)] = ScheduleStep{true, schedule};
-    }
-    setSchedule(std::move(schedule));
+    return m_undo->state().schedule;
 }
 
-void Form1::followUndoHistory(int index)
+void Form1::scheduleChanged()
 {
-    // The screen shows the schedule of the last Expand or Clear step at or below
-    // the history's index; steps in between (typing an extra, the property list)
-    // leave the schedule's figures as they were.
-    if (m_inScheduleStep)
+    if (m_shownSchedule == schedule())
         return;
-    const QUndoStack& stack = m_undo->stack();
-    for (int i = std::min(index, static_cast<int>(m_scheduleSteps.size())) - 1; i >= 0; --i) {
-        const ScheduleStep& step = m_scheduleSteps[static_cast<std::size_t>(i)];
-        const QString text = stack.text(i);
-        if (step.recorded && (text == tr("Expand") || text == tr("Clear"))) {
-            if (step.schedule != m_schedule)
-                setSchedule(step.schedule);
-            return;
-        }
-    }
-    if (m_schedule)
-        setSchedule(nullptr);
-}
-
-void Form1::setSchedule(std::shared_ptr<const loan::Schedule> schedule)
-{
-    m_schedule = std::move(schedule);
+    m_shownSchedule = schedule();
     if (m_overview)
-        m_overview->setSchedule(m_schedule);
+        m_overview->setSchedule(m_shownSchedule);
 }
 
 void Form1::showOverview()
@@ -206,7 +170,7 @@ void Form1::showOverview()
     if (!m_overview) {
         m_overview = std::make_unique<OverviewWindow>(*m_exportDialogs);
         connect(m_overview.get(), &OverviewWindow::failed, this, &Form1::showError);
-        m_overview->setSchedule(m_schedule);
+        m_overview->setSchedule(schedule());
     }
     m_overview->showOverview();
 }
@@ -228,7 +192,7 @@ void Form1::printSchedule()
 {
     const ScheduleDocument document =
         scheduleDocument(firstPropertyTexts(*grdInfo),
-                         m_schedule ? loan::overviewFigures(*m_schedule) : loan::OverviewFigures{},
+                         schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
                          TextTable::copyOf(ScheduleTexts(*GrdResults, *grdTotals)));
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(document.title);
@@ -247,7 +211,7 @@ void Form1::exportPdf()
         return;
     const ScheduleDocument document =
         scheduleDocument(firstPropertyTexts(*grdInfo),
-                         m_schedule ? loan::overviewFigures(*m_schedule) : loan::OverviewFigures{},
+                         schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
                          TextTable::copyOf(ScheduleTexts(*GrdResults, *grdTotals)));
     try {
         PageProgressDialog progress(this, tr("Writing %1\u2026").arg(path));

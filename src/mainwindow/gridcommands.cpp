@@ -94,6 +94,12 @@ void calculatePayment(Grid& info)
 loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
                               loan::MonthRowTexts::AmountFormat format)
 {
+    return expandSchedule(info, results, totals, loan::Plan{}, format);
+}
+
+loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals, const loan::Plan& plan,
+                              loan::MonthRowTexts::AmountFormat format)
+{
     const PropertyRow first = firstProperty(info);
     const int rows = results.rows();
     QList<QString> extras;
@@ -101,7 +107,7 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
     for (int r = 1; r < rows; ++r)
         extras.append(results.cellText(r, ResultsCol::Extra).toString());
 
-    loan::Schedule schedule = loan::computeSchedule(first, rows, extras);
+    loan::Schedule schedule = loan::computeSchedule(first, rows, extras, plan);
 
     // The rows on screen are rewritten, columns "Month" to "Payment", and the
     // months after them appended, each in one step; the current cell then goes
@@ -112,6 +118,9 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
     loan::MonthRowTexts texts(format);
     std::vector<QString> rewritten;
     std::vector<QString> appended;
+    // An appended row shows the extra its month keeps in the plan.
+    const bool keptExtras = plan.extras.lower_bound(rows) != plan.extras.end();
+    const int appendedWidth = kWritten + (keptExtras ? 2 : 1);
     for (const loan::MonthFigures& month : schedule.months) {
         const auto& row = texts.texts(month);
         if (month.month < rows) {
@@ -119,10 +128,17 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
         } else {
             appended.emplace_back(); // column 0
             appended.insert(appended.end(), row.begin(), row.end());
+            if (keptExtras) {
+                const auto kept = plan.extras.find(month.month);
+                double value = 0.0;
+                appended.push_back(kept == plan.extras.end()            ? QString()
+                                   : tryCellValue(kept->second, &value) ? FormatAmount(value)
+                                                                        : kept->second);
+            }
         }
     }
     results.setCells(1, ResultsCol::Month, kWritten, rewritten);
-    results.addRows(appended, kWritten + 1);
+    results.addRows(appended, appendedWidth);
     if (!rewritten.empty())
         results.setCurrentCell(static_cast<int>(rewritten.size()) / kWritten, ResultsCol::Payment);
     if (schedule.failure)
