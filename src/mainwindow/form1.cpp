@@ -10,6 +10,7 @@
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/gridundo.h"
 #include "mainwindow/keyentry.h"
+#include "mainwindow/plansdocument.h"
 #include "mainwindow/propertiesdocument.h"
 #include "mainwindow/propertyplans.h"
 #include "mainwindow/windowcommands.h"
@@ -18,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
@@ -89,6 +91,9 @@ Form1::~Form1()
 {
     // The history clears itself as the grids go; the overview goes first.
     disconnect(&m_undo->stack(), nullptr, this, nullptr);
+    disconnect(&m_undo->stack(), nullptr, m_document, nullptr);
+    disconnect(m_undo, nullptr, this, nullptr);
+    m_undo->setSettle({});
 }
 
 void Form1::createControls()
@@ -146,10 +151,12 @@ void Form1::createControls()
     m_undo = new GridUndo({grdInfo, GrdResults, grdTotals}, this);
     m_undo->setSettle([this] { settleSchedule(); });
     m_document = new PropertiesDocument(*this, *grdInfo, m_feedback, propertiesFilePath(m_programDir));
+    // The list and the plans: a change of the list, of an Extra or of a plan's choice.
     connect(m_undo, &GridUndo::gridChanged, this, [this](Grid* grid) {
-        if (grid == grdInfo)
+        if (grid != grdTotals)
             m_document->updateModified();
     });
+    connect(&m_undo->stack(), &QUndoStack::indexChanged, m_document, &PropertiesDocument::updateModified);
     m_commands = new WindowCommands(*this, *m_undo, *grdInfo, [this] { cmdSave_Click(); });
     for (Grid* grid : {GrdResults, grdTotals}) {
         addToGridMenu(*grid, GridMenuSection::History, m_commands->undo());
@@ -161,6 +168,23 @@ void Form1::Form_Load()
 {
     InitGrids();
     LoadProperties();
+    loadPlans();
+}
+
+void Form1::loadPlans()
+{
+    m_plans = std::make_unique<PlansDocument>(
+        QFileInfo(m_document->path()).dir().filePath(QStringLiteral("plans.json")));
+    const loan::PlansRead read = m_plans->read();
+    WindowState state = m_undo->state();
+    state.plans = std::make_shared<const PlanMap>(plansForList(*grdInfo, read.plans));
+    m_undo->setState(std::move(state));
+    // The plans as read are the unchanged ones: those of properties in the list.
+    m_plans->setSaved(listPlans(*grdInfo, *GrdResults, m_undo->state()));
+    m_document->setPlans(*m_plans, [this] { return listPlans(*grdInfo, *GrdResults, m_undo->state()); });
+    if (!read.ok())
+        m_startupMessage =
+            m_startupMessage.isEmpty() ? read.fault : m_startupMessage + QStringLiteral("\n\n") + read.fault;
 }
 
 void Form1::InitGrids()

@@ -20,6 +20,7 @@ class ExportDialogs;
 class Grid;
 class OverviewWindow;
 class GridUndo;
+class PlansDocument;
 class PropertiesDocument;
 class UserFeedback;
 class WebView;
@@ -107,12 +108,15 @@ private:
     // than the schedule's, the schedule's extras go into its plan and the schedule
     // and totals are put back to their start-up state, in the same step.
     void settleSchedule();
+    // Reads plans.json beside the list once the list is in grdInfo.
+    void loadPlans();
 
     QString m_programDir;
     UserFeedback& m_feedback;
     PropertiesReader m_read;
     QString m_startupMessage;
     PropertiesDocument* m_document = nullptr;
+    std::unique_ptr<PlansDocument> m_plans;
     std::unique_ptr<WebView> m_webView;
     GridUndo* m_undo = nullptr;
     WindowCommands* m_commands = nullptr;

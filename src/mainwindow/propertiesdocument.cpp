@@ -5,6 +5,7 @@
 #include "grid/grid.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/gridcommands.h"
+#include "mainwindow/plansdocument.h"
 #include "storage/propertiesformat.h"
 
 #include <QDir>
@@ -50,9 +51,16 @@ void PropertiesDocument::setRead(KnownFile known, TextEncoding encoding, int row
     updateModified();
 }
 
+void PropertiesDocument::setPlans(PlansDocument& plans, CurrentPlans current)
+{
+    m_plans = &plans;
+    m_currentPlans = std::move(current);
+    updateModified();
+}
+
 void PropertiesDocument::updateModified()
 {
-    m_modified = !sameList(m_info, m_saved);
+    m_modified = !sameList(m_info, m_saved) || (m_plans && m_currentPlans() != m_plans->saved());
     m_window.setWindowModified(m_modified);
 }
 
@@ -78,6 +86,32 @@ bool PropertiesDocument::confirmReplace(SaveConcern concern)
     return m_feedback.ask(&m_window, question, {Answer::Cancel, Answer::Overwrite}) == Answer::Overwrite;
 }
 
+bool PropertiesDocument::confirmReplacePlans(const std::vector<loan::NamedPlan>& plans)
+{
+    if (!m_plans)
+        return true;
+    const QString file = QDir::toNativeSeparators(QFileInfo(m_plans->path()).absoluteFilePath());
+    QString question;
+    switch (m_plans->concernBeforeSave(plans)) {
+    case PlansDocument::Concern::None:
+        return true;
+    case PlansDocument::Concern::ChangedOnDisk:
+        question =
+            tr("plans.json was changed by another program since Quillmere read it.\n\n%1\n\n"
+               "Overwrite it with the repayment plans shown here? What the file holds now would be lost.")
+                .arg(file);
+        break;
+    case PlansDocument::Concern::ReadIncomplete:
+        question =
+            tr("plans.json could not be read whole when Quillmere started.\n\n%1\n\n"
+               "Overwrite it with the repayment plans shown here? Whatever else the file holds would be "
+               "lost.")
+                .arg(file);
+        break;
+    }
+    return m_feedback.ask(&m_window, question, {Answer::Cancel, Answer::Overwrite}) == Answer::Overwrite;
+}
+
 bool PropertiesDocument::save()
 {
     try {
@@ -96,17 +130,23 @@ bool PropertiesDocument::save()
             // encoded again as it is now.
             prepared = prepareSave(rowsOf(m_info), m_encoding);
         }
+        // The plans are asked about before anything is written, and written after the list.
+        if (m_plans && !confirmReplacePlans(m_currentPlans()))
+            return false;
         EncodedList written = saveEncodedList(std::move(prepared), m_path);
         m_encoding = written.encoding;
         m_known = KnownFile::whole(std::move(written.bytes));
         // The saved list is now the one in the grid (a copy that shares its
         // texts), which is therefore unchanged.
         m_saved = m_info.cells();
+        if (m_plans)
+            m_plans->save(m_currentPlans());
         m_modified = false;
         m_window.setWindowModified(false);
         return true;
     } catch (const Error& error) {
         m_feedback.message(&m_window, error.message());
+        updateModified();
         return false;
     }
 }

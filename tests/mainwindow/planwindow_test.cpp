@@ -3,6 +3,7 @@
 // puts another property first puts the schedule back to its start in the same
 // undo step, keeping its extras in the plan of the property they were typed for.
 
+#include "common/cellvalue.h"
 #include "common/gridlayout.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
@@ -11,6 +12,9 @@
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 #include <QUndoStack>
 
@@ -56,6 +60,23 @@ protected:
         return fixture.results().rows() == 1 && fixture.totals().textMatrix(0, ResultsCol::Payment).isEmpty();
     }
     QUndoStack& stack() const { return fixture.window->undoHistory().stack(); }
+    // Closes the window (Discard) and starts it again over the same folder, with
+    // plans.json holding the given bytes, or as it is when none are given.
+    void restart(const QByteArray& plans = {})
+    {
+        fixture.feedback.answers = {UserFeedback::Answer::Discard};
+        fixture.window->close();
+        if (!plans.isEmpty())
+            fixture.dir.write(QStringLiteral("plans.json"), plans);
+        fixture.feedback.messages.clear();
+        fixture.window = std::make_unique<Form1>(fixture.dir.path(), fixture.feedback);
+        SetUp();
+    }
+    bool plansFileExists() const { return QFile::exists(fixture.dir.filePath(QStringLiteral("plans.json"))); }
+    QJsonDocument plansFile() const
+    {
+        return QJsonDocument::fromJson(fixture.dir.read(QStringLiteral("plans.json")));
+    }
 
     WindowFixture fixture{kList};
 };
@@ -144,6 +165,134 @@ TEST_F(PlanWindowTest, EditsThatKeepTheFirstPropertyKeepItsSchedule)
     onRow(3, fixture.window->commands().moveDown());
     EXPECT_EQ(fixture.results().rows(), 301);
     EXPECT_FALSE(fixture.totals().textMatrix(0, ResultsCol::Payment).isEmpty());
+}
+
+// The sample list with 5,000 kept for month 12 of Harbour View Flat, expanded
+// without Calculate Payment.
+TEST_F(PlanWindowTest, ExpandAppliesTheExtrasKeptInThePlan)
+{
+    restart(R"({"plans": [{"property": "Harbour View Flat", "extras": {"12": 5000}}]})");
+    EXPECT_TRUE(fixture.feedback.messages.isEmpty());
+    EXPECT_FALSE(fixture.window->isWindowModified());
+    fixture.click("cmdExpand");
+    EXPECT_EQ(fixture.results().rows(), 301);
+    EXPECT_EQ(rowTexts(fixture.results(), 12, 1, 6),
+              (QStringList{"12", "181,087.06", "633.80", "5,363.24", "997.04", "5,000.00"}));
+    EXPECT_EQ(rowTexts(fixture.totals(), 0, 3, 6),
+              (QStringList{"105,732.40", "180,000.00", "290,732.40", "5,000.00"}));
+    EXPECT_FALSE(fixture.window->isWindowModified()) << "Expand shows the plan, it changes nothing";
+}
+
+// Save writes each property's plan beside the list; a restart gives every one back.
+TEST_F(PlanWindowTest, SaveAndARestartGiveBackEveryPropertysExtras)
+{
+    fixture.click("cmdSave");
+    EXPECT_FALSE(plansFileExists()) << "no file while no property has a plan";
+
+    fixture.click("cmdExpand");
+    type(fixture.results(), 24, ResultsCol::Extra, QStringLiteral("2500.5"));
+    EXPECT_TRUE(fixture.window->isWindowModified()) << "an extra is a change of the plan";
+    onRow(2, fixture.window->commands().moveToTop());
+    fixture.click("cmdExpand");
+    type(fixture.results(), 6, ResultsCol::Extra, QStringLiteral("soon"));
+    fixture.click("cmdSave");
+    EXPECT_FALSE(fixture.window->isWindowModified());
+    const QJsonDocument saved = plansFile();
+    EXPECT_EQ(saved["plans"][0]["property"].toString(), QStringLiteral("Mill Lane Cottage"));
+    EXPECT_EQ(saved["plans"][0]["extras"]["6"].toString(), QStringLiteral("soon"));
+    EXPECT_EQ(saved["plans"][1]["property"].toString(), QStringLiteral("Harbour View Flat"));
+    EXPECT_EQ(saved["plans"][1]["extras"]["24"].toDouble(), 2500.5);
+
+    restart();
+    EXPECT_FALSE(fixture.window->isWindowModified());
+    EXPECT_EQ(fixture.results().rows(), 1);
+    // The text that is no number stops Expand at its month, as a typed one does.
+    fixture.click("cmdExpand");
+    EXPECT_EQ(fixture.results().rows(), 6);
+    ASSERT_EQ(fixture.feedback.messages.size(), 1);
+    EXPECT_TRUE(fixture.feedback.messages[0].contains(QStringLiteral("month 6")))
+        << fixture.feedback.messages[0].toStdString();
+    onRow(2, fixture.window->commands().moveToTop());
+    fixture.click("cmdExpand");
+    EXPECT_EQ(extra(24), QStringLiteral("2,500.50"));
+
+    // Clearing every extra writes an empty list, so that none comes back.
+    fixture.click("cmdClear");
+    onRow(2, fixture.window->commands().moveToTop());
+    fixture.click("cmdExpand");
+    fixture.click("cmdClear");
+    fixture.click("cmdSave");
+    EXPECT_EQ(plansFile()["plans"].toArray().size(), 0);
+    EXPECT_TRUE(plansFile()["plans"].isArray());
+}
+
+// Repeated names: the n-th plan of a name is the n-th property's; fields the
+// program does not read come back on Save; a deleted property's plan is not saved.
+TEST_F(PlanWindowTest, RepeatedNamesUnknownFieldsAndDeletedProperties)
+{
+    fixture.dir.writeProperties("Flat\t100000\t6\t1\t8,606.64\r\nFlat\t100000\t6\t1\t8,606.64\r\n"
+                                "Shop\t100000\t6\t1\t8,606.64\r\n");
+    restart(R"({"plans": [{"property": "Flat", "extras": {"2": 100}, "startMonth": "2027-01"},
+                          {"property": "Flat", "extras": {"3": 300}, "afterExtra": "lowerPayment"},
+                          {"property": "Shop", "extras": {"4": 400}}]})");
+    fixture.click("cmdExpand");
+    EXPECT_EQ(extra(2), QStringLiteral("100.00"));
+    EXPECT_TRUE(extra(3).isEmpty());
+    onRow(2, fixture.window->commands().moveToTop());
+    fixture.click("cmdExpand");
+    EXPECT_EQ(extra(3), QStringLiteral("300.00"));
+    EXPECT_EQ(fixture.results().textMatrix(3, ResultsCol::Payment), QStringLiteral("8,606.64"));
+    EXPECT_LT(CellValue(fixture.results().textMatrix(4, ResultsCol::Payment)), 8606.64)
+        << "a lower payment after the extra";
+
+    onRow(3, fixture.window->commands().deleteProperty());
+    EXPECT_TRUE(fixture.window->isWindowModified());
+    fixture.click("cmdSave");
+    const QJsonDocument saved = plansFile();
+    ASSERT_EQ(saved["plans"].toArray().size(), 2);
+    EXPECT_EQ(saved["plans"][0]["afterExtra"].toString(), QStringLiteral("lowerPayment"));
+    EXPECT_EQ(saved["plans"][1]["startMonth"].toString(), QStringLiteral("2027-01"));
+    EXPECT_EQ(saved["plans"][1]["extras"]["2"].toDouble(), 100.0);
+}
+
+// A plans file that cannot be read: one message naming it and the place, the list
+// and the plans that could be read are there, and Save asks before replacing it.
+TEST_F(PlanWindowTest, ABadPlansFileIsToldAndNotReplacedWithoutAQuestion)
+{
+    const QByteArray bad = R"({"plans": [{"property": "Harbour View Flat", "extras": {"12": 5000}},
+                                         {"property": "Mill Lane Cottage", "extras": {"0": 1}}]})";
+    restart(bad);
+    ASSERT_EQ(fixture.feedback.messages.size(), 1);
+    EXPECT_TRUE(
+        fixture.feedback.messages[0].contains(QStringLiteral("plans.json could not be read whole: plan 2: "
+                                                             "the month \u201c0\u201d")));
+    EXPECT_EQ(fixture.info().rows(), 4);
+    fixture.click("cmdExpand");
+    EXPECT_EQ(extra(12), QStringLiteral("5,000.00"));
+
+    fixture.feedback.answers = {UserFeedback::Answer::Cancel};
+    type(fixture.info(), 1, InfoCol::Name, QStringLiteral("Quay"));
+    fixture.click("cmdSave");
+    ASSERT_EQ(fixture.feedback.questions.size(), 1);
+    EXPECT_TRUE(
+        fixture.feedback.questions[0].startsWith(QStringLiteral("plans.json could not be read whole")));
+    EXPECT_EQ(fixture.dir.read(QStringLiteral("plans.json")), bad);
+    EXPECT_EQ(fixture.dir.readProperties(), kList) << "nothing is written before the answer";
+}
+
+// A change of the plans alone is a change: closing asks, and Cancel keeps the window.
+TEST_F(PlanWindowTest, ClosingAfterAPlanOnlyChangeAsks)
+{
+    fixture.click("cmdExpand");
+    EXPECT_FALSE(fixture.window->isWindowModified());
+    type(fixture.results(), 5, ResultsCol::Extra, QStringLiteral("700"));
+    EXPECT_TRUE(fixture.window->isWindowModified());
+    fixture.feedback.answers = {UserFeedback::Answer::Cancel};
+    EXPECT_FALSE(fixture.window->close());
+    ASSERT_EQ(fixture.feedback.questions.size(), 1);
+    fixture.feedback.answers = {UserFeedback::Answer::Save};
+    EXPECT_TRUE(fixture.window->close());
+    EXPECT_EQ(plansFile()["plans"][0]["extras"]["5"].toDouble(), 700.0);
 }
 
 } // namespace
