@@ -155,6 +155,8 @@ void Form1::createControls()
     connect(m_undo, &GridUndo::gridChanged, this, [this](Grid* grid) {
         if (grid != grdTotals)
             m_document->updateModified();
+        if (grid == grdInfo && m_overview)
+            m_overview->setPropertyName(scheduleName());
     });
     connect(&m_undo->stack(), &QUndoStack::indexChanged, m_document, &PropertiesDocument::updateModified);
     m_commands = new WindowCommands(*this, *m_undo, *grdInfo, [this] { cmdSave_Click(); });
@@ -260,10 +262,14 @@ void Form1::showEvent(QShowEvent* event)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    if (m_document->mayClose())
-        event->accept();
-    else
+    if (!m_document->mayClose()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // The windows of the schedule go with the main window; the help window stays.
+    if (m_overview)
+        m_overview->close();
 }
 
 template <typename Command> void Form1::runCommand(Command&& command)

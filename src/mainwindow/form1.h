@@ -104,6 +104,10 @@ private:
     const std::shared_ptr<const loan::Schedule>& schedule() const;
     // The views follow the schedule on screen.
     void scheduleChanged();
+    // The name of the property the schedule on screen belongs to; none before Expand.
+    QString scheduleName() const;
+    // A default file name for an export: "Harbour View Flat schedule.csv".
+    QString exportFileName(const QString& suffix) const;
     // At the end of every step: when the first property row holds another property
     // than the schedule's, the schedule's extras go into its plan and the schedule
     // and totals are put back to their start-up state, in the same step.

@@ -158,11 +158,27 @@ const std::shared_ptr<const loan::Schedule>& Form1::schedule() const
 
 void Form1::scheduleChanged()
 {
+    if (m_overview)
+        m_overview->setPropertyName(scheduleName());
     if (m_shownSchedule == schedule())
         return;
     m_shownSchedule = schedule();
     if (m_overview)
         m_overview->setSchedule(m_shownSchedule);
+}
+
+QString Form1::scheduleName() const
+{
+    const int row = grdInfo->rowOfId(m_undo->state().scheduleProperty);
+    return row >= kFirstPropertyRow ? grdInfo->textMatrix(row, InfoCol::Name).trimmed() : QString();
+}
+
+QString Form1::exportFileName(const QString& suffix) const
+{
+    // A name holds no folder: a slash would lead the dialog elsewhere.
+    QString name = scheduleName();
+    name.replace(u'/', u'-');
+    return name.isEmpty() ? tr("schedule.%1").arg(suffix) : tr("%1 schedule.%2").arg(name, suffix);
 }
 
 void Form1::showOverview()
@@ -171,14 +187,15 @@ void Form1::showOverview()
         m_overview = std::make_unique<OverviewWindow>(*m_exportDialogs);
         connect(m_overview.get(), &OverviewWindow::failed, this, &Form1::showError);
         m_overview->setSchedule(schedule());
+        m_overview->setPropertyName(scheduleName());
     }
     m_overview->showOverview();
 }
 
 void Form1::exportCsv()
 {
-    const QString path =
-        m_exportDialogs->saveFileName(this, tr("Export CSV"), tr("schedule.csv"), tr("CSV files (*.csv)"));
+    const QString path = m_exportDialogs->saveFileName(
+        this, tr("Export CSV"), exportFileName(QStringLiteral("csv")), tr("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
     try {
@@ -205,8 +222,8 @@ void Form1::printSchedule()
 
 void Form1::exportPdf()
 {
-    const QString path =
-        m_exportDialogs->saveFileName(this, tr("Export PDF"), tr("schedule.pdf"), tr("PDF files (*.pdf)"));
+    const QString path = m_exportDialogs->saveFileName(
+        this, tr("Export PDF"), exportFileName(QStringLiteral("pdf")), tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
     const ScheduleDocument document =

@@ -97,6 +97,12 @@ void OverviewWindow::setSchedule(std::shared_ptr<const loan::Schedule> schedule)
         updateCharts();
 }
 
+void OverviewWindow::setPropertyName(const QString& name)
+{
+    m_propertyName = name;
+    setWindowTitle(name.isEmpty() ? tr("Loan Overview") : tr("Loan Overview \u2014 %1").arg(name));
+}
+
 void OverviewWindow::showOverview()
 {
     show();
@@ -224,8 +230,11 @@ void OverviewWindow::updateCharts()
 
 void OverviewWindow::saveChartAsPng(QChartView* view)
 {
-    const QString suggested =
-        view == m_yearView ? QStringLiteral("yearly.png") : QStringLiteral("balance.png");
+    const QString chart = view == m_yearView ? QStringLiteral("yearly") : QStringLiteral("balance");
+    QString name = m_propertyName;
+    name.replace(u'/', u'-');
+    const QString suggested = name.isEmpty() ? QStringLiteral("%1.png").arg(chart)
+                                             : tr("%1 %2.png", "property name, chart").arg(name, chart);
     const QString path =
         m_dialogs.saveFileName(this, tr("Save Chart as PNG"), suggested, tr("PNG images (*.png)"));
     if (path.isEmpty())

@@ -52,8 +52,8 @@ click_at "$main" 204 64
 
 # F9: the overview, a window of its own beside the main window.
 xdotool windowactivate --sync "$main" key --clearmodifiers F9
-expect_captions $'Loan Overview\nQuillmere' "F9 opens a window captioned Loan Overview"
-overview=$(window_captioned "Loan Overview")
+expect_captions $'Loan Overview \u2014 Harbour View\nQuillmere' "F9 opens a window captioned Loan Overview with the property's name"
+overview=$(window_captioned $'Loan Overview \u2014 Harbour View')
 xdotool windowactivate --sync "$overview"
 sleep 1
 shot=${QUILLMERE_SCREENSHOT_DIR:-$work}/overview.png

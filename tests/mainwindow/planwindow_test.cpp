@@ -9,6 +9,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/gridundo.h"
 #include "mainwindow/windowcommands.h"
+#include "report/overviewwindow.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -293,6 +294,26 @@ TEST_F(PlanWindowTest, ClosingAfterAPlanOnlyChangeAsks)
     fixture.feedback.answers = {UserFeedback::Answer::Save};
     EXPECT_TRUE(fixture.window->close());
     EXPECT_EQ(plansFile()["plans"][0]["extras"]["5"].toDouble(), 700.0);
+}
+
+// The overview is named after the schedule's property and closes with the main
+// window; Cancel keeps both open.
+TEST_F(PlanWindowTest, TheOverviewIsNamedAndClosesWithTheMainWindow)
+{
+    fixture.click("cmdExpand");
+    fixture.window->showOverview();
+    OverviewWindow* overview = fixture.window->overviewWindow();
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(overview->windowTitle(), QStringLiteral("Loan Overview \u2014 Harbour View Flat"));
+    onRow(2, fixture.window->commands().moveToTop());
+    EXPECT_EQ(overview->windowTitle(), QStringLiteral("Loan Overview"));
+
+    fixture.feedback.answers = {UserFeedback::Answer::Cancel};
+    EXPECT_FALSE(fixture.window->close());
+    EXPECT_TRUE(overview->isVisible());
+    fixture.feedback.answers = {UserFeedback::Answer::Discard};
+    EXPECT_TRUE(fixture.window->close());
+    EXPECT_FALSE(overview->isVisible());
 }
 
 } // namespace
