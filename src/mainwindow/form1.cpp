@@ -10,6 +10,7 @@
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/gridundo.h"
 #include "mainwindow/keyentry.h"
+#include "mainwindow/plandialogs.h"
 #include "mainwindow/plansdocument.h"
 #include "mainwindow/propertiesdocument.h"
 #include "mainwindow/propertyplans.h"
@@ -84,6 +85,7 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader
 {
     createControls();
     createReportActions();
+    createPlanActions();
     Form_Load();
 }
 
@@ -270,6 +272,11 @@ void Form1::closeEvent(QCloseEvent* event)
     // The windows of the schedule go with the main window; the help window stays.
     if (m_overview)
         m_overview->close();
+    for (QWidget* window :
+         {static_cast<QWidget*>(m_loanPlanDialog), static_cast<QWidget*>(m_fillExtraDialog)}) {
+        if (window)
+            window->close();
+    }
 }
 
 template <typename Command> void Form1::runCommand(Command&& command)

@@ -14,9 +14,12 @@ namespace quillmere {
 
 namespace loan {
 struct Schedule;
+enum class AfterExtra;
 } // namespace loan
 
 class ExportDialogs;
+class FillExtraDialog;
+class LoanPlanDialog;
 class Grid;
 class OverviewWindow;
 class GridUndo;
@@ -81,6 +84,15 @@ public:
     void copyCells(const Grid& grid);
     void copySchedule();
     void pasteInto(Grid& grid);
+    // The commands of the first property's plan: Loan Plan… (the dialog, applied
+    // as one step when accepted), Fill Extra… and Clear Extras.
+    void showLoanPlan();
+    void showFillExtra();
+    void fillExtra(const QString& amount, int from, int to, int every);
+    void clearExtrasOnScreen();
+    void setAfterExtra(loan::AfterExtra afterExtra);
+    LoanPlanDialog* loanPlanDialog() const { return m_loanPlanDialog; }
+    FillExtraDialog* fillExtraDialog() const { return m_fillExtraDialog; }
     // The overview window, once it has been opened.
     OverviewWindow* overviewWindow() const { return m_overview.get(); }
     // The file and print dialogs of those commands; the dialogs must outlive the window.
@@ -100,6 +112,7 @@ private:
     void showError(const QString& text);
     template <typename Command> void runCommand(Command&& command);
     void createReportActions();
+    void createPlanActions();
     // The record of the schedule on screen, kept with its step of the undo history.
     const std::shared_ptr<const loan::Schedule>& schedule() const;
     // The views follow the schedule on screen.
@@ -128,6 +141,8 @@ private:
     ExportDialogs* m_exportDialogs;
     std::shared_ptr<const loan::Schedule> m_shownSchedule; // the one the views show
     std::unique_ptr<OverviewWindow> m_overview;
+    LoanPlanDialog* m_loanPlanDialog = nullptr;
+    FillExtraDialog* m_fillExtraDialog = nullptr;
 
     Grid* grdInfo = nullptr;
     Grid* GrdResults = nullptr;

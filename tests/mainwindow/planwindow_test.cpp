@@ -8,14 +8,20 @@
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/gridundo.h"
+#include "mainwindow/plandialogs.h"
 #include "mainwindow/windowcommands.h"
 #include "report/overviewwindow.h"
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QUndoStack>
 
@@ -314,6 +320,147 @@ TEST_F(PlanWindowTest, TheOverviewIsNamedAndClosesWithTheMainWindow)
     fixture.feedback.answers = {UserFeedback::Answer::Discard};
     EXPECT_TRUE(fixture.window->close());
     EXPECT_FALSE(overview->isVisible());
+}
+
+QAction* windowAction(const Form1& window, const char* name)
+{
+    auto* action = window.findChild<QAction*>(QLatin1String(name));
+    if (!action)
+        throw std::logic_error(std::string("no action ") + name);
+    return action;
+}
+
+// The example through the real window: Calculate Payment, Expand, 20,000
+// typed into month 3, the lower payment chosen in Loan Plan…, Expand.
+TEST_F(PlanWindowTest, LoanPlanChoosesTheLowerPaymentAsOneUndoStep)
+{
+    fixture.dir.writeProperties("A\t100000\t6\t1\t\r\n");
+    restart();
+    fixture.click("cmdCalcPay");
+    fixture.click("cmdExpand");
+    type(fixture.results(), 3, ResultsCol::Extra, QStringLiteral("20000"));
+    fixture.info().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Loan Plan \u2014 A"));
+    EXPECT_TRUE(dialog->shorterTerm()->isChecked());
+    QTest::mouseClick(dialog->lowerPayment(), Qt::LeftButton);
+    const int steps = stack().index();
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(stack().index(), steps + 1);
+    EXPECT_TRUE(fixture.window->isWindowModified());
+    fixture.click("cmdExpand");
+    for (int month = 1; month <= 3; ++month)
+        EXPECT_EQ(fixture.results().textMatrix(month, ResultsCol::Payment), QStringLiteral("8,606.64"));
+    for (int month = 4; month <= 11; ++month)
+        EXPECT_EQ(fixture.results().textMatrix(month, ResultsCol::Payment), QStringLiteral("6,328.50"));
+    EXPECT_EQ(rowTexts(fixture.results(), 12, 1, 5),
+              (QStringList{"12", "6,296.99", "31.48", "6,296.99", "6,328.47"}));
+    EXPECT_EQ(rowTexts(fixture.totals(), 0, 3, 6),
+              (QStringList{"2,776.39", "80,000.00", "102,776.39", "20,000.00"}));
+
+    stack().undo(); // the Expand
+    stack().undo(); // the choice
+    fixture.info().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(dialog->shorterTerm()->isChecked());
+    dialog->reject();
+}
+
+struct FillCase {
+    const char* name;
+    const char* amount;
+    int from, to, every;
+    const char* message; // empty: filled
+};
+
+void PrintTo(const FillCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FillExtraTest : public PlanWindowTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillExtraTest, FillsEveryKthMonthOrSaysWhyNot)
+{
+    const FillCase& c = GetParam();
+    fixture.click("cmdExpand");
+    type(fixture.results(), 2, ResultsCol::Extra, QStringLiteral("50"));
+    const int steps = stack().index();
+    fixture.results().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    FillExtraDialog* dialog = fixture.window->fillExtraDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->toMonth()->value(), 300) << "up to the last month on screen";
+    dialog->amount()->setText(QString::fromUtf8(c.amount));
+    dialog->fromMonth()->setValue(c.from);
+    dialog->toMonth()->setValue(c.to);
+    dialog->every()->setValue(c.every);
+    dialog->accept();
+    if (*c.message) {
+        ASSERT_EQ(fixture.feedback.messages.size(), 1);
+        EXPECT_EQ(fixture.feedback.messages[0].toStdString(), c.message);
+        EXPECT_EQ(stack().index(), steps);
+        EXPECT_EQ(extra(2), QStringLiteral("50"));
+        return;
+    }
+    EXPECT_TRUE(fixture.feedback.messages.isEmpty());
+    EXPECT_EQ(stack().index(), steps + 1);
+    for (int month = 1; month <= 300; ++month) {
+        const bool filled = month >= c.from && month <= c.to && (month - c.from) % c.every == 0;
+        const QString expected = filled       ? QString::fromUtf8(c.amount)
+                                 : month == 2 ? QStringLiteral("50")
+                                              : QString();
+        ASSERT_EQ(extra(month), expected) << "month " << month;
+    }
+    EXPECT_EQ(fixture.totals().textMatrix(0, ResultsCol::Extra), QStringLiteral("0.00")) << "no Expand";
+    stack().undo();
+    EXPECT_EQ(extra(2), QStringLiteral("50"));
+    EXPECT_TRUE(extra(c.from).isEmpty() || c.from == 2);
+
+    // Clear Extras empties the column in one step.
+    windowAction(*fixture.window, "actionClearExtras")->trigger();
+    EXPECT_TRUE(extra(2).isEmpty());
+    stack().undo();
+    EXPECT_EQ(extra(2), QStringLiteral("50"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FillExtraTest,
+    ::testing::Values(
+        FillCase{"EveryMonth", "200", 1, 300, 1, ""}, FillCase{"EveryYear", "1000", 12, 300, 12, ""},
+        FillCase{"OverAnExtra", "75", 2, 5, 3, ""},
+        FillCase{"NotANumber", "lots", 1, 300, 1,
+                 "Nothing was filled: the amount holds \u201clots\u201d, which is not a number."},
+        FillCase{"Negative", "-5", 1, 300, 1,
+                 "Nothing was filled: the amount \u201c-5\u201d is below 0, and an extra repayment "
+                 "cannot be negative."},
+        FillCase{"PastTheLastMonth", "5", 250, 301, 1,
+                 "Nothing was filled: the months 250 to 301 are not on screen; the schedule shows "
+                 "months 1 to 300."},
+        FillCase{"Backwards", "5", 20, 10, 1,
+                 "Nothing was filled: the months 20 to 10 are not on screen; the schedule shows "
+                 "months 1 to 300."}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+// The commands are in the grids' context menus.
+TEST_F(PlanWindowTest, ThePlanCommandsAreInTheContextMenus)
+{
+    fixture.click("cmdExpand");
+    Grid& results = fixture.results();
+    results.setRow(1);
+    results.setFocus();
+    const QStringList listed = openContextMenu([&] { QTest::keyClick(&results, Qt::Key_Menu); });
+    for (const char* text : {"Fill Extra\u2026", "Clear Extras", "Loan Plan\u2026"})
+        EXPECT_TRUE(listed.contains(QString::fromUtf8(text)))
+            << text << " not in " << listed.join(u'|').toStdString();
+    Grid& info = fixture.info();
+    info.setFocus();
+    EXPECT_TRUE(openContextMenu([&] {
+                    QTest::keyClick(&info, Qt::Key_Menu);
+                }).contains(QStringLiteral("Loan Plan\u2026")));
 }
 
 } // namespace
