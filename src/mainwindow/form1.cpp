@@ -108,7 +108,9 @@ void Form1::createControls()
     auto makeButton = [this](const char* name, const QString& caption, Placement at) {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
+        // Enter presses the button that has the focus, as Space does; the window
+        // has no default button.
+        button->setAutoDefault(true);
         place(button, at);
         return button;
     };
@@ -116,13 +118,13 @@ void Form1::createControls()
     // Created in tab order: the property list, Save, the schedule, Expand,
     // Calculate Payment, Help, the totals, Clear.
     grdInfo = makeGrid("grdInfo", {120, 120, 5775, 615});
-    cmdSave = makeButton("cmdSave", tr("Save"), {6600, 840, 1095, 255});
+    cmdSave = makeButton("cmdSave", tr("&Save"), {6600, 840, 1095, 255});
     GrdResults = makeGrid("GrdResults", {0, 1200, 7935, 6255});
-    cmdExpand = makeButton("cmdExpand", tr("Expand"), {2520, 840, 1095, 255});
-    cmdCalcPay = makeButton("cmdCalcPay", tr("Calculate Payment"), {120, 840, 1935, 255});
-    cmdHelp = makeButton("cmdHelp", tr("Help"), {3960, 840, 1215, 255});
+    cmdExpand = makeButton("cmdExpand", tr("&Expand"), {2520, 840, 1095, 255});
+    cmdCalcPay = makeButton("cmdCalcPay", tr("&Calculate Payment"), {120, 840, 1935, 255});
+    cmdHelp = makeButton("cmdHelp", tr("&Help"), {3960, 840, 1215, 255});
     grdTotals = makeGrid("grdTotals", {0, 7440, 7935, 375});
-    cmdClear = makeButton("cmdClear", tr("Clear"), {5400, 840, 1095, 255});
+    cmdClear = makeButton("cmdClear", tr("C&lear"), {5400, 840, 1095, 255});
 
     const std::array<QWidget*, 8> tabOrder{grdInfo,    cmdSave, GrdResults, cmdExpand,
                                            cmdCalcPay, cmdHelp, grdTotals,  cmdClear};

@@ -48,7 +48,8 @@ TEST_P(Form1LayoutTest, ControlStandsWhereTheDesignPutsIt)
     if (c.caption) {
         auto* button = qobject_cast<QPushButton*>(widget);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->text(), QString::fromLatin1(c.caption));
+        // The caption reads as the design's once the mnemonic's mark is taken out.
+        EXPECT_EQ(button->text().remove(QLatin1Char('&')), QString::fromLatin1(c.caption));
     } else {
         auto* grid = qobject_cast<Grid*>(widget);
         ASSERT_NE(grid, nullptr);
