@@ -300,9 +300,11 @@ TEST(Form1Test, AMissingFileLeavesTheHeaderRowAndSaysWhichFile)
     EXPECT_EQ(info->rows(), 1);
     EXPECT_EQ(info->row(), 0);
     EXPECT_EQ(info->col(), 5);
+    // A first start is no failure: the message says so plainly, and names the file Save makes.
     EXPECT_EQ(feedback.messages,
-              QStringList{readFailurePrefix(dir.filePath(QStringLiteral("properties.txt"))) +
-                          QStringLiteral("No such file or directory.")});
+              QStringList{QStringLiteral("No property list yet: it is made when you save.\n\n"
+                                         "Save writes it to %1.")
+                              .arg(dir.filePath(QStringLiteral("properties.txt")))});
 }
 
 } // namespace

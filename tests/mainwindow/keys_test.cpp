@@ -1,12 +1,15 @@
 #include "common/gridlayout.h"
 #include "grid/grid.h"
 #include "help/webview.h"
+#include "mainwindow/focusmarks.h"
 #include "mainwindow/form1.h"
 #include "report/overviewwindow.h"
 #include "support/testsupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -147,6 +150,65 @@ TEST_F(KeysTest, EscapeAndCtrlWCloseTheHelpWindowAndTheOverview)
         }
         EXPECT_TRUE(fixture.window->isVisible());
     }
+}
+
+// The grid with the focus shows its current cell in the highlight colour, the
+// others in a muted one; the texts stay as they are.
+TEST_F(KeysTest, TheFocusedGridAloneShowsTheHighlightColour)
+{
+    const QPalette normal = QApplication::palette(&fixture.info());
+    const QColor highlight = normal.color(QPalette::Active, QPalette::Highlight);
+    const QColor muted = FocusMarks::mutedPalette(normal).color(QPalette::Active, QPalette::Highlight);
+    ASSERT_NE(muted, highlight);
+    for (Grid* focused : {&fixture.info(), &fixture.results(), &fixture.totals()}) {
+        focused->setFocus();
+        QApplication::processEvents();
+        for (Grid* grid : {&fixture.info(), &fixture.results(), &fixture.totals()}) {
+            const QPalette shown = grid->palette();
+            EXPECT_EQ(shown.color(QPalette::Active, QPalette::Highlight), grid == focused ? highlight : muted)
+                << grid->objectName().toStdString() << " with the focus on "
+                << focused->objectName().toStdString();
+            EXPECT_EQ(shown.color(QPalette::Inactive, QPalette::HighlightedText),
+                      grid == focused ? normal.color(QPalette::Inactive, QPalette::HighlightedText)
+                                      : normal.color(QPalette::Inactive, QPalette::Text));
+        }
+    }
+    EXPECT_EQ(fixture.info().textMatrix(1, InfoCol::Name), QStringLiteral("Harbour View"));
+}
+
+// The empty schedule's current cell is its header cell, which the view never
+// selects: with the focus, a frame marks it, where a typed key goes.
+TEST_F(KeysTest, AFocusedEmptyScheduleMarksItsCurrentHeaderCell)
+{
+    Grid& results = fixture.results();
+    ASSERT_EQ(results.rows(), 1);
+    auto* mark =
+        results.horizontalHeader()->viewport()->findChild<QFrame*>(QStringLiteral("currentHeaderMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isVisible());
+
+    results.setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(mark->isVisible());
+    QHeaderView* header = results.horizontalHeader();
+    const int section = results.col() - results.fixedCols();
+    EXPECT_EQ(mark->geometry(), QRect(header->sectionViewportPosition(section), 0,
+                                      header->sectionSize(section), header->viewport()->height()));
+    results.setCol(2);
+    QApplication::processEvents();
+    EXPECT_EQ(mark->x(), header->sectionViewportPosition(2 - results.fixedCols()));
+
+    fixture.info().setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(mark->isVisible());
+
+    // Expand fills the schedule: its current cell is a month's, shown as selected.
+    fixture.click("cmdCalcPay");
+    fixture.click("cmdExpand");
+    results.setFocus();
+    results.setRow(1);
+    QApplication::processEvents();
+    EXPECT_FALSE(mark->isVisible());
 }
 
 } // namespace
