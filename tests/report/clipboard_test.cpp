@@ -8,8 +8,10 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest/QTest>
 
@@ -245,6 +247,40 @@ TEST(ClipboardTest, PasteIntoThePropertyListAddsRowsBelowTheLast)
     ClipboardFixture::setClipboard(QStringLiteral("5\t10\t1,000.00\n"));
     QTest::keySequence(&info, QKeySequence::Paste);
     EXPECT_EQ(rowTexts(info, 1, 3, 5), (QStringList{"5", "10", "1,000.00"}));
+}
+
+TEST(ClipboardTest, PasteOfManyLinesAddsTheirRowsInOneStepAndKeepsTheCurrentCell)
+{
+    // Rows added one at a time cost the view more the longer the list is, so such a
+    // paste took time in the square of its lines.
+    ClipboardFixture fixture;
+    Grid& info = fixture.window.info();
+    ClipboardFixture::clickCell(info, 2, InfoCol::Rate);
+    constexpr int kLines = 20000;
+    QString lines;
+    for (int i = 1; i <= kLines; ++i)
+        lines += QStringLiteral("%1\t%2\t\r\n").arg(i % 10).arg(i);
+    ClipboardFixture::setClipboard(lines);
+    QSignalSpy inserted(info.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy moved(&info, &Grid::currentCellChanged);
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keySequence(&info, QKeySequence::Paste);
+    const qint64 ms = timer.elapsed();
+    ASSERT_TRUE(fixture.window.feedback.messages.isEmpty())
+        << fixture.window.feedback.messages.join('\n').toStdString();
+    ASSERT_EQ(info.rows(), kLines + 2);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_LE(moved.count(), 2) << "the current cell moved row by row";
+    EXPECT_EQ(info.row(), 2);
+    EXPECT_EQ(info.col(), InfoCol::Rate);
+    EXPECT_EQ(rowTexts(info, 2, 1, 5), (QStringList{"Mill Lane", "240000", "1", "1", ""}));
+    EXPECT_EQ(rowTexts(info, kLines + 1, 1, 5), (QStringList{"", "", "0", "20000", ""}));
+    EXPECT_LT(ms, 10000) << "a paste of " << kLines << " lines took " << ms << " ms";
+
+    fixture.window.window->findChild<QAction*>(QStringLiteral("actionUndo"))->trigger();
+    EXPECT_EQ(info.rows(), 3);
+    EXPECT_EQ(rowTexts(info, 2, 1, 5), (QStringList{"Mill Lane", "240000", "3.85", "20", "1435.45"}));
 }
 
 TEST(ClipboardTest, PasteIntoThePropertyListRefusesWhatNoCellTakes)
