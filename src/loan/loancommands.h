@@ -40,7 +40,8 @@ struct Schedule {
     double payment = 0.0; // as the first month began, before any lowering
     int termMonths = 0;
     AfterExtra afterExtra = AfterExtra::ShorterTerm;
-    double balanceAfter = 0.0; // owed after the last month run
+    std::vector<RateChange> rateChanges; // the plan's, in month order
+    double balanceAfter = 0.0;           // owed after the last month run
 
     bool empty() const { return months.empty(); }
 };
@@ -53,7 +54,8 @@ struct Schedule {
 // term, or over the month rows (scheduleRows - 1) when there are more of them,
 // and never past both; the last month of the term pays what is left. Errors in
 // the inputs (the four fields, a term below one month or too long, a schedule too
-// long, an extra below 0) throw before any month is computed.
+// long, an extra below 0, a rate change below 0 %) throw before any month is
+// computed. The plan's rate changes apply as ScheduleRun says.
 Schedule computeSchedule(const PropertyRow& first, int scheduleRows, const QList<QString>& extras,
                          const Plan& plan = {});
 

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quillmere::loan {
 
@@ -22,6 +24,7 @@ enum class Figure {
     ExtraTotal,
     NextBalance,
     NextPayment,
+    ChangedPayment,
 };
 
 QString figureName(Figure figure, int month)
@@ -60,6 +63,9 @@ QString figureName(Figure figure, int month)
         break;
     case Figure::NextPayment:
         text = QT_TRANSLATE_NOOP("quillmere", "the lower payment after the extra repayment of month %1");
+        break;
+    case Figure::ChangedPayment:
+        text = QT_TRANSLATE_NOOP("quillmere", "the payment at the new rate from month %1");
         break;
     }
     return QCoreApplication::translate("quillmere", text).arg(month);
@@ -174,16 +180,37 @@ double roundToCents(double x) noexcept
 }
 
 ScheduleRun::ScheduleRun(double loanAmount, double monthlyRate, double payment, int termMonths,
-                         bool lowerPaymentAfterExtra) noexcept
+                         bool lowerPaymentAfterExtra, std::vector<RateChange> rateChanges)
     : m_balance(loanAmount), m_monthlyRate(monthlyRate), m_payment(payment), m_termMonths(termMonths),
-      m_lowerPayment(lowerPaymentAfterExtra)
+      m_lowerPayment(lowerPaymentAfterExtra), m_changes(std::move(rateChanges))
 {
+    // In month order; of two changes for one month the later one given wins, as
+    // both apply in turn.
+    std::stable_sort(m_changes.begin(), m_changes.end(),
+                     [](const RateChange& a, const RateChange& b) { return a.fromMonth < b.fromMonth; });
 }
 
 void ScheduleRun::beginMonth()
 {
     const int month = m_month.month + 1;
     const double balance = m_balance;
+
+    while (m_nextChange < m_changes.size() && m_changes[m_nextChange].fromMonth <= month) {
+        const RateChange& change = m_changes[m_nextChange++];
+        if (change.fromMonth != month)
+            continue; // a month before the first one run
+        m_monthlyRate = change.rate / 1200.0;
+        guard(m_monthlyRate, Figure::Interest, month);
+        if (month > m_termMonths)
+            continue; // after the term only the rate changes
+        if (change.payment) {
+            m_payment = *change.payment;
+        } else if (balance > 0.0) {
+            const double level = roundToCents(levelPayment(balance, m_monthlyRate, m_termMonths - month + 1));
+            guard(level, Figure::ChangedPayment, month);
+            m_payment = level;
+        }
+    }
 
     const double interest = balance * m_monthlyRate;
     guard(interest, Figure::Interest, month);

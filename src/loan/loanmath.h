@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 // The arithmetic of the loan commands, apart from any grid: the annuity payment and
 // the month-by-month run of a repayment schedule. Every intermediate result that
 // could overflow or lose its meaning is tested with std::isfinite where it is
@@ -53,6 +56,18 @@ double levelPayment(double balance, double monthlyRate, int months) noexcept;
 // x rounded to cents, an exact half cent away from zero.
 double roundToCents(double x) noexcept;
 
+// A change of the loan's rate at the start of a month, as the bank makes it when
+// a fixed rate ends: from fromMonth on, the monthly rate is rate / 1200 and the
+// payment is the change's own, or, without one, the level payment that repays
+// the balance then over the months left of the term at the new rate, rounded to
+// cents. A change after the term's last month changes only the rate.
+struct RateChange {
+    int fromMonth = 1;
+    double rate = 0.0; // percent a year
+    std::optional<double> payment;
+    bool operator==(const RateChange&) const = default;
+};
+
 // One month of a schedule as it is shown.
 struct MonthFigures {
     int month = 0;         // 1 for the first month
@@ -95,11 +110,18 @@ struct ScheduleTotals {
 // is above 0 sets the payment of the months after it: the level payment that
 // repays the balance after that month over the months left of the term, rounded
 // to cents (levelPayment, roundToCents), even when that is higher. The lowering
-// of the last payment and the term's last month stay as above.
+// of the last payment and the term's last month stay as above. The payment is
+// figured at the rate of the month of the extra.
+//
+// rateChanges, sorted by month with at most one change a month, apply at the
+// start of their months (RateChange), after any lower payment figured at the end
+// of the month before, so that a change's own payment wins. The level payment of
+// a change repays the balance the run carries over the months left of the term,
+// termMonths - fromMonth + 1.
 class ScheduleRun {
 public:
     ScheduleRun(double loanAmount, double monthlyRate, double payment, int termMonths,
-                bool lowerPaymentAfterExtra = false) noexcept;
+                bool lowerPaymentAfterExtra = false, std::vector<RateChange> rateChanges = {});
 
     void beginMonth();
     void applyExtra(double extra);
@@ -121,6 +143,8 @@ private:
     int m_termMonths;
     bool m_lowerPayment;
     double m_capital = 0.0; // kept from month to month while the balance is negative
+    std::vector<RateChange> m_changes;
+    std::size_t m_nextChange = 0;
     MonthFigures m_month;
     ScheduleTotals m_totals;
 };

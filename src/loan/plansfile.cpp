@@ -9,6 +9,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <map>
@@ -23,6 +24,11 @@ const QString kAfterExtra = QStringLiteral("afterExtra");
 const QString kExtras = QStringLiteral("extras");
 const QString kShorterTerm = QStringLiteral("shorterTerm");
 const QString kLowerPayment = QStringLiteral("lowerPayment");
+const QString kStart = QStringLiteral("start");
+const QString kRates = QStringLiteral("rates");
+const QString kFromMonth = QStringLiteral("fromMonth");
+const QString kRate = QStringLiteral("rate");
+const QString kPayment = QStringLiteral("payment");
 
 QString tr(const char* text)
 {
@@ -55,8 +61,63 @@ QString placeOfOffset(const QByteArray& bytes, qsizetype offset)
         .arg(QLocale().toString(line), QLocale().toString(static_cast<qlonglong>(offset - lineStart + 1)));
 }
 
+// A calendar month as the file writes it, "2025-03"; an invalid date when the
+// text is none.
+QDate readMonth(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return {};
+    return QDate(match.captured(1).toInt(), match.captured(2).toInt(), 1);
+}
+
+// Reads the rate changes of a plan into read, in month order; returns a message
+// for the first one that is wrong, or none. Two changes for one month keep the
+// later one and say so in note.
+QString readRates(const QJsonValue& value, std::vector<RateChange>& read, QString& note)
+{
+    if (!value.isArray())
+        return tr("\u201crates\u201d is not a list of rate changes");
+    const QJsonArray list = value.toArray();
+    std::map<int, RateChange> byMonth;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString place = QLocale().toString(static_cast<qlonglong>(i + 1));
+        const QJsonObject change = list[i].toObject();
+        if (!list[i].isObject() || !change.contains(kFromMonth) || !change.contains(kRate))
+            return tr("rate change %1 is not an object with \u201cfromMonth\u201d and \u201crate\u201d")
+                .arg(place);
+        const double month = change.value(kFromMonth).toDouble(-1.0);
+        if (!change.value(kFromMonth).isDouble() || month != std::floor(month) || month < 1 ||
+            month > kMaxMonths)
+            return tr("the \u201cfromMonth\u201d of rate change %1 is not a month from 1 to %2")
+                .arg(place, QLocale().toString(kMaxMonths));
+        RateChange read;
+        read.fromMonth = static_cast<int>(month);
+        if (!change.value(kRate).isDouble())
+            return tr("the \u201crate\u201d of rate change %1 is not a number").arg(place);
+        read.rate = change.value(kRate).toDouble();
+        if (read.rate < 0.0)
+            return tr("the \u201crate\u201d of rate change %1 is %2 %, and a rate cannot be below 0")
+                .arg(place, QLocale().toString(read.rate));
+        if (change.contains(kPayment)) {
+            if (!change.value(kPayment).isDouble())
+                return tr("the \u201cpayment\u201d of rate change %1 is not a number").arg(place);
+            read.payment = change.value(kPayment).toDouble();
+        }
+        if (byMonth.count(read.fromMonth) && note.isEmpty())
+            note = tr("two rate changes are for month %1, and the later one is used")
+                       .arg(QLocale().toString(read.fromMonth));
+        byMonth[read.fromMonth] = read;
+    }
+    for (const auto& [month, change] : byMonth)
+        read.push_back(change);
+    return {};
+}
+
 // Reads one plan; returns a message for the first field that is wrong, or none.
-QString readPlan(const QJsonObject& object, NamedPlan& read)
+// A fault that leaves the plan usable is told in note.
+QString readPlan(const QJsonObject& object, NamedPlan& read, QString& note)
 {
     for (auto field = object.begin(); field != object.end(); ++field) {
         const QString& key = field.key();
@@ -94,6 +155,13 @@ QString readPlan(const QJsonObject& object, NamedPlan& read)
                         .arg(QLocale().toString(month));
                 }
             }
+        } else if (key == kStart) {
+            read.plan.start = readMonth(value.toString());
+            if (!value.isString() || !read.plan.start.isValid())
+                return tr("\u201cstart\u201d is not a calendar month written as 2025-03");
+        } else if (key == kRates) {
+            if (const QString wrong = readRates(value, read.plan.rates, note); !wrong.isEmpty())
+                return wrong;
         } else {
             read.plan.otherFields.insert(key, value);
         }
@@ -132,10 +200,13 @@ PlansRead readPlans(const QByteArray& bytes, const QString& fileName)
             continue;
         }
         NamedPlan read;
-        if (const QString wrong = readPlan(plans[i].toObject(), read); !wrong.isEmpty()) {
+        QString note;
+        if (const QString wrong = readPlan(plans[i].toObject(), read, note); !wrong.isEmpty()) {
             fail(tr("%1: %2").arg(place, wrong));
             continue;
         }
+        if (!note.isEmpty())
+            fail(tr("%1: %2").arg(place, note));
         result.plans.push_back(std::move(read));
     }
     return result;
@@ -158,6 +229,18 @@ QByteArray writePlans(const std::vector<NamedPlan>& plans)
                 extras.insert(QString::number(month), text);
         }
         object.insert(kExtras, extras);
+        if (named.plan.start.isValid())
+            object.insert(kStart, named.plan.start.toString(QStringLiteral("yyyy-MM")));
+        if (!named.plan.rates.empty()) {
+            QJsonArray rates;
+            for (const RateChange& change : named.plan.rates) {
+                QJsonObject written{{kFromMonth, change.fromMonth}, {kRate, change.rate}};
+                if (change.payment)
+                    written.insert(kPayment, *change.payment);
+                rates.append(written);
+            }
+            object.insert(kRates, rates);
+        }
         list.append(object);
     }
     QJsonObject root;

@@ -92,14 +92,24 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
             refuseNegativeExtra(text, month);
     }
 
+    for (const RateChange& change : plan.rates) {
+        if (!(change.rate >= 0.0)) {
+            throw ArithmeticError(
+                tr("The rate change of month %1 is %2 %: a rate cannot be below 0.")
+                    .arg(QLocale().toString(change.fromMonth), QLocale().toString(change.rate)));
+        }
+    }
+
     Schedule schedule;
     schedule.loanAmount = loanAmount;
     schedule.monthlyRate = monthlyRate;
     schedule.payment = payment;
     schedule.termMonths = months;
     schedule.afterExtra = plan.afterExtra;
+    schedule.rateChanges = plan.rates;
     schedule.months.reserve(static_cast<std::size_t>(std::max(length, 0)));
-    ScheduleRun run(loanAmount, monthlyRate, payment, months, plan.afterExtra == AfterExtra::LowerPayment);
+    ScheduleRun run(loanAmount, monthlyRate, payment, months, plan.afterExtra == AfterExtra::LowerPayment,
+                    plan.rates);
     // The plan's extras of the months after the rows on screen, in month order.
     auto kept = plan.extras.lower_bound(std::max(scheduleRows, 1));
     try {

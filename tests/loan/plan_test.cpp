@@ -181,7 +181,7 @@ TEST(PlansFile, RoundTripsRepeatedNamesUnknownFieldsAndTexts)
 {
     const QByteArray file = R"({"version": 3, "plans": [
         {"property": "Harbour View Flat", "afterExtra": "shorterTerm", "extras": {"12": 5000, "24": 5000.5},
-         "startMonth": "2027-01", "rates": [{"month": 13, "rate": 4.5}]},
+         "startMonth": "2027-01", "notes": [{"month": 13, "rate": 4.5}]},
         {"property": "Flat", "afterExtra": "lowerPayment", "extras": {"3": "soon"}},
         {"property": "Flat", "extras": {"1": 0.125}}]})";
     const loan::PlansRead read = loan::readPlans(file, QStringLiteral("plans.json"));
@@ -198,7 +198,7 @@ TEST(PlansFile, RoundTripsRepeatedNamesUnknownFieldsAndTexts)
     const QByteArray written = loan::writePlans(read.plans);
     const QJsonObject first = QJsonDocument::fromJson(written)["plans"][0].toObject();
     EXPECT_EQ(first["extras"]["24"].toDouble(), 5000.5); // a plain number, whatever the locale
-    EXPECT_EQ(first["rates"][0]["rate"].toDouble(), 4.5);
+    EXPECT_EQ(first["notes"][0]["rate"].toDouble(), 4.5);
     const loan::PlansRead again = loan::readPlans(written, QStringLiteral("plans.json"));
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again.plans, read.plans);

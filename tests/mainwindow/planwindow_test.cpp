@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -189,6 +190,61 @@ TEST_F(PlanWindowTest, ExpandAppliesTheExtrasKeptInThePlan)
               (QStringList{"105,732.40", "180,000.00", "290,732.40", "5,000.00"}));
     EXPECT_FALSE(fixture.window->isWindowModified()) << "Expand shows the plan, it changes nothing";
 }
+
+// Harbour View Flat's rate from month 121 on, read from plans.json: the real
+// window's Expand (without Calculate Payment) gives the bank's figures.
+struct RateChangeCase {
+    const char* name;
+    const char* plan;     // the fields after "property"
+    QStringList month121; // balance, interest, capital, payment
+    QStringList month300;
+    QStringList totals; // interest, capital, payments, extra
+};
+
+void PrintTo(const RateChangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RateChangeWindowTest : public PlanWindowTest, public ::testing::WithParamInterface<RateChangeCase> {};
+
+TEST_P(RateChangeWindowTest, ExpandGivesTheBanksFigures)
+{
+    const RateChangeCase& c = GetParam();
+    restart(QByteArray(R"({"plans": [{"property": "Harbour View Flat", )") + c.plan + "}]}");
+    EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(' ').toStdString();
+    fixture.click("cmdExpand");
+    ASSERT_EQ(fixture.results().rows(), 301);
+    EXPECT_EQ(rowTexts(fixture.results(), 121, 2, 5), c.month121);
+    EXPECT_EQ(rowTexts(fixture.results(), 300, 2, 5), c.month300);
+    EXPECT_EQ(rowTexts(fixture.totals(), 0, 3, 6), c.totals);
+
+    // Save gives the rate change back as it was read.
+    type(fixture.results(), 2, ResultsCol::Extra, QStringLiteral("1"));
+    fixture.click("cmdSave");
+    const QJsonObject rate = plansFile()["plans"][0]["rates"][0].toObject();
+    EXPECT_EQ(rate["fromMonth"].toInt(), 121);
+    EXPECT_EQ(rate["rate"].toDouble(), 5.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HarbourViewFlat, RateChangeWindowTest,
+    ::testing::Values(RateChangeCase{"LevelPayment",
+                                     R"("rates": [{"fromMonth": 121, "rate": 5.5}])",
+                                     {"132,983.86", "609.51", "477.08", "1,086.59"},
+                                     {"1,081.39", "4.96", "1,081.39", "1,086.35"},
+                                     {"130,230.76", "185,000.00", "315,230.76", "0.00"}},
+                      RateChangeCase{"WithAnExtra",
+                                     R"("rates": [{"fromMonth": 121, "rate": 5.5}], "extras": {"12": 5000})",
+                                     {"125,691.86", "576.09", "450.92", "1,027.01"},
+                                     {"1,021.60", "4.68", "1,021.60", "1,026.28"},
+                                     {"124,505.87", "180,000.00", "309,505.87", "5,000.00"}},
+                      RateChangeCase{"OwnPayment",
+                                     R"("rates": [{"fromMonth": 121, "rate": 5.5, "payment": 997.04}])",
+                                     {"132,983.86", "609.51", "387.53", "997.04"},
+                                     {"25,840.03", "118.43", "25,840.03", "25,958.46"},
+                                     {"139,073.42", "185,000.00", "324,073.42", "0.00"}}),
+    [](const ::testing::TestParamInfo<RateChangeCase>& info) { return std::string(info.param.name); });
 
 // Save writes each property's plan beside the list; a restart gives every one back.
 TEST_F(PlanWindowTest, SaveAndARestartGiveBackEveryPropertysExtras)

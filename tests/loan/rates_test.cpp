@@ -1,0 +1,398 @@
+// A loan as the bank runs it: rate changes in the plan, the payment they bring,
+// how they meet the extras in both after-extra modes, and the plan's start month
+// and rate changes in plans.json.
+
+#include "common/cellvalue.h"
+#include "common/error.h"
+#include "loan/loancommands.h"
+#include "loan/plansfile.h"
+#include "randomloans.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quillmere::test {
+namespace {
+
+PropertyRow property(const QString& amount, const QString& rate, const QString& years, const QString& payment)
+{
+    PropertyRow row;
+    row.field(InfoCol::Name) = QStringLiteral("A");
+    row.field(InfoCol::LoanAmount) = amount;
+    row.field(InfoCol::Rate) = rate;
+    row.field(InfoCol::Years) = years;
+    row.field(InfoCol::Payment) = payment;
+    return row;
+}
+
+// The first property of the sample list, as Expand reads it without Calculate Payment.
+PropertyRow harbourViewFlat()
+{
+    return property(QStringLiteral("185000"), QStringLiteral("4.2"), QStringLiteral("25"),
+                    QStringLiteral("997.04"));
+}
+
+QStringList figures(const loan::MonthFigures& month)
+{
+    return {FormatAmount(month.balance), FormatAmount(month.interest), FormatAmount(month.capital),
+            FormatAmount(month.payment)};
+}
+
+QStringList totalTexts(const loan::ScheduleTotals& totals)
+{
+    return {FormatAmount(totals.interest), FormatAmount(totals.capital), FormatAmount(totals.payments),
+            FormatAmount(totals.extra)};
+}
+
+loan::RateChange change(int fromMonth, double rate, std::optional<double> payment = std::nullopt)
+{
+    return {fromMonth, rate, payment};
+}
+
+struct FixedRateEndsCase {
+    const char* name;
+    std::optional<double> payment; // of the change at month 121 to 5.5 %
+    double extraInMonth12;
+    QStringList month121; // balance, interest, capital, payment
+    QStringList month300;
+    QStringList totals; // interest, capital, payments, extra
+};
+
+void PrintTo(const FixedRateEndsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FixedRateEndsTest : public ::testing::TestWithParam<FixedRateEndsCase> {};
+
+// Harbour View Flat's 4.2 % fixed for ten years, then 5.5 %: the payment from
+// month 121 on repays what is owed then over the 180 months left, or, when the
+// change names its payment, that one, and month 300 pays what is left.
+TEST_P(FixedRateEndsTest, GivesTheBanksFigures)
+{
+    const FixedRateEndsCase& c = GetParam();
+    loan::Plan plan;
+    plan.rates = {change(121, 5.5, c.payment)};
+    if (c.extraInMonth12 > 0)
+        plan.extras[12] = FormatAmount(c.extraInMonth12);
+    const loan::Schedule schedule = loan::computeSchedule(harbourViewFlat(), 1, {}, plan);
+    ASSERT_FALSE(schedule.failure);
+    ASSERT_EQ(schedule.months.size(), 300u);
+    EXPECT_EQ(figures(schedule.months[120]), c.month121);
+    EXPECT_EQ(figures(schedule.months[299]), c.month300);
+    EXPECT_EQ(totalTexts(schedule.totals), c.totals);
+    EXPECT_EQ(FormatAmount(schedule.months[119].payment), QStringLiteral("997.04")) << "month 120 at 4.2 %";
+    EXPECT_EQ(schedule.balanceAfter, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HarbourViewFlat, FixedRateEndsTest,
+    ::testing::Values(FixedRateEndsCase{"LevelPaymentOverTheMonthsLeft",
+                                        std::nullopt,
+                                        0,
+                                        {"132,983.86", "609.51", "477.08", "1,086.59"},
+                                        {"1,081.39", "4.96", "1,081.39", "1,086.35"},
+                                        {"130,230.76", "185,000.00", "315,230.76", "0.00"}},
+                      FixedRateEndsCase{"WithAnExtraInMonth12",
+                                        std::nullopt,
+                                        5000,
+                                        {"125,691.86", "576.09", "450.92", "1,027.01"},
+                                        {"1,021.60", "4.68", "1,021.60", "1,026.28"},
+                                        {"124,505.87", "180,000.00", "309,505.87", "5,000.00"}},
+                      FixedRateEndsCase{"ItsOwnPaymentLeavesABalloon",
+                                        997.04,
+                                        0,
+                                        {"132,983.86", "609.51", "387.53", "997.04"},
+                                        {"25,840.03", "118.43", "25,840.03", "25,958.46"},
+                                        {"139,073.42", "185,000.00", "324,073.42", "0.00"}}),
+    [](const ::testing::TestParamInfo<FixedRateEndsCase>& info) { return std::string(info.param.name); });
+
+// 100,000 at 6 % over a year: 20,000 extra in month 3, and the rate 12 % from a
+// month near it. With "lower payment" the payment after the extra is figured at
+// the rate of the extra's month, and a change at the start of the next month
+// comes after it: the change's own payment wins, or its level payment over the
+// months left. With "shorter term" a change repays over the months left too.
+struct ChangeNearAnExtraCase {
+    const char* name;
+    loan::AfterExtra afterExtra;
+    int changeMonth;
+    std::optional<double> changePayment;
+    int lastMonthPaying = 11; // the last month that pays the payment before the loan ends
+};
+
+void PrintTo(const ChangeNearAnExtraCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ChangeNearAnExtraTest : public ::testing::TestWithParam<ChangeNearAnExtraCase> {};
+
+TEST_P(ChangeNearAnExtraTest, ThePaymentFromMonth4)
+{
+    const ChangeNearAnExtraCase& c = GetParam();
+    loan::Plan plan;
+    plan.afterExtra = c.afterExtra;
+    plan.extras[3] = QStringLiteral("20000");
+    plan.rates = {change(c.changeMonth, 12.0, c.changePayment)};
+    const loan::Schedule schedule =
+        loan::computeSchedule(property("100000", "6", "1", "8,606.64"), 1, {}, plan);
+    ASSERT_FALSE(schedule.failure);
+    ASSERT_EQ(schedule.months.size(), 12u);
+    const double balance4 = schedule.months[3].balance;
+    // The payment months 4 to 11 should pay, as the bank would figure it.
+    double expected = 8606.64;
+    if (c.changePayment)
+        expected = *c.changePayment;
+    else if (c.changeMonth == 4 || c.afterExtra == loan::AfterExtra::LowerPayment)
+        expected = loan::roundToCents(loan::levelPayment(balance4, 0.01, 9)); // at 12 %
+    if (c.changeMonth == 4 && !c.changePayment) {
+        EXPECT_EQ(FormatAmount(expected), QStringLiteral("6,485.89")) << "55,558.28 over 9 months at 12 %";
+    }
+    for (int m = 3; m < c.lastMonthPaying; ++m)
+        EXPECT_EQ(schedule.months[m].payment, expected) << "month " << m + 1;
+    EXPECT_EQ(schedule.months[3].interest, balance4 * 0.01);
+    // The loan ends within its term: month 12 pays what is left, or the payment
+    // kept after the extra clears it sooner.
+    const loan::MonthFigures& last = schedule.months[static_cast<std::size_t>(c.lastMonthPaying)];
+    EXPECT_EQ(last.capital, last.balance);
+    EXPECT_LT(last.payment, c.lastMonthPaying == 11 ? 1e9 : expected);
+    EXPECT_EQ(schedule.balanceAfter, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothModes, ChangeNearAnExtraTest,
+    ::testing::Values(
+        ChangeNearAnExtraCase{"LowerPaymentAtTheRateOfTheExtrasMonth", loan::AfterExtra::LowerPayment, 3, {}},
+        ChangeNearAnExtraCase{
+            "LowerPaymentThenTheChangesLevelPayment", loan::AfterExtra::LowerPayment, 4, {}},
+        ChangeNearAnExtraCase{"LowerPaymentThenTheChangesOwnPayment", loan::AfterExtra::LowerPayment, 4,
+                              7000.0},
+        ChangeNearAnExtraCase{"ShorterTermThenTheChangesLevelPayment", loan::AfterExtra::ShorterTerm, 4, {}},
+        ChangeNearAnExtraCase{"ShorterTermKeepsThePaymentOfAnEarlierChange", loan::AfterExtra::ShorterTerm, 3,
+                              8606.64, 9}),
+    [](const ::testing::TestParamInfo<ChangeNearAnExtraCase>& info) { return std::string(info.param.name); });
+
+// The interest of the months after a change is at the new rate; a change without
+// interest repays in equal parts; one after the term's last month changes only
+// the rate, so the months of the term stay as they were.
+TEST(RateChanges, RateOnlyAfterTheTermAndEqualPartsWithoutInterest)
+{
+    const PropertyRow loan = property("100000", "6", "1", "8,606.64");
+    loan::Plan plan;
+    plan.rates = {change(7, 0.0)};
+    const loan::Schedule free = loan::computeSchedule(loan, 1, {}, plan);
+    ASSERT_FALSE(free.failure);
+    EXPECT_EQ(free.months[6].interest, 0.0);
+    EXPECT_EQ(free.months[6].payment, loan::roundToCents(free.months[6].balance / 6));
+    EXPECT_EQ(free.balanceAfter, 0.0);
+
+    const loan::Schedule plain = loan::computeSchedule(loan, 16, QList<QString>(15));
+    plan.rates = {change(13, 9.0, 5000.0)};
+    const loan::Schedule after = loan::computeSchedule(loan, 16, QList<QString>(15), plan);
+    ASSERT_EQ(after.months.size(), plain.months.size());
+    for (std::size_t m = 0; m < plain.months.size(); ++m) {
+        EXPECT_EQ(after.months[m].payment, plain.months[m].payment) << m + 1;
+        EXPECT_EQ(after.months[m].balance, plain.months[m].balance) << m + 1;
+    }
+    EXPECT_EQ(after.totals.payments, plain.totals.payments);
+}
+
+TEST(RateChanges, BelowZeroIsRefusedNamingTheMonth)
+{
+    loan::Plan plan;
+    plan.rates = {change(121, -0.5)};
+    try {
+        loan::computeSchedule(harbourViewFlat(), 1, {}, plan);
+        ADD_FAILURE() << "no error";
+    } catch (const ArithmeticError& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("The rate change of month 121 is -0.5 %: a rate cannot be below 0."));
+    }
+}
+
+// For random loans, rate changes and extras in both modes: the loan ends with its
+// term, the totals reconcile, the same inputs give the same schedule, and changes
+// after the term leave the months of the term as a plan without changes has them.
+TEST(RateChangesProperty, EveryLoanEndsWithItsTermAndItsTotalsReconcile)
+{
+    RandomLoans loans(20261219);
+    const LoanRanges ranges{1000, 2000000, 15, 40, true};
+    for (int i = 0; i < 300; ++i) {
+        const RandomLoan random = loans.next(ranges);
+        PropertyRow first =
+            property(QString::number(random.amount, 'f', 2), QString::number(random.rate, 'f', 2),
+                     QString::number(random.years, 'f', 3), QString());
+        first.field(InfoCol::Payment) = FormatAmount(loan::monthlyPayment(first));
+        const int term = static_cast<int>(loan::roundHalfToEven(random.years * 12));
+        loan::Plan plan;
+        plan.afterExtra = i % 2 ? loan::AfterExtra::LowerPayment : loan::AfterExtra::ShorterTerm;
+        for (int e = loans.pick(0, 4); e > 0; --e)
+            plan.extras[loans.pick(1, term)] = FormatAmount(loans.uniform(1, random.amount / 3));
+        const loan::Plan withoutChanges = plan;
+        for (int c = loans.pick(1, 3); c > 0; --c) {
+            std::optional<double> payment;
+            if (loans.pick(0, 2) == 0)
+                payment = loan::roundToCents(loans.uniform(0, random.amount / 10));
+            plan.rates.push_back(
+                change(loans.pick(1, term), loans.pick(0, 5) == 0 ? 0.0 : loans.uniform(0, 15), payment));
+        }
+        std::sort(
+            plan.rates.begin(), plan.rates.end(),
+            [](const loan::RateChange& a, const loan::RateChange& b) { return a.fromMonth < b.fromMonth; });
+
+        const loan::Schedule schedule = loan::computeSchedule(first, 1, {}, plan);
+        ASSERT_FALSE(schedule.failure) << i;
+        ASSERT_LE(static_cast<int>(schedule.months.size()), term) << i;
+        EXPECT_EQ(schedule.balanceAfter, 0.0) << i;
+        double interest = 0, capital = 0, extra = 0, payments = 0;
+        for (const loan::MonthFigures& month : schedule.months) {
+            interest += month.interest;
+            capital += month.capital;
+            extra += month.extra;
+            payments += month.payment + month.extra;
+            ASSERT_GE(month.payment, 0.0) << i << " month " << month.month;
+        }
+        const double tolerance = 1e-6 * random.amount;
+        EXPECT_NEAR(capital, random.amount, tolerance) << i;
+        EXPECT_NEAR(schedule.totals.extra, extra, tolerance) << i;
+        EXPECT_NEAR(schedule.totals.interest, interest, tolerance) << i;
+        EXPECT_NEAR(schedule.totals.payments, payments, tolerance) << i;
+        EXPECT_NEAR(schedule.totals.payments, schedule.totals.interest + capital, tolerance) << i;
+
+        const loan::Schedule again = loan::computeSchedule(first, 1, {}, plan);
+        ASSERT_EQ(again.months.size(), schedule.months.size()) << i;
+        EXPECT_EQ(again.totals.payments, schedule.totals.payments) << i;
+        EXPECT_EQ(again.totals.interest, schedule.totals.interest) << i;
+
+        // Changes from after the term on change nothing the term shows.
+        loan::Plan late = withoutChanges;
+        late.rates = {change(term + 1, loans.uniform(0, 15), 1.0)};
+        const loan::Schedule today = loan::computeSchedule(first, 1, {}, withoutChanges);
+        const loan::Schedule withLate = loan::computeSchedule(first, 1, {}, late);
+        ASSERT_EQ(withLate.months.size(), today.months.size()) << i;
+        EXPECT_EQ(withLate.totals.payments, today.totals.payments) << i;
+        EXPECT_EQ(withLate.totals.interest, today.totals.interest) << i;
+    }
+}
+
+// --- plans.json ------------------------------------------------------------------------
+
+TEST(RatesFile, StartAndRateChangesRoundTripInMonthOrder)
+{
+    const QByteArray file = R"({"plans": [{"property": "Harbour View Flat", "start": "2025-03",
+        "rates": [{"fromMonth": 241, "rate": 6}, {"fromMonth": 121, "rate": 5.5, "payment": 997.04}]},
+        {"property": "Mill Lane Cottage", "start": "2024-12"}]})";
+    const loan::PlansRead read = loan::readPlans(file, QStringLiteral("plans.json"));
+    ASSERT_TRUE(read.ok()) << read.fault.toStdString();
+    ASSERT_EQ(read.plans.size(), 2u);
+    const loan::Plan& plan = read.plans[0].plan;
+    EXPECT_EQ(plan.start, QDate(2025, 3, 1));
+    ASSERT_EQ(plan.rates.size(), 2u);
+    EXPECT_EQ(plan.rates[0], change(121, 5.5, 997.04)) << "sorted by month";
+    EXPECT_EQ(plan.rates[1], change(241, 6.0));
+    EXPECT_TRUE(plan.otherFields.isEmpty());
+    EXPECT_EQ(loan::calendarMonth(plan.start, 291), QDate(2049, 5, 1));
+    EXPECT_EQ(loan::calendarMonth(read.plans[1].plan.start, 3), QDate(2025, 2, 1)) << "across a year end";
+
+    const QByteArray written = loan::writePlans(read.plans);
+    const QJsonObject first = QJsonDocument::fromJson(written)["plans"][0].toObject();
+    EXPECT_EQ(first["start"].toString(), QStringLiteral("2025-03"));
+    EXPECT_EQ(first["rates"][0]["fromMonth"].toInt(), 121);
+    EXPECT_EQ(first["rates"][0]["payment"].toDouble(), 997.04);
+    EXPECT_FALSE(first["rates"][1].toObject().contains("payment"));
+    EXPECT_FALSE(QJsonDocument::fromJson(written)["plans"][1].toObject().contains("rates"));
+    const loan::PlansRead again = loan::readPlans(written, QStringLiteral("plans.json"));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.plans, read.plans);
+
+    // A plan holding only a start month or a rate change is a plan.
+    loan::Plan startOnly;
+    startOnly.start = QDate(2025, 3, 1);
+    EXPECT_FALSE(startOnly.isEmpty());
+    loan::Plan rateOnly;
+    rateOnly.rates = {change(2, 1.0)};
+    EXPECT_FALSE(rateOnly.isEmpty());
+}
+
+// Two changes for one month: the message names the month, the file's later one is
+// used, and the rest of the plan is read.
+TEST(RatesFile, TwoChangesForOneMonthKeepTheLaterOne)
+{
+    const loan::PlansRead read = loan::readPlans(
+        R"({"plans": [{"property": "A", "extras": {"2": 10}, "rates": [{"fromMonth": 5, "rate": 3},
+            {"fromMonth": 9, "rate": 1}, {"fromMonth": 5, "rate": 4, "payment": 12}]}]})",
+        QStringLiteral("plans.json"));
+    ASSERT_EQ(read.plans.size(), 1u);
+    EXPECT_EQ(read.plans[0].plan.rates,
+              (std::vector<loan::RateChange>{change(5, 4.0, 12.0), change(9, 1.0)}));
+    EXPECT_EQ(read.plans[0].plan.extras.size(), 1u);
+    EXPECT_EQ(
+        read.fault.toStdString(),
+        "The repayment plans in plans.json could not be read whole: plan 1: two rate changes are for "
+        "month 5, and the later one is used. The plans that could be read are used; Save asks before it "
+        "replaces the file.");
+}
+
+struct BadRatesCase {
+    const char* name;
+    const char* plan;
+    const char* fault;
+};
+
+void PrintTo(const BadRatesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BadRatesTest : public ::testing::TestWithParam<BadRatesCase> {};
+
+TEST_P(BadRatesTest, AreToldWithThePlaceAndThePlanIsLeftOut)
+{
+    const BadRatesCase& c = GetParam();
+    const QByteArray file =
+        QByteArray(R"({"plans": [{"property": "B"}, {"property": "A", )") + c.plan + "}]}";
+    const loan::PlansRead read = loan::readPlans(file, QStringLiteral("plans.json"));
+    ASSERT_EQ(read.plans.size(), 1u);
+    EXPECT_EQ(read.plans[0].property, QStringLiteral("B"));
+    EXPECT_EQ(
+        read.fault.toStdString(),
+        QStringLiteral("The repayment plans in plans.json could not be read whole: plan 2: %1. The plans "
+                       "that could be read are used; Save asks before it replaces the file.")
+            .arg(QString::fromUtf8(c.fault))
+            .toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadRatesTest,
+    ::testing::Values(
+        BadRatesCase{"StartNotAMonth", R"("start": "2025-13")",
+                     "\u201cstart\u201d is not a calendar month written as 2025-03"},
+        BadRatesCase{"StartADay", R"("start": "2025-03-01")",
+                     "\u201cstart\u201d is not a calendar month written as 2025-03"},
+        BadRatesCase{"StartANumber", R"("start": 2025)",
+                     "\u201cstart\u201d is not a calendar month written as 2025-03"},
+        BadRatesCase{"RatesNotAList", R"("rates": {"fromMonth": 1, "rate": 2})",
+                     "\u201crates\u201d is not a list of rate changes"},
+        BadRatesCase{"ChangeWithoutRate", R"("rates": [{"fromMonth": 1}])",
+                     "rate change 1 is not an object with \u201cfromMonth\u201d and \u201crate\u201d"},
+        BadRatesCase{"MonthZero", R"("rates": [{"fromMonth": 1, "rate": 2}, {"fromMonth": 0, "rate": 2}])",
+                     "the \u201cfromMonth\u201d of rate change 2 is not a month from 1 to 32,767"},
+        BadRatesCase{"MonthTooLate", R"("rates": [{"fromMonth": 32768, "rate": 2}])",
+                     "the \u201cfromMonth\u201d of rate change 1 is not a month from 1 to 32,767"},
+        BadRatesCase{"MonthFraction", R"("rates": [{"fromMonth": 1.5, "rate": 2}])",
+                     "the \u201cfromMonth\u201d of rate change 1 is not a month from 1 to 32,767"},
+        BadRatesCase{"RateAText", R"("rates": [{"fromMonth": 1, "rate": "5.5"}])",
+                     "the \u201crate\u201d of rate change 1 is not a number"},
+        BadRatesCase{"RateBelowZero", R"("rates": [{"fromMonth": 1, "rate": -0.25}])",
+                     "the \u201crate\u201d of rate change 1 is -0.25 %, and a rate cannot be below 0"},
+        BadRatesCase{"PaymentAText", R"("rates": [{"fromMonth": 1, "rate": 2, "payment": "x"}])",
+                     "the \u201cpayment\u201d of rate change 1 is not a number"}),
+    [](const ::testing::TestParamInfo<BadRatesCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quillmere::test
