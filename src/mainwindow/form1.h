@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loan/plan.h"
 #include "storage/propertiesfile.h"
 
 #include <QWidget>
@@ -90,7 +91,8 @@ public:
     void showFillExtra();
     void fillExtra(const QString& amount, int from, int to, int every);
     void clearExtrasOnScreen();
-    void setAfterExtra(loan::AfterExtra afterExtra);
+    void setPlanChoices(loan::AfterExtra afterExtra, const QDate& start,
+                        const std::vector<loan::RateChange>& rates);
     LoanPlanDialog* loanPlanDialog() const { return m_loanPlanDialog; }
     FillExtraDialog* fillExtraDialog() const { return m_fillExtraDialog; }
     // The overview window, once it has been opened.

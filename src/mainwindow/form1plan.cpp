@@ -67,15 +67,18 @@ void Form1::showLoanPlan()
     }
     if (!m_loanPlanDialog) {
         m_loanPlanDialog = new LoanPlanDialog(this);
-        connect(m_loanPlanDialog, &QDialog::accepted, this,
-                [this] { setAfterExtra(m_loanPlanDialog->afterExtra()); });
+        connect(m_loanPlanDialog, &QDialog::accepted, this, [this] {
+            setPlanChoices(m_loanPlanDialog->afterExtra(), m_loanPlanDialog->start(),
+                           m_loanPlanDialog->rates());
+        });
     }
     m_loanPlanDialog->setPlan(grdInfo->textMatrix(kFirstPropertyRow, InfoCol::Name).trimmed(),
-                              planOf(id, m_undo->state(), *GrdResults).afterExtra);
+                              planOf(id, m_undo->state(), *GrdResults));
     m_loanPlanDialog->open();
 }
 
-void Form1::setAfterExtra(loan::AfterExtra afterExtra)
+void Form1::setPlanChoices(loan::AfterExtra afterExtra, const QDate& start,
+                           const std::vector<loan::RateChange>& rates)
 {
     tryCommand([this](const QString& text) { showError(text); },
                [&] {
@@ -87,6 +90,8 @@ void Form1::setAfterExtra(loan::AfterExtra afterExtra)
                        auto plans = std::make_shared<PlanMap>(*state.plans);
                        loan::Plan& plan = (*plans)[id];
                        plan.afterExtra = afterExtra;
+                       plan.start = start;
+                       plan.rates = rates;
                        if (plan.isEmpty())
                            plans->erase(id);
                        state.plans = std::move(plans);

@@ -1,14 +1,26 @@
 #include "mainwindow/plandialogs.h"
 
+#include "common/cellvalue.h"
 #include "loan/loanmath.h"
 
+#include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QDoubleValidator>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
 
 namespace quillmere {
 
@@ -21,6 +33,33 @@ QDialogButtonBox* okCancel(QDialog* dialog)
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
 }
+
+enum RateColumn { FromMonth, Rate, Payment };
+
+// The month picker's lowest date stands for no start month.
+const QDate kNoStart(1899, 12, 1);
+
+// Edits a cell of the rate table in the locale's number form; what cannot
+// become a number of the column is not taken as it is typed.
+class RateDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
+        if (!editor)
+            editor = new QLineEdit(parent);
+        if (index.column() == FromMonth) {
+            editor->setValidator(new QIntValidator(1, loan::kMaxMonths, editor));
+        } else {
+            auto* validator = new QDoubleValidator(0.0, 1e12, 6, editor);
+            validator->setNotation(QDoubleValidator::StandardNotation);
+            editor->setValidator(validator);
+        }
+        return editor;
+    }
+};
 
 } // namespace
 
@@ -36,13 +75,140 @@ LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
     m_lowerPayment->setObjectName(QStringLiteral("lowerPayment"));
     layout->addWidget(m_shorterTerm);
     layout->addWidget(m_lowerPayment);
+
+    auto* form = new QFormLayout;
+    m_start = new QDateEdit(this);
+    m_start->setObjectName(QStringLiteral("startMonth"));
+    m_start->setDisplayFormat(QStringLiteral("MMMM yyyy"));
+    m_start->setMinimumDate(kNoStart);
+    m_start->setSpecialValueText(tr("none"));
+    m_start->setCurrentSection(QDateTimeEdit::MonthSection);
+    form->addRow(tr("&Month 1 is:"), m_start);
+    layout->addLayout(form);
+
+    auto* ratesLabel = new QLabel(tr("Rate changes (an empty payment: the payment that repays the loan "
+                                     "over the months left at the new rate):"),
+                                  this);
+    ratesLabel->setWordWrap(true);
+    layout->addWidget(ratesLabel);
+    m_table = new QTableWidget(0, 3, this);
+    m_table->setObjectName(QStringLiteral("rateChanges"));
+    m_table->setHorizontalHeaderLabels({tr("From month"), tr("Rate (%)"), tr("Payment")});
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->verticalHeader()->hide();
+    m_table->setItemDelegate(new RateDelegate(m_table));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(m_table);
+    auto* buttons = new QHBoxLayout;
+    m_add = new QPushButton(tr("&Add Rate Change"), this);
+    m_add->setObjectName(QStringLiteral("addRate"));
+    m_remove = new QPushButton(tr("&Remove Rate Change"), this);
+    m_remove->setObjectName(QStringLiteral("removeRate"));
+    buttons->addWidget(m_add);
+    buttons->addWidget(m_remove);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        const int row = m_table->rowCount();
+        m_table->insertRow(row);
+        for (int c = 0; c < 3; ++c)
+            m_table->setItem(row, c, new QTableWidgetItem);
+        m_table->setCurrentCell(row, FromMonth);
+        m_table->editItem(m_table->item(row, FromMonth));
+    });
+    connect(m_remove, &QPushButton::clicked, this, [this] {
+        if (m_table->currentRow() >= 0)
+            m_table->removeRow(m_table->currentRow());
+    });
+
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("problem"));
+    m_problem->setWordWrap(true);
+    m_problem->hide();
+    layout->addWidget(m_problem);
     layout->addWidget(okCancel(this));
 }
 
-void LoanPlanDialog::setPlan(const QString& propertyName, loan::AfterExtra afterExtra)
+void LoanPlanDialog::setPlan(const QString& propertyName, const loan::Plan& plan)
 {
     setWindowTitle(tr("Loan Plan \u2014 %1").arg(propertyName));
-    (afterExtra == loan::AfterExtra::LowerPayment ? m_lowerPayment : m_shorterTerm)->setChecked(true);
+    (plan.afterExtra == loan::AfterExtra::LowerPayment ? m_lowerPayment : m_shorterTerm)->setChecked(true);
+    m_start->setDate(plan.start.isValid() ? plan.start : kNoStart);
+    const QLocale locale;
+    m_table->setRowCount(0);
+    for (const loan::RateChange& change : plan.rates) {
+        const int row = m_table->rowCount();
+        m_table->insertRow(row);
+        m_table->setItem(row, FromMonth, new QTableWidgetItem(QString::number(change.fromMonth)));
+        m_table->setItem(
+            row, Rate,
+            new QTableWidgetItem(locale.toString(change.rate, 'f', QLocale::FloatingPointShortest)));
+        m_table->setItem(row, Payment,
+                         new QTableWidgetItem(change.payment ? FormatAmount(*change.payment) : QString()));
+    }
+    m_problem->hide();
+    m_rates = plan.rates;
+}
+
+QDate LoanPlanDialog::start() const
+{
+    const QDate date = m_start->date();
+    return date <= kNoStart ? QDate() : QDate(date.year(), date.month(), 1);
+}
+
+QString LoanPlanDialog::readTable(std::vector<loan::RateChange>& rates) const
+{
+    std::map<int, loan::RateChange> byMonth;
+    const QLocale locale;
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const auto text = [&](int column) {
+            const QTableWidgetItem* item = m_table->item(row, column);
+            return item ? item->text().trimmed() : QString();
+        };
+        const QString place = locale.toString(row + 1);
+        bool ok = false;
+        const int month = text(FromMonth).toInt(&ok);
+        if (!ok || month < 1 || month > loan::kMaxMonths) {
+            return tr("Rate change %1: the month is not a month from 1 to %2.")
+                .arg(place, locale.toString(loan::kMaxMonths));
+        }
+        loan::RateChange change;
+        change.fromMonth = month;
+        double value = 0.0;
+        if (!tryCellValue(text(Rate), &value))
+            return tr("Rate change %1: the rate \u201c%2\u201d is not a number.").arg(place, text(Rate));
+        if (value < 0.0)
+            return tr("Rate change %1: the rate is below 0.").arg(place);
+        change.rate = value;
+        if (!text(Payment).isEmpty()) {
+            if (!tryCellValue(text(Payment), &value))
+                return tr("Rate change %1: the payment \u201c%2\u201d is not a number.")
+                    .arg(place, text(Payment));
+            if (value < 0.0)
+                return tr("Rate change %1: the payment is below 0.").arg(place);
+            change.payment = value;
+        }
+        if (byMonth.count(month))
+            return tr("Two rate changes are for month %1: a month has one rate.").arg(locale.toString(month));
+        byMonth[month] = change;
+    }
+    rates.clear();
+    for (const auto& [month, change] : byMonth)
+        rates.push_back(change);
+    return {};
+}
+
+void LoanPlanDialog::accept()
+{
+    std::vector<loan::RateChange> rates;
+    if (const QString wrong = readTable(rates); !wrong.isEmpty()) {
+        m_problem->setText(wrong);
+        m_problem->show();
+        return;
+    }
+    m_problem->hide();
+    m_rates = std::move(rates);
+    QDialog::accept();
 }
 
 loan::AfterExtra LoanPlanDialog::afterExtra() const

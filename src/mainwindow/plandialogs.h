@@ -4,30 +4,56 @@
 
 #include <QDialog>
 
+class QDateEdit;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTableWidget;
 
 namespace quillmere {
 
-// Loan Plan…: the first property's plan, for now what follows an extra
-// repayment. Its caption names the property. The window applies the choice as
-// one undo step when the dialog is accepted.
+// Loan Plan…: the first property's plan: what follows an extra repayment, the
+// calendar month of month 1 (or none) and the rate changes, a table of from
+// month, rate and payment edited in place in the locale's number form (an
+// empty payment: the level payment over the months left). Its caption names
+// the property. OK checks the table and says what is wrong, staying open; the
+// window applies an accepted plan as one undo step.
 class LoanPlanDialog : public QDialog {
     Q_OBJECT
 
 public:
     explicit LoanPlanDialog(QWidget* parent);
 
-    void setPlan(const QString& propertyName, loan::AfterExtra afterExtra);
+    void setPlan(const QString& propertyName, const loan::Plan& plan);
     loan::AfterExtra afterExtra() const;
+    QDate start() const; // invalid: none
+    // The rate changes of the table, in month order; only after accept().
+    const std::vector<loan::RateChange>& rates() const { return m_rates; }
+
+    void accept() override;
 
     QRadioButton* shorterTerm() const { return m_shorterTerm; }
     QRadioButton* lowerPayment() const { return m_lowerPayment; }
+    QDateEdit* startMonth() const { return m_start; }
+    QTableWidget* rateTable() const { return m_table; }
+    QPushButton* addRate() const { return m_add; }
+    QPushButton* removeRate() const { return m_remove; }
+    QLabel* problem() const { return m_problem; }
 
 private:
+    // The table's changes, or a message saying what is wrong.
+    QString readTable(std::vector<loan::RateChange>& rates) const;
+
     QRadioButton* m_shorterTerm;
     QRadioButton* m_lowerPayment;
+    QDateEdit* m_start;
+    QTableWidget* m_table;
+    QPushButton* m_add;
+    QPushButton* m_remove;
+    QLabel* m_problem;
+    std::vector<loan::RateChange> m_rates;
 };
 
 // Fill Extra…: an amount for the Extra cells of a range of months on screen,

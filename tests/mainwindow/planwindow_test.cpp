@@ -14,15 +14,18 @@
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QUndoStack>
 
@@ -422,6 +425,88 @@ TEST_F(PlanWindowTest, LoanPlanChoosesTheLowerPaymentAsOneUndoStep)
     fixture.info().setFocus();
     QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(dialog->shorterTerm()->isChecked());
+    dialog->reject();
+}
+
+// Loan Plan… edits the start month and the rate changes in place, checks the
+// table on OK (staying open with the reason), and applies the plan as one step.
+TEST_F(PlanWindowTest, LoanPlanEditsTheStartMonthAndTheRateChanges)
+{
+    const auto openDialog = [&] {
+        fixture.info().setFocus();
+        QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        if (dialog)
+            dialog->activateWindow();
+        return dialog;
+    };
+    // Types into the cell being edited, then Tab to the next one.
+    const auto typeCell = [&](const char* keys) {
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* open :
+             fixture.window->loanPlanDialog()->rateTable()->viewport()->findChildren<QLineEdit*>())
+            if (open->isVisible())
+                editor = open;
+        ASSERT_NE(editor, nullptr) << "no cell is being edited";
+        QTest::keyClicks(editor, QString::fromLatin1(keys));
+        QTest::keyClick(editor, Qt::Key_Tab);
+    };
+    LoanPlanDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->startMonth()->text(), QStringLiteral("none"));
+    EXPECT_EQ(dialog->rateTable()->rowCount(), 0);
+    dialog->startMonth()->setDate(QDate(2025, 3, 1));
+    QTest::mouseClick(dialog->addRate(), Qt::LeftButton);
+    typeCell("12x1"); // a letter is not taken in a month
+    typeCell("5a.5"); // nor in a rate
+    typeCell("");     // no payment: the level payment over the months left
+    QTableWidget* table = dialog->rateTable();
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("121"));
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("5.5"));
+
+    // Two changes for one month: OK says so and keeps the window open.
+    QTest::mouseClick(dialog->addRate(), Qt::LeftButton);
+    typeCell("121");
+    typeCell("6");
+    const int steps = stack().index();
+    QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ok->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->problem()->isHidden());
+    EXPECT_EQ(dialog->problem()->text(),
+              QStringLiteral("Two rate changes are for month 121: a month has one rate."));
+    EXPECT_EQ(stack().index(), steps);
+    table->setCurrentCell(1, 0);
+    QTest::mouseClick(dialog->removeRate(), Qt::LeftButton);
+    ASSERT_EQ(table->rowCount(), 1);
+    ok->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(stack().index(), steps + 1);
+    EXPECT_TRUE(fixture.window->isWindowModified());
+
+    fixture.click("cmdExpand");
+    EXPECT_EQ(rowTexts(fixture.results(), 121, 2, 5),
+              (QStringList{"132,983.86", "609.51", "477.08", "1,086.59"}));
+    EXPECT_EQ(rowTexts(fixture.totals(), 0, 3, 6),
+              (QStringList{"130,230.76", "185,000.00", "315,230.76", "0.00"}));
+    fixture.click("cmdSave");
+    EXPECT_EQ(plansFile()["plans"][0]["start"].toString(), QStringLiteral("2025-03"));
+    EXPECT_EQ(plansFile()["plans"][0]["rates"][0]["rate"].toDouble(), 5.5);
+
+    // The window shows the plan again; undo of the step takes it all back.
+    dialog = openDialog();
+    EXPECT_EQ(dialog->start(), QDate(2025, 3, 1));
+    ASSERT_EQ(dialog->rateTable()->rowCount(), 1);
+    EXPECT_EQ(dialog->rateTable()->item(0, 1)->text(), QStringLiteral("5.5"));
+    EXPECT_TRUE(dialog->rateTable()->item(0, 2)->text().isEmpty());
+    dialog->reject();
+    stack().undo(); // the Expand
+    stack().undo(); // the plan
+    dialog = openDialog();
+    EXPECT_EQ(dialog->startMonth()->text(), QStringLiteral("none"));
+    EXPECT_EQ(dialog->rateTable()->rowCount(), 0);
     dialog->reject();
 }
 
