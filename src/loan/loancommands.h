@@ -37,10 +37,12 @@ struct Schedule {
     // (without the extras, say) with the same arithmetic.
     double loanAmount = 0.0;
     double monthlyRate = 0.0;
-    double payment = 0.0; // as the first month began, before any lowering
+    double ratePercent = 0.0; // the rate as the list holds it, before any change
+    double payment = 0.0;     // as the first month began, before any lowering
     int termMonths = 0;
     AfterExtra afterExtra = AfterExtra::ShorterTerm;
     std::vector<RateChange> rateChanges; // the plan's, in month order
+    QDate start;                         // the plan's calendar month of month 1, or none
     double balanceAfter = 0.0;           // owed after the last month run
 
     bool empty() const { return months.empty(); }

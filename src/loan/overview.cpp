@@ -2,6 +2,7 @@
 
 #include "common/cellvalue.h"
 #include "common/error.h"
+#include "loan/plan.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -57,10 +58,46 @@ OverviewFigures overviewFigures(const Schedule& record)
     figures.totalInterest = record.totals.interest;
     figures.extrasTotal = record.totals.extra;
     figures.totalPaid = record.totals.payments;
+    figures.start = record.start;
+    const auto& months = record.months;
+    const int run = figures.monthsRun;
+    // Each period's months, rate and payment, and what is owed after its last month.
+    const auto owedAfter = [&](const std::vector<MonthFigures>& ran, int month, double after) {
+        return month < static_cast<int>(ran.size()) ? ran[static_cast<std::size_t>(month)].balance : after;
+    };
+    if (!record.rateChanges.empty() && record.rateChanges.front().fromMonth <= run) {
+        OverviewFigures::RatePeriod period{1, 0, record.ratePercent, 0.0, 0.0, std::nullopt};
+        for (const RateChange& change : record.rateChanges) {
+            if (change.fromMonth > run)
+                break;
+            if (change.fromMonth == 1) {
+                period.rate = change.rate;
+                continue;
+            }
+            period.toMonth = change.fromMonth - 1;
+            figures.ratePeriods.push_back(period);
+            period = {change.fromMonth, 0, change.rate, 0.0, 0.0, std::nullopt};
+        }
+        period.toMonth = run;
+        figures.ratePeriods.push_back(period);
+        for (OverviewFigures::RatePeriod& p : figures.ratePeriods) {
+            p.payment = months[static_cast<std::size_t>(p.fromMonth - 1)].payment;
+            p.owedAfter = owedAfter(months, p.toMonth, record.balanceAfter);
+        }
+    }
+    // A payment rounded to the cent leaves less than a cent a month for the last
+    // month: more than that is a payment that no longer repays the loan.
+    if (run >= 2 && months.back().counted() &&
+        months.back().payment - months[months.size() - 2].payment > 0.01 * run) {
+        figures.finalMonth = months.back().month;
+        figures.finalPayment = months.back().payment;
+    }
     try {
         ScheduleTotals totals;
         double balanceAfter = 0.0;
         const std::vector<MonthFigures> months = baselineMonths(record, &totals, &balanceAfter);
+        for (OverviewFigures::RatePeriod& p : figures.ratePeriods)
+            p.owedAfterWithoutExtras = owedAfter(months, p.toMonth, balanceAfter);
         OverviewFigures::Baseline baseline;
         baseline.paidOffMonth = paidOffMonth(months);
         baseline.stillOwed = baseline.paidOffMonth > 0 ? 0.0 : balanceAfter;
@@ -68,6 +105,8 @@ OverviewFigures overviewFigures(const Schedule& record)
         figures.baseline = baseline;
     } catch (const ArithmeticError&) {
         figures.baseline.reset();
+        for (OverviewFigures::RatePeriod& p : figures.ratePeriods)
+            p.owedAfterWithoutExtras.reset();
     }
     return figures;
 }
@@ -95,6 +134,12 @@ QString tr(const char* text)
     return QCoreApplication::translate("quillmere", text);
 }
 
+// The calendar month of a schedule's month in the locale's words: "May 2049".
+QString monthName(const QDate& start, int month, const QLocale& locale)
+{
+    return locale.toString(calendarMonth(start, month), QStringLiteral("MMMM yyyy"));
+}
+
 QString monthsText(int months, const QLocale& locale)
 {
     return (months == 1 ? tr("%1 month") : tr("%1 months")).arg(locale.toString(months));
@@ -115,9 +160,11 @@ QList<OverviewLine> overviewLines(const OverviewFigures& f)
         // A loan of nothing, or a negative one: no month has anything to repay.
         lines.append({tr("Paid off"), tr("nothing to repay")});
     } else if (f.paidOff()) {
-        lines.append(
-            {tr("Paid off"),
-             tr("in month %1 of %2").arg(locale.toString(f.paidOffMonth), locale.toString(f.termMonths))});
+        QString paidOff =
+            tr("in month %1 of %2").arg(locale.toString(f.paidOffMonth), locale.toString(f.termMonths));
+        if (f.start.isValid())
+            paidOff = tr("%1 (%2)").arg(paidOff, monthName(f.start, f.paidOffMonth, locale));
+        lines.append({tr("Paid off"), paidOff});
     } else {
         lines.append({tr("Still owed"),
                       tr("%1 after month %2").arg(FormatAmount(f.stillOwed), locale.toString(f.monthsRun))});
@@ -132,6 +179,27 @@ QList<OverviewLine> overviewLines(const OverviewFigures& f)
     lines.append({tr("Interest saved by the extras"), interestSaved ? FormatAmount(*interestSaved) : none});
     lines.append({tr("Extra repayments"), FormatAmount(f.extrasTotal)});
     lines.append({tr("Total paid"), FormatAmount(f.totalPaid)});
+    for (const OverviewFigures::RatePeriod& p : f.ratePeriods) {
+        const QString rate = locale.toString(p.rate, 'f', QLocale::FloatingPointShortest);
+        QString months = tr("months %1 to %2").arg(locale.toString(p.fromMonth), locale.toString(p.toMonth));
+        if (f.start.isValid()) {
+            months = tr("%1 to %2 (%3)")
+                         .arg(monthName(f.start, p.fromMonth, locale), monthName(f.start, p.toMonth, locale),
+                              months);
+        }
+        lines.append({tr("At %1 %").arg(rate), tr("%1, paying %2").arg(months, FormatAmount(p.payment))});
+        if (p.toMonth >= f.monthsRun)
+            continue;
+        QString owed = FormatAmount(p.owedAfter);
+        if (f.extrasTotal > 0.0 && p.owedAfterWithoutExtras)
+            owed = tr("%1; without the extras %2").arg(owed, FormatAmount(*p.owedAfterWithoutExtras));
+        lines.append({tr("Owed when %1 % ends after month %2").arg(rate, locale.toString(p.toMonth)), owed});
+    }
+    if (f.finalMonth > 0) {
+        lines.append({tr("Final payment"),
+                      tr("Month %1 pays %2: the payment no longer repays the loan within its term")
+                          .arg(locale.toString(f.finalMonth), FormatAmount(f.finalPayment))});
+    }
     return lines;
 }
 

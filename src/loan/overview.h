@@ -2,6 +2,7 @@
 
 #include "loan/loancommands.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -29,6 +30,26 @@ struct OverviewFigures {
         double totalInterest = 0.0;
     };
     std::optional<Baseline> baseline;
+
+    // The calendar month of month 1, or none.
+    QDate start;
+    // Each rate the schedule ran at, when a rate change came within its months:
+    // its months, its payment and what is owed when it ends, with the extras and
+    // without them (none when the run without extras cannot be computed).
+    struct RatePeriod {
+        int fromMonth = 0;
+        int toMonth = 0;
+        double rate = 0.0; // percent
+        double payment = 0.0;
+        double owedAfter = 0.0;
+        std::optional<double> owedAfterWithoutExtras;
+    };
+    std::vector<RatePeriod> ratePeriods;
+    // The last month, when it pays more than the month before by more than the
+    // rounding of the payment to cents can leave (a cent a month): the payment did
+    // not repay the loan within its term. Month 0: none.
+    int finalMonth = 0;
+    double finalPayment = 0.0;
 
     bool paidOff() const { return paidOffMonth > 0; }
     // Months the extras save: the baseline's last month less the schedule's. A

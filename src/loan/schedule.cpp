@@ -67,7 +67,8 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
                                      const Plan& plan)
 {
     const double loanAmount = firstPropertyNumber(first, InfoCol::LoanAmount);
-    const double monthlyRate = scheduleMonthlyRate(firstPropertyNumber(first, InfoCol::Rate));
+    const double ratePercent = firstPropertyNumber(first, InfoCol::Rate);
+    const double monthlyRate = scheduleMonthlyRate(ratePercent);
     if (!std::isfinite(monthlyRate)) {
         throw ArithmeticError(tr("The schedule cannot be computed: the rate of %1 % is out of range.")
                                   .arg(shownNumber(first.field(InfoCol::Rate))));
@@ -103,10 +104,12 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     Schedule schedule;
     schedule.loanAmount = loanAmount;
     schedule.monthlyRate = monthlyRate;
+    schedule.ratePercent = ratePercent;
     schedule.payment = payment;
     schedule.termMonths = months;
     schedule.afterExtra = plan.afterExtra;
     schedule.rateChanges = plan.rates;
+    schedule.start = plan.start;
     schedule.months.reserve(static_cast<std::size_t>(std::max(length, 0)));
     ScheduleRun run(loanAmount, monthlyRate, payment, months, plan.afterExtra == AfterExtra::LowerPayment,
                     plan.rates);

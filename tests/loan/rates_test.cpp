@@ -5,6 +5,7 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "loan/loancommands.h"
+#include "loan/overview.h"
 #include "loan/plansfile.h"
 #include "randomloans.h"
 
@@ -278,6 +279,90 @@ TEST(RateChangesProperty, EveryLoanEndsWithItsTermAndItsTotalsReconcile)
         EXPECT_EQ(withLate.totals.payments, today.totals.payments) << i;
         EXPECT_EQ(withLate.totals.interest, today.totals.interest) << i;
     }
+}
+
+// --- the overview --------------------------------------------------------------------
+
+QString lineValue(const QList<loan::OverviewLine>& lines, const QString& label)
+{
+    for (const loan::OverviewLine& line : lines)
+        if (line.label == label)
+            return line.value;
+    return QStringLiteral("(no line \u201c%1\u201d)").arg(label);
+}
+
+// With a start month the overview names the calendar month the loan is paid off.
+TEST(RatesOverview, PaidOffInACalendarMonth)
+{
+    loan::Plan plan;
+    plan.extras[12] = QStringLiteral("5000");
+    plan.start = QDate(2025, 3, 1);
+    const loan::OverviewFigures figures =
+        loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 1, {}, plan));
+    const QList<loan::OverviewLine> lines = loan::overviewLines(figures);
+    EXPECT_EQ(lineValue(lines, "Paid off"), QStringLiteral("in month 287 of 300 (January 2049)"));
+    EXPECT_TRUE(figures.ratePeriods.empty()) << "one rate: no periods to tell apart";
+    EXPECT_EQ(figures.finalMonth, 0);
+    plan.start = {};
+    EXPECT_EQ(lineValue(loan::overviewLines(
+                            loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 1, {}, plan))),
+                        "Paid off"),
+              QStringLiteral("in month 287 of 300"));
+}
+
+// Each rate period with its months and payment, and what is owed when the fixed
+// rate ends, with the extras and without them.
+TEST(RatesOverview, OwedWhenTheFixedRateEnds)
+{
+    loan::Plan plan;
+    plan.extras[12] = QStringLiteral("5000");
+    plan.rates = {change(121, 5.5)};
+    plan.start = QDate(2025, 3, 1);
+    const loan::OverviewFigures figures =
+        loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 1, {}, plan));
+    ASSERT_EQ(figures.ratePeriods.size(), 2u);
+    const auto& fixed = figures.ratePeriods[0];
+    EXPECT_EQ(fixed.fromMonth, 1);
+    EXPECT_EQ(fixed.toMonth, 120);
+    EXPECT_EQ(fixed.rate, 4.2);
+    EXPECT_EQ(FormatAmount(fixed.owedAfter), QStringLiteral("125,691.86"));
+    ASSERT_TRUE(fixed.owedAfterWithoutExtras);
+    EXPECT_EQ(FormatAmount(*fixed.owedAfterWithoutExtras), QStringLiteral("132,983.86"));
+    EXPECT_EQ(figures.ratePeriods[1].fromMonth, 121);
+    EXPECT_EQ(figures.ratePeriods[1].toMonth, 300);
+    EXPECT_EQ(FormatAmount(figures.ratePeriods[1].payment), QStringLiteral("1,027.01"));
+
+    const QList<loan::OverviewLine> lines = loan::overviewLines(figures);
+    EXPECT_EQ(lineValue(lines, "At 4.2 %"),
+              QStringLiteral("March 2025 to February 2035 (months 1 to 120), paying 997.04"));
+    EXPECT_EQ(lineValue(lines, "Owed when 4.2 % ends after month 120"),
+              QStringLiteral("125,691.86; without the extras 132,983.86"));
+    EXPECT_EQ(lineValue(lines, "At 5.5 %"),
+              QStringLiteral("March 2035 to February 2050 (months 121 to 300), paying 1,027.01"));
+    EXPECT_EQ(lineValue(lines, "Paid off"), QStringLiteral("in month 300 of 300 (February 2050)"));
+    EXPECT_EQ(figures.finalMonth, 0) << "the last payment is below the regular one";
+
+    // Without extras, and without a start: the months alone, one balance.
+    plan.extras.clear();
+    plan.start = {};
+    const QList<loan::OverviewLine> plain =
+        loan::overviewLines(loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 1, {}, plan)));
+    EXPECT_EQ(lineValue(plain, "At 4.2 %"), QStringLiteral("months 1 to 120, paying 997.04"));
+    EXPECT_EQ(lineValue(plain, "Owed when 4.2 % ends after month 120"), QStringLiteral("132,983.86"));
+}
+
+// A change that keeps a payment too low for the new rate: the last month's
+// balloon is called out.
+TEST(RatesOverview, AFinalPaymentAboveTheRegularOneIsCalledOut)
+{
+    loan::Plan plan;
+    plan.rates = {change(121, 5.5, 997.04)};
+    const loan::OverviewFigures figures =
+        loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 1, {}, plan));
+    EXPECT_EQ(figures.finalMonth, 300);
+    EXPECT_EQ(
+        lineValue(loan::overviewLines(figures), "Final payment"),
+        QStringLiteral("Month 300 pays 25,958.46: the payment no longer repays the loan within its term"));
 }
 
 // --- plans.json ------------------------------------------------------------------------

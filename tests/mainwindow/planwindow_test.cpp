@@ -201,7 +201,8 @@ struct RateChangeCase {
     const char* plan;     // the fields after "property"
     QStringList month121; // balance, interest, capital, payment
     QStringList month300;
-    QStringList totals; // interest, capital, payments, extra
+    QStringList totals;            // interest, capital, payments, extra
+    const char* owedWhenFixedEnds; // the overview's
 };
 
 void PrintTo(const RateChangeCase& c, std::ostream* os)
@@ -222,6 +223,18 @@ TEST_P(RateChangeWindowTest, ExpandGivesTheBanksFigures)
     EXPECT_EQ(rowTexts(fixture.results(), 300, 2, 5), c.month300);
     EXPECT_EQ(rowTexts(fixture.totals(), 0, 3, 6), c.totals);
 
+    // The overview tells what is owed when the fixed rate ends.
+    fixture.window->showOverview();
+    OverviewWindow* overview = fixture.window->overviewWindow();
+    ASSERT_NE(overview, nullptr);
+    QStringList shown;
+    for (const QLabel* label : overview->findChildren<QLabel*>())
+        shown.append(label->text());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Owed when 4.2 % ends after month 120:")))
+        << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(c.owedWhenFixedEnds))) << shown.join('|').toStdString();
+    overview->close();
+
     // Save gives the rate change back as it was read.
     type(fixture.results(), 2, ResultsCol::Extra, QStringLiteral("1"));
     fixture.click("cmdSave");
@@ -236,17 +249,21 @@ INSTANTIATE_TEST_SUITE_P(
                                      R"("rates": [{"fromMonth": 121, "rate": 5.5}])",
                                      {"132,983.86", "609.51", "477.08", "1,086.59"},
                                      {"1,081.39", "4.96", "1,081.39", "1,086.35"},
-                                     {"130,230.76", "185,000.00", "315,230.76", "0.00"}},
+                                     {"130,230.76", "185,000.00", "315,230.76", "0.00"},
+                                     "132,983.86"},
                       RateChangeCase{"WithAnExtra",
                                      R"("rates": [{"fromMonth": 121, "rate": 5.5}], "extras": {"12": 5000})",
                                      {"125,691.86", "576.09", "450.92", "1,027.01"},
                                      {"1,021.60", "4.68", "1,021.60", "1,026.28"},
-                                     {"124,505.87", "180,000.00", "309,505.87", "5,000.00"}},
-                      RateChangeCase{"OwnPayment",
-                                     R"("rates": [{"fromMonth": 121, "rate": 5.5, "payment": 997.04}])",
-                                     {"132,983.86", "609.51", "387.53", "997.04"},
-                                     {"25,840.03", "118.43", "25,840.03", "25,958.46"},
-                                     {"139,073.42", "185,000.00", "324,073.42", "0.00"}}),
+                                     {"124,505.87", "180,000.00", "309,505.87", "5,000.00"},
+                                     "125,691.86; without the extras 132,983.86"},
+                      RateChangeCase{
+                          "OwnPayment",
+                          R"("rates": [{"fromMonth": 121, "rate": 5.5, "payment": 997.04}])",
+                          {"132,983.86", "609.51", "387.53", "997.04"},
+                          {"25,840.03", "118.43", "25,840.03", "25,958.46"},
+                          {"139,073.42", "185,000.00", "324,073.42", "0.00"},
+                          "Month 300 pays 25,958.46: the payment no longer repays the loan within its term"}),
     [](const ::testing::TestParamInfo<RateChangeCase>& info) { return std::string(info.param.name); });
 
 // Save writes each property's plan beside the list; a restart gives every one back.

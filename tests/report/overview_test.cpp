@@ -119,7 +119,15 @@ void expectOverviewAgreesWithSchedule(const OverviewFixture& withExtras, const Q
     }
 
     const QStringList values = withExtras.shownValues();
-    ASSERT_EQ(values.size(), 6);
+    // A payment too low to repay the loan: its last month is called out.
+    ASSERT_EQ(values.size(), f.finalMonth > 0 ? 7 : 6);
+    if (f.finalMonth > 0) {
+        EXPECT_EQ(f.finalMonth, f.monthsRun);
+        EXPECT_EQ(values[6],
+                  QStringLiteral("Month %1 pays %2: the payment no longer repays the loan within its term")
+                      .arg(f.finalMonth)
+                      .arg(results.textMatrix(f.finalMonth, ResultsCol::Payment)));
+    }
     if (f.paidOff()) {
         EXPECT_EQ(values[0], QStringLiteral("in month %1 of %2").arg(f.paidOffMonth).arg(f.termMonths));
     } else {
