@@ -15,6 +15,7 @@
 #include "mainwindow/windowcommands.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
+#include "storage/listfolder.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -79,8 +80,8 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent)
 }
 
 Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader read, QWidget* parent)
-    : QWidget(parent), m_programDir(programDir), m_feedback(feedback), m_read(std::move(read)),
-      m_exportDialogs(&ExportDialogs::standard())
+    : QWidget(parent), m_programDir(programDir), m_listDir(listFolder(programDir)), m_feedback(feedback),
+      m_read(std::move(read)), m_exportDialogs(&ExportDialogs::standard())
 {
     createControls();
     createReportActions();
@@ -144,12 +145,14 @@ void Form1::createControls()
     connect(cmdHelp, &QPushButton::clicked, this, &Form1::cmdHelp_Click);
     connect(cmdClear, &QPushButton::clicked, this, &Form1::cmdClear_Click);
     connect(cmdSave, &QPushButton::clicked, this, &Form1::cmdSave_Click);
+    cmdSave->setToolTip(
+        tr("Saves the property list to %1").arg(QDir::toNativeSeparators(propertiesFilePath(m_listDir))));
     grdInfo->setKeyPressHandler([this](qint16& key) { grdInfo_KeyPress(key); });
     GrdResults->setKeyPressHandler([this](qint16& key) { GrdResults_KeyPress(key); });
 
     new FocusMarks({grdInfo, GrdResults, grdTotals}, this);
     m_undo = new GridUndo({grdInfo, GrdResults, grdTotals}, this);
-    m_document = new PropertiesDocument(*this, *grdInfo, m_feedback, propertiesFilePath(m_programDir));
+    m_document = new PropertiesDocument(*this, *grdInfo, m_feedback, propertiesFilePath(m_listDir));
     connect(m_undo, &GridUndo::gridChanged, this, [this](Grid* grid) {
         if (grid == grdInfo)
             m_document->updateModified();
@@ -237,7 +240,7 @@ QString noListYetMessage(const QString& path)
 
 void Form1::LoadProperties()
 {
-    const QString path = propertiesFilePath(m_programDir);
+    const QString path = propertiesFilePath(m_listDir);
     LoadResult loaded;
     try {
         loaded = m_read ? m_read(path) : loadPropertiesInto(*grdInfo, path);

@@ -45,6 +45,9 @@ public:
     ~Form1() override;
 
     const QString& programDir() const { return m_programDir; }
+    // The folder of the property list in use (listFolder): the program folder, or
+    // the user's data folder when the program folder may not be written.
+    const QString& listDir() const { return m_listDir; }
 
     // The command handlers, as the buttons run them.
     void cmdCalcPay_Click();
@@ -106,6 +109,7 @@ private:
     void followUndoHistory(int index);
 
     QString m_programDir;
+    QString m_listDir;
     UserFeedback& m_feedback;
     PropertiesReader m_read;
     QString m_startupMessage;
