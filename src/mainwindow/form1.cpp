@@ -263,7 +263,7 @@ void Form1::LoadProperties()
         return;
     }
     const int lines = loaded.lineCount();
-    appendProperties(*grdInfo, std::move(loaded.properties));
+    appendProperties(*grdInfo, loaded.properties);
     if (lines == 0)
         grdInfo->addItem(QStringLiteral("\tProp 1\t850000\t750000\t8.75\t7200"));
     grdInfo->setCol(InfoCol::Name);
