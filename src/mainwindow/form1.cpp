@@ -5,6 +5,7 @@
 #include "common/units.h"
 #include "grid/grid.h"
 #include "help/webview.h"
+#include "mainwindow/celleditor.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/focusmarks.h"
 #include "mainwindow/gridcommands.h"
@@ -85,6 +86,7 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader
 {
     createControls();
     createReportActions();
+    createCellEditors();
     Form_Load();
 }
 
@@ -338,6 +340,35 @@ void Form1::cmdHelp_Click()
     if (!m_webView)
         m_webView = std::make_unique<WebView>(m_programDir);
     m_webView->showHelp();
+}
+
+void Form1::createCellEditors()
+{
+    // The editor and Delete write through the current cell, as typing does, in one
+    // step of the history; the current cell stays where it was.
+    const auto writeInto = [this](Grid& grid) {
+        return [this, &grid](const QString& step, const QList<CellEditor::CellText>& cells) {
+            m_undo->run(step, [&] {
+                const int row = grid.row();
+                const int col = grid.col();
+                for (const CellEditor::CellText& cell : cells) {
+                    grid.setRow(cell.row);
+                    grid.setCol(cell.col);
+                    grid.setText(cell.text);
+                }
+                grid.setRow(row);
+                grid.setCol(col);
+            });
+        };
+    };
+    const auto infoCells = [](int, int col) {
+        return col >= InfoCol::Name;
+    };
+    const auto extraCells = [](int, int col) {
+        return col == ResultsCol::Extra;
+    };
+    new CellEditor(*grdInfo, infoCells, writeInto(*grdInfo), this);
+    new CellEditor(*GrdResults, extraCells, writeInto(*GrdResults), this);
 }
 
 void Form1::grdInfo_KeyPress(qint16& KeyAscii)

@@ -102,6 +102,7 @@ private:
     void showError(const QString& text);
     template <typename Command> void runCommand(Command&& command);
     void createReportActions();
+    void createCellEditors();
     void setSchedule(std::shared_ptr<const loan::Schedule> schedule);
     // Runs Expand or Clear as one step of the undo history; command gives the
     // schedule it left on screen (none after Clear or a failure).
