@@ -3,6 +3,7 @@
 #include "grid/grid.h"
 #include "mainwindow/gridmenu.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +11,24 @@
 #include <limits>
 
 namespace quillmere {
+
+namespace {
+
+// Whether a command of the window (an action, a button's mnemonic) has these keys.
+bool isShortcutOf(const QWidget& window, const QKeySequence& pressed)
+{
+    for (const QAction* action : window.findChildren<QAction*>()) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed))
+            return true;
+    }
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (button->isEnabled() && button->shortcut() == pressed)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 CellEditor::CellEditor(Grid& grid, Editable editable, Write write, QObject* parent)
     : QObject(parent), m_grid(grid), m_editable(std::move(editable)), m_write(std::move(write)),
@@ -65,6 +84,9 @@ void CellEditor::close(bool commit)
     editor->deleteLater();
     if (hadFocus)
         m_grid.setFocus(Qt::OtherFocusReason);
+    // A cell that is gone (the rows removed meanwhile) takes nothing.
+    if (m_row >= m_grid.rows() || m_col >= m_grid.cols())
+        return;
     if (commit && text != m_grid.textMatrix(m_row, m_col))
         m_write(tr("Edit Cell"), {{m_row, m_col, text}});
 }
@@ -97,13 +119,24 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    // Escape belongs to the editor while it is open, before any shortcut.
+    // Escape belongs to the editor while it is open, before any shortcut, and so do
+    // the keys the editor uses itself (Ctrl+C, Ctrl+Z...). Any other shortcut, as
+    // Alt+E or Ctrl+S, commits the text first, then runs on the cell that holds it.
     if (watched == m_editor && event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
             key->accept();
             return true;
         }
+        const bool command =
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
+            (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35);
+        if (!command)
+            return false;
+        static_cast<QObject*>(m_editor)->event(event);
+        if (!key->isAccepted() && isShortcutOf(*m_grid.window(), QKeySequence(key->keyCombination())))
+            close(true);
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,3 +1,4 @@
+#include "common/cellvalue.h"
 #include "common/gridlayout.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
@@ -174,6 +175,42 @@ TEST_F(CellEditorTest, DeleteEmptiesTheSelectedEditableCellsInOneStep)
     QTest::keyClick(&info, Qt::Key_Delete);
     EXPECT_EQ(info.textMatrix(1, InfoCol::Name), QString());
     EXPECT_TRUE(fixture.window->isWindowModified());
+    EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'\n').toStdString();
+}
+
+// A shortcut of the window while the editor is open commits the text first: Ctrl+S
+// saves the edited name, Alt+E expands with the edited extra; the editor's own
+// keys (Ctrl+A) stay the editor's.
+TEST_F(CellEditorTest, AShortcutWhileEditingCommitsFirst)
+{
+    Grid& info = focus(fixture.info(), 2, InfoCol::Name);
+    QTest::keyClick(&info, Qt::Key_F2);
+    ASSERT_NE(editorOf(info), nullptr);
+    typeText(editorOf(info), QStringLiteral("Quay"));
+    QTest::keyClick(editorOf(info), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_NE(editorOf(info), nullptr);
+    EXPECT_EQ(editorOf(info)->selectedText(), QStringLiteral("Quay"));
+    QTest::keyClick(editorOf(info), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(editorOf(info), nullptr);
+    EXPECT_EQ(
+        fixture.dir.readProperties(),
+        QByteArray("Harbour View Flat\t185000\t4.2\t25\t997.04\r\nQuay\t240000\t3.85\t20\t1,435.45\r\n"));
+    EXPECT_FALSE(fixture.window->isWindowModified());
+
+    expandWithExtras();
+    Grid& results = focus(fixture.results(), 2, ResultsCol::Extra);
+    QTest::keyClick(&results, Qt::Key_F2);
+    ASSERT_NE(editorOf(results), nullptr);
+    typeText(editorOf(results), QStringLiteral("150000"));
+    const QString balance = results.textMatrix(3, ResultsCol::Balance);
+    QTest::keyClick(editorOf(results), Qt::Key_E, Qt::AltModifier);
+    // Expand runs once the button has shown itself pressed.
+    for (int waited = 0; results.textMatrix(3, ResultsCol::Balance) == balance && waited < 2000; waited += 20)
+        QTest::qWait(20);
+    EXPECT_EQ(results.textMatrix(2, ResultsCol::Extra), QStringLiteral("150000"));
+    EXPECT_LT(CellValue(results.textMatrix(3, ResultsCol::Balance)), 40000.0)
+        << "Expand ran with the extra repayment";
     EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'\n').toStdString();
 }
 
