@@ -140,7 +140,7 @@ PortfolioWindow::PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, So
     setObjectName(QStringLiteral("PortfolioWindow"));
     setWindowTitle(tr("Portfolio"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
-    resize(1080, 860);
+    resize(1260, 900);
     m_recomputeTimer.setSingleShot(true);
     m_recomputeTimer.setInterval(0);
     connect(&m_recomputeTimer, &QTimer::timeout, this, &PortfolioWindow::recompute);
@@ -179,11 +179,11 @@ void PortfolioWindow::createControls()
                 m_table->setSpan(row, PortfolioModel::LoanAmount, 1, PortfolioModel::ColumnCount - 1);
         }
     });
-    layout->addWidget(m_table, 3);
+    layout->addWidget(m_table, 2);
 
     // The extra budget.
     auto* controls = new QHBoxLayout;
-    auto* amountLabel = new QLabel(tr("Pay"), this);
+    auto* amountLabel = new QLabel(tr("&Pay"), this);
     m_amount = new QDoubleSpinBox(this);
     m_amount->setObjectName(QStringLiteral("budgetAmount"));
     m_amount->setDecimals(2);
@@ -379,14 +379,17 @@ void PortfolioWindow::updateBudget()
         m_budgetSummary->setText(tr("No property's figures can be computed."));
         return;
     }
-    m_budgetSummary->setText(tr("With %1 more each month, %2: the last loan is repaid in month %3 instead of "
-                                "%4; interest %5 instead "
-                                "of %6, saving %7.")
-                                 .arg(FormatAmount(static_cast<double>(b.centsPerMonth) / 100.0),
-                                      loan::strategyName(b.strategy).toLower(),
-                                      monthText(with.lastPaidOffMonth), monthText(without.lastPaidOffMonth),
-                                      FormatAmount(with.interest), FormatAmount(without.interest),
-                                      FormatAmount(m_comparison.interestSaved())));
+    const QString amount = FormatAmount(static_cast<double>(b.centsPerMonth) / 100.0);
+    const QString spread = loan::strategyName(b.strategy).toLower();
+    const QString budgetText =
+        b.addRepaidPayments
+            ? tr("With %1 more each month and the payments of repaid loans, %2").arg(amount, spread)
+            : tr("With %1 more each month, %2").arg(amount, spread);
+    m_budgetSummary->setText(
+        tr("%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving %6.")
+            .arg(budgetText, monthText(with.lastPaidOffMonth), monthText(without.lastPaidOffMonth),
+                 FormatAmount(with.interest), FormatAmount(without.interest),
+                 FormatAmount(m_comparison.interestSaved())));
 }
 
 void PortfolioWindow::updateCharts()
