@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                    BudgetStrategy::HighestRateFirst,
                    false,
                    {236, 239, 140},
-                   "",
+                   "307,496.25",
                    "49,630.02"}),
     [](const ::testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.name); });
 
