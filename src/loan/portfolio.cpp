@@ -100,27 +100,76 @@ std::int64_t centsNearest(double amount)
     return cents >= 9.0e18 ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(cents);
 }
 
-// One loan after the other by rank, each taking at most its cap. better(a, b)
-// says whether loan a comes before loan b; ties go by list order.
-template <typename Better>
-void shareInTurn(std::int64_t cents, const std::vector<std::int64_t>& caps, std::vector<std::int64_t>& shares,
-                 Better better)
+// What the sharing of a month's budget works in, kept from month to month:
+// shares holds a loan's cents (0 for most), given the loans that got any.
+struct ShareSpace {
+    std::vector<std::int64_t> shares;
+    std::vector<std::size_t> given;
+    std::vector<std::int64_t> part;
+    std::vector<char> open;
+    std::vector<std::size_t> owing;     // the loans that owe something this month, in list order
+    std::vector<std::size_t> rateOrder; // the loans by rate, highest first, ties in list order
+    std::size_t rateStart = 0;          // the loans before it in rateOrder owe nothing any more
+
+    void reset(std::size_t n)
+    {
+        if (shares.size() != n)
+            shares.assign(n, 0);
+        for (const std::size_t i : given)
+            shares[i] = 0;
+        given.clear();
+    }
+    void give(std::size_t i, std::int64_t cents)
+    {
+        if (shares[i] == 0)
+            given.push_back(i);
+        shares[i] += cents;
+    }
+};
+
+std::vector<std::size_t> byRate(const std::vector<double>& monthlyRates)
 {
-    const std::size_t n = caps.size();
-    std::vector<bool> served(n, false);
+    std::vector<std::size_t> order(monthlyRates.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return monthlyRates[a] > monthlyRates[b]; });
+    return order;
+}
+
+// Highest rate first: down the loans by rate, each taking at most what it owes
+// rounded up to the cent.
+void shareByRate(std::int64_t cents, const std::vector<double>& owed, ShareSpace& space)
+{
+    // A loan that owes nothing after its own payment is repaid for good (or never
+    // owed anything): the loans ahead of the first that still owes are passed by.
+    while (space.rateStart < space.rateOrder.size() && owed[space.rateOrder[space.rateStart]] <= 0.0)
+        ++space.rateStart;
+    for (std::size_t k = space.rateStart; k < space.rateOrder.size() && cents > 0; ++k) {
+        const std::size_t i = space.rateOrder[k];
+        if (owed[i] <= 0.0)
+            continue;
+        const std::int64_t take = std::min(cents, centsUp(owed[i]));
+        space.give(i, take);
+        cents -= take;
+    }
+}
+
+// Smallest balance first: the loan that owes least, then the next; equal
+// balances in list order.
+void shareBySmallestBalance(std::int64_t cents, const std::vector<double>& owed, ShareSpace& space)
+{
+    const std::size_t none = owed.size();
     while (cents > 0) {
-        std::size_t best = n;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (served[i] || caps[i] <= 0)
-                continue;
-            if (best == n || better(i, best))
+        std::size_t best = none;
+        for (const std::size_t i : space.owing) {
+            if (space.shares[i] == 0 && (best == none || owed[i] < owed[best]))
                 best = i;
         }
-        if (best == n)
+        if (best == none)
             return;
-        served[best] = true;
-        const std::int64_t take = std::min(cents, caps[best]);
-        shares[best] = take;
+        const std::int64_t take = std::min(cents, centsUp(owed[best]));
+        space.give(best, take);
         cents -= take;
     }
 }
@@ -128,49 +177,68 @@ void shareInTurn(std::int64_t cents, const std::vector<std::int64_t>& caps, std:
 // In proportion to what each owes: shares rounded down to the cent, the cents
 // left one each in list order; what a loan's cap leaves over goes to the others
 // in the same way.
-void shareInProportion(std::int64_t cents, const std::vector<double>& owed,
-                       const std::vector<std::int64_t>& caps, std::vector<std::int64_t>& shares)
+void shareInProportion(std::int64_t cents, const std::vector<double>& owed, ShareSpace& space)
 {
-    const std::size_t n = caps.size();
-    std::vector<bool> open(n, false);
-    for (std::size_t i = 0; i < n; ++i)
-        open[i] = caps[i] > 0;
+    const std::size_t m = space.owing.size();
+    space.open.assign(m, 1);
+    space.part.assign(m, 0);
     while (cents > 0) {
         double total = 0.0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (open[i])
-                total += owed[i];
+        for (std::size_t k = 0; k < m; ++k) {
+            if (space.open[k])
+                total += owed[space.owing[k]];
         }
         if (!(total > 0.0))
             return;
         std::int64_t given = 0;
-        std::vector<std::int64_t> part(n, 0);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!open[i])
+        for (std::size_t k = 0; k < m; ++k) {
+            space.part[k] = 0;
+            if (!space.open[k])
                 continue;
-            part[i] = static_cast<std::int64_t>(std::floor(static_cast<double>(cents) * (owed[i] / total)));
-            given += part[i];
+            space.part[k] = static_cast<std::int64_t>(
+                std::floor(static_cast<double>(cents) * (owed[space.owing[k]] / total)));
+            given += space.part[k];
         }
-        for (std::size_t i = 0; i < n && given < cents; ++i) {
-            if (open[i]) {
-                ++part[i];
+        for (std::size_t k = 0; k < m && given < cents; ++k) {
+            if (space.open[k]) {
+                ++space.part[k];
                 ++given;
             }
         }
         std::int64_t over = cents - given;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!open[i])
+        for (std::size_t k = 0; k < m; ++k) {
+            if (!space.open[k])
                 continue;
-            const std::int64_t room = caps[i] - shares[i];
-            if (part[i] >= room) {
-                over += part[i] - room;
-                shares[i] = caps[i];
-                open[i] = false;
-            } else {
-                shares[i] += part[i];
+            const std::size_t i = space.owing[k];
+            const std::int64_t room = centsUp(owed[i]) - space.shares[i];
+            if (space.part[k] >= room) {
+                over += space.part[k] - room;
+                if (room > 0)
+                    space.give(i, room);
+                space.open[k] = 0;
+            } else if (space.part[k] > 0) {
+                space.give(i, space.part[k]);
             }
         }
         cents = over;
+    }
+}
+
+// Shares out a month's budget into space.shares.
+void shareInto(std::int64_t cents, BudgetStrategy strategy, const std::vector<double>& owed,
+               ShareSpace& space)
+{
+    space.reset(owed.size());
+    switch (strategy) {
+    case BudgetStrategy::HighestRateFirst:
+        shareByRate(cents, owed, space);
+        break;
+    case BudgetStrategy::SmallestBalanceFirst:
+        shareBySmallestBalance(cents, owed, space);
+        break;
+    case BudgetStrategy::InProportion:
+        shareInProportion(cents, owed, space);
+        break;
     }
 }
 
@@ -240,24 +308,15 @@ std::vector<std::int64_t> shareBudget(std::int64_t cents, BudgetStrategy strateg
                                       const std::vector<double>& owed,
                                       const std::vector<double>& monthlyRates)
 {
-    const std::size_t n = owed.size();
-    std::vector<std::int64_t> caps(n, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        caps[i] = owed[i] > 0.0 ? centsUp(owed[i]) : 0;
-    std::vector<std::int64_t> shares(n, 0);
-    switch (strategy) {
-    case BudgetStrategy::HighestRateFirst:
-        shareInTurn(cents, caps, shares,
-                    [&](std::size_t a, std::size_t b) { return monthlyRates[a] > monthlyRates[b]; });
-        break;
-    case BudgetStrategy::SmallestBalanceFirst:
-        shareInTurn(cents, caps, shares, [&](std::size_t a, std::size_t b) { return owed[a] < owed[b]; });
-        break;
-    case BudgetStrategy::InProportion:
-        shareInProportion(cents, owed, caps, shares);
-        break;
+    ShareSpace space;
+    space.rateOrder = byRate(monthlyRates);
+    for (std::size_t i = 0; i < owed.size(); ++i) {
+        if (owed[i] > 0.0)
+            space.owing.push_back(i);
     }
-    return shares;
+    shareInto(cents, strategy, owed, space);
+    space.shares.resize(owed.size());
+    return space.shares;
 }
 
 PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget* budget, bool keepMonths)
@@ -278,70 +337,99 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
         result.paidEachMonth.assign(static_cast<std::size_t>(std::max(horizon, 0)), 0.0);
     }
 
-    const bool spread = budget && (budget->centsPerMonth > 0 || budget->addRepaidPayments);
-    std::vector<bool> active(n, true);
+    std::vector<char> active(n, 1);
     // Each loan's payment as it stood before a last month lowered it.
     std::vector<double> regular(n, 0.0);
     for (std::size_t i = 0; i < n; ++i)
         regular[i] = loans[i].payment;
-    std::vector<double> planExtra(n, 0.0);
-    std::vector<double> owed(n, 0.0);
-    std::vector<double> rates(n, 0.0);
     std::int64_t carried = 0; // the regular payments of the loans repaid in earlier months, in cents
 
-    for (int month = 1; month <= horizon; ++month) {
-        bool anyOwes = false;
+    // The rest of a loan's month once its payment is made: the extra applied, the
+    // month ended, and the loan done once repaid or at the end of its term.
+    const auto endMonth = [&](std::size_t i, int month, double extra) {
+        ScheduleRun& run = runs[i];
+        if (extra != 0.0)
+            run.applyExtra(extra);
+        const MonthFigures& m = run.month();
+        if (keepMonths && m.counted()) {
+            result.balances[i][static_cast<std::size_t>(month - 1)] = m.balance;
+            result.paidEachMonth[static_cast<std::size_t>(month - 1)] += m.payment + m.extra;
+        }
+        const bool repaid = m.counted() && m.balance - m.capital <= 0.0;
+        const double payment = m.payment;
+        run.endMonth();
+        if (repaid) {
+            result.loans[i].paidOffMonth = month;
+            active[i] = 0;
+            carried += centsNearest(regular[i]);
+        } else {
+            regular[i] = payment;
+            if (month >= loans[i].termMonths)
+                active[i] = 0;
+        }
+    };
+
+    const bool spread = budget && (budget->centsPerMonth > 0 || budget->addRepaidPayments);
+    if (!spread) {
+        // The loans do not meet: each runs alone, one after the other.
         for (std::size_t i = 0; i < n; ++i) {
-            owed[i] = 0.0;
-            if (!active[i])
-                continue;
-            if (month > loans[i].termMonths) {
-                active[i] = false;
-                continue;
+            for (int month = 1; month <= loans[i].termMonths && active[i]; ++month) {
+                runs[i].beginMonth();
+                endMonth(i, month, extraOf(loans[i].extras, month));
             }
-            runs[i].beginMonth();
-            planExtra[i] = extraOf(loans[i].extras, month);
-            if (spread) {
-                owed[i] = owedAfter(runs[i], planExtra[i]);
+        }
+    } else {
+        std::vector<double> planExtra(n, 0.0);
+        std::vector<double> owed(n, 0.0);
+        ShareSpace space;
+        if (budget->strategy == BudgetStrategy::HighestRateFirst) {
+            std::vector<double> rates(n, 0.0);
+            for (std::size_t i = 0; i < n; ++i)
                 rates[i] = loans[i].monthlyRate;
-                anyOwes = anyOwes || owed[i] > 0.0;
-            }
+            space.rateOrder = byRate(rates);
         }
-
-        std::vector<std::int64_t> shares;
-        if (spread && anyOwes) {
+        std::vector<char> hasPlan(n, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            hasPlan[i] = !loans[i].extras.empty();
+        std::vector<std::size_t> live; // the loans not yet done, in list order
+        live.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            live.push_back(i);
+        for (int month = 1; month <= horizon && !live.empty(); ++month) {
+            space.owing.clear();
+            for (const std::size_t i : live) {
+                if (month > loans[i].termMonths) {
+                    active[i] = 0;
+                    owed[i] = 0.0;
+                    continue;
+                }
+                runs[i].beginMonth();
+                planExtra[i] = hasPlan[i] ? extraOf(loans[i].extras, month) : 0.0;
+                owed[i] = owedAfter(runs[i], planExtra[i]);
+                if (owed[i] > 0.0)
+                    space.owing.push_back(i);
+            }
             const std::int64_t cents = budget->centsPerMonth + (budget->addRepaidPayments ? carried : 0);
-            if (cents > 0)
-                shares = shareBudget(cents, budget->strategy, owed, rates);
-        }
-
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!active[i])
-                continue;
-            ScheduleRun& run = runs[i];
-            double extra = planExtra[i];
-            if (!shares.empty() && shares[i] > 0) {
-                extra += static_cast<double>(shares[i]) / 100.0;
-                result.loans[i].budgetCents[month] = shares[i];
+            const bool shared = !space.owing.empty() && cents > 0;
+            if (shared)
+                shareInto(cents, budget->strategy, owed, space);
+            std::size_t kept = 0;
+            for (const std::size_t i : live) {
+                if (active[i]) {
+                    double extra = planExtra[i];
+                    if (shared && space.shares[i] > 0) {
+                        extra += static_cast<double>(space.shares[i]) / 100.0;
+                        if (keepMonths)
+                            result.loans[i].budgetCents[month] = space.shares[i];
+                    }
+                    endMonth(i, month, extra);
+                }
+                if (active[i])
+                    live[kept++] = i;
+                else
+                    owed[i] = 0.0;
             }
-            if (extra != 0.0)
-                run.applyExtra(extra);
-            const MonthFigures& m = run.month();
-            if (keepMonths && m.counted()) {
-                result.balances[i][static_cast<std::size_t>(month - 1)] = m.balance;
-                result.paidEachMonth[static_cast<std::size_t>(month - 1)] += m.payment + m.extra;
-            }
-            const bool repaid = m.counted() && m.balance - m.capital <= 0.0;
-            run.endMonth();
-            if (repaid) {
-                result.loans[i].paidOffMonth = month;
-                active[i] = false;
-                carried += centsNearest(regular[i]);
-            } else {
-                regular[i] = m.payment;
-                if (month >= loans[i].termMonths)
-                    active[i] = false;
-            }
+            live.resize(kept);
         }
     }
 

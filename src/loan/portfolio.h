@@ -93,7 +93,8 @@ struct LoanOutcome {
     double interest = 0.0;
     double paid = 0.0; // payments and extras
     // The budget's extras given to the loan, in cents, by month: what the loan's
-    // plan would get on top of its own extras to repay as the budget does.
+    // plan would get on top of its own extras to repay as the budget does. Kept
+    // only when the months are.
     std::map<int, std::int64_t> budgetCents;
 };
 

@@ -304,7 +304,7 @@ TEST(Portfolio, ALoanTheBudgetRepaysInMonthOneHandsOnItsPayment)
     const loan::Portfolio portfolio = loan::readPortfolio(
         {property("Alpha", "1000", "12", "1", "200"), property("Tiny", "50", "0", "1", "10")});
     const loan::Budget budget{10000, BudgetStrategy::SmallestBalanceFirst, true};
-    const loan::PortfolioRun run = loan::runPortfolio(portfolio.loans, &budget);
+    const loan::PortfolioRun run = loan::runPortfolio(portfolio.loans, &budget, true);
     EXPECT_EQ(run.loans[1].paidOffMonth, 1);
     EXPECT_EQ(run.loans[1].budgetCents, (std::map<int, std::int64_t>{{1, 4000}}));
     EXPECT_EQ(run.loans[0].budgetCents.at(1), 6000);
