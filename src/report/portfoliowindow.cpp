@@ -259,8 +259,13 @@ void PortfolioWindow::createControls()
             emit failed(error.message());
         }
     });
-    QAction* close = addCommand("actionClose", tr("Close"),
-                                {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    // Escape, Ctrl+W and the platform's Close keys close the window, as its title bar does.
+    QList<QKeySequence> closeKeys{QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
+    for (const QKeySequence& platformClose : QKeySequence::keyBindings(QKeySequence::Close)) {
+        if (!closeKeys.contains(platformClose))
+            closeKeys << platformClose;
+    }
+    QAction* close = addCommand("closeWindowAction", tr("Close"), closeKeys);
     connect(close, &QAction::triggered, this, &QWidget::close);
     m_table->addAction(m_exportCsv);
     m_table->addAction(m_exportPdf);
