@@ -451,12 +451,18 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
 }
 
 std::vector<StrategyRank> rankStrategies(const std::vector<PortfolioLoan>& loans, std::int64_t centsPerMonth,
-                                         bool addRepaidPayments, const PortfolioRun& withoutBudget)
+                                         bool addRepaidPayments, const PortfolioRun& withoutBudget,
+                                         KnownRun known)
 {
     std::vector<StrategyRank> ranks;
     for (const BudgetStrategy strategy :
          {BudgetStrategy::HighestRateFirst, BudgetStrategy::SmallestBalanceFirst,
           BudgetStrategy::InProportion}) {
+        if (known.run && known.strategy == strategy) {
+            ranks.push_back({strategy, known.run->lastPaidOffMonth, known.run->interest,
+                             withoutBudget.interest - known.run->interest});
+            continue;
+        }
         const Budget budget{centsPerMonth, strategy, addRepaidPayments};
         const PortfolioRun run = runPortfolio(loans, &budget);
         ranks.push_back(

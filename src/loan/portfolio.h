@@ -111,8 +111,10 @@ struct PortfolioRun {
 };
 
 // Runs the loans month by month, each with ScheduleRun: its own payment and its
-// plan's extra, then the budget (when given and not zero) spread over the loans
-// that still owe something, in whole cents, as an extra like a typed one. Throws
+// plan's extra, then the budget, when given, spread over the loans that still
+// owe something, in whole cents, as an extra like a typed one: its amount, plus
+// the regular payments of the loans repaid in earlier months when it says so.
+// Without a budget the loans do not meet and each runs alone. Throws
 // ArithmeticError when a figure overflows.
 PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget* budget = nullptr,
                           bool keepMonths = false);
@@ -132,16 +134,24 @@ struct StrategyRank {
     double interest = 0.0;
     double interestSaved = 0.0;
 };
+// known, when given, is the run of one strategy already made with the same
+// budget, which is not run again.
+struct KnownRun {
+    BudgetStrategy strategy = BudgetStrategy::HighestRateFirst;
+    const PortfolioRun* run = nullptr;
+};
 std::vector<StrategyRank> rankStrategies(const std::vector<PortfolioLoan>& loans, std::int64_t centsPerMonth,
-                                         bool addRepaidPayments, const PortfolioRun& withoutBudget);
+                                         bool addRepaidPayments, const PortfolioRun& withoutBudget,
+                                         KnownRun known = {});
 
 // The name of a strategy as the window shows it.
 QString strategyName(BudgetStrategy strategy);
 
 // How the budget of one month is shared out, in cents: owed holds what each
-// loan still owes (0 or less: nothing), rank the order of the loans for the
-// strategies that take one loan after the other. Each loan takes at most what it
-// owes rounded up to the cent. Given for the tests; runPortfolio uses it.
+// loan still owes after its own payment and plan extra (0 or less: nothing),
+// monthlyRates the rates that highest rate first goes by. Each loan takes at
+// most what it owes rounded up to the cent. The sharing runPortfolio does each
+// month, given on its own for the tests.
 std::vector<std::int64_t> shareBudget(std::int64_t cents, BudgetStrategy strategy,
                                       const std::vector<double>& owed,
                                       const std::vector<double>& monthlyRates);

@@ -342,7 +342,7 @@ void PortfolioWindow::updateBudget()
         m_comparison.withoutBudget = loan::runPortfolio(m_portfolio.loans);
         m_comparison.withBudget = loan::runPortfolio(m_portfolio.loans, &b, true);
         m_ranks = loan::rankStrategies(m_portfolio.loans, b.centsPerMonth, b.addRepaidPayments,
-                                       m_comparison.withoutBudget);
+                                       m_comparison.withoutBudget, {b.strategy, &m_comparison.withBudget});
     } catch (const Error& error) {
         m_failure = error.message();
     }

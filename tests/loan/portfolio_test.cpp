@@ -198,6 +198,17 @@ TEST(Portfolio, TheStrategiesAreRankedByTheInterestTheySave)
     EXPECT_EQ(ranks[2].strategy, BudgetStrategy::SmallestBalanceFirst);
     EXPECT_EQ(amount(ranks[0].interestSaved), QStringLiteral("71,807.59"));
     EXPECT_EQ(ranks[0].lastPaidOffMonth, 189);
+    // A run already made for one strategy stands in for running it again.
+    const loan::Budget smallest{50000, BudgetStrategy::SmallestBalanceFirst, true};
+    const loan::PortfolioRun known = loan::runPortfolio(portfolio.loans, &smallest, true);
+    const std::vector<loan::StrategyRank> again = loan::rankStrategies(
+        portfolio.loans, 50000, true, without, {BudgetStrategy::SmallestBalanceFirst, &known});
+    ASSERT_EQ(again.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(again[i].strategy, ranks[i].strategy);
+        EXPECT_EQ(again[i].interest, ranks[i].interest);
+        EXPECT_EQ(again[i].lastPaidOffMonth, ranks[i].lastPaidOffMonth);
+    }
 }
 
 // Three loans of a year, small enough to follow month by month:
