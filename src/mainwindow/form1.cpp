@@ -16,6 +16,7 @@
 #include "mainwindow/windowcommands.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
+#include "report/portfoliowindow.h"
 #include "storage/listfolder.h"
 
 #include <QCloseEvent>
@@ -87,6 +88,7 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader
     createControls();
     createReportActions();
     createCellEditors();
+    createPortfolioAction();
     Form_Load();
 }
 
