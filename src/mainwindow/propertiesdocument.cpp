@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include <future>
 #include <utility>
 
 namespace quillmere {
@@ -81,22 +80,30 @@ bool PropertiesDocument::confirmReplace(SaveConcern concern)
 bool PropertiesDocument::save()
 {
     try {
-        // A link that leads nowhere is refused before anything is asked.
+        // A link that leads nowhere, and a target that is no ordinary file, are
+        // refused before anything is asked; nothing opens such a file.
         const QString target = resolveSaveTarget(m_path);
-        // The file on disk is compared with the one last read or written while the
-        // list is encoded (on this thread when no other can be started); nothing is
-        // written before the answer is known.
-        std::future<SaveConcern> concern = std::async(std::launch::async | std::launch::deferred,
-                                                      [&] { return concernBeforeSave(target, m_known); });
-        PreparedList prepared = prepareSave(rowsOf(m_info), m_encoding);
-        if (const SaveConcern found = concern.get(); found != SaveConcern::None) {
+        if (const QString refusal = saveRefusalBeforeAsking(m_path); !refusal.isEmpty()) {
+            m_feedback.message(&m_window, refusal);
+            return false;
+        }
+        // What the file must still hold just before the new list replaces it: what
+        // was read or last saved, or what the user agreed to overwrite.
+        KnownFile expected = m_known;
+        if (const SaveConcern found = concernBeforeSave(target, m_known); found != SaveConcern::None) {
             if (!confirmReplace(found))
                 return false;
-            // The window's events ran while the question was open: the list is
-            // encoded again as it is now.
-            prepared = prepareSave(rowsOf(m_info), m_encoding);
+            expected = fileAsItIsNow(target);
         }
-        EncodedList written = saveEncodedList(std::move(prepared), m_path);
+        SaveFileOptions options;
+        options.lastCheck = [&expected](const QString& file) -> QString {
+            if (expected.state == KnownFile::State::Incomplete ||
+                concernBeforeSave(file, expected) == SaveConcern::None)
+                return {};
+            return tr("Another program changed it while the list was being saved. Save again to see what "
+                      "to do.");
+        };
+        EncodedList written = savePropertyRows(rowsOf(m_info), m_path, m_encoding, options);
         m_encoding = written.encoding;
         m_known = KnownFile::whole(std::move(written.bytes));
         // The saved list is now the one in the grid (a copy that shares its

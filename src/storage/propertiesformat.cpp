@@ -5,19 +5,9 @@
 #include "storage/textcodec.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
-#include <barrier>
-#include <exception>
-#include <system_error>
-#include <thread>
-#include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace quillmere {
 
@@ -172,27 +162,9 @@ PropertyRows rowsOf(const PropertyList& properties)
 namespace {
 
 // Writes the low byte of each of n characters to out; returns whether all of them
-// are ASCII. Eight characters at a time where SSE2 is there (every x86-64), the
-// last ones of a text of eight or more overlapping the eight before.
+// are ASCII.
 bool narrow(const char16_t* in, qsizetype n, char* out)
 {
-#if defined(__SSE2__)
-    if (n >= 8) {
-        const auto eight = [&](qsizetype i) {
-            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(chars, chars));
-            return chars;
-        };
-        __m128i all = _mm_setzero_si128();
-        qsizetype i = 0;
-        for (; i + 8 <= n; i += 8)
-            all = _mm_or_si128(all, eight(i));
-        if (i < n)
-            all = _mm_or_si128(all, eight(n - 8));
-        const __m128i high = _mm_and_si128(all, _mm_set1_epi16(static_cast<short>(0xFF80)));
-        return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
-    }
-#endif
     char16_t all = 0;
     for (qsizetype i = 0; i < n; ++i) {
         all |= in[i];
@@ -290,130 +262,34 @@ private:
 // Room for a list whose rows are of the usual length; a longer one grows the buffer.
 constexpr qsizetype kBytesPerRowGuess = 64;
 
-// The bytes of the properties from index `from` up to `to`, or why they cannot be written.
-struct Piece {
-    QByteArray bytes;
-    bool anyRow = false;
-    bool beyondAscii = false;
-    std::exception_ptr failure;
-};
-
-void encodePiece(const PropertyRows& properties, TextEncoding encoding, qsizetype from, qsizetype to,
-                 Piece& piece) noexcept
-{
-    try {
-        ListWriter writer(encoding, (to - from) * kBytesPerRowGuess);
-        qsizetype index = from;
-        properties.read(from, to, [&](const PropertyFields& fields) {
-            const int row = kFirstPropertyRow + static_cast<int>(index++);
-            if (fields[0].isEmpty())
-                return;
-            piece.anyRow = true;
-            for (int col = InfoCol::Name; col <= InfoCol::Payment; ++col) {
-                writer.appendCell(row, col, fields[static_cast<std::size_t>(col - InfoCol::Name)]);
-                if (col < InfoCol::Payment) {
-                    writer.put('\t');
-                } else {
-                    writer.put('\r');
-                    writer.put('\n');
-                }
-            }
-        });
-        piece.beyondAscii = writer.beyondAscii();
-        piece.bytes = writer.take();
-    } catch (...) {
-        piece.failure = std::current_exception();
-    }
-}
-
-// A long list is written in pieces of at least this many rows, at once on as many
-// threads as the processor runs (at most kMostPieces), and the pieces joined.
-constexpr qsizetype kRowsPerPiece = 8192;
-constexpr qsizetype kMostPieces = 8;
-
 QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, bool& beyondAscii)
 {
-    const qsizetype count = properties.count;
-    const qsizetype pieceCount = std::clamp<qsizetype>(
-        std::min<qsizetype>(count / kRowsPerPiece, QThread::idealThreadCount()), 1, kMostPieces);
-    std::vector<Piece> pieces(static_cast<std::size_t>(pieceCount));
     const QByteArrayView bom = byteOrderMark(encoding);
-
-    // Once every piece is written, on the thread that finished last: where each
-    // piece goes in the bytes, which are made at their whole size at once.
-    QByteArray bytes;
-    char* joined = nullptr;
-    std::vector<qsizetype> offsets(pieces.size());
-    std::exception_ptr joinFailure;
-    const auto placePieces = [&]() noexcept {
-        qsizetype size = bom.size();
-        bool anyRow = false;
-        for (std::size_t p = 0; p < pieces.size(); ++p) {
-            if (pieces[p].failure)
-                return;
-            anyRow = anyRow || pieces[p].anyRow;
-            offsets[p] = size;
-            size += pieces[p].bytes.size();
-        }
-        // A list without a row to write leaves a file of zero length, byte order mark or not.
-        if (!anyRow)
+    ListWriter writer(encoding, bom.size() + properties.count * kBytesPerRowGuess);
+    for (const char c : bom)
+        writer.put(c);
+    bool anyRow = false;
+    qsizetype index = 0;
+    properties.read(0, properties.count, [&](const PropertyFields& fields) {
+        const int row = kFirstPropertyRow + static_cast<int>(index++);
+        if (fields[0].isEmpty())
             return;
-        try {
-            bytes = QByteArray(size, Qt::Uninitialized);
-            joined = bytes.data();
-            std::copy(bom.begin(), bom.end(), joined);
-        } catch (...) {
-            joinFailure = std::current_exception();
-        }
-    };
-    std::barrier written(static_cast<std::ptrdiff_t>(pieceCount), placePieces);
-    const auto encodeAt = [&](qsizetype p) {
-        encodePiece(properties, encoding, count * p / pieceCount, count * (p + 1) / pieceCount,
-                    pieces[static_cast<std::size_t>(p)]);
-    };
-    const auto copyAt = [&](qsizetype p) {
-        Piece& piece = pieces[static_cast<std::size_t>(p)];
-        if (joined)
-            std::copy(piece.bytes.cbegin(), piece.bytes.cend(),
-                      joined + offsets[static_cast<std::size_t>(p)]);
-    };
-    {
-        // Each piece but the first on a thread of its own; a piece that gets no thread
-        // is written here, before the first.
-        std::vector<std::jthread> helpers;
-        std::vector<qsizetype> here;
-        for (qsizetype p = 1; p < pieceCount; ++p) {
-            try {
-                helpers.emplace_back([&, p] {
-                    encodeAt(p);
-                    written.arrive_and_wait();
-                    copyAt(p);
-                });
-            } catch (const std::system_error&) {
-                here.push_back(p);
+        anyRow = true;
+        for (int col = InfoCol::Name; col <= InfoCol::Payment; ++col) {
+            writer.appendCell(row, col, fields[static_cast<std::size_t>(col - InfoCol::Name)]);
+            if (col < InfoCol::Payment) {
+                writer.put('\t');
+            } else {
+                writer.put('\r');
+                writer.put('\n');
             }
         }
-        for (const qsizetype p : here) {
-            encodeAt(p);
-            (void)written.arrive();
-        }
-        encodeAt(0);
-        written.arrive_and_wait();
-        for (const qsizetype p : here)
-            copyAt(p);
-        copyAt(0);
-    } // the helpers are joined here
-
-    // The first row that cannot be written is the first refused in its piece.
-    beyondAscii = false;
-    for (const Piece& piece : pieces) {
-        if (piece.failure)
-            std::rethrow_exception(piece.failure);
-        beyondAscii = beyondAscii || piece.beyondAscii;
-    }
-    if (joinFailure)
-        std::rethrow_exception(joinFailure);
-    return bytes;
+    });
+    beyondAscii = writer.beyondAscii();
+    // A list without a row to write leaves a file of zero length, byte order mark or not.
+    if (!anyRow)
+        return {};
+    return writer.take();
 }
 
 } // namespace
