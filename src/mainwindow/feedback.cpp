@@ -61,6 +61,13 @@ public:
             case Answer::Cancel:
                 button = box.addButton(QMessageBox::Cancel);
                 break;
+            case Answer::Restore:
+                button = box.addButton(QMessageBox::tr("Put the Copy Back"), QMessageBox::AcceptRole);
+                break;
+            case Answer::Keep:
+                button = box.addButton(QMessageBox::tr("Keep Both"), QMessageBox::RejectRole);
+
+                break;
             }
             buttons.append({button, answer});
         }

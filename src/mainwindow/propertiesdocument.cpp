@@ -6,6 +6,7 @@
 #include "mainwindow/feedback.h"
 #include "mainwindow/gridcommands.h"
 #include "storage/propertiesformat.h"
+#include "storage/safefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -118,6 +119,33 @@ bool PropertiesDocument::save()
     }
 }
 
+void PropertiesDocument::askAboutUnfinishedSave()
+{
+    QString target;
+    try {
+        target = resolveLinks(m_path);
+    } catch (const Error&) {
+        return; // start-up tells what is wrong with the file
+    }
+    const QString copy = beforeSavePath(target);
+    if (!QFileInfo::exists(copy) && !QFileInfo(copy).isSymLink())
+        return;
+    const QString question =
+        tr("A Save of the property list did not finish. The list as it was before that Save is kept "
+           "in\n\n%1\n\n"
+           "and %2 may hold a part-written list.\n\nPut the copy back, or keep the file as it is and the "
+           "copy under its name?")
+            .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(target));
+    // The default changes nothing.
+    if (m_feedback.ask(&m_window, question, {Answer::Keep, Answer::Restore}) != Answer::Restore)
+        return;
+    try {
+        restoreBeforeSave(target);
+    } catch (const Error& error) {
+        m_feedback.message(&m_window, error.message());
+    }
+}
+
 bool PropertiesDocument::mayClose()
 {
     if (!m_modified)
@@ -130,8 +158,7 @@ bool PropertiesDocument::mayClose()
         return save();
     case Answer::Discard:
         return true;
-    case Answer::Overwrite:
-    case Answer::Cancel:
+    default:
         break;
     }
     return false;

@@ -45,6 +45,12 @@ public:
     // message. Returns whether the list is now on disk.
     bool save();
 
+    // Before the list is read at start-up: a copy of the list that a Save which
+    // rewrote it in place left behind (it never finished, so the file may hold a
+    // part-written list) is told, with the offer to put it back or to keep the
+    // file as it is and the copy where it is.
+    void askAboutUnfinishedSave();
+
     // Closing the window with a changed list asks Save, Discard or Cancel. Returns
     // whether the window may close: Cancel and a Save that fails keep it open.
     bool mayClose();

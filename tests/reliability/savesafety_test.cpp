@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include <fcntl.h>
+
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -462,6 +466,80 @@ TEST(SaveSafetyTest, AFileWithHardLinksKeepsThemAllHoldingTheNewList)
     rename(*fixture.window, 2, QString());
     fixture.click("cmdSave");
     EXPECT_EQ(readFile(other), QByteArray("Edited\t185000\t4.2\t25\t997.04\r\n"));
+}
+
+// properties.txt replaced after start-up by a pipe or by a link to a device that
+// reads without end: Save refuses at once, with the words start-up uses, and
+// nothing opens the file (opening the pipe would wait for a writer for good).
+TEST(SaveSafetyTest, APipeOrADeviceInPlaceOfTheListIsRefusedBeforeAnythingOpensIt)
+{
+    using namespace std::chrono_literals;
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "/dev/zero");
+        WindowFixture fixture(kList);
+        const QString path = fixture.dir.filePath(QStringLiteral("properties.txt"));
+        rename(*fixture.window, 1, QStringLiteral("Edited"));
+        ASSERT_TRUE(QFile::remove(path));
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        }
+        fixture.feedback.answers = {Answer::Overwrite};
+        const bool finished = finishesWithin(
+            10s, [&] { fixture.window->cmdSave_Click(); },
+            [&] {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            });
+        EXPECT_TRUE(finished) << "Save waited on the file";
+        EXPECT_TRUE(fixture.feedback.questions.isEmpty());
+        ASSERT_EQ(fixture.feedback.messages.size(), 1);
+        EXPECT_TRUE(fixture.feedback.messages[0].contains(
+            QStringLiteral("It is not an ordinary file but a pipe, a socket or a device.")))
+            << fixture.feedback.messages[0].toStdString();
+    }
+}
+
+// A Save of a hard-linked list that was killed while it rewrote the file left the
+// copy of the old list beside it: the next start says so and offers to put it
+// back, or to keep the file as it is with the copy kept; no Save removes it.
+TEST(SaveSafetyTest, ACopyLeftByAKilledInPlaceSaveIsOfferedBackAtStartUp)
+{
+    const QByteArray cut = "Harbour View\t185000\t4.2\t25\t997.04\r\nBogus tail\t1\t2\t3\t4\r\n";
+    for (const Answer answer : {Answer::Keep, Answer::Restore}) {
+        SCOPED_TRACE(answer == Answer::Keep ? "keep" : "put back");
+        ProgramDir dir;
+        dir.writeProperties(cut);
+        const QString path = dir.filePath(QStringLiteral("properties.txt"));
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                         QFile::encodeName(dir.filePath(QStringLiteral("other.txt"))).constData()),
+                  0);
+        dir.write(QStringLiteral("properties.txt.before-save"), kList);
+        RecordingFeedback feedback;
+        feedback.answers = {answer};
+        Form1 window(dir.path(), feedback);
+        ASSERT_EQ(feedback.questions.size(), 1);
+        EXPECT_TRUE(feedback.questions[0].contains(path + QStringLiteral(".before-save")))
+            << feedback.questions[0].toStdString();
+        if (answer == Answer::Restore) {
+            EXPECT_EQ(dir.readProperties(), kList);
+            EXPECT_EQ(readFile(dir.filePath(QStringLiteral("other.txt"))), kList);
+            EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".before-save")));
+            EXPECT_EQ(infoOf(window).textMatrix(2, InfoCol::Name), QStringLiteral("Mill Lane"));
+            continue;
+        }
+        EXPECT_EQ(dir.readProperties(), cut);
+        EXPECT_EQ(infoOf(window).textMatrix(2, InfoCol::Name), QStringLiteral("Bogus tail"));
+        rename(window, 1, QStringLiteral("Edited"));
+        window.cmdSave_Click();
+        ASSERT_EQ(feedback.messages.size(), 1);
+        EXPECT_TRUE(feedback.messages[0].contains(QStringLiteral("properties.txt.before-save")))
+            << feedback.messages[0].toStdString();
+        EXPECT_EQ(dir.read(QStringLiteral("properties.txt.before-save")), kList);
+        EXPECT_EQ(dir.readProperties(), cut);
+    }
 }
 
 } // namespace
