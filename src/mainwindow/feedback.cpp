@@ -66,7 +66,12 @@ public:
                 break;
             case Answer::Keep:
                 button = box.addButton(QMessageBox::tr("Keep Both"), QMessageBox::RejectRole);
-
+                break;
+            case Answer::ReadOnly:
+                button = box.addButton(QMessageBox::tr("Open Read-Only"), QMessageBox::AcceptRole);
+                break;
+            case Answer::OpenAnyway:
+                button = box.addButton(QMessageBox::tr("Open Anyway"), QMessageBox::DestructiveRole);
                 break;
             }
             buttons.append({button, answer});

@@ -31,8 +31,10 @@ public:
         Discard,
         Overwrite,
         Cancel,
-        Restore, // put a copy kept by an unfinished Save back
-        Keep,    // keep the file as it is, and the copy beside it
+        Restore,    // put a copy kept by an unfinished Save back
+        Keep,       // keep the file as it is, and the copy beside it
+        ReadOnly,   // open a list another window has open, without saving it
+        OpenAnyway, // open it all the same
     };
     // A modal question with the given answers, the first of them the default;
     // Escape and closing the box answer Cancel. A feedback that cannot ask answers

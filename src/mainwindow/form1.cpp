@@ -158,6 +158,7 @@ void Form1::createControls()
 void Form1::Form_Load()
 {
     InitGrids();
+    m_document->lockList();
     m_document->askAboutUnfinishedSave();
     LoadProperties();
 }

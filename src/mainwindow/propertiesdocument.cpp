@@ -80,6 +80,11 @@ bool PropertiesDocument::confirmReplace(SaveConcern concern)
 
 bool PropertiesDocument::save()
 {
+    if (m_readOnly) {
+        m_feedback.message(&m_window, tr("The property list was not saved: another Quillmere window has it "
+                                         "open, and this window opened it read-only."));
+        return false;
+    }
     try {
         // A link that leads nowhere, and a target that is no ordinary file, are
         // refused before anything is asked; nothing opens such a file.
@@ -117,6 +122,24 @@ bool PropertiesDocument::save()
         m_feedback.message(&m_window, error.message());
         return false;
     }
+}
+
+void PropertiesDocument::lockList()
+{
+    auto lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        return;
+    }
+    if (lock->error() != QLockFile::LockFailedError)
+        return; // a folder that takes no lock file
+    const QString question =
+        tr("The property list %1 is open in another Quillmere window.\n\nOpen it read-only here (Save is "
+           "refused, so the other window's edits stay), or open it anyway?")
+            .arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()));
+    m_readOnly =
+        m_feedback.ask(&m_window, question, {Answer::ReadOnly, Answer::OpenAnyway}) != Answer::OpenAnyway;
 }
 
 void PropertiesDocument::askAboutUnfinishedSave()

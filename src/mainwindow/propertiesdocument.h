@@ -5,8 +5,11 @@
 #include "storage/propertiesfile.h"
 #include "storage/savesafety.h"
 
+#include <QLockFile>
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 class QWidget;
 
@@ -51,6 +54,14 @@ public:
     // file as it is and the copy where it is.
     void askAboutUnfinishedSave();
 
+    // At start-up, before the list is read: takes the lock beside the list
+    // (properties.txt.lock, a QLockFile held while the window lives, that only a
+    // lock whose process is gone is taken over from). When another window holds
+    // it, asks whether to open the list read-only (Save then refuses, typing works
+    // as always) or anyway. A folder that takes no lock file opens as before.
+    void lockList();
+    bool isReadOnly() const { return m_readOnly; }
+
     // Closing the window with a changed list asks Save, Discard or Cancel. Returns
     // whether the window may close: Cancel and a Save that fails keep it open.
     bool mayClose();
@@ -67,6 +78,8 @@ private:
     int m_rowsRead = 0;
     CellRows m_saved; // grdInfo's cells as read or saved: shared with the grid's until it changes them
     bool m_modified = false;
+    bool m_readOnly = false;
+    std::unique_ptr<QLockFile> m_lock;
 };
 
 } // namespace quillmere

@@ -72,7 +72,10 @@ TEST(SaveSafetyTest, ASecondWindowOverTheSameListMakesTheFirstAskBeforeOverwriti
 {
     WindowFixture first(kList);
     RecordingFeedback secondFeedback;
+    secondFeedback.answers = {Answer::OpenAnyway};
     Form1 second(first.dir.path(), secondFeedback);
+    ASSERT_EQ(secondFeedback.questions.size(), 1);
+    secondFeedback.questions.clear();
 
     rename(second, 1, QStringLiteral("Harbour View (second window)"));
     second.cmdSave_Click();
@@ -98,6 +101,53 @@ TEST(SaveSafetyTest, ASecondWindowOverTheSameListMakesTheFirstAskBeforeOverwriti
     second.cmdSave_Click();
     EXPECT_EQ(secondFeedback.questions.size(), 1);
     EXPECT_EQ(first.dir.readProperties(), byFirst);
+}
+
+// A second window over a list that a window has open says so at start-up and
+// offers to open it read-only, whose Save then refuses with a message; the first
+// window's edits stay. Once the first window is gone, a window opens as always.
+TEST(SaveSafetyTest, ASecondWindowOverAnOpenListOffersToOpenItReadOnly)
+{
+    const ProgramDir dir;
+    dir.writeProperties(kList);
+    RecordingFeedback firstFeedback;
+    auto first = std::make_unique<Form1>(dir.path(), firstFeedback);
+    EXPECT_TRUE(firstFeedback.questions.isEmpty());
+    rename(*first, 1, QStringLiteral("First window"));
+    first->cmdSave_Click();
+    const QByteArray byFirst = dir.readProperties();
+    ASSERT_TRUE(byFirst.startsWith("First window\t"));
+    {
+        RecordingFeedback feedback;
+        feedback.answers = {Answer::ReadOnly};
+        Form1 second(dir.path(), feedback);
+        ASSERT_EQ(feedback.questions.size(), 1);
+        EXPECT_TRUE(feedback.questions[0].contains(QStringLiteral("is open in another Quillmere window")))
+            << feedback.questions[0].toStdString();
+        EXPECT_EQ(feedback.offered[0], (QList<Answer>{Answer::ReadOnly, Answer::OpenAnyway}));
+        rename(second, 2, QStringLiteral("Second window"));
+        EXPECT_EQ(infoOf(second).textMatrix(2, InfoCol::Name), QStringLiteral("Second window"));
+        second.cmdSave_Click();
+        ASSERT_EQ(feedback.messages.size(), 1);
+        EXPECT_TRUE(feedback.messages[0].contains(QStringLiteral("another Quillmere window has it open")))
+            << feedback.messages[0].toStdString();
+        EXPECT_EQ(dir.readProperties(), byFirst);
+    }
+    {
+        RecordingFeedback feedback; // Escape answers Cancel: read-only too
+        Form1 second(dir.path(), feedback);
+        second.cmdSave_Click();
+        EXPECT_EQ(feedback.messages.size(), 1);
+    }
+    // The first window closes; its lock goes with it.
+    first.reset();
+    RecordingFeedback feedback;
+    Form1 alone(dir.path(), feedback);
+    EXPECT_TRUE(feedback.questions.isEmpty());
+    rename(alone, 1, QStringLiteral("Alone"));
+    alone.cmdSave_Click();
+    EXPECT_TRUE(feedback.events.isEmpty()) << feedback.events.join(u'|').toStdString();
+    EXPECT_TRUE(dir.readProperties().startsWith("Alone\t"));
 }
 
 struct DiskChange {
