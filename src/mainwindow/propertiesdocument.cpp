@@ -25,6 +25,21 @@ bool sameList(const Grid& info, const CellRows& saved)
     return info.cells().sameTexts(saved, kFirstPropertyRow, InfoCol::Name, InfoCol::Payment);
 }
 
+// The first property row without a name that holds a figure (Save leaves rows
+// without a name out of the file), or 0.
+int firstNamelessRowWithFigures(const Grid& info)
+{
+    for (int r = kFirstPropertyRow; r < info.rows(); ++r) {
+        if (!info.cellText(r, InfoCol::Name).isEmpty())
+            continue;
+        for (int c = InfoCol::Name + 1; c <= InfoCol::Payment; ++c) {
+            if (!info.cellText(r, c).isEmpty())
+                return r;
+        }
+    }
+    return 0;
+}
+
 QString rowsReadText(int rows)
 {
     if (rows == 0)
@@ -52,7 +67,9 @@ void PropertiesDocument::setRead(KnownFile known, TextEncoding encoding, int row
 
 void PropertiesDocument::updateModified()
 {
-    m_modified = !sameList(m_info, m_saved);
+    // A row without a name but with figures is not in the file, whatever was
+    // read or saved: it counts as a change until it has a name or goes.
+    m_modified = !sameList(m_info, m_saved) || firstNamelessRowWithFigures(m_info) != 0;
     m_window.setWindowModified(m_modified);
 }
 
@@ -101,6 +118,14 @@ bool PropertiesDocument::save()
                 return false;
             expected = fileAsItIsNow(target);
         }
+        if (const int row = firstNamelessRowWithFigures(m_info); row != 0) {
+            const QString question =
+                tr("Row %1 of the property list has figures but no name. Save leaves rows without a name out "
+                   "of the file, so its figures would be lost.\n\nSave without the rows that have no name?")
+                    .arg(row);
+            if (m_feedback.ask(&m_window, question, {Answer::Cancel, Answer::Save}) != Answer::Save)
+                return false;
+        }
         SaveFileOptions options;
         options.lastCheck = [&expected](const QString& file) -> QString {
             if (expected.state == KnownFile::State::Incomplete ||
@@ -115,8 +140,7 @@ bool PropertiesDocument::save()
         // The saved list is now the one in the grid (a copy that shares its
         // texts), which is therefore unchanged.
         m_saved = m_info.cells();
-        m_modified = false;
-        m_window.setWindowModified(false);
+        updateModified();
         return true;
     } catch (const Error& error) {
         m_feedback.message(&m_window, error.message());

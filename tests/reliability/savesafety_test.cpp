@@ -514,6 +514,7 @@ TEST(SaveSafetyTest, AFileWithHardLinksKeepsThemAllHoldingTheNewList)
 
     // A shorter list is cut to its length in both names.
     rename(*fixture.window, 2, QString());
+    fixture.feedback.answers = {Answer::Save}; // without the row that has no name
     fixture.click("cmdSave");
     EXPECT_EQ(readFile(other), QByteArray("Edited\t185000\t4.2\t25\t997.04\r\n"));
 }
