@@ -219,6 +219,7 @@ void Form1::LoadProperties()
     grdInfo->setCol(InfoCol::Name);
     grdInfo->setRow(kFirstPropertyRow);
     m_document->setRead(KnownFile::whole(std::move(loaded.bytes)), loaded.encoding, lines);
+    m_document->setLostOnSave(PropertiesDocument::lostOnSave(loaded));
 }
 
 void Form1::showEvent(QShowEvent* event)

@@ -118,6 +118,13 @@ bool PropertiesDocument::save()
                 return false;
             expected = fileAsItIsNow(target);
         }
+        if (!m_lostOnSave.isEmpty()) {
+            const QString question = tr("Saving would not write back all that was read from properties.txt: "
+                                        "%1.\n\nSave the list as it is shown here?")
+                                         .arg(m_lostOnSave);
+            if (m_feedback.ask(&m_window, question, {Answer::Cancel, Answer::Save}) != Answer::Save)
+                return false;
+        }
         if (const int row = firstNamelessRowWithFigures(m_info); row != 0) {
             const QString question =
                 tr("Row %1 of the property list has figures but no name. Save leaves rows without a name out "
@@ -136,6 +143,7 @@ bool PropertiesDocument::save()
         };
         EncodedList written = savePropertyRows(rowsOf(m_info), m_path, m_encoding, options);
         m_encoding = written.encoding;
+        m_lostOnSave.clear();
         m_known = KnownFile::whole(std::move(written.bytes));
         // The saved list is now the one in the grid (a copy that shares its
         // texts), which is therefore unchanged.
@@ -146,6 +154,15 @@ bool PropertiesDocument::save()
         m_feedback.message(&m_window, error.message());
         return false;
     }
+}
+
+QString PropertiesDocument::lostOnSave(const LoadResult& loaded)
+{
+    if (loaded.firstLongLine == 0)
+        return {};
+    return tr("line %1 has %2 fields; fields after the fifth are not saved")
+        .arg(loaded.firstLongLine)
+        .arg(loaded.firstLongLineFields);
 }
 
 void PropertiesDocument::lockList()

@@ -38,6 +38,11 @@ public:
     // grdInfo is the unchanged list (the default row of an empty file included).
     void setRead(KnownFile known, TextEncoding encoding, int rowsRead);
 
+    // What the first Save would not write back of what was read, as words for
+    // the question Save asks first ("line 1 has 9 fields; ..."), or nothing.
+    void setLostOnSave(QString what) { m_lostOnSave = std::move(what); }
+    static QString lostOnSave(const LoadResult& loaded);
+
     // Whether the list differs from the one read or saved.
     bool isModified() const { return m_modified; }
     // Compares the list with the one read or saved and shows the result in the caption.
@@ -79,6 +84,7 @@ private:
     CellRows m_saved; // grdInfo's cells as read or saved: shared with the grid's until it changes them
     bool m_modified = false;
     bool m_readOnly = false;
+    QString m_lostOnSave;
     std::unique_ptr<QLockFile> m_lock;
 };
 

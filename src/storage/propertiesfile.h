@@ -42,6 +42,10 @@ struct LoadResult {
     TextEncoding encoding = TextEncoding::Locale;
     QByteArray bytes;  // the bytes read: Save checks that the file still holds them
     int sentLines = 0; // properties handed to a PropertySink instead of kept in the list
+    // The first line with more than five fields (counted from 1; 0: none) and how
+    // many it has: a Save writes five, so what follows the fifth would go.
+    int firstLongLine = 0;
+    int firstLongLineFields = 0;
     int lineCount() const { return static_cast<int>(properties.size()) + sentLines; }
 };
 

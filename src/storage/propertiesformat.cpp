@@ -61,6 +61,18 @@ template <typename F> void forEachLine(QByteArrayView bytes, F&& f)
     }
 }
 
+// Notes the first line with more fields than a property has.
+void noteLongLine(LoadResult& result, int lineNumber, QByteArrayView line)
+{
+    if (result.firstLongLine != 0)
+        return;
+    const qsizetype fields = line.count('\t') + 1;
+    if (fields > PropertyRow::kFieldCount) {
+        result.firstLongLine = lineNumber;
+        result.firstLongLineFields = static_cast<int>(fields);
+    }
+}
+
 } // namespace
 
 QList<QByteArrayView> splitLines(QByteArrayView bytes)
@@ -91,7 +103,10 @@ LoadResult parsePropertyList(QByteArrayView bytes)
     // before (a rate, a term, an amount that repeat down the list) shares its text.
     std::array<QByteArrayView, PropertyRow::kFieldCount> previousBytes;
     std::array<QString, PropertyRow::kFieldCount> previousText;
+    int lineNumber = 0;
     forEachLine(text, [&](QByteArrayView line) {
+        ++lineNumber;
+        noteLongLine(result, lineNumber, line);
         PropertyRow& property = result.properties.emplace_back();
         qsizetype from = 0;
         for (std::size_t i = 0; i < property.fields.size(); ++i) {
@@ -125,7 +140,9 @@ LoadResult parsePropertyList(QByteArrayView bytes, const PropertySink& sink)
     // may be in, and no other character's bytes hold it.
     QString buffer;
     std::array<QStringView, PropertyRow::kFieldCount> fields;
+    int lineNumber = 0;
     forEachLine(bytes.sliced(byteOrderMark(result.encoding).size()), [&](QByteArrayView line) {
+        noteLongLine(result, ++lineNumber, line);
         const QStringView text = decoder.decodeInto(buffer, line);
         // Fields are short: a plain scan for the tab beats a search call per field.
         const char16_t* at = text.utf16();

@@ -150,6 +150,40 @@ TEST(SaveSafetyTest, ASecondWindowOverAnOpenListOffersToOpenItReadOnly)
     EXPECT_TRUE(dir.readProperties().startsWith("Alone\t"));
 }
 
+// The reading rules stay (a lone LF stays in the text, fields after the fifth
+// have no column), but a Save that would drop what was read asks first, naming it.
+TEST(SaveSafetyTest, ASaveThatWouldDropWhatWasReadAsksFirstNamingIt)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString lost;
+    } cases[] = {
+        {"lines ending in LF only", "Harbour View\t1\t2\t3\t4\nMill Lane\t5\t6\t7\t8\n",
+         QStringLiteral("line 1 has 9 fields; fields after the fifth are not saved")},
+        {"a sixth field", "Harbour View\t1\t2\t3\t4\r\nMill Lane\t5\t6\t7\t8\tnote\r\n",
+         QStringLiteral("line 2 has 6 fields; fields after the fifth are not saved")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture fixture(c.bytes);
+        fixture.click("cmdSave"); // answered Cancel
+        ASSERT_EQ(fixture.feedback.questions.size(), 1);
+        EXPECT_TRUE(fixture.feedback.questions[0].contains(c.lost))
+            << fixture.feedback.questions[0].toStdString();
+        EXPECT_EQ(fixture.feedback.offered[0], (QList<Answer>{Answer::Cancel, Answer::Save}));
+        EXPECT_EQ(fixture.dir.readProperties(), c.bytes);
+
+        fixture.feedback.answers = {Answer::Save};
+        fixture.click("cmdSave");
+        EXPECT_TRUE(fixture.feedback.messages.isEmpty())
+            << fixture.feedback.messages.join(u'|').toStdString();
+        EXPECT_NE(fixture.dir.readProperties(), c.bytes);
+        fixture.click("cmdSave"); // what is on disk now is what the window shows
+        EXPECT_EQ(fixture.feedback.questions.size(), 2);
+    }
+}
+
 struct DiskChange {
     const char* name;
     std::function<void(const ProgramDir&)> change;
