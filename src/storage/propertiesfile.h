@@ -23,10 +23,12 @@ struct PropertyRows; // a property list read where it is kept (propertiesformat.
 // so the fields the user did not edit come back byte for byte, unless the next
 // start would read those bytes in another encoding (encodeForSave).
 enum class TextEncoding {
-    Locale,     // a list that was never read from a file: the locale's encoding (UTF-8 on current systems)
-    Utf8,       // UTF-8 without a byte order mark
-    Utf8Bom,    // UTF-8 that began with a byte order mark, kept on Save
-    Windows1252 // any file that is not valid UTF-8: the 8-bit code page of older systems
+    Locale,      // a list that was never read from a file: the locale's encoding (UTF-8 on current systems)
+    Utf8,        // UTF-8 without a byte order mark
+    Utf8Bom,     // UTF-8 that began with a byte order mark, kept on Save
+    Windows1252, // any file that is not valid UTF-8: the 8-bit code page of older systems
+    Utf16Le,     // UTF-16 that began with the byte order mark FF FE, kept on Save
+    Utf16Be,     // UTF-16 that began with FE FF
 };
 
 // The most bytes a property list is read up to: some twenty million properties.

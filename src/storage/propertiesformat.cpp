@@ -5,6 +5,8 @@
 #include "storage/textcodec.h"
 
 #include <QCoreApplication>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -90,8 +92,33 @@ qsizetype endOfLastLineEnd(QByteArrayView bytes)
     return cr + 1 < bytes.size() && bytes[cr + 1] == '\n' ? cr + 2 : cr + 1;
 }
 
+namespace {
+
+bool isUtf16(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+}
+
+// The text of a UTF-16 file, after its byte order mark, as UTF-8 with a byte
+// order mark of its own (so that a U+FEFF the text begins with stays a character).
+QByteArray utf16AsUtf8(QByteArrayView bytes, TextEncoding encoding)
+{
+    QStringDecoder decoder(encoding == TextEncoding::Utf16Le ? QStringConverter::Utf16LE
+                                                             : QStringConverter::Utf16BE,
+                           QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes.sliced(byteOrderMark(encoding).size()));
+    return QByteArray(byteOrderMark(TextEncoding::Utf8Bom).data(), 3) + text.toUtf8();
+}
+
+} // namespace
+
 LoadResult parsePropertyList(QByteArrayView bytes)
 {
+    if (const TextEncoding encoding = detectEncoding(bytes); isUtf16(encoding)) {
+        LoadResult result = parsePropertyList(utf16AsUtf8(bytes, encoding));
+        result.encoding = encoding;
+        return result;
+    }
     LoadResult result;
     result.encoding = detectEncoding(bytes);
     TextDecoder decoder(result.encoding);
@@ -132,6 +159,11 @@ LoadResult parsePropertyList(QByteArrayView bytes, const PropertySink& sink)
 {
     if (!sink)
         return parsePropertyList(bytes);
+    if (const TextEncoding encoding = detectEncoding(bytes); isUtf16(encoding)) {
+        LoadResult result = parsePropertyList(utf16AsUtf8(bytes, encoding), sink);
+        result.encoding = encoding;
+        return result;
+    }
     LoadResult result;
     result.encoding = detectEncoding(bytes);
     TextDecoder decoder(result.encoding);
@@ -314,6 +346,17 @@ QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, boo
 QByteArray encodePropertyList(const PropertyRows& properties, TextEncoding encoding)
 {
     bool beyondAscii = false;
+    if (isUtf16(encoding)) {
+        // Every text UTF-8 holds, UTF-16 holds too: the list is written in UTF-8
+        // and turned into UTF-16 behind its byte order mark.
+        const QByteArray utf8 = encodeRows(properties, TextEncoding::Utf8, beyondAscii);
+        if (utf8.isEmpty())
+            return {};
+        QStringEncoder encoder(encoding == TextEncoding::Utf16Le ? QStringConverter::Utf16LE
+                                                                 : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless);
+        return byteOrderMark(encoding).toByteArray() + QByteArray(encoder.encode(QString::fromUtf8(utf8)));
+    }
     return encodeRows(properties, encoding, beyondAscii);
 }
 
@@ -324,6 +367,8 @@ QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encod
 
 EncodedList encodeForSave(const PropertyRows& properties, TextEncoding encoding)
 {
+    if (isUtf16(encoding))
+        return {encodePropertyList(properties, encoding), encoding};
     bool beyondAscii = false;
     QByteArray bytes = encodeRows(properties, encoding, beyondAscii);
     switch (encoding) {
@@ -341,6 +386,8 @@ EncodedList encodeForSave(const PropertyRows& properties, TextEncoding encoding)
         break;
     }
     case TextEncoding::Utf8Bom:
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
         break;
     }
     return {std::move(bytes), encoding};

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -152,9 +153,10 @@ QString copyFileAttributes(const QByteArray& target, const struct stat& status, 
 QString randomSuffix()
 {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    quint64 bits = QRandomGenerator::system()->generate64();
     QString suffix;
-    for (int i = 0; i < 6; ++i)
-        suffix += QLatin1Char(kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters) - 1)]);
+    for (int i = 0; i < 6; ++i, bits /= 62)
+        suffix += QLatin1Char(kLetters[bits % 62]);
     return suffix;
 }
 
@@ -164,21 +166,25 @@ QString randomSuffix()
 void removeLeftovers(const QString& target)
 {
     const QFileInfo info(target);
-    const QString prefix = info.fileName() + QStringLiteral(".saving-");
-    const QDir folder = info.absoluteDir();
-    const QStringList names = folder.entryList({prefix + QStringLiteral("??????")},
-                                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString& name : names) {
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
+    const QByteArray prefix = QFile::encodeName(info.fileName() + QStringLiteral(".saving-"));
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
         struct stat status {};
-        if (::lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
-            status.st_uid != ::geteuid())
+        if (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode) || status.st_nlink != 1 || status.st_uid != ::geteuid())
             continue;
         const FileDescriptor leftover(
-            ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (leftover.ok() && ::flock(leftover.get(), LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
+    ::closedir(dir);
 }
 
 // SIGXFSZ would end the program at a file size limit; ignored, the write fails
