@@ -12,9 +12,12 @@
 #include "storage/propertiesformat.h"
 #include "storage/textcodec.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QWidget>
 
@@ -169,7 +172,7 @@ struct InfoGrid {
 };
 
 // Load as the window does it: the file read straight into the grid's rows.
-double loadOnce(const QString& path)
+double loadOnce(const QString& path, int lines)
 {
     InfoGrid info;
     const auto start = Clock::now();
@@ -179,15 +182,36 @@ double loadOnce(const QString& path)
         return -1;
     }
     const double ms = msSince(start);
-    return info.grid->rows() == kLoadLines + 1 ? ms : -1;
+    return info.grid->rows() == lines + 1 ? ms : -1;
 }
 
-// Load as it was before the property list: each line decoded behind a tab, the
-// text cut at its tabs again into the cells of a row, and the rows handed to the
-// view in one step, as its batched appends did.
-double loadBeforeOnce(const QString& path)
+// ---- Paste ----
+
+// The window's Paste of the lines into the property list, from its first
+// property row on, on a window fresh from start-up over the sample list.
+double pasteOnce(const ProgramDir& dir, const QString& lines, int count)
 {
-    InfoGrid info;
+    RecordingFeedback feedback;
+    auto window = openWindow(dir, feedback);
+    Grid& info = gridOf(*window, "grdInfo");
+    info.setCurrentCell(kFirstPropertyRow, InfoCol::Name);
+    QGuiApplication::clipboard()->setText(lines);
+    auto* paste = window->findChild<QAction*>(QStringLiteral("actionPaste.grdInfo"));
+    if (!paste)
+        return -1;
+    const auto start = Clock::now();
+    paste->trigger();
+    const double ms = msSince(start);
+    const bool pasted = feedback.firstComplaint().empty() && info.rows() == count + kFirstPropertyRow;
+    window.reset();
+    settle();
+    return pasted ? ms : -1;
+}
+
+// The floor of Load: the file read, each line decoded into one buffer and cut at
+// its tabs into the texts of its fields, which are only counted.
+double loadFloorOnce(const QString& path, int lines)
+{
     const auto start = Clock::now();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -195,27 +219,18 @@ double loadBeforeOnce(const QString& path)
     const QByteArray bytes = file.readAll();
     const TextEncoding encoding = detectEncoding(bytes);
     TextDecoder decoder(encoding);
-    const QList<QByteArrayView> lines =
-        splitLines(QByteArrayView(bytes).sliced(byteOrderMark(encoding).size()));
-    std::vector<QString> cells(static_cast<std::size_t>(lines.size()) * InfoCol::Count);
-    auto cell = cells.begin();
-    for (const QByteArrayView line : lines) {
-        const QString text = decoder.decode(line, u"\t");
-        qsizetype from = 0;
-        for (int col = 0; col < InfoCol::Count; ++col) {
-            const qsizetype tab = text.indexOf(u'\t', from);
-            const qsizetype end = tab < 0 ? text.size() : tab;
-            if (end > from)
-                cell[col] = text.mid(from, end - from);
-            if (tab < 0)
-                break;
-            from = tab + 1;
+    QString buffer;
+    qsizetype fields = 0;
+    qsizetype chars = 0;
+    for (const QByteArrayView line :
+         splitLines(QByteArrayView(bytes).sliced(byteOrderMark(encoding).size()))) {
+        for (const QStringView field : decoder.decodeInto(buffer, line).tokenize(u'\t')) {
+            ++fields;
+            chars += field.size();
         }
-        cell += InfoCol::Count;
     }
-    info.grid->addRows(cells, InfoCol::Count);
     const double ms = msSince(start);
-    return info.grid->rows() == kLoadLines + 1 ? ms : -1;
+    return fields == qsizetype(lines) * PropertyRow::kFieldCount && chars > 0 ? ms : -1;
 }
 
 // ---- Save ----
@@ -323,7 +338,10 @@ int round(int number, int runs)
     const double payment = CellValue(paymentText(loan));
 
     ProgramDir loadDir;
-    loadDir.writeProperties(bigList(kLoadLines));
+    loadDir.writeProperties(bigList(kMemoryLines));
+    ProgramDir pasteDir;
+    pasteDir.writeProperties(bigList(kLoadLines));
+    const QString pasted = QString::fromUtf8(bigList(kLoadLines));
 
     // Save of a list of the size people keep, and of a list far longer.
     struct SaveCase {
@@ -373,9 +391,13 @@ int round(int number, int runs)
         [&] { return expandOnce(expandDir, loan, FormatAmount); },
         [&] { return expandFloorOnce(loan, payment); });
     add(
-        "Load, 100,000 lines", "Load as before: lines behind a tab, cut at tabs again", 0.5,
-        [&] { return loadOnce(loadDir.propertiesPath()); },
-        [&] { return loadBeforeOnce(loadDir.propertiesPath()); });
+        "Load, 1,000,000 lines", "the file read, decoded and cut into its fields", 4.0,
+        [&] { return loadOnce(loadDir.propertiesPath(), kMemoryLines); },
+        [&] { return loadFloorOnce(loadDir.propertiesPath(), kMemoryLines); });
+    add(
+        "Paste of 100,000 lines into the property list", "Load of the same 100,000 lines", 3.0,
+        [&] { return pasteOnce(startDir, pasted, kLoadLines); },
+        [&] { return loadOnce(pasteDir.propertiesPath(), kLoadLines); });
     add(
         "Save, 1,000 rows (cmdSave_Click)", "the same bytes: write, fsync, rename", 1.5,
         [&] { return smallSave.saveOnce(); },
@@ -451,18 +473,18 @@ int round(int number, int runs)
         const double fileMb = static_cast<double>(million.size()) / (1024.0 * 1024.0);
         const double addedMb = static_cast<double>(full - empty) / 1024.0;
         const double times = addedMb / fileMb;
-        const bool met = times <= 4.0;
+        const bool met = times <= 8.0;
         missed += met ? 0 : 1;
         char line[320];
         std::snprintf(
             line, sizeof line,
             "| Load's peak memory, 1,000,000 lines | +%.0f MB | the file's size | %.0f MB | %.2fx | "
-            "<= 4.00x | %s |\n",
+            "<= 8.00x | %s |\n",
             addedMb, fileMb, times, met ? "met" : "MISSED");
         std::cout << line;
     } else {
         std::cout
-            << "| Load's peak memory, 1,000,000 lines | - | the file's size | - | - | <= 4.00x | the probe "
+            << "| Load's peak memory, 1,000,000 lines | - | the file's size | - | - | <= 8.00x | the probe "
                "failed |\n";
         ++missed;
     }

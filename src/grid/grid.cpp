@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QStyleOptionHeader>
 #include <QToolTip>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -178,39 +179,51 @@ QStringView Grid::cellText(int row, int col) const
     return m_model->cell(row, col);
 }
 
+quint64 Grid::rowId(int row) const
+{
+    checkRow(row, "identify");
+    return m_model->rowId(row);
+}
+
+int Grid::rowOfId(quint64 id) const
+{
+    return m_model->rowOfId(id);
+}
+
+namespace {
+
+// A row of the pieces of a text cut at its tab characters, for the first cols columns.
+GridRow tabbedRow(const QString& text, int cols)
+{
+    QVarLengthArray<QStringView, 8> cells;
+    qsizetype from = 0;
+    while (cells.size() < cols) {
+        const qsizetype tab = text.indexOf(u'\t', from);
+        cells.append(QStringView(text).sliced(from, (tab < 0 ? text.size() : tab) - from));
+        if (tab < 0)
+            break;
+        from = tab + 1;
+    }
+    return GridRow(std::span<const QStringView>(cells.data(), static_cast<std::size_t>(cells.size())));
+}
+
+} // namespace
+
 void Grid::addItem(const QString& text)
 {
     OwnChange own(m_applyingOwnChange);
-    m_model->appendRow(text);
+    m_model->insertNewRows(rows(), {tabbedRow(text, cols())});
 }
 
-void Grid::addRow(std::span<const QString> cells)
+void Grid::addRows(QList<GridRow> rows)
 {
     OwnChange own(m_applyingOwnChange);
-    m_model->appendRow(cells);
+    m_model->insertNewRows(this->rows(), std::move(rows));
 }
 
-void Grid::addRows(std::span<const QString> cells, int perRow)
+const QList<GridRow>& Grid::allRows() const
 {
-    OwnChange own(m_applyingOwnChange);
-    m_model->appendRows(cells, perRow);
-}
-
-void Grid::addRows(int count, const std::function<void(int index, std::span<QString> cells)>& fill)
-{
-    OwnChange own(m_applyingOwnChange);
-    m_model->appendRows(count, fill);
-}
-
-void Grid::addRows(CellRows&& rows)
-{
-    OwnChange own(m_applyingOwnChange);
-    m_model->appendRows(std::move(rows));
-}
-
-const CellRows& Grid::cells() const
-{
-    return m_model->cells();
+    return m_model->allRows();
 }
 
 void Grid::setCells(int row, int col, int width, std::span<const QString> texts)
@@ -259,18 +272,10 @@ void Grid::insertItem(int row, const QString& text)
 {
     if (row != rows())
         checkRow(row, "insert before");
-    // The row is built as AddItem builds it, then put in its place.
-    GridChangeLog* log = m_model->changeLog();
-    m_model->setChangeLog(nullptr);
-    m_model->appendRow(text);
-    CellRows cells = m_model->takeRowCells(rows() - 1, 1);
-    m_model->setChangeLog(log);
     {
         OwnChange own(m_applyingOwnChange);
-        m_model->insertRowCells(row, std::move(cells));
+        m_model->insertNewRows(row, {tabbedRow(text, cols())});
     }
-    if (log)
-        log->noteInserted(row, 1);
     clampCurrent();
     syncCurrent();
 }
@@ -297,7 +302,7 @@ void Grid::undoChange(GridChangeLog& log)
 {
     {
         OwnChange own(m_applyingOwnChange);
-        log.undo(*m_model);
+        m_model->undo(log);
     }
     afterReplay();
 }
@@ -306,7 +311,7 @@ void Grid::redoChange(GridChangeLog& log)
 {
     {
         OwnChange own(m_applyingOwnChange);
-        log.redo(*m_model);
+        m_model->redo(log);
     }
     afterReplay();
 }
@@ -428,7 +433,8 @@ void Grid::readRow(int row, int firstCol, int count, QStringView* texts) const
     checkRow(row, "read");
     checkCol(firstCol, "read");
     checkCol(firstCol + count - 1, "read");
-    m_model->cells().readRow(row, firstCol, count, texts);
+    for (int c = 0; c < count; ++c)
+        texts[c] = m_model->cell(row, firstCol + c);
 }
 
 void Grid::keyPressEvent(QKeyEvent* event)

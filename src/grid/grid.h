@@ -1,5 +1,8 @@
 #pragma once
 
+#include "grid/gridrow.h"
+
+#include <QList>
 #include <QRect>
 #include <QStringView>
 #include <QTableView>
@@ -9,7 +12,6 @@
 
 namespace quillmere {
 
-class CellRows;
 class GridChangeLog;
 class GridModel;
 
@@ -64,24 +66,26 @@ public:
     // The same text without a copy, for code that reads every cell of a long list;
     // valid until the grid next changes.
     QStringView cellText(int row, int col) const;
-    // Every cell, header cells included. A copy costs almost nothing and shares the
-    // texts until the grid changes them (CellRows).
-    const CellRows& cells() const;
+    // Every row, header rows included. A copy costs almost nothing: it shares the
+    // rows' texts until the grid changes them.
+    const QList<GridRow>& allRows() const;
+
+    // Each row has an id of its own (never 0), given when the row comes into the grid (added,
+    // inserted, pasted, or made by setRows) and never given to another row of the
+    // grid: it moves with the row, stays while its cells are written, and comes
+    // back with the row when undo puts a removed row back (or redo an inserted
+    // one). rowId throws GridRangeError outside the grid; rowOfId gives -1 when no
+    // row has the id.
+    quint64 rowId(int row) const;
+    int rowOfId(quint64 id) const;
 
     // Appends a row after the last one. The text is cut at tab characters and the
     // pieces fill the row from column 0 on; pieces past the last column are dropped.
     void addItem(const QString& text);
-    // Appends a row whose cells, from column 0 on, are the given texts; texts past
-    // the last column are dropped, and the cells after the last text stay empty.
-    void addRow(std::span<const QString> cells);
-    // Appends cells.size() / perRow rows in one step, each from perRow of the
-    // texts as addRow takes them.
-    void addRows(std::span<const QString> cells, int perRow);
-    // Appends count rows in one step, fill writing the cols() cells of each row
-    // (its index among them, from 0) in place.
-    void addRows(int count, const std::function<void(int index, std::span<QString> cells)>& fill);
-    // Appends the rows in one step; they must have cols() cells each.
-    void addRows(CellRows&& rows);
+    // Appends the rows in one step, each with a new id. A row's texts fill it from
+    // column 0 on; texts past the last column are dropped, and the cells after the
+    // last text stay empty.
+    void addRows(QList<GridRow> rows);
     // Writes a block of cells, rows of `width` texts each, the first at (row, col),
     // in one step; the current cell does not move. A block outside the grid throws
     // GridRangeError and writes nothing.

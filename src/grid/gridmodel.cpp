@@ -2,8 +2,6 @@
 
 #include "grid/gridchangelog.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 #include <utility>
 
@@ -22,6 +20,18 @@ bool looksNumeric(QStringView text)
     return text.size() > 1 && (first == u'-' || first == QChar(0x2212)) && text.at(1).isDigit();
 }
 
+// What the view draws of a text: laying out a text of millions of characters would
+// hold the window for many seconds, for a cell that shows a few dozen of them.
+QString drawnText(QStringView text)
+{
+    if (text.size() <= GridModel::kLongestDrawnText)
+        return text.toString();
+    qsizetype kept = GridModel::kLongestDrawnText;
+    if (text[kept - 1].isHighSurrogate())
+        --kept;
+    return text.first(kept).toString() + QChar(0x2026);
+}
+
 } // namespace
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -29,37 +39,22 @@ GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 void GridModel::setRows(int rows)
 {
     rows = std::max(rows, 0);
-    if (rows == m_rows)
-        return;
-    if (rows > m_rows) {
-        const int count = rows - m_rows;
-        appendRowsWith(count, [&] { m_cells.appendEmptyRows(count); });
-        return;
-    }
-    const int firstItem = std::max(rows, m_fixedRows) - m_fixedRows;
-    const int lastItem = m_rows - m_fixedRows - 1;
-    const bool announce = lastItem >= firstItem;
-    if (announce)
-        beginRemoveRows({}, firstItem, lastItem);
-    const int count = m_rows - rows;
-    CellRows removed = m_cells.take(rows, count);
-    m_rows = rows;
-    if (m_log)
-        m_log->noteRemoved(rows, count, std::move(removed));
-    if (announce)
-        endRemoveRows();
-    if (rows < m_fixedRows && columnCount() > 0) // header cells went away with their rows
-        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (rows > this->rows())
+        insertNewRows(this->rows(), QList<GridRow>(rows - this->rows(), GridRow::blank(m_cols)));
+    else if (rows < this->rows())
+        removeRowsAt(rows, this->rows() - rows);
 }
 
 void GridModel::setCols(int cols)
 {
     cols = std::max(cols, 0);
-    if (cols == m_cells.cols())
+    if (cols == m_cols)
         return;
     Q_ASSERT_X(!m_log, "GridModel::setCols", "a change of the columns cannot be undone");
     beginResetModel();
-    m_cells.setCols(cols);
+    for (GridRow& row : m_rows)
+        row.resize(cols);
+    m_cols = cols;
     endResetModel();
 }
 
@@ -83,13 +78,20 @@ void GridModel::setFixedCols(int cols)
     endResetModel();
 }
 
+int GridModel::rowOfId(quint64 id) const
+{
+    const auto found =
+        std::find_if(m_rows.cbegin(), m_rows.cend(), [id](const GridRow& row) { return row.id() == id; });
+    return found == m_rows.cend() ? -1 : static_cast<int>(found - m_rows.cbegin());
+}
+
 void GridModel::setCell(int row, int col, QStringView text)
 {
-    if (m_cells.cell(row, col) == text)
+    if (cell(row, col) == text)
         return;
     if (m_log)
-        m_log->noteCell(row, col, m_cells.cell(row, col).toString());
-    m_cells.setCell(row, col, text);
+        m_log->noteCell(row, col, cell(row, col).toString());
+    m_rows[row].setCells(col, std::span<const QStringView>(&text, 1));
     cellsChanged(row, col, row, col);
 }
 
@@ -98,214 +100,187 @@ void GridModel::setCells(int row, int col, int width, std::span<const QString> t
     if (width <= 0 || texts.empty())
         return;
     const int count = static_cast<int>(texts.size() / static_cast<std::size_t>(width));
-    const auto textAt = [&](int r, int c) -> const QString& {
-        return texts[static_cast<std::size_t>(r) * width + c];
+    const auto rowTexts = [&](int r) {
+        return texts.subspan(static_cast<std::size_t>(r) * width, static_cast<std::size_t>(width));
     };
     if (m_log) {
-        // One cell changed is noted as a cell, as typing is; more as the block's
-        // texts, kept compactly.
+        // One cell changed is noted as a cell, as typing is; more as the rows they are in.
         int changed = 0, changedRow = 0, changedCol = 0;
         for (int r = 0; r < count && changed < 2; ++r) {
             for (int c = 0; c < width && changed < 2; ++c) {
-                if (m_cells.cell(row + r, col + c) != textAt(r, c)) {
+                if (cell(row + r, col + c) != rowTexts(r)[static_cast<std::size_t>(c)]) {
                     ++changed;
-                    changedRow = r;
-                    changedCol = c;
+                    changedRow = row + r;
+                    changedCol = col + c;
                 }
             }
         }
         if (changed == 0)
             return;
         if (changed == 1)
-            m_log->noteCell(row + changedRow, col + changedCol,
-                            m_cells.cell(row + changedRow, col + changedCol).toString());
+            m_log->noteCell(changedRow, changedCol, cell(changedRow, changedCol).toString());
         else
-            m_log->noteCells(row, col, blockOf(row, col, width, count));
+            m_log->noteRows(row, m_rows.mid(row, count));
     }
     bool changed = false;
-    for (int r = 0; r < count; ++r) {
-        const auto rowTexts =
-            texts.subspan(static_cast<std::size_t>(r) * width, static_cast<std::size_t>(width));
-        changed = m_cells.setCells(row + r, col, rowTexts) || changed;
-    }
+    for (int r = 0; r < count; ++r)
+        changed = m_rows[row + r].setCells(col, rowTexts(r)) || changed;
     if (changed)
         cellsChanged(row, col, row + count - 1, col + width - 1);
 }
 
-CellRows GridModel::blockOf(int row, int col, int width, int count) const
+void GridModel::insertNewRows(int row, QList<GridRow> rows)
 {
-    CellRows block(width);
-    QVarLengthArray<QStringView, 16> texts(width);
-    for (int r = 0; r < count; ++r) {
-        m_cells.readRow(row + r, col, width, texts.data());
-        block.appendRow(std::span<const QStringView>(texts.data(), static_cast<std::size_t>(width)));
+    if (rows.isEmpty())
+        return;
+    for (GridRow& added : rows) {
+        added.resize(m_cols);
+        added.setId(++m_lastId);
     }
-    return block;
-}
-
-// Appends count rows, which fill appends to m_cells, announced to the view as one
-// insertion.
-template <typename Fill> void GridModel::appendRowsWith(int count, Fill&& fill)
-{
-    if (count <= 0)
-        return;
-    const int oldRows = m_rows;
-    const int firstItem = std::max(oldRows, m_fixedRows) - m_fixedRows;
-    const int lastItem = oldRows + count - m_fixedRows - 1;
-    const bool announce = lastItem >= firstItem;
     if (m_log)
-        m_log->noteInserted(oldRows, count);
-    if (announce)
-        beginInsertRows({}, firstItem, lastItem);
-    fill();
-    Q_ASSERT(m_cells.rows() == oldRows + count);
-    m_rows += count;
-    if (announce)
-        endInsertRows();
-    if (oldRows < m_fixedRows && columnCount() > 0) // a header row came with them
-        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-}
-
-void GridModel::appendRow(const QString& tabbedText)
-{
-    appendRowsWith(1, [&] {
-        QVarLengthArray<QStringView, 16> texts;
-        qsizetype from = 0;
-        for (int col = 0; col < cols(); ++col) {
-            const qsizetype tab = tabbedText.indexOf(u'\t', from);
-            const qsizetype end = tab < 0 ? tabbedText.size() : tab;
-            texts.append(QStringView(tabbedText).sliced(from, end - from));
-            if (tab < 0)
-                break;
-            from = tab + 1;
-        }
-        m_cells.appendRow(std::span<const QStringView>(texts.data(), static_cast<std::size_t>(texts.size())));
-    });
-}
-
-void GridModel::appendRow(std::span<const QString> fields)
-{
-    appendRowsWith(1, [&] { m_cells.appendRow(fields); });
-}
-
-void GridModel::appendRows(std::span<const QString> fields, int perRow)
-{
-    if (perRow <= 0)
-        return;
-    const int count = static_cast<int>(fields.size() / static_cast<std::size_t>(perRow));
-    appendRowsWith(count, [&] {
-        for (int r = 0; r < count; ++r)
-            m_cells.appendRow(
-                fields.subspan(static_cast<std::size_t>(r) * perRow, static_cast<std::size_t>(perRow)));
-    });
-}
-
-void GridModel::appendRows(int count, const std::function<void(int index, std::span<QString> cells)>& fill)
-{
-    appendRowsWith(count, [&] {
-        std::vector<QString> row(static_cast<std::size_t>(cols()));
-        for (int r = 0; r < count; ++r) {
-            fill(r, row);
-            m_cells.appendRow(std::span<const QString>(row));
-            std::fill(row.begin(), row.end(), QString());
-        }
-    });
-}
-
-void GridModel::appendRows(CellRows&& rows)
-{
-    Q_ASSERT(rows.cols() == cols() || rows.rows() == 0);
-    appendRowsWith(rows.rows(), [&] { m_cells.insert(m_cells.rows(), std::move(rows)); });
-}
-
-CellRows GridModel::removeRows(int row, int count)
-{
-    // Rows taken from among the header rows make item rows header rows: the view
-    // starts again. Below them, only the items removed are announced.
-    const bool headers = row < m_fixedRows;
-    const int firstItem = row - m_fixedRows;
-    if (headers)
-        beginResetModel();
-    else
-        beginRemoveRows({}, firstItem, firstItem + count - 1);
-    CellRows removed = m_cells.take(row, count);
-    m_rows -= count;
-    if (headers)
-        endResetModel();
-    else
-        endRemoveRows();
-    return removed;
+        m_log->noteInserted(row, static_cast<int>(rows.size()));
+    putRows(row, std::move(rows));
 }
 
 void GridModel::removeRowsAt(int row, int count)
 {
     if (count <= 0)
         return;
-    CellRows removed = removeRows(row, count);
+    QList<GridRow> removed = takeRows(row, count);
     if (m_log)
-        m_log->noteRemoved(row, count, std::move(removed));
-}
-
-void GridModel::insertRowCells(int row, CellRows&& cells)
-{
-    const int count = cells.rows();
-    if (count <= 0)
-        return;
-    Q_ASSERT(cells.cols() == this->cols());
-    const bool intoHeaders = row < m_fixedRows;
-    const int firstItem = row - m_fixedRows;
-    if (intoHeaders)
-        beginResetModel();
-    else
-        beginInsertRows({}, firstItem, firstItem + count - 1);
-    m_cells.insert(row, std::move(cells));
-    m_rows += count;
-    if (intoHeaders) {
-        endResetModel();
-    } else {
-        endInsertRows();
-    }
-}
-
-CellRows GridModel::takeRowCells(int row, int count)
-{
-    if (count <= 0)
-        return CellRows(cols());
-    return removeRows(row, count);
+        m_log->noteRemoved(row, std::move(removed));
 }
 
 void GridModel::moveRow(int from, int to)
 {
-    GridChangeLog* log = std::exchange(m_log, nullptr);
-    insertRowCells(to, takeRowCells(from, 1));
-    m_log = log;
+    moveUnnoted(from, to);
     if (m_log)
         m_log->noteMoved(from, to);
 }
 
+void GridModel::putRows(int row, QList<GridRow> rows)
+{
+    const int count = static_cast<int>(rows.size());
+    if (count == 0)
+        return;
+    // Rows put in among the header rows make header rows item rows: the view
+    // starts again. Elsewhere only the items put in are announced.
+    const bool reset = row < m_fixedRows && row < this->rows();
+    const int firstItem = std::max(row, m_fixedRows) - m_fixedRows;
+    const int lastItem = row + count - m_fixedRows - 1;
+    const bool announce = !reset && lastItem >= firstItem;
+    if (reset)
+        beginResetModel();
+    else if (announce)
+        beginInsertRows({}, firstItem, lastItem);
+    if (row == this->rows()) {
+        m_rows.append(std::move(rows));
+    } else {
+        m_rows.insert(row, count, GridRow());
+        std::move(rows.begin(), rows.end(), m_rows.begin() + row);
+    }
+    if (reset)
+        endResetModel();
+    else if (announce)
+        endInsertRows();
+    if (!reset && row < m_fixedRows && columnCount() > 0) // a header row came with them
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QList<GridRow> GridModel::takeRows(int row, int count)
+{
+    if (count <= 0)
+        return {};
+    // Rows taken from among the header rows make item rows header rows: the view
+    // starts again. Elsewhere only the items taken out are announced.
+    const bool reset = row < m_fixedRows && row + count < rows();
+    const int firstItem = std::max(row, m_fixedRows) - m_fixedRows;
+    const int lastItem = row + count - m_fixedRows - 1;
+    const bool announce = !reset && lastItem >= firstItem;
+    if (reset)
+        beginResetModel();
+    else if (announce)
+        beginRemoveRows({}, firstItem, lastItem);
+    QList<GridRow> taken = m_rows.mid(row, count);
+    m_rows.remove(row, count);
+    if (reset)
+        endResetModel();
+    else if (announce)
+        endRemoveRows();
+    if (!reset && row < m_fixedRows && columnCount() > 0) // header cells went away with their rows
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    return taken;
+}
+
+void GridModel::moveUnnoted(int from, int to)
+{
+    putRows(to, takeRows(from, 1));
+}
+
 void GridModel::swapCell(int row, int col, QString& text)
 {
-    QString held = m_cells.cell(row, col).toString();
-    m_cells.setCell(row, col, text);
+    QString held = cell(row, col).toString();
+    m_rows[row].setCells(col, std::span<const QString>(&text, 1));
     text = std::move(held);
     cellsChanged(row, col, row, col);
 }
 
-void GridModel::swapCells(int row, int col, CellRows& cells)
+void GridModel::swapRows(int row, QList<GridRow>& rows)
 {
-    const int width = cells.cols();
-    const int count = cells.rows();
-    if (width <= 0 || count <= 0)
+    if (rows.isEmpty() || m_cols == 0)
         return;
-    CellRows held = blockOf(row, col, width, count);
-    QVarLengthArray<QStringView, 16> texts(width);
-    for (int r = 0; r < count; ++r) {
-        cells.readRow(r, 0, width, texts.data());
-        m_cells.setCells(row + r, col,
-                         std::span<const QStringView>(texts.data(), static_cast<std::size_t>(width)));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        std::swap(m_rows[row + i], rows[i]);
+    cellsChanged(row, 0, row + static_cast<int>(rows.size()) - 1, m_cols - 1);
+}
+
+void GridModel::undo(GridChangeLog& log)
+{
+    using Kind = GridChangeLog::Note::Kind;
+    std::vector<GridChangeLog::Note>& notes = log.notes();
+    for (auto note = notes.rbegin(); note != notes.rend(); ++note) {
+        switch (note->kind) {
+        case Kind::Cell:
+            swapCell(note->row, note->colOrCount, note->text);
+            break;
+        case Kind::Rows:
+            swapRows(note->row, note->rows);
+            break;
+        case Kind::Inserted:
+            note->rows = takeRows(note->row, note->colOrCount);
+            break;
+        case Kind::Removed:
+            putRows(note->row, std::exchange(note->rows, {}));
+            break;
+        case Kind::Moved:
+            moveUnnoted(note->colOrCount, note->row);
+            break;
+        }
     }
-    cells = std::move(held);
-    cellsChanged(row, col, row + count - 1, col + width - 1);
+}
+
+void GridModel::redo(GridChangeLog& log)
+{
+    using Kind = GridChangeLog::Note::Kind;
+    for (GridChangeLog::Note& note : log.notes()) {
+        switch (note.kind) {
+        case Kind::Cell:
+            swapCell(note.row, note.colOrCount, note.text);
+            break;
+        case Kind::Rows:
+            swapRows(note.row, note.rows);
+            break;
+        case Kind::Inserted:
+            putRows(note.row, std::exchange(note.rows, {}));
+            break;
+        case Kind::Removed:
+            note.rows = takeRows(note.row, note.colOrCount);
+            break;
+        case Kind::Moved:
+            moveUnnoted(note.row, note.colOrCount);
+            break;
+        }
+    }
 }
 
 void GridModel::cellsChanged(int top, int left, int bottom, int right)
@@ -325,7 +300,7 @@ void GridModel::cellsChanged(int top, int left, int bottom, int right)
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : std::max(m_rows - m_fixedRows, 0);
+    return parent.isValid() ? 0 : std::max(rows() - m_fixedRows, 0);
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -340,7 +315,7 @@ QVariant GridModel::data(const QModelIndex& idx, int role) const
     const QStringView text = cell(idx.row() + m_fixedRows, idx.column() + m_fixedCols);
     switch (role) {
     case Qt::DisplayRole:
-        return text.toString();
+        return drawnText(text);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (looksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft));
     default:
@@ -357,13 +332,13 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
             return {};
         if (role == Qt::TextAlignmentRole) // left-aligned, so a header wider than its column keeps its start
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-        return m_fixedRows > 0 && m_rows > 0 ? cell(0, section + m_fixedCols).toString() : QString();
+        return m_fixedRows > 0 && rows() > 0 ? drawnText(cell(0, section + m_fixedCols)) : QString();
     }
     if (section < 0 || section >= rowCount())
         return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    return m_fixedCols > 0 ? cell(section + m_fixedRows, 0).toString() : QString();
+    return m_fixedCols > 0 ? drawnText(cell(section + m_fixedRows, 0)) : QString();
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& idx) const

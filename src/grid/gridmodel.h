@@ -1,35 +1,38 @@
 #pragma once
 
-#include "grid/cellrows.h"
+#include "grid/gridrow.h"
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
-#include <functional>
 #include <span>
-#include <vector>
 
 namespace quillmere {
 
 class GridChangeLog;
 
-// The cells of a Grid, every one of them a text, and the item model the view shows.
-// The texts are kept compactly, row by row (CellRows).
+// The cells of a Grid, row by row (GridRow), and the item model the view shows.
 //
 // The header cells (the first fixedRows() rows and fixedCols() columns) are the
 // model's header data; the other cells are its items. Every change is announced
 // to the view as it is made; a block of cells written at once (setCells) and
-// rows appended at once (appendRows) are announced as one change, so bulk work
+// rows put in at once (insertNewRows) are announced as one change, so bulk work
 // costs the view one update.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
+    // The most characters of a cell the view is given to draw; a longer text is
+    // drawn cut there, with an ellipsis. The cell keeps the whole text.
+    static constexpr qsizetype kLongestDrawnText = 4000;
+
     explicit GridModel(QObject* parent = nullptr);
 
-    int rows() const { return m_rows; }
-    int cols() const { return m_cells.cols(); }
+    int rows() const { return static_cast<int>(m_rows.size()); }
+    int cols() const { return m_cols; }
+    // Rows made or taken away at the end are noted; changing the number of columns is not.
     void setRows(int rows);
     void setCols(int cols);
 
@@ -38,43 +41,31 @@ public:
     void setFixedRows(int rows);
     void setFixedCols(int cols);
 
-    // Cells by grid position, valid until the cells next change; the caller checks
-    // the range.
-    QStringView cell(int row, int col) const { return m_cells.cell(row, col); }
-    // Every cell; a copy shares their texts until either is changed.
-    const CellRows& cells() const { return m_cells; }
+    // The caller checks the range of every row and column given below.
+    quint64 rowId(int row) const { return m_rows[row].id(); }
+    int rowOfId(quint64 id) const;
+
+    // A cell's text, valid until the cells next change.
+    QStringView cell(int row, int col) const { return m_rows[row].cell(col); }
+    // Every row; a copy shares their texts until either is changed.
+    const QList<GridRow>& allRows() const { return m_rows; }
     void setCell(int row, int col, QStringView text);
     // Writes a block of cells: rows of `width` texts each, the first at (row, col).
     void setCells(int row, int col, int width, std::span<const QString> texts);
-    void appendRow(const QString& tabbedText);
-    // Appends a row whose cells, from column 0 on, are the fields; fields past the
-    // last column are dropped, and columns past the last field stay empty.
-    void appendRow(std::span<const QString> fields);
-    // Appends fields.size() / perRow rows at once, each from perRow of the fields
-    // as appendRow takes them.
-    void appendRows(std::span<const QString> fields, int perRow);
-    // Appends count rows at once, fill writing the cols() cells of each.
-    void appendRows(int count, const std::function<void(int index, std::span<QString> cells)>& fill);
-    // Appends the rows, which have cols() cells each.
-    void appendRows(CellRows&& rows);
+    // Puts new rows in before row (rows() appends), each with a new id; a row with
+    // more cells than cols() loses the last, one with fewer gets empty ones.
+    void insertNewRows(int row, QList<GridRow> rows);
     void removeRowsAt(int row, int count);
-
-    // Rows from row on, put in with the given cells (whole rows, cols() to a row),
-    // or taken out with theirs. Undo and redo use them; nothing is noted.
-    void insertRowCells(int row, CellRows&& cells);
-    CellRows takeRowCells(int row, int count);
-    // Moves a row to another place, noted when a log is attached.
     void moveRow(int from, int to);
-    // Exchanges a cell's text with the given one. Nothing is noted.
-    void swapCell(int row, int col, QString& text);
-    // Exchanges the texts of a block of cells, rows of cells.cols() texts from
-    // (row, col) on, with the given ones. Nothing is noted.
-    void swapCells(int row, int col, CellRows& cells);
 
-    // While a log is attached, every write, appended, inserted and removed row is
-    // noted in it (GridChangeLog). Changing the number of columns is not noted.
+    // While a log is attached, every write and every row put in, taken out or
+    // moved is noted in it.
     void setChangeLog(GridChangeLog* log) { m_log = log; }
     GridChangeLog* changeLog() const { return m_log; }
+    // Replays a finished log backwards or forwards. The cells must be as the
+    // change left them (undo) or found them (redo); nothing is noted.
+    void undo(GridChangeLog& log);
+    void redo(GridChangeLog& log);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -83,17 +74,20 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    // A copy of the texts of a block of cells.
-    CellRows blockOf(int row, int col, int width, int count) const;
-    // Takes rows out, announced to the view; nothing is noted.
-    CellRows removeRows(int row, int count);
+    // Rows put in and taken out, announced to the view; nothing is noted.
+    void putRows(int row, QList<GridRow> rows);
+    QList<GridRow> takeRows(int row, int count);
+    void moveUnnoted(int from, int to);
+    // Exchanges a cell's text, or whole rows from row on, with the given ones.
+    void swapCell(int row, int col, QString& text);
+    void swapRows(int row, QList<GridRow>& rows);
     // Announces a change of the cells from (top, left) to (bottom, right) to the view.
     void cellsChanged(int top, int left, int bottom, int right);
-    template <typename Fill> void appendRowsWith(int count, Fill&& fill);
 
-    CellRows m_cells;
+    QList<GridRow> m_rows;
     GridChangeLog* m_log = nullptr;
-    int m_rows = 0; // the rows the view was told of: m_cells.rows() but while rows go in or out
+    quint64 m_lastId = 0;
+    int m_cols = 0;
     int m_fixedRows = 1;
     int m_fixedCols = 1;
 };

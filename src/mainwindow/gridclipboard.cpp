@@ -114,19 +114,16 @@ void pasteProperties(Grid& info, int row, int col, const QString& text)
                 refuseCharacter(i, field, at);
         }
     }
-    const int currentRow = info.row();
-    const int currentCol = info.col();
-    while (info.rows() < row + lines.size())
-        info.addItem(QString());
+    // The rows missing are added in one step, and each line is written as one
+    // block, so a paste of many lines costs in proportion to them; the current
+    // cell does not move.
+    if (info.rows() < row + lines.size())
+        info.setRows(row + static_cast<int>(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
-        info.setRow(row + i);
-        for (int j = 0; j < lines[i].size(); ++j) {
-            info.setCol(col + j);
-            info.setText(lines[i][j]);
-        }
+        const QStringList& fields = lines[i];
+        info.setCells(row + i, col, static_cast<int>(fields.size()),
+                      std::span<const QString>(fields.constData(), static_cast<std::size_t>(fields.size())));
     }
-    info.setRow(currentRow);
-    info.setCol(currentCol);
 }
 
 } // namespace quillmere

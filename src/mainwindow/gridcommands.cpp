@@ -3,7 +3,6 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "common/gridlayout.h"
-#include "grid/cellrows.h"
 #include "grid/grid.h"
 #include "loan/loancommands.h"
 
@@ -14,23 +13,35 @@
 
 namespace quillmere {
 
-void appendProperties(Grid& info, PropertyList properties)
+namespace {
+
+// A row of the property list: column 0 blank, the fields in columns 1 to 5.
+GridRow propertyRow(std::span<const QStringView, PropertyRow::kFieldCount> fields)
 {
-    info.addRows(static_cast<int>(properties.size()), [&](int index, std::span<QString> cells) {
-        PropertyRow& property = properties[index];
-        for (int c = InfoCol::Name; c <= InfoCol::Payment && c < static_cast<int>(cells.size()); ++c)
-            cells[static_cast<std::size_t>(c)] = std::move(property.field(c));
-    });
+    std::array<QStringView, InfoCol::Count> cells{};
+    std::copy(fields.begin(), fields.end(), cells.begin() + InfoCol::Name);
+    return GridRow(cells);
+}
+
+} // namespace
+
+void appendProperties(Grid& info, const PropertyList& properties)
+{
+    QList<GridRow> rows;
+    rows.reserve(properties.size());
+    for (const PropertyRow& property : properties) {
+        std::array<QStringView, PropertyRow::kFieldCount> fields;
+        std::copy(property.fields.begin(), property.fields.end(), fields.begin());
+        rows.append(propertyRow(fields));
+    }
+    info.addRows(std::move(rows));
 }
 
 LoadResult loadPropertiesInto(Grid& info, const QString& path)
 {
-    CellRows rows(info.cols());
-    std::array<QStringView, InfoCol::Count> cells{}; // column 0 stays blank
-    const int kept = std::min(PropertyRow::kFieldCount, info.cols() - InfoCol::Name);
+    QList<GridRow> rows;
     const PropertySink toRows = [&](std::span<const QStringView, PropertyRow::kFieldCount> fields) {
-        std::copy_n(fields.begin(), kept, cells.begin() + InfoCol::Name);
-        rows.appendRow(cells);
+        rows.append(propertyRow(fields));
     };
     try {
         LoadResult loaded = loadProperties(path, toRows);
@@ -59,13 +70,10 @@ PropertyRows rowsOf(const Grid& info)
 {
     return {std::max(info.rows() - kFirstPropertyRow, 0),
             [&info](qsizetype from, qsizetype to, const PropertyRows::Each& each) {
-                // Each run reads a copy of its own, which shares the grid's texts: the
-                // rows keep the place of the last row read, which no other run may touch.
-                const CellRows cells = info.cells();
                 PropertyFields fields;
                 for (qsizetype index = from; index < to; ++index) {
-                    cells.readRow(kFirstPropertyRow + static_cast<int>(index), InfoCol::Name,
-                                  PropertyRow::kFieldCount, fields.data());
+                    info.readRow(kFirstPropertyRow + static_cast<int>(index), InfoCol::Name,
+                                 PropertyRow::kFieldCount, fields.data());
                     each(fields);
                 }
             }};
@@ -111,18 +119,19 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
     constexpr int kWritten = ResultsCol::Payment - ResultsCol::Month + 1;
     loan::MonthRowTexts texts(format);
     std::vector<QString> rewritten;
-    std::vector<QString> appended;
+    QList<GridRow> appended;
     for (const loan::MonthFigures& month : schedule.months) {
         const auto& row = texts.texts(month);
         if (month.month < rows) {
             rewritten.insert(rewritten.end(), row.begin(), row.end());
         } else {
-            appended.emplace_back(); // column 0
-            appended.insert(appended.end(), row.begin(), row.end());
+            std::array<QStringView, kWritten + 1> cells{}; // column 0 blank
+            std::copy(row.begin(), row.end(), cells.begin() + ResultsCol::Month);
+            appended.append(GridRow(cells));
         }
     }
     results.setCells(1, ResultsCol::Month, kWritten, rewritten);
-    results.addRows(appended, kWritten + 1);
+    results.addRows(std::move(appended));
     if (!rewritten.empty())
         results.setCurrentCell(static_cast<int>(rewritten.size()) / kWritten, ResultsCol::Payment);
     if (schedule.failure)

@@ -21,9 +21,8 @@ class Grid;
 // whatever was written before the failing step.
 
 // Appends one row to the property list for each property, its fields in columns
-// 1 to 5, in one step; column 0 stays blank. The current cell does not move. The
-// fields are moved into the grid: pass a list that is no longer needed.
-void appendProperties(Grid& info, PropertyList properties);
+// 1 to 5, in one step; column 0 stays blank. The current cell does not move.
+void appendProperties(Grid& info, const PropertyList& properties);
 
 // Reads the property list from the file at path (loadProperties) straight into
 // grdInfo: one row for each property, appended in one step, with no property list
@@ -37,8 +36,7 @@ LoadResult loadPropertiesInto(Grid& info, const QString& path);
 // header row, its fields taken from columns 1 to 5.
 PropertyList propertyList(const Grid& info);
 // The same read in place, without a copy of its texts: valid until the grid next
-// changes. Its rows may be read from several threads at once while the grid does
-// not change.
+// changes.
 PropertyRows rowsOf(const Grid& info);
 
 // The first property row of grdInfo; throws GridRangeError when the list has none.

@@ -20,9 +20,21 @@ namespace {
 
 using Answer = UserFeedback::Answer;
 
-bool sameList(const Grid& info, const CellRows& saved)
+// Whether the property rows hold the same texts in both, row by row. The rows the
+// grid has not written since are still shared with the saved ones and compare at once.
+bool sameList(const QList<GridRow>& rows, const QList<GridRow>& saved)
 {
-    return info.cells().sameTexts(saved, kFirstPropertyRow, InfoCol::Name, InfoCol::Payment);
+    if (rows.size() != saved.size())
+        return false;
+    for (qsizetype r = kFirstPropertyRow; r < rows.size(); ++r) {
+        if (rows[r].sameTexts(saved[r]))
+            continue;
+        for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c) {
+            if (rows[r].cell(c) != saved[r].cell(c))
+                return false;
+        }
+    }
+    return true;
 }
 
 // The first property row without a name that holds a figure (Save leaves rows
@@ -61,7 +73,7 @@ void PropertiesDocument::setRead(KnownFile known, TextEncoding encoding, int row
     m_known = std::move(known);
     m_encoding = encoding;
     m_rowsRead = rowsRead;
-    m_saved = m_info.cells();
+    m_saved = m_info.allRows();
     updateModified();
 }
 
@@ -69,7 +81,7 @@ void PropertiesDocument::updateModified()
 {
     // A row without a name but with figures is not in the file, whatever was
     // read or saved: it counts as a change until it has a name or goes.
-    m_modified = !sameList(m_info, m_saved) || firstNamelessRowWithFigures(m_info) != 0;
+    m_modified = !sameList(m_info.allRows(), m_saved) || firstNamelessRowWithFigures(m_info) != 0;
     m_window.setWindowModified(m_modified);
 }
 
@@ -147,7 +159,7 @@ bool PropertiesDocument::save()
         m_known = KnownFile::whole(std::move(written.bytes));
         // The saved list is now the one in the grid (a copy that shares its
         // texts), which is therefore unchanged.
-        m_saved = m_info.cells();
+        m_saved = m_info.allRows();
         updateModified();
         return true;
     } catch (const Error& error) {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "common/property.h"
-#include "grid/cellrows.h"
+#include "grid/gridrow.h"
 #include "storage/propertiesfile.h"
 #include "storage/savesafety.h"
 
+#include <QList>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -81,7 +82,7 @@ private:
     TextEncoding m_encoding = TextEncoding::Locale;
     KnownFile m_known;
     int m_rowsRead = 0;
-    CellRows m_saved; // grdInfo's cells as read or saved: shared with the grid's until it changes them
+    QList<GridRow> m_saved; // grdInfo's rows as read or saved: shared with the grid's until it changes them
     bool m_modified = false;
     bool m_readOnly = false;
     QString m_lostOnSave;

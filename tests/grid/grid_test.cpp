@@ -1,9 +1,14 @@
 #include "common/error.h"
 #include "grid/grid.h"
+#include "grid/gridchangelog.h"
+#include "grid/gridmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -173,6 +178,14 @@ INSTANTIATE_TEST_SUITE_P(Calls, GridRangeTest,
                                                          QStringView texts[2];
                                                          g.readRow(1, 6, 2, texts);
                                                      }},
+                                           RangeCase{"rowId at rows()",
+                                                     [](Grid& g) {
+                                                         (void)g.rowId(3);
+                                                     }},
+                                           RangeCase{"rowId below 0",
+                                                     [](Grid& g) {
+                                                         (void)g.rowId(-1);
+                                                     }},
                                            RangeCase{"removeItem at rows()",
                                                      [](Grid& g) {
                                                          g.removeItem(3);
@@ -188,6 +201,99 @@ INSTANTIATE_TEST_SUITE_P(Calls, GridRangeTest,
                                      ch = '_';
                              return name;
                          });
+
+// The ids of the rows, top to bottom.
+QList<quint64> idsOf(const Grid& grid)
+{
+    QList<quint64> ids;
+    for (int r = 0; r < grid.rows(); ++r)
+        ids.append(grid.rowId(r));
+    return ids;
+}
+
+TEST_F(GridTest, EveryNewRowGetsAnIdNoRowOfTheGridHadBefore)
+{
+    QSet<quint64> seen;
+    const auto expectFresh = [&](const char* how, int from, int to) {
+        for (int r = from; r < to; ++r) {
+            const quint64 id = grid.rowId(r);
+            EXPECT_NE(id, 0u) << how;
+            EXPECT_FALSE(seen.contains(id)) << how << ", row " << r;
+            seen.insert(id);
+            EXPECT_EQ(grid.rowOfId(id), r) << how;
+        }
+    };
+    expectFresh("the header row", 0, 1);
+    grid.addItem(QStringLiteral("\tone"));
+    expectFresh("addItem", 1, 2);
+    grid.addRows({GridRow{u"", u"two"}});
+    expectFresh("addRows of one", 2, 3);
+    grid.addRows({GridRow{u"", u"three"}, GridRow{u"", u"four"}});
+    expectFresh("addRows", 3, 5);
+    grid.insertItem(2, QStringLiteral("\tinserted"));
+    expectFresh("insertItem", 2, 3);
+    grid.setRows(8);
+    expectFresh("setRows growing", 6, 8);
+    // Rows removed for good leave their ids unused: new rows get others.
+    const quint64 removed = grid.rowId(3);
+    grid.removeItem(3);
+    EXPECT_EQ(grid.rowOfId(removed), -1);
+    grid.setRows(2);
+    grid.setRows(5);
+    expectFresh("setRows growing after rows went", 2, 5);
+    grid.addItem(QString());
+    expectFresh("addItem after rows went", 5, 6);
+    EXPECT_EQ(grid.rowOfId(removed), -1);
+    EXPECT_EQ(grid.rowOfId(0), -1);
+}
+
+TEST_F(GridTest, AnIdStaysWithItsRowWhileItMovesAndItsCellsAreWritten)
+{
+    addRows(5);
+    const QList<quint64> before = idsOf(grid);
+    grid.moveItem(1, 4);
+    EXPECT_EQ(idsOf(grid),
+              (QList<quint64>{before[0], before[2], before[3], before[4], before[1], before[5]}));
+    EXPECT_EQ(grid.rowOfId(before[1]), 4);
+    grid.moveItem(5, 1);
+    EXPECT_EQ(grid.rowOfId(before[5]), 1);
+    EXPECT_EQ(grid.textMatrix(1, 1), QStringLiteral("5"));
+    const QList<quint64> moved = idsOf(grid);
+    grid.setRow(2);
+    grid.setCol(3);
+    grid.setText(QStringLiteral("written"));
+    const QString block[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                             QStringLiteral("d")};
+    grid.setCells(3, 1, 2, block);
+    grid.setRows(1);
+    EXPECT_EQ(idsOf(grid), moved.first(1));
+}
+
+TEST_F(GridTest, UndoGivesARemovedRowItsIdBackAndRedoAnInsertedRowTheIdItHad)
+{
+    addRows(4);
+    const QList<quint64> before = idsOf(grid);
+    GridChangeLog removal;
+    grid.setChangeLog(&removal);
+    grid.removeItems(2, 2);
+    grid.setChangeLog(nullptr);
+    grid.undoChange(removal);
+    EXPECT_EQ(idsOf(grid), before);
+
+    GridChangeLog insertion;
+    grid.setChangeLog(&insertion);
+    grid.insertItem(1, QStringLiteral("\tnew"));
+    grid.addItem(QStringLiteral("\tlast"));
+    grid.setChangeLog(nullptr);
+    const QList<quint64> inserted = idsOf(grid);
+    grid.undoChange(insertion);
+    EXPECT_EQ(idsOf(grid), before);
+    grid.redoChange(insertion);
+    EXPECT_EQ(idsOf(grid), inserted);
+    // Ids replayed are not given again.
+    grid.addItem(QString());
+    EXPECT_FALSE(inserted.contains(grid.rowId(grid.rows() - 1)));
+}
 
 TEST(GridEmptyTest, CurrentCellOfAnEmptyGridIsAnError)
 {
@@ -209,8 +315,7 @@ TEST_F(GridTest, BulkWritesReachTheViewAsOneChangeAndLeaveTheCurrentCell)
             block.push_back(QStringLiteral("%1/%2").arg(r).arg(c));
     }
     grid.setCells(1, 1, 5, block);
-    std::vector<QString> more(50 * 3, QStringLiteral("new"));
-    grid.addRows(more, 3);
+    grid.addRows(QList<GridRow>(50, GridRow{u"new", u"new", u"new"}));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(grid.model()->rowCount(), 150);
@@ -226,6 +331,36 @@ TEST_F(GridTest, BulkWritesReachTheViewAsOneChangeAndLeaveTheCurrentCell)
     // One typed cell is one change, there and then.
     grid.setText(QStringLiteral("typed"));
     EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(GridTest, ACellOfMillionsOfCharactersDrawsItsBeginningAndKeepsItsText)
+{
+    // Laying out the whole of such a text held the window for tens of seconds.
+    addRows(3);
+    const QString huge = QStringLiteral("Flat 1, ") + QString(10'000'000, u'w');
+    // A character of two UTF-16 units across the cut is not split.
+    const QString pair =
+        QString(GridModel::kLongestDrawnText - 1, u'a') + QStringLiteral("\U0001F3E0 and on");
+    grid.setCurrentCell(1, 2);
+    grid.setText(huge);
+    grid.setCurrentCell(2, 2);
+    grid.setText(pair);
+    grid.show();
+    QElapsedTimer timer;
+    timer.start();
+    (void)grid.grab();
+    const qint64 ms = timer.elapsed();
+    EXPECT_LT(ms, 5000) << "drawing took " << ms << " ms";
+
+    const auto drawn = [&](int row) {
+        return grid.model()->index(row - 1, 1).data().toString();
+    };
+    EXPECT_EQ(drawn(1).size(), GridModel::kLongestDrawnText + 1);
+    EXPECT_EQ(drawn(1), huge.first(GridModel::kLongestDrawnText) + QChar(0x2026));
+    EXPECT_EQ(drawn(2), pair.first(GridModel::kLongestDrawnText - 1) + QChar(0x2026));
+    EXPECT_EQ(grid.textMatrix(1, 2), huge);
+    EXPECT_EQ(grid.textMatrix(2, 2), pair);
+    EXPECT_EQ(drawn(3), QStringLiteral("a3")); // a short text is drawn whole
 }
 
 TEST_F(GridTest, HeaderCellsAreTheViewsHeaders)
@@ -464,16 +599,101 @@ TEST_F(GridTooltipTest, FollowsTheTextAsItChanges)
     EXPECT_EQ(tipOver(1, 1), QStringLiteral("Flat 12"));
 }
 
+// Every text of the grid, row by row.
+std::vector<QStringList> tableOf(const QList<GridRow>& rows)
+{
+    std::vector<QStringList> table;
+    for (const GridRow& row : rows) {
+        QStringList& texts = table.emplace_back();
+        for (int c = 0; c < row.cols(); ++c)
+            texts.append(row.cell(c).toString());
+    }
+    return table;
+}
+
+TEST(GridEditsTest, RandomEditsHoldWhatAPlainTableHoldsAndACopyKeepsItsTexts)
+{
+    // The texts of a row lie side by side in one string: every edit, of short
+    // texts, long ones (past 65,535 characters) and empty ones, must give each
+    // cell its own text back; a copy of the rows (the list as saved) keeps the
+    // texts it had.
+    Grid grid;
+    grid.setCols(5);
+    grid.setRows(1);
+    std::vector<QStringList> table(1, QStringList(5));
+    const auto addRow = [&](int at, const QString& tabbed) {
+        grid.insertItem(at, tabbed);
+        QStringList texts = tabbed.split(u'\t');
+        texts.resize(5);
+        table.insert(table.begin() + at, texts);
+    };
+    for (int i = 0; i < 300; ++i)
+        addRow(grid.rows(), QStringLiteral("\tRow %1\t%2\t4.5\t").arg(i).arg(i * 7));
+    QList<GridRow> saved = grid.allRows();
+    EXPECT_TRUE(saved.isSharedWith(grid.allRows())) << "a copy shares the rows";
+    std::vector<QStringList> savedTable = table;
+    const QString texts[] = {QString(), QStringLiteral("7"), QStringLiteral("Mill Lane"),
+                             QStringLiteral("\u00e9\u00e8 \U0001F3E0"), QString(70000, u'z')};
+    QRandomGenerator random(20261218);
+    for (int step = 0; step < 2000; ++step) {
+        const int rows = grid.rows();
+        switch (random.bounded(rows > 1 ? 6 : 1)) {
+        case 0:
+            addRow(random.bounded(rows + 1), QStringLiteral("%1\t\tnew").arg(step));
+            break;
+        case 1: {
+            const int row = random.bounded(rows);
+            const int count = 1 + random.bounded(std::min(rows - row, 5));
+            grid.removeItems(row, count);
+            table.erase(table.begin() + row, table.begin() + row + count);
+            break;
+        }
+        case 2: {
+            const int from = random.bounded(rows), to = random.bounded(rows);
+            grid.moveItem(from, to);
+            QStringList moved = table[static_cast<std::size_t>(from)];
+            table.erase(table.begin() + from);
+            table.insert(table.begin() + to, moved);
+            break;
+        }
+        case 3: {
+            const int row = random.bounded(rows), col = random.bounded(4);
+            const QString block[] = {texts[random.bounded(5)], texts[random.bounded(5)]};
+            grid.setCells(row, col, 2, block);
+            table[static_cast<std::size_t>(row)][col] = block[0];
+            table[static_cast<std::size_t>(row)][col + 1] = block[1];
+            break;
+        }
+        default: {
+            const int row = random.bounded(rows), col = random.bounded(5);
+            const QString& text = texts[random.bounded(5)];
+            grid.setCurrentCell(row, col);
+            grid.setText(text);
+            table[static_cast<std::size_t>(row)][col] = text;
+            break;
+        }
+        }
+        if (step % 400 == 0) { // the list saved now and then
+            ASSERT_EQ(tableOf(grid.allRows()), table) << "step " << step;
+            ASSERT_EQ(tableOf(saved), savedTable) << "step " << step;
+            saved = grid.allRows();
+            savedTable = table;
+        }
+    }
+    EXPECT_EQ(tableOf(grid.allRows()), table);
+    EXPECT_EQ(tableOf(saved), savedTable);
+}
+
 TEST(GridScaleTest, ThirtyTwoThousandRowsAppendRewriteAndRemoveInBulk)
 {
     Grid grid;
     grid.setCols(7);
     grid.setRows(1);
     QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    std::vector<QString> appended;
+    QList<GridRow> appended;
     for (int r = 1; r <= 32767; ++r)
-        appended.insert(appended.end(), {QString(), QString::number(r), QStringLiteral("x")});
-    grid.addRows(appended, 3);
+        appended.append(GridRow{u"", QString::number(r), u"x"});
+    grid.addRows(std::move(appended));
     const std::vector<QString> rewritten(32767, QStringLiteral("y"));
     grid.setCells(1, 5, 1, rewritten);
     EXPECT_EQ(grid.textMatrix(32767, 5), QStringLiteral("y"));

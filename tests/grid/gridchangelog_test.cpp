@@ -16,11 +16,13 @@ using namespace quillmere;
 
 namespace {
 
+// Every text of the grid and every row's id.
 QStringList allTexts(const Grid& grid)
 {
     QStringList texts;
     texts << QString::number(grid.rows());
     for (int r = 0; r < grid.rows(); ++r) {
+        texts << QStringLiteral("id %1").arg(grid.rowId(r));
         for (int c = 0; c < grid.cols(); ++c)
             texts << grid.textMatrix(r, c);
     }
@@ -191,6 +193,42 @@ TEST(GridChangeLogNotes, WritingTheTextACellHoldsNotesNothing)
     write(grid, 1, 1, QStringLiteral("same"));
     grid.setChangeLog(nullptr);
     EXPECT_TRUE(log.isEmpty());
+}
+
+TEST(GridChangeLogNotes, AChangeKeepsWhatItChangedAndNoMore)
+{
+    // Undo costs in proportion to the change, however long the list: a change
+    // keeps the other text of the cells it wrote and the rows it wrote, took out or
+    // put in, never a copy of the grid.
+    Grid grid;
+    grid.setCols(6);
+    grid.setRows(1);
+    QList<GridRow> rows;
+    for (int r = 1; r <= 20000; ++r)
+        rows.append(GridRow{u"", QString::number(r), u"x"});
+    grid.addRows(std::move(rows));
+    GridChangeLog log;
+    grid.setChangeLog(&log);
+    write(grid, 7, 2, QStringLiteral("typed"));
+    const QString block[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    grid.setCells(10, 1, 1, block);
+    grid.removeItems(100, 4);
+    grid.addItem(QStringLiteral("\tnew"));
+    grid.moveItem(5, 9);
+    grid.setChangeLog(nullptr);
+
+    using Kind = GridChangeLog::Note::Kind;
+    const std::vector<GridChangeLog::Note>& notes = log.notes();
+    ASSERT_EQ(notes.size(), 5u);
+    EXPECT_EQ(notes[0].kind, Kind::Cell);
+    EXPECT_EQ(notes[0].text, QStringLiteral("x"));
+    EXPECT_EQ(notes[1].kind, Kind::Rows);
+    EXPECT_EQ(notes[1].rows.size(), 3);
+    EXPECT_EQ(notes[2].kind, Kind::Removed);
+    EXPECT_EQ(notes[2].rows.size(), 4);
+    EXPECT_EQ(notes[3].kind, Kind::Inserted);
+    EXPECT_TRUE(notes[3].rows.isEmpty()) << "a row in the grid is not kept twice";
+    EXPECT_EQ(notes[4].kind, Kind::Moved);
 }
 
 TEST(GridChangeLogNotes, TypingIntoOneCellJoinsIntoItsFirstText)

@@ -8,8 +8,10 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest/QTest>
 
@@ -211,6 +213,7 @@ TEST(ClipboardTest, PasteIntoThePropertyListAddsRowsBelowTheLast)
     ClipboardFixture fixture;
     Grid& info = fixture.window.info();
     ASSERT_EQ(info.rows(), 3);
+    const QList<quint64> ids{info.rowId(0), info.rowId(1), info.rowId(2)};
     ClipboardFixture::clickCell(info, 2, InfoCol::Name);
     ClipboardFixture::setClipboard(QStringLiteral("Quay Side\t90000\t5\t15\t\r\n"
                                                   "Old Mill\t120000\t4.5\t20\t759.18\r\n"
@@ -223,6 +226,11 @@ TEST(ClipboardTest, PasteIntoThePropertyListAddsRowsBelowTheLast)
     EXPECT_EQ(rowTexts(info, 2, 1, 5), (QStringList{"Quay Side", "90000", "5", "15", ""}));
     EXPECT_EQ(rowTexts(info, 3, 1, 5), (QStringList{"Old Mill", "120000", "4.5", "20", "759.18"}));
     EXPECT_EQ(rowTexts(info, 4, 0, 5), (QStringList{"", "Rose Court", "60000", "", "", ""}));
+    // The rows pasted over keep their ids; the rows added get new ones.
+    EXPECT_EQ((QList<quint64>{info.rowId(0), info.rowId(1), info.rowId(2)}), ids);
+    EXPECT_NE(info.rowId(3), info.rowId(4));
+    for (const int added : {3, 4})
+        EXPECT_FALSE(ids.contains(info.rowId(added))) << "row " << added;
 
     // One step: undo takes the added rows away again.
     fixture.window.window->findChild<QAction*>(QStringLiteral("actionUndo"))->trigger();
@@ -234,6 +242,40 @@ TEST(ClipboardTest, PasteIntoThePropertyListAddsRowsBelowTheLast)
     ClipboardFixture::setClipboard(QStringLiteral("5\t10\t1,000.00\n"));
     QTest::keySequence(&info, QKeySequence::Paste);
     EXPECT_EQ(rowTexts(info, 1, 3, 5), (QStringList{"5", "10", "1,000.00"}));
+}
+
+TEST(ClipboardTest, PasteOfManyLinesAddsTheirRowsInOneStepAndKeepsTheCurrentCell)
+{
+    // Rows added one at a time cost the view more the longer the list is, so such a
+    // paste took time in the square of its lines.
+    ClipboardFixture fixture;
+    Grid& info = fixture.window.info();
+    ClipboardFixture::clickCell(info, 2, InfoCol::Rate);
+    constexpr int kLines = 20000;
+    QString lines;
+    for (int i = 1; i <= kLines; ++i)
+        lines += QStringLiteral("%1\t%2\t\r\n").arg(i % 10).arg(i);
+    ClipboardFixture::setClipboard(lines);
+    QSignalSpy inserted(info.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy moved(&info, &Grid::currentCellChanged);
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keySequence(&info, QKeySequence::Paste);
+    const qint64 ms = timer.elapsed();
+    ASSERT_TRUE(fixture.window.feedback.messages.isEmpty())
+        << fixture.window.feedback.messages.join('\n').toStdString();
+    ASSERT_EQ(info.rows(), kLines + 2);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_LE(moved.count(), 2) << "the current cell moved row by row";
+    EXPECT_EQ(info.row(), 2);
+    EXPECT_EQ(info.col(), InfoCol::Rate);
+    EXPECT_EQ(rowTexts(info, 2, 1, 5), (QStringList{"Mill Lane", "240000", "1", "1", ""}));
+    EXPECT_EQ(rowTexts(info, kLines + 1, 1, 5), (QStringList{"", "", "0", "20000", ""}));
+    EXPECT_LT(ms, 10000) << "a paste of " << kLines << " lines took " << ms << " ms";
+
+    fixture.window.window->findChild<QAction*>(QStringLiteral("actionUndo"))->trigger();
+    EXPECT_EQ(info.rows(), 3);
+    EXPECT_EQ(rowTexts(info, 2, 1, 5), (QStringList{"Mill Lane", "240000", "3.85", "20", "1435.45"}));
 }
 
 TEST(ClipboardTest, PasteIntoThePropertyListRefusesWhatNoCellTakes)
