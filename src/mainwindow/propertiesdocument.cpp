@@ -123,12 +123,13 @@ bool PropertiesDocument::save()
             return false;
         }
         // What the file must still hold just before the new list replaces it: what
-        // was read or last saved, or what the user agreed to overwrite.
+        // was read or last saved, or what it held when the user agreed to overwrite it
+        // (taken before the question: a change while it is open is caught too).
         KnownFile expected = m_known;
         if (const SaveConcern found = concernBeforeSave(target, m_known); found != SaveConcern::None) {
+            expected = fileAsItIsNow(target);
             if (!confirmReplace(found))
                 return false;
-            expected = fileAsItIsNow(target);
         }
         if (!m_lostOnSave.isEmpty()) {
             const QString question = tr("Saving would not write back all that was read from properties.txt: "

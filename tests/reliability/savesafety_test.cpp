@@ -184,6 +184,41 @@ TEST(SaveSafetyTest, ASaveThatWouldDropWhatWasReadAsksFirstNamingIt)
     }
 }
 
+// Save compares the file once more just before the new list replaces it: a file
+// rewritten after the comparison that asked (here while the question is open) is
+// not overwritten; Save says so, and the next Save asks again.
+TEST(SaveSafetyTest, AChangeJustBeforeTheRenameStopsTheSave)
+{
+    struct ChangingFeedback : RecordingFeedback {
+        Answer ask(QWidget* parent, const QString& text, const QList<Answer>& offered) override
+        {
+            if (change)
+                change();
+            return RecordingFeedback::ask(parent, text, offered);
+        }
+        std::function<void()> change;
+    };
+    ProgramDir dir;
+    dir.writeProperties(kList);
+    ChangingFeedback feedback;
+    Form1 window(dir.path(), feedback);
+    rename(window, 1, QStringLiteral("Edited"));
+    dir.writeProperties("Another program's list\t1\t2\t3\t4\r\n");
+    const QByteArray latest = "Written while the question was open\t1\t2\t3\t4\r\n";
+    feedback.change = [&] {
+        dir.writeProperties(latest);
+    };
+    feedback.answers = {Answer::Overwrite};
+    window.cmdSave_Click();
+    ASSERT_EQ(feedback.questions.size(), 1);
+    ASSERT_EQ(feedback.messages.size(), 1);
+    EXPECT_TRUE(feedback.messages[0].contains(
+        QStringLiteral("Another program changed it while the list was being saved")))
+        << feedback.messages[0].toStdString();
+    EXPECT_EQ(dir.readProperties(), latest);
+    EXPECT_EQ(entriesOf(dir.path()), "properties.txt");
+}
+
 struct DiskChange {
     const char* name;
     std::function<void(const ProgramDir&)> change;
