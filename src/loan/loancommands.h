@@ -42,6 +42,12 @@ struct Schedule {
     AfterExtra afterExtra = AfterExtra::ShorterTerm;
     double balanceAfter = 0.0; // owed after the last month run
 
+    // What the schedule was computed from, so that a view can tell when it is out
+    // of date: the first property's texts, and the Extra texts as they stood once
+    // the run had written its rows (set by whoever shows the schedule).
+    PropertyRow inputs;
+    QList<QString> extrasShown;
+
     bool empty() const { return months.empty(); }
 };
 

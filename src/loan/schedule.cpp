@@ -93,6 +93,7 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     }
 
     Schedule schedule;
+    schedule.inputs = first;
     schedule.loanAmount = loanAmount;
     schedule.monthlyRate = monthlyRate;
     schedule.payment = payment;

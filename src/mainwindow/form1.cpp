@@ -164,6 +164,8 @@ void Form1::createControls()
             m_document->updateModified();
         if (grid == grdInfo && m_overview)
             m_overview->setPropertyName(scheduleName());
+        if (grid != grdTotals)
+            showOutOfDate();
     });
     connect(&m_undo->stack(), &QUndoStack::indexChanged, m_document, &PropertiesDocument::updateModified);
     m_commands = new WindowCommands(*this, *m_undo, *grdInfo, [this] { cmdSave_Click(); });
@@ -363,8 +365,9 @@ void Form1::cmdExpand_Click()
                 m_undo->setState(std::move(state));
             };
             try {
-                auto record = std::make_shared<const loan::Schedule>(
-                    expandSchedule(*grdInfo, *GrdResults, *grdTotals, plan));
+                auto record =
+                    std::make_shared<loan::Schedule>(expandSchedule(*grdInfo, *GrdResults, *grdTotals, plan));
+                record->extrasShown = extraTexts(*GrdResults);
                 // The same inputs give the same schedule: a run that changed no text
                 // keeps the record it had, and adds no step.
                 if (m_undo->changedSoFar() || !state.schedule || state.scheduleProperty != id)

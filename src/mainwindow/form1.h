@@ -117,6 +117,11 @@ private:
     const std::shared_ptr<const loan::Schedule>& schedule() const;
     // The views follow the schedule on screen.
     void scheduleChanged();
+    // Whether the schedule's inputs (the first row's loan, rate, years and payment,
+    // an Extra text, the plan's choice) differ from those of the last Expand; the
+    // totals are then drawn greyed, and the overview says so.
+    bool scheduleOutOfDate() const;
+    void showOutOfDate();
     // The name of the property the schedule on screen belongs to; none before Expand.
     QString scheduleName() const;
     // A default file name for an export: "Harbour View Flat schedule.csv".

@@ -9,6 +9,7 @@
 #include "mainwindow/gridclipboard.h"
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/gridundo.h"
+#include "mainwindow/propertyplans.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
 #include "report/scheduleexport.h"
@@ -156,8 +157,49 @@ const std::shared_ptr<const loan::Schedule>& Form1::schedule() const
     return m_undo->state().schedule;
 }
 
+bool Form1::scheduleOutOfDate() const
+{
+    const std::shared_ptr<const loan::Schedule>& record = schedule();
+    if (!record)
+        return false;
+    if (grdInfo->rows() <= kFirstPropertyRow)
+        return true;
+    for (int c = InfoCol::LoanAmount; c <= InfoCol::Payment; ++c) {
+        if (grdInfo->cellText(kFirstPropertyRow, c) != record->inputs.field(c))
+            return true;
+    }
+    const WindowState& state = m_undo->state();
+    if (planOf(state.scheduleProperty, state, *GrdResults).afterExtra != record->afterExtra)
+        return true;
+    const int months = GrdResults->rows() - 1;
+    if (months != record->extrasShown.size())
+        return true;
+    for (int month = 1; month <= months; ++month) {
+        if (GrdResults->cellText(month, ResultsCol::Extra) != record->extrasShown[month - 1])
+            return true;
+    }
+    return false;
+}
+
+void Form1::showOutOfDate()
+{
+    const bool outOfDate = scheduleOutOfDate();
+    // The mark is drawing only: the totals' texts stay as they are.
+    QPalette palette = QWidget::palette();
+    if (outOfDate) {
+        const QColor grey = palette.color(QPalette::Disabled, QPalette::Text);
+        palette.setColor(QPalette::Active, QPalette::Text, grey);
+        palette.setColor(QPalette::Inactive, QPalette::Text, grey);
+    }
+    grdTotals->setPalette(palette);
+    grdTotals->setToolTip(outOfDate ? tr("Press Expand to bring the schedule up to date") : QString());
+    if (m_overview)
+        m_overview->setOutOfDate(outOfDate);
+}
+
 void Form1::scheduleChanged()
 {
+    showOutOfDate();
     if (m_overview)
         m_overview->setPropertyName(scheduleName());
     if (m_shownSchedule == schedule())
@@ -188,6 +230,7 @@ void Form1::showOverview()
         connect(m_overview.get(), &OverviewWindow::failed, this, &Form1::showError);
         m_overview->setSchedule(schedule());
         m_overview->setPropertyName(scheduleName());
+        m_overview->setOutOfDate(scheduleOutOfDate());
     }
     m_overview->showOverview();
 }
