@@ -18,6 +18,7 @@
 #include "mainwindow/windowcommands.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
+#include "report/portfoliowindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -88,6 +89,7 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader
     createControls();
     createReportActions();
     createPlanActions();
+    createPortfolioAction();
     Form_Load();
 }
 
@@ -178,6 +180,8 @@ void Form1::createControls()
 void Form1::Form_Load()
 {
     InitGrids();
+    m_document->lockList();
+    m_document->askAboutUnfinishedSave();
     LoadProperties();
     loadPlans();
 }
@@ -297,6 +301,7 @@ void Form1::LoadProperties()
     grdInfo->setCol(InfoCol::Name);
     grdInfo->setRow(kFirstPropertyRow);
     m_document->setRead(KnownFile::whole(std::move(loaded.bytes)), loaded.encoding, lines);
+    m_document->setLostOnSave(PropertiesDocument::lostOnSave(loaded));
 }
 
 void Form1::showEvent(QShowEvent* event)

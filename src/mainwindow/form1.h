@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QPrinter;
 class QPushButton;
 
 namespace quillmere {
@@ -22,9 +23,11 @@ class FillExtraDialog;
 class LoanPlanDialog;
 class Grid;
 class OverviewWindow;
+class PortfolioWindow;
 class GridUndo;
 class PlansDocument;
 class PropertiesDocument;
+struct ScheduleDocument;
 class UserFeedback;
 class WebView;
 class WindowCommands;
@@ -78,6 +81,8 @@ public:
     void exportCsv();
     void printSchedule();
     void exportPdf();
+    // Prints the document on the printer the preview gives; to a PDF file through saveFile.
+    void printOn(QPrinter& target, const ScheduleDocument& document);
     // Copy: the selected cells of a grid (or its current cell) for a spreadsheet.
     // Copy Schedule: the whole schedule with its header row and a "Total" row.
     // Paste: numbers into the schedule's Extra column, rows into the property list.
@@ -95,6 +100,9 @@ public:
     FillExtraDialog* fillExtraDialog() const { return m_fillExtraDialog; }
     // The overview window, once it has been opened.
     OverviewWindow* overviewWindow() const { return m_overview.get(); }
+    // Portfolio (Ctrl+F9): every property of the list in a window of its own.
+    void showPortfolio();
+    PortfolioWindow* portfolioWindow() const { return m_portfolio.get(); }
     // The file and print dialogs of those commands; the dialogs must outlive the window.
     void setExportDialogs(ExportDialogs& dialogs) { m_exportDialogs = &dialogs; }
 
@@ -113,6 +121,7 @@ private:
     template <typename Command> void runCommand(Command&& command);
     void createReportActions();
     void createPlanActions();
+    void createPortfolioAction();
     // The record of the schedule on screen, kept with its step of the undo history.
     const std::shared_ptr<const loan::Schedule>& schedule() const;
     // The views follow the schedule on screen.
@@ -148,6 +157,7 @@ private:
     std::unique_ptr<OverviewWindow> m_overview;
     LoanPlanDialog* m_loanPlanDialog = nullptr;
     FillExtraDialog* m_fillExtraDialog = nullptr;
+    std::unique_ptr<PortfolioWindow> m_portfolio;
 
     Grid* grdInfo = nullptr;
     Grid* GrdResults = nullptr;
