@@ -325,11 +325,11 @@ void Form1::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    // The windows of the schedule go with the main window; the help window stays.
-    if (m_overview)
-        m_overview->close();
+    // The windows of the schedule and the list go with the main window; the help
+    // window stays.
     for (QWidget* window :
-         {static_cast<QWidget*>(m_loanPlanDialog), static_cast<QWidget*>(m_fillExtraDialog)}) {
+         {static_cast<QWidget*>(m_overview.get()), static_cast<QWidget*>(m_portfolio.get()),
+          static_cast<QWidget*>(m_loanPlanDialog), static_cast<QWidget*>(m_fillExtraDialog)}) {
         if (window)
             window->close();
     }
