@@ -17,7 +17,8 @@ QString propertyColumnName(int infoCol);
 double firstPropertyNumber(const PropertyRow& first, int infoCol);
 
 // The number of an "Extra" text typed into the schedule row of a month; throws
-// CellValueError naming the month and quoting the text when it holds none.
+// CellValueError naming the month and quoting the text when it holds none or a
+// number below 0.
 double extraRepayment(const QString& text, int month);
 
 // A number text of a cell, as the user typed it, for a message.

@@ -3,6 +3,7 @@
 #include "common/cellvalue.h"
 #include "common/property.h"
 #include "loan/loanmath.h"
+#include "loan/plan.h"
 
 #include <QList>
 #include <QString>
@@ -38,7 +39,14 @@ struct Schedule {
     double monthlyRate = 0.0;
     double payment = 0.0; // as the first month began, before any lowering
     int termMonths = 0;
+    AfterExtra afterExtra = AfterExtra::ShorterTerm;
     double balanceAfter = 0.0; // owed after the last month run
+
+    // What the schedule was computed from, so that a view can tell when it is out
+    // of date: the first property's texts, and the Extra texts as they stood once
+    // the run had written its rows (set by whoever shows the schedule).
+    PropertyRow inputs;
+    QList<QString> extrasShown;
 
     bool empty() const { return months.empty(); }
 };
@@ -46,11 +54,14 @@ struct Schedule {
 // Expand: the month-by-month schedule of the first property's loan over a
 // schedule grid of scheduleRows rows (its header row included). extras holds the
 // "Extra" texts of its month rows, extras[0] that of month 1; an empty text is
-// no extra repayment. The schedule runs over the term, or over the month rows
-// (scheduleRows - 1) when there are more of them, and never past both; the last
-// month of the term pays what is left. Errors in the inputs (the four
-// fields, the term, a schedule too long) throw before any month is computed.
-Schedule computeSchedule(const PropertyRow& first, int scheduleRows, const QList<QString>& extras);
+// no extra repayment. The months after the rows on screen take their extras from
+// the plan, which also says what follows an extra. The schedule runs over the
+// term, or over the month rows (scheduleRows - 1) when there are more of them,
+// and never past both; the last month of the term pays what is left. Errors in
+// the inputs (the four fields, a term below one month or too long, a schedule too
+// long, an extra below 0) throw before any month is computed.
+Schedule computeSchedule(const PropertyRow& first, int scheduleRows, const QList<QString>& extras,
+                         const Plan& plan = {});
 
 // The term of the first property in whole months, as Expand counts them; throws
 // as Expand does when the term does not read or a schedule cannot hold it.

@@ -21,6 +21,7 @@ enum class Figure {
     Extra,
     ExtraTotal,
     NextBalance,
+    NextPayment,
 };
 
 QString figureName(Figure figure, int month)
@@ -56,6 +57,9 @@ QString figureName(Figure figure, int month)
         break;
     case Figure::NextBalance:
         text = QT_TRANSLATE_NOOP("quillmere", "the balance after month %1");
+        break;
+    case Figure::NextPayment:
+        text = QT_TRANSLATE_NOOP("quillmere", "the lower payment after the extra repayment of month %1");
         break;
     }
     return QCoreApplication::translate("quillmere", text).arg(month);
@@ -140,8 +144,39 @@ double scheduleMonthlyRate(double ratePercent) noexcept
     return ratePercent / 100.0 / 12.0;
 }
 
-ScheduleRun::ScheduleRun(double loanAmount, double monthlyRate, double payment, int termMonths) noexcept
-    : m_balance(loanAmount), m_monthlyRate(monthlyRate), m_payment(payment), m_termMonths(termMonths)
+double levelPayment(double balance, double monthlyRate, int months) noexcept
+{
+    const double n = months;
+    const double b = monthlyRate + 1.0;
+    if (b == 1.0)
+        return balance / n;
+    const double g = std::pow(b, n);
+    const double q = monthlyRate / (g - 1.0);
+    return (q + monthlyRate) * balance;
+}
+
+double roundToCents(double x) noexcept
+{
+    const double magnitude = std::fabs(x);
+    if (!(magnitude < 1e13))
+        return x;
+    // Rounded from the exact binary value: the fraction times 100 is known to the
+    // last bit with its rounding error, which decides a product that looks like a half.
+    const double whole = std::floor(magnitude);
+    const double fraction = magnitude - whole; // exact
+    const double product = fraction * 100.0;
+    const double error = std::fma(fraction, 100.0, -product);
+    const double below = std::floor(product);
+    const double rest = product - below; // exact
+    const bool up = rest > 0.5 || (rest == 0.5 && error >= 0.0);
+    const double cents = whole * 100.0 + below + (up ? 1.0 : 0.0);
+    return std::copysign(cents / 100.0, x);
+}
+
+ScheduleRun::ScheduleRun(double loanAmount, double monthlyRate, double payment, int termMonths,
+                         bool lowerPaymentAfterExtra) noexcept
+    : m_balance(loanAmount), m_monthlyRate(monthlyRate), m_payment(payment), m_termMonths(termMonths),
+      m_lowerPayment(lowerPaymentAfterExtra)
 {
 }
 
@@ -219,6 +254,12 @@ void ScheduleRun::endMonth()
     const double next = m_balance - m_capital;
     guard(next, Figure::NextBalance, m_month.month);
     m_balance = next;
+    const int month = m_month.month;
+    if (m_lowerPayment && m_month.extra > 0.0 && month < m_termMonths && next > 0.0) {
+        const double payment = roundToCents(levelPayment(next, m_monthlyRate, m_termMonths - month));
+        guard(payment, Figure::NextPayment, month);
+        m_payment = payment;
+    }
 }
 
 const MonthFigures& ScheduleRun::step()

@@ -45,6 +45,14 @@ PaymentResult annuityPayment(double loanAmount, double ratePercent, double years
 // The monthly rate of the schedule: the annual rate in percent divided by 100, then by 12.
 double scheduleMonthlyRate(double ratePercent) noexcept;
 
+// The level payment that repays balance over months months at the monthly rate,
+// with the steps of annuityPayment: (r / ((1 + r)^n − 1) + r) × balance; at a rate
+// too small to change 1.0, balance / months. Not finite when it cannot be computed.
+double levelPayment(double balance, double monthlyRate, int months) noexcept;
+
+// x rounded to cents, an exact half cent away from zero.
+double roundToCents(double x) noexcept;
+
 // One month of a schedule as it is shown.
 struct MonthFigures {
     int month = 0;         // 1 for the first month
@@ -82,9 +90,16 @@ struct ScheduleTotals {
 // alone. An extra repayment is applied up to what is still owed after the
 // month's regular capital; one that clears the loan makes the month's capital the
 // balance.
+//
+// With lowerPaymentAfterExtra, a month before the term's last whose applied extra
+// is above 0 sets the payment of the months after it: the level payment that
+// repays the balance after that month over the months left of the term, rounded
+// to cents (levelPayment, roundToCents), even when that is higher. The lowering
+// of the last payment and the term's last month stay as above.
 class ScheduleRun {
 public:
-    ScheduleRun(double loanAmount, double monthlyRate, double payment, int termMonths) noexcept;
+    ScheduleRun(double loanAmount, double monthlyRate, double payment, int termMonths,
+                bool lowerPaymentAfterExtra = false) noexcept;
 
     void beginMonth();
     void applyExtra(double extra);
@@ -104,6 +119,7 @@ private:
     double m_monthlyRate;
     double m_payment;
     int m_termMonths;
+    bool m_lowerPayment;
     double m_capital = 0.0; // kept from month to month while the balance is negative
     MonthFigures m_month;
     ScheduleTotals m_totals;

@@ -26,6 +26,12 @@ int monthCount(double years, const PropertyRow& first)
 {
     const double months = years * 12.0;
     const QString shownYears = shownNumber(first.field(InfoCol::Years));
+    // A positive term that makes no whole month would give a schedule without a month.
+    if (months > 0.0 && loan::roundHalfToEven(months) == 0.0) {
+        throw ArithmeticError(
+            tr("The term of %1 years is shorter than one month: the schedule counts whole months.")
+                .arg(shownYears));
+    }
     if (!std::isfinite(months)) {
         throw ArithmeticError(tr("The term of %1 years is too long: a schedule holds at most %2 months.")
                                   .arg(shownYears, QLocale().toString(loan::kMaxMonths)));
@@ -46,9 +52,19 @@ int monthCount(double years, const PropertyRow& first)
     return static_cast<int>(rounded);
 }
 
+// An extra below 0 would borrow more instead of repaying: refused before any
+// month is computed, naming the first such month.
+void refuseNegativeExtra(const QString& text, int month)
+{
+    double value = 0.0;
+    if (!text.isEmpty() && tryCellValue(text, &value) && value < 0.0)
+        extraRepayment(text, month); // throws the message naming the month
+}
+
 } // namespace
 
-loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows, const QList<QString>& extras)
+loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows, const QList<QString>& extras,
+                                     const Plan& plan)
 {
     const double loanAmount = firstPropertyNumber(first, InfoCol::LoanAmount);
     const double monthlyRate = scheduleMonthlyRate(firstPropertyNumber(first, InfoCol::Rate));
@@ -69,14 +85,24 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
                                   .arg(QLocale().toString(monthRows), QLocale().toString(kMaxMonths)));
     }
     const int length = std::max(months, monthRows);
+    for (qsizetype i = 0; i < extras.size() && i < monthRows; ++i)
+        refuseNegativeExtra(extras[i], static_cast<int>(i) + 1);
+    for (const auto& [month, text] : plan.extras) {
+        if (month >= scheduleRows && month <= length)
+            refuseNegativeExtra(text, month);
+    }
 
     Schedule schedule;
+    schedule.inputs = first;
     schedule.loanAmount = loanAmount;
     schedule.monthlyRate = monthlyRate;
     schedule.payment = payment;
     schedule.termMonths = months;
+    schedule.afterExtra = plan.afterExtra;
     schedule.months.reserve(static_cast<std::size_t>(std::max(length, 0)));
-    ScheduleRun run(loanAmount, monthlyRate, payment, months);
+    ScheduleRun run(loanAmount, monthlyRate, payment, months, plan.afterExtra == AfterExtra::LowerPayment);
+    // The plan's extras of the months after the rows on screen, in month order.
+    auto kept = plan.extras.lower_bound(std::max(scheduleRows, 1));
     try {
         for (int month = 1; month <= length; ++month) {
             run.beginMonth();
@@ -87,6 +113,10 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
                 const QString& extraText = extras[month - 1];
                 if (!extraText.isEmpty())
                     run.applyExtra(extraRepayment(extraText, month));
+            } else if (!rowExists && kept != plan.extras.end() && kept->first == month) {
+                if (!kept->second.isEmpty())
+                    run.applyExtra(extraRepayment(kept->second, month));
+                ++kept;
             }
             if (rowExists || run.month().counted())
                 schedule.months.push_back(run.month());

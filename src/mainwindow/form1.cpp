@@ -12,7 +12,10 @@
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/gridundo.h"
 #include "mainwindow/keyentry.h"
+#include "mainwindow/plandialogs.h"
+#include "mainwindow/plansdocument.h"
 #include "mainwindow/propertiesdocument.h"
+#include "mainwindow/propertyplans.h"
 #include "mainwindow/windowcommands.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
@@ -88,6 +91,7 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader
     createControls();
     createReportActions();
     createCellEditors();
+    createPlanActions();
     createPortfolioAction();
     Form_Load();
 }
@@ -96,6 +100,9 @@ Form1::~Form1()
 {
     // The history clears itself as the grids go; the overview goes first.
     disconnect(&m_undo->stack(), nullptr, this, nullptr);
+    disconnect(&m_undo->stack(), nullptr, m_document, nullptr);
+    disconnect(m_undo, nullptr, this, nullptr);
+    m_undo->setSettle({});
 }
 
 void Form1::createControls()
@@ -156,11 +163,18 @@ void Form1::createControls()
 
     new FocusMarks({grdInfo, GrdResults, grdTotals}, this);
     m_undo = new GridUndo({grdInfo, GrdResults, grdTotals}, this);
+    m_undo->setSettle([this] { settleSchedule(); });
     m_document = new PropertiesDocument(*this, *grdInfo, m_feedback, propertiesFilePath(m_listDir));
+    // The list and the plans: a change of the list, of an Extra or of a plan's choice.
     connect(m_undo, &GridUndo::gridChanged, this, [this](Grid* grid) {
-        if (grid == grdInfo)
+        if (grid != grdTotals)
             m_document->updateModified();
+        if (grid == grdInfo && m_overview)
+            m_overview->setPropertyName(scheduleName());
+        if (grid != grdTotals)
+            showOutOfDate();
     });
+    connect(&m_undo->stack(), &QUndoStack::indexChanged, m_document, &PropertiesDocument::updateModified);
     m_commands = new WindowCommands(*this, *m_undo, *grdInfo, [this] { cmdSave_Click(); });
     for (Grid* grid : {GrdResults, grdTotals}) {
         addToGridMenu(*grid, GridMenuSection::History, m_commands->undo());
@@ -174,6 +188,23 @@ void Form1::Form_Load()
     m_document->lockList();
     m_document->askAboutUnfinishedSave();
     LoadProperties();
+    loadPlans();
+}
+
+void Form1::loadPlans()
+{
+    m_plans = std::make_unique<PlansDocument>(
+        QFileInfo(m_document->path()).dir().filePath(QStringLiteral("plans.json")));
+    const loan::PlansRead read = m_plans->read();
+    WindowState state = m_undo->state();
+    state.plans = std::make_shared<const PlanMap>(plansForList(*grdInfo, read.plans));
+    m_undo->setState(std::move(state));
+    // The plans as read are the unchanged ones: those of properties in the list.
+    m_plans->setSaved(listPlans(*grdInfo, *GrdResults, m_undo->state()));
+    m_document->setPlans(*m_plans, [this] { return listPlans(*grdInfo, *GrdResults, m_undo->state()); });
+    if (!read.ok())
+        m_startupMessage =
+            m_startupMessage.isEmpty() ? read.fault : m_startupMessage + QStringLiteral("\n\n") + read.fault;
 }
 
 void Form1::InitGrids()
@@ -294,10 +325,19 @@ void Form1::showEvent(QShowEvent* event)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    if (m_document->mayClose())
-        event->accept();
-    else
+    if (!m_document->mayClose()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // The windows of the schedule and the list go with the main window; the help
+    // window stays.
+    for (QWidget* window :
+         {static_cast<QWidget*>(m_overview.get()), static_cast<QWidget*>(m_portfolio.get()),
+          static_cast<QWidget*>(m_loanPlanDialog), static_cast<QWidget*>(m_fillExtraDialog)}) {
+        if (window)
+            window->close();
+    }
 }
 
 template <typename Command> void Form1::runCommand(Command&& command)
@@ -316,23 +356,83 @@ void Form1::cmdCalcPay_Click()
 
 void Form1::cmdExpand_Click()
 {
-    // The overview follows the schedule on screen: after a failed run, which leaves
-    // the rows half rewritten, it shows none.
-    runScheduleStep([this] {
-        std::shared_ptr<const loan::Schedule> schedule;
-        m_undo->run(tr("Expand"), [&] {
-            schedule = std::make_shared<loan::Schedule>(expandSchedule(*grdInfo, *GrdResults, *grdTotals));
+    runCommand([this] {
+        m_undo->run(tr("Expand"), [this] {
+            // The schedule becomes the first property's, with the extras its plan
+            // keeps for the months it appends; once on screen, they are the cells'.
+            const quint64 id = firstPropertyId(*grdInfo);
+            WindowState state = m_undo->state();
+            const loan::Plan plan = planOf(id, state, *GrdResults);
+            const auto keepRecord = [&](std::shared_ptr<const loan::Schedule> record) {
+                auto plans = std::make_shared<PlanMap>(*state.plans);
+                if (plan.isEmpty())
+                    plans->erase(id);
+                else
+                    (*plans)[id] = plan;
+                state.plans = std::move(plans);
+                state.schedule = std::move(record);
+                state.scheduleProperty = id;
+                m_undo->setState(std::move(state));
+            };
+            try {
+                auto record =
+                    std::make_shared<loan::Schedule>(expandSchedule(*grdInfo, *GrdResults, *grdTotals, plan));
+                record->extrasShown = extraTexts(*GrdResults);
+                // The same inputs give the same schedule: a run that changed no text
+                // keeps the record it had, and adds no step.
+                if (m_undo->changedSoFar() || !state.schedule || state.scheduleProperty != id)
+                    keepRecord(std::move(record));
+            } catch (const Error&) {
+                // A run that stopped part-way leaves the rows half rewritten: no
+                // record follows them. One that wrote nothing changes nothing.
+                if (m_undo->changedSoFar())
+                    keepRecord(nullptr);
+                throw;
+            }
         });
-        return schedule;
     });
+    scheduleChanged();
 }
 
 void Form1::cmdClear_Click()
 {
-    runScheduleStep([this] {
-        m_undo->run(tr("Clear"), [this] { clearSchedule(*GrdResults, *grdTotals); });
-        return std::shared_ptr<const loan::Schedule>();
+    runCommand([this] {
+        m_undo->run(tr("Clear"), [this] {
+            // Clear erases the plan's extras, on screen and kept, with the rows.
+            WindowState state = m_undo->state();
+            if (const auto found = state.plans->find(state.scheduleProperty); found != state.plans->end()) {
+                auto plans = std::make_shared<PlanMap>(*state.plans);
+                loan::Plan& plan = (*plans)[state.scheduleProperty];
+                plan.extras.clear();
+                if (plan.isEmpty())
+                    plans->erase(state.scheduleProperty);
+                state.plans = std::move(plans);
+            }
+            state.schedule = nullptr;
+            m_undo->setState(std::move(state));
+            clearSchedule(*GrdResults, *grdTotals);
+        });
     });
+    scheduleChanged();
+}
+
+void Form1::settleSchedule()
+{
+    const WindowState& state = m_undo->state();
+    if (state.scheduleProperty == 0 || state.scheduleProperty == firstPropertyId(*grdInfo))
+        return;
+    WindowState next = state;
+    auto plans = std::make_shared<PlanMap>(*state.plans);
+    const loan::Plan plan = planOf(state.scheduleProperty, state, *GrdResults);
+    if (plan.isEmpty())
+        plans->erase(state.scheduleProperty);
+    else
+        (*plans)[state.scheduleProperty] = plan;
+    next.plans = std::move(plans);
+    next.schedule = nullptr;
+    next.scheduleProperty = 0;
+    resetSchedule(*GrdResults, *grdTotals);
+    m_undo->setState(std::move(next));
 }
 
 void Form1::cmdSave_Click()

@@ -15,13 +15,17 @@ namespace quillmere {
 
 namespace loan {
 struct Schedule;
+enum class AfterExtra;
 } // namespace loan
 
 class ExportDialogs;
+class FillExtraDialog;
+class LoanPlanDialog;
 class Grid;
 class OverviewWindow;
 class PortfolioWindow;
 class GridUndo;
+class PlansDocument;
 class PropertiesDocument;
 struct ScheduleDocument;
 class UserFeedback;
@@ -88,6 +92,15 @@ public:
     void copyCells(const Grid& grid);
     void copySchedule();
     void pasteInto(Grid& grid);
+    // The commands of the first property's plan: Loan Plan… (the dialog, applied
+    // as one step when accepted), Fill Extra… and Clear Extras.
+    void showLoanPlan();
+    void showFillExtra();
+    void fillExtra(const QString& amount, int from, int to, int every);
+    void clearExtrasOnScreen();
+    void setAfterExtra(loan::AfterExtra afterExtra);
+    LoanPlanDialog* loanPlanDialog() const { return m_loanPlanDialog; }
+    FillExtraDialog* fillExtraDialog() const { return m_fillExtraDialog; }
     // The overview window, once it has been opened.
     OverviewWindow* overviewWindow() const { return m_overview.get(); }
     // Portfolio (Ctrl+F9): every property of the list in a window of its own.
@@ -111,12 +124,27 @@ private:
     template <typename Command> void runCommand(Command&& command);
     void createReportActions();
     void createCellEditors();
+    void createPlanActions();
     void createPortfolioAction();
-    void setSchedule(std::shared_ptr<const loan::Schedule> schedule);
-    // Runs Expand or Clear as one step of the undo history; command gives the
-    // schedule it left on screen (none after Clear or a failure).
-    void runScheduleStep(const std::function<std::shared_ptr<const loan::Schedule>()>& command);
-    void followUndoHistory(int index);
+    // The record of the schedule on screen, kept with its step of the undo history.
+    const std::shared_ptr<const loan::Schedule>& schedule() const;
+    // The views follow the schedule on screen.
+    void scheduleChanged();
+    // Whether the schedule's inputs (the first row's loan, rate, years and payment,
+    // an Extra text, the plan's choice) differ from those of the last Expand; the
+    // totals are then drawn greyed, and the overview says so.
+    bool scheduleOutOfDate() const;
+    void showOutOfDate();
+    // The name of the property the schedule on screen belongs to; none before Expand.
+    QString scheduleName() const;
+    // A default file name for an export: "Harbour View Flat schedule.csv".
+    QString exportFileName(const QString& suffix) const;
+    // At the end of every step: when the first property row holds another property
+    // than the schedule's, the schedule's extras go into its plan and the schedule
+    // and totals are put back to their start-up state, in the same step.
+    void settleSchedule();
+    // Reads plans.json beside the list once the list is in grdInfo.
+    void loadPlans();
 
     QString m_programDir;
     QString m_listDir;
@@ -124,22 +152,17 @@ private:
     PropertiesReader m_read;
     QString m_startupMessage;
     PropertiesDocument* m_document = nullptr;
+    std::unique_ptr<PlansDocument> m_plans;
     std::unique_ptr<WebView> m_webView;
     GridUndo* m_undo = nullptr;
     WindowCommands* m_commands = nullptr;
 
     ExportDialogs* m_exportDialogs;
-    std::shared_ptr<const loan::Schedule> m_schedule;
+    std::shared_ptr<const loan::Schedule> m_shownSchedule; // the one the views show
     std::unique_ptr<OverviewWindow> m_overview;
+    LoanPlanDialog* m_loanPlanDialog = nullptr;
+    FillExtraDialog* m_fillExtraDialog = nullptr;
     std::unique_ptr<PortfolioWindow> m_portfolio;
-    // The schedule each Expand or Clear step of the undo history left on screen, by
-    // the step's place in the history, so that the overview follows Undo and Redo.
-    struct ScheduleStep {
-        bool recorded = false;
-        std::shared_ptr<const loan::Schedule> schedule;
-    };
-    std::vector<ScheduleStep> m_scheduleSteps;
-    bool m_inScheduleStep = false;
 
     Grid* grdInfo = nullptr;
     Grid* GrdResults = nullptr;

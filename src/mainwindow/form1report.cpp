@@ -9,6 +9,7 @@
 #include "mainwindow/gridclipboard.h"
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/gridundo.h"
+#include "mainwindow/propertyplans.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
 #include "report/scheduleexport.h"
@@ -85,7 +86,7 @@ void Form1::createReportActions()
     connect(print, &QAction::triggered, this, &Form1::printSchedule);
     QAction* pdf = addCommand(this, *GrdResults, "actionExportPdf", tr("Export PDF\u2026"));
     connect(pdf, &QAction::triggered, this, &Form1::exportPdf);
-    connect(&m_undo->stack(), &QUndoStack::indexChanged, this, &Form1::followUndoHistory);
+    connect(&m_undo->stack(), &QUndoStack::indexChanged, this, &Form1::scheduleChanged);
 
     // Copy and Paste act on the grid that has the focus, one action of each for
     // every grid; Copy Schedule is the window's, in the menus of the schedule and
@@ -153,54 +154,75 @@ void Form1::pasteInto(Grid& grid)
     }
 }
 
-void Form1::runScheduleStep(const std::function<std::shared_ptr<const loan::Schedule>()>& command)
+const std::shared_ptr<const loan::Schedule>& Form1::schedule() const
 {
-    const int before = m_undo->stack().index();
-    std::shared_ptr<const loan::Schedule> schedule;
-    m_inScheduleStep = true;
-    try {
-        schedule = command();
-    } catch (const Error& error) {
-        m_inScheduleStep = false;
-        showError(error.message());
-    }
-    m_inScheduleStep = false;
-    // A step pushed is the last of the history: every step after it was dropped
-    // when it was pushed. A run that changed no text pushed none.
-    const int index = m_undo->stack().index();
-    if (index != before) {
-        m_scheduleSteps.resize(static_cast<std::size_t>(index));
-        m_scheduleSteps[static_cast<std::size_t>(index - 1)] = ScheduleStep{true, schedule};
-    }
-    setSchedule(std::move(schedule));
+    return m_undo->state().schedule;
 }
 
-void Form1::followUndoHistory(int index)
+bool Form1::scheduleOutOfDate() const
 {
-    // The screen shows the schedule of the last Expand or Clear step at or below
-    // the history's index; steps in between (typing an extra, the property list)
-    // leave the schedule's figures as they were.
-    if (m_inScheduleStep)
-        return;
-    const QUndoStack& stack = m_undo->stack();
-    for (int i = std::min(index, static_cast<int>(m_scheduleSteps.size())) - 1; i >= 0; --i) {
-        const ScheduleStep& step = m_scheduleSteps[static_cast<std::size_t>(i)];
-        const QString text = stack.text(i);
-        if (step.recorded && (text == tr("Expand") || text == tr("Clear"))) {
-            if (step.schedule != m_schedule)
-                setSchedule(step.schedule);
-            return;
-        }
+    const std::shared_ptr<const loan::Schedule>& record = schedule();
+    if (!record)
+        return false;
+    if (grdInfo->rows() <= kFirstPropertyRow)
+        return true;
+    for (int c = InfoCol::LoanAmount; c <= InfoCol::Payment; ++c) {
+        if (grdInfo->cellText(kFirstPropertyRow, c) != record->inputs.field(c))
+            return true;
     }
-    if (m_schedule)
-        setSchedule(nullptr);
+    const WindowState& state = m_undo->state();
+    if (planOf(state.scheduleProperty, state, *GrdResults).afterExtra != record->afterExtra)
+        return true;
+    const int months = GrdResults->rows() - 1;
+    if (months != record->extrasShown.size())
+        return true;
+    for (int month = 1; month <= months; ++month) {
+        if (GrdResults->cellText(month, ResultsCol::Extra) != record->extrasShown[month - 1])
+            return true;
+    }
+    return false;
 }
 
-void Form1::setSchedule(std::shared_ptr<const loan::Schedule> schedule)
+void Form1::showOutOfDate()
 {
-    m_schedule = std::move(schedule);
+    const bool outOfDate = scheduleOutOfDate();
+    // The mark is drawing only: the totals' texts stay as they are.
+    QPalette palette = QWidget::palette();
+    if (outOfDate) {
+        const QColor grey = palette.color(QPalette::Disabled, QPalette::Text);
+        palette.setColor(QPalette::Active, QPalette::Text, grey);
+        palette.setColor(QPalette::Inactive, QPalette::Text, grey);
+    }
+    grdTotals->setPalette(palette);
+    grdTotals->setToolTip(outOfDate ? tr("Press Expand to bring the schedule up to date") : QString());
     if (m_overview)
-        m_overview->setSchedule(m_schedule);
+        m_overview->setOutOfDate(outOfDate);
+}
+
+void Form1::scheduleChanged()
+{
+    showOutOfDate();
+    if (m_overview)
+        m_overview->setPropertyName(scheduleName());
+    if (m_shownSchedule == schedule())
+        return;
+    m_shownSchedule = schedule();
+    if (m_overview)
+        m_overview->setSchedule(m_shownSchedule);
+}
+
+QString Form1::scheduleName() const
+{
+    const int row = grdInfo->rowOfId(m_undo->state().scheduleProperty);
+    return row >= kFirstPropertyRow ? grdInfo->textMatrix(row, InfoCol::Name).trimmed() : QString();
+}
+
+QString Form1::exportFileName(const QString& suffix) const
+{
+    // A name holds no folder: a slash would lead the dialog elsewhere.
+    QString name = scheduleName();
+    name.replace(u'/', u'-');
+    return name.isEmpty() ? tr("schedule.%1").arg(suffix) : tr("%1 schedule.%2").arg(name, suffix);
 }
 
 void Form1::showOverview()
@@ -208,15 +230,17 @@ void Form1::showOverview()
     if (!m_overview) {
         m_overview = std::make_unique<OverviewWindow>(*m_exportDialogs);
         connect(m_overview.get(), &OverviewWindow::failed, this, &Form1::showError);
-        m_overview->setSchedule(m_schedule);
+        m_overview->setSchedule(schedule());
+        m_overview->setPropertyName(scheduleName());
+        m_overview->setOutOfDate(scheduleOutOfDate());
     }
     m_overview->showOverview();
 }
 
 void Form1::exportCsv()
 {
-    const QString path =
-        m_exportDialogs->saveFileName(this, tr("Export CSV"), tr("schedule.csv"), tr("CSV files (*.csv)"));
+    const QString path = m_exportDialogs->saveFileName(
+        this, tr("Export CSV"), exportFileName(QStringLiteral("csv")), tr("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
     try {
@@ -230,7 +254,7 @@ void Form1::printSchedule()
 {
     const ScheduleDocument document =
         scheduleDocument(firstPropertyTexts(*grdInfo),
-                         m_schedule ? loan::overviewFigures(*m_schedule) : loan::OverviewFigures{},
+                         schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
                          TextTable::copyOf(ScheduleTexts(*GrdResults, *grdTotals)));
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(document.title);
@@ -273,13 +297,13 @@ void Form1::printOn(QPrinter& target, const ScheduleDocument& document)
 
 void Form1::exportPdf()
 {
-    const QString path =
-        m_exportDialogs->saveFileName(this, tr("Export PDF"), tr("schedule.pdf"), tr("PDF files (*.pdf)"));
+    const QString path = m_exportDialogs->saveFileName(
+        this, tr("Export PDF"), exportFileName(QStringLiteral("pdf")), tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
     const ScheduleDocument document =
         scheduleDocument(firstPropertyTexts(*grdInfo),
-                         m_schedule ? loan::overviewFigures(*m_schedule) : loan::OverviewFigures{},
+                         schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
                          TextTable::copyOf(ScheduleTexts(*GrdResults, *grdTotals)));
     try {
         PageProgressDialog progress(this, tr("Writing %1\u2026").arg(path));

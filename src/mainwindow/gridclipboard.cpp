@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QMimeData>
 
+#include <vector>
+
 namespace quillmere {
 
 namespace {
@@ -83,6 +85,11 @@ void pasteExtras(Grid& results, int firstMonth, const QString& text)
             throw CellValueError(tr("Nothing was pasted: line %1 (%2) is not a number.")
                                      .arg(lineNumber(i), quotedCellText(field)));
         }
+        if (value < 0.0) {
+            throw CellValueError(tr("Nothing was pasted: line %1 (%2) is below 0, and an extra repayment "
+                                    "cannot be negative.")
+                                     .arg(lineNumber(i), quotedCellText(field)));
+        }
     }
     const int row = results.row();
     const int col = results.col();
@@ -93,6 +100,44 @@ void pasteExtras(Grid& results, int firstMonth, const QString& text)
     }
     results.setRow(row);
     results.setCol(col);
+}
+
+void fillExtras(Grid& results, const QString& amount, int from, int to, int every)
+{
+    double value = 0.0;
+    if (!tryCellValue(amount, &value))
+        throw CellValueError(notANumberMessage(tr("Nothing was filled: the amount"), amount));
+    if (value < 0.0) {
+        throw CellValueError(
+            tr("Nothing was filled: the amount %1 is below 0, and an extra repayment cannot be "
+               "negative.")
+                .arg(quotedCellText(amount)));
+    }
+    const int lastMonth = results.rows() - 1;
+    if (from < 1 || to > lastMonth || from > to || every < 1) {
+        throw CellValueError(
+            tr("Nothing was filled: the months %1 to %2 are not on screen; the schedule shows "
+               "months 1 to %3.")
+                .arg(QLocale().toString(from), QLocale().toString(to),
+                     QLocale().toString(std::max(lastMonth, 0))));
+    }
+    // One block from the first month to the last filled, the months in between as they are.
+    const int last = from + (to - from) / every * every;
+    std::vector<QString> texts;
+    texts.reserve(static_cast<std::size_t>(last - from + 1));
+    for (int month = from; month <= last; ++month)
+        texts.push_back((month - from) % every == 0 ? amount.trimmed()
+                                                    : results.cellText(month, ResultsCol::Extra).toString());
+    results.setCells(from, ResultsCol::Extra, 1, texts);
+}
+
+void clearExtras(Grid& results)
+{
+    const int months = results.rows() - 1;
+    if (months < 1)
+        return;
+    const std::vector<QString> blanks(static_cast<std::size_t>(months));
+    results.setCells(1, ResultsCol::Extra, 1, blanks);
 }
 
 void pasteProperties(Grid& info, int row, int col, const QString& text)

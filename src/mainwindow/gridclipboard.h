@@ -26,6 +26,15 @@ QMimeData* cellsMimeData(const TextRows& texts, int headerRows);
 // one field, or a month that is not in the schedule. The current cell stays.
 void pasteExtras(Grid& results, int firstMonth, const QString& text);
 
+// Fill Extra: the amount into the Extra cells of months from to to, every
+// `every` months, in one block. Checked as a paste is before anything is written:
+// an amount that is no number or below 0, or months that are not on screen, throw
+// CellValueError and write nothing. The current cell stays.
+void fillExtras(Grid& results, const QString& amount, int from, int to, int every);
+
+// Clear Extras: empties the Extra cell of every month on screen. The current cell stays.
+void clearExtras(Grid& results);
+
 // Paste into the property list: rows of tab-separated fields fill the cells from
 // the given cell right and down; rows are added below the last one as needed.
 // Throws CellValueError and writes nothing when a line has more fields than there

@@ -102,6 +102,12 @@ void calculatePayment(Grid& info)
 loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
                               loan::MonthRowTexts::AmountFormat format)
 {
+    return expandSchedule(info, results, totals, loan::Plan{}, format);
+}
+
+loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals, const loan::Plan& plan,
+                              loan::MonthRowTexts::AmountFormat format)
+{
     const PropertyRow first = firstProperty(info);
     const int rows = results.rows();
     QList<QString> extras;
@@ -109,7 +115,7 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
     for (int r = 1; r < rows; ++r)
         extras.append(results.cellText(r, ResultsCol::Extra).toString());
 
-    loan::Schedule schedule = loan::computeSchedule(first, rows, extras);
+    loan::Schedule schedule = loan::computeSchedule(first, rows, extras, plan);
 
     // The rows on screen are rewritten, columns "Month" to "Payment", and the
     // months after them appended, each in one step; the current cell then goes
@@ -120,14 +126,25 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
     loan::MonthRowTexts texts(format);
     std::vector<QString> rewritten;
     QList<GridRow> appended;
+    // An appended row shows the extra its month keeps in the plan.
+    const bool keptExtras = plan.extras.lower_bound(rows) != plan.extras.end();
     for (const loan::MonthFigures& month : schedule.months) {
         const auto& row = texts.texts(month);
         if (month.month < rows) {
             rewritten.insert(rewritten.end(), row.begin(), row.end());
         } else {
-            std::array<QStringView, kWritten + 1> cells{}; // column 0 blank
+            std::array<QStringView, kWritten + 2> cells{}; // column 0 blank
             std::copy(row.begin(), row.end(), cells.begin() + ResultsCol::Month);
-            appended.append(GridRow(cells));
+            QString extra;
+            if (keptExtras) {
+                const auto kept = plan.extras.find(month.month);
+                double value = 0.0;
+                if (kept != plan.extras.end())
+                    extra = tryCellValue(kept->second, &value) ? FormatAmount(value) : kept->second;
+                cells[ResultsCol::Extra] = extra;
+            }
+            appended.append(GridRow(
+                std::span<const QStringView>(cells.data(), keptExtras ? cells.size() : cells.size() - 1)));
         }
     }
     results.setCells(1, ResultsCol::Month, kWritten, rewritten);

@@ -58,6 +58,11 @@ void calculatePayment(Grid& info);
 // The amounts are written by format (FormatAmount; see loan::MonthRowTexts).
 loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
                               loan::MonthRowTexts::AmountFormat format = FormatAmount);
+// The same with the first property's plan: the months after the rows on screen
+// take their extras from it, and a row appended for a month with a kept extra
+// shows it in its Extra cell.
+loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals, const loan::Plan& plan,
+                              loan::MonthRowTexts::AmountFormat format = FormatAmount);
 
 // Clear: shortens the schedule to one blank row and blanks the totals. The current
 // cells end on the "Extra" cells of that row and of the totals.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/windowstate.h"
+
 #include <QObject>
 #include <QString>
 
@@ -11,6 +13,7 @@ class QUndoStack;
 namespace quillmere {
 
 class Grid;
+class GridChangeLog;
 
 // The undo history of the main window's grids.
 //
@@ -41,16 +44,37 @@ public:
     // cell of the same grid joins one step.
     void runTyping(const std::function<void()>& change);
 
+    // The window's state beside the texts. A change sets it while it runs; the step
+    // keeps it as it was before and after, and undo and redo give it back. A change
+    // that sets another state is a step even when it writes no text.
+    const WindowState& state() const { return m_state; }
+    void setState(WindowState state);
+
+    // Called at the end of every change, as part of its step, so that the window
+    // can bring what follows from the texts into line (the schedule of a property
+    // that is no longer the first).
+    void setSettle(std::function<void()> settle) { m_settle = std::move(settle); }
+
+    // Whether the change running now has written any text so far.
+    bool changedSoFar() const;
+
 signals:
     // A step was added, undone or redone, and it changed the given grid.
     void gridChanged(Grid* grid);
+    // Undo or redo gave back another state.
+    void stateRestored();
 
 private:
+    friend class GridStep;
     void runStep(const QString& text, int mergeId, const std::function<void()>& change);
+    void restoreState(const WindowState& state);
 
     QUndoStack* m_stack;
     std::vector<Grid*> m_grids;
     bool m_running = false;
+    WindowState m_state;
+    std::function<void()> m_settle;
+    std::vector<const GridChangeLog*> m_logs; // those of the change running now
 };
 
 } // namespace quillmere

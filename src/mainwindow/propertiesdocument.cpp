@@ -5,6 +5,7 @@
 #include "grid/grid.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/gridcommands.h"
+#include "mainwindow/plansdocument.h"
 #include "storage/propertiesformat.h"
 #include "storage/safefile.h"
 
@@ -77,11 +78,20 @@ void PropertiesDocument::setRead(KnownFile known, TextEncoding encoding, int row
     updateModified();
 }
 
+void PropertiesDocument::setPlans(PlansDocument& plans, CurrentPlans current)
+{
+    m_plans = &plans;
+    m_currentPlans = std::move(current);
+    updateModified();
+}
+
 void PropertiesDocument::updateModified()
 {
     // A row without a name but with figures is not in the file, whatever was
-    // read or saved: it counts as a change until it has a name or goes.
-    m_modified = !sameList(m_info.allRows(), m_saved) || firstNamelessRowWithFigures(m_info) != 0;
+    // read or saved: it counts as a change until it has a name or goes. The plans
+    // count as well.
+    m_modified = !sameList(m_info.allRows(), m_saved) || firstNamelessRowWithFigures(m_info) != 0 ||
+                 (m_plans && m_currentPlans() != m_plans->saved());
     m_window.setWindowModified(m_modified);
 }
 
@@ -104,6 +114,32 @@ bool PropertiesDocument::confirmReplace(SaveConcern concern)
         break;
     }
     // The default is to keep the file.
+    return m_feedback.ask(&m_window, question, {Answer::Cancel, Answer::Overwrite}) == Answer::Overwrite;
+}
+
+bool PropertiesDocument::confirmReplacePlans(const std::vector<loan::NamedPlan>& plans)
+{
+    if (!m_plans)
+        return true;
+    const QString file = QDir::toNativeSeparators(QFileInfo(m_plans->path()).absoluteFilePath());
+    QString question;
+    switch (m_plans->concernBeforeSave(plans)) {
+    case PlansDocument::Concern::None:
+        return true;
+    case PlansDocument::Concern::ChangedOnDisk:
+        question =
+            tr("plans.json was changed by another program since Quillmere read it.\n\n%1\n\n"
+               "Overwrite it with the repayment plans shown here? What the file holds now would be lost.")
+                .arg(file);
+        break;
+    case PlansDocument::Concern::ReadIncomplete:
+        question =
+            tr("plans.json could not be read whole when Quillmere started.\n\n%1\n\n"
+               "Overwrite it with the repayment plans shown here? Whatever else the file holds would be "
+               "lost.")
+                .arg(file);
+        break;
+    }
     return m_feedback.ask(&m_window, question, {Answer::Cancel, Answer::Overwrite}) == Answer::Overwrite;
 }
 
@@ -146,6 +182,9 @@ bool PropertiesDocument::save()
             if (m_feedback.ask(&m_window, question, {Answer::Cancel, Answer::Save}) != Answer::Save)
                 return false;
         }
+        // The plans are asked about before anything is written, and written after the list.
+        if (m_plans && !confirmReplacePlans(m_currentPlans()))
+            return false;
         SaveFileOptions options;
         options.lastCheck = [&expected](const QString& file) -> QString {
             if (expected.state == KnownFile::State::Incomplete ||
@@ -161,10 +200,13 @@ bool PropertiesDocument::save()
         // The saved list is now the one in the grid (a copy that shares its
         // texts), which is therefore unchanged.
         m_saved = m_info.allRows();
+        if (m_plans)
+            m_plans->save(m_currentPlans());
         updateModified();
         return true;
     } catch (const Error& error) {
         m_feedback.message(&m_window, error.message());
+        updateModified();
         return false;
     }
 }

@@ -10,14 +10,20 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
 namespace quillmere {
 
 class Grid;
+class PlansDocument;
 class UserFeedback;
+namespace loan {
+struct NamedPlan;
+}
 
 // The property list as a document: what the file held when it was read or last
 // saved, whether the list in grdInfo differs from it, and Save with the questions
@@ -34,6 +40,11 @@ public:
     PropertiesDocument(QWidget& window, Grid& info, UserFeedback& feedback, QString path);
 
     const QString& path() const { return m_path; }
+
+    // The repayment plans are saved with the list and count for its changed mark:
+    // their document, and the plans as the window holds them now.
+    using CurrentPlans = std::function<std::vector<loan::NamedPlan>()>;
+    void setPlans(PlansDocument& plans, CurrentPlans current);
 
     // The start-up read ended: what it found and in which encoding. The list now in
     // grdInfo is the unchanged list (the default row of an empty file included).
@@ -74,6 +85,7 @@ public:
 
 private:
     bool confirmReplace(SaveConcern concern);
+    bool confirmReplacePlans(const std::vector<loan::NamedPlan>& plans);
 
     QWidget& m_window;
     Grid& m_info;
@@ -84,6 +96,8 @@ private:
     int m_rowsRead = 0;
     QList<GridRow> m_saved; // grdInfo's rows as read or saved: shared with the grid's until it changes them
     bool m_modified = false;
+    PlansDocument* m_plans = nullptr;
+    CurrentPlans m_currentPlans;
     bool m_readOnly = false;
     QString m_lostOnSave;
     std::unique_ptr<QLockFile> m_lock;

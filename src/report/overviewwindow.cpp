@@ -58,6 +58,13 @@ OverviewWindow::OverviewWindow(ExportDialogs& dialogs) : m_dialogs(dialogs)
     resize(760, 720);
 
     auto* layout = new QVBoxLayout(this);
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("notice"));
+    m_notice->setWordWrap(true);
+    QFont bold = m_notice->font();
+    bold.setBold(true);
+    m_notice->setFont(bold);
+    layout->addWidget(m_notice);
     m_figureLayout = new QFormLayout;
     m_figureLayout->setObjectName(QStringLiteral("figures"));
     layout->addLayout(m_figureLayout);
@@ -65,6 +72,7 @@ OverviewWindow::OverviewWindow(ExportDialogs& dialogs) : m_dialogs(dialogs)
     m_yearView = makeChartView("yearChart");
     layout->addWidget(m_balanceView, 3);
     layout->addWidget(m_yearView, 2);
+    layout->addStretch(0);
     updateFigures();
 
     // Escape, Ctrl+W and the platform's Close keys close the window, as its title bar does.
@@ -111,6 +119,18 @@ void OverviewWindow::setSchedule(std::shared_ptr<const loan::Schedule> schedule)
         updateCharts();
 }
 
+void OverviewWindow::setOutOfDate(bool outOfDate)
+{
+    m_outOfDate = outOfDate;
+    updateFigures();
+}
+
+void OverviewWindow::setPropertyName(const QString& name)
+{
+    m_propertyName = name;
+    setWindowTitle(name.isEmpty() ? tr("Loan Overview") : tr("Loan Overview \u2014 %1").arg(name));
+}
+
 void OverviewWindow::showOverview()
 {
     show();
@@ -127,8 +147,17 @@ void OverviewWindow::showEvent(QShowEvent* event)
 
 void OverviewWindow::updateFigures()
 {
+    // Before any Expand there is nothing to show but how to get a schedule.
+    m_notice->setText(!m_schedule   ? tr("Press Expand to see the schedule")
+                      : m_outOfDate ? tr("Press Expand to bring the schedule up to date")
+                                    : QString());
+    m_notice->setVisible(!m_notice->text().isEmpty());
+    m_balanceView->setVisible(m_schedule != nullptr);
+    m_yearView->setVisible(m_schedule != nullptr);
     while (m_figureLayout->rowCount() > 0)
         m_figureLayout->removeRow(0);
+    if (!m_schedule)
+        return;
     int line = 0;
     for (const loan::OverviewLine& l : loan::overviewLines(m_figures)) {
         auto* value = new QLabel(l.value);
@@ -146,14 +175,15 @@ void OverviewWindow::updateCharts()
 
     QChart* balance = newChart(tr("Balance"));
     auto* withExtras = new QLineSeries;
-    withExtras->setName(tr("With the extras"));
+    // "With the extras" only where there are extras to tell apart.
+    withExtras->setName(m_figures.extrasTotal > 0.0 ? tr("With the extras") : tr("Balance"));
     const QList<QPointF> points = balancePoints(months);
     withExtras->replace(decimated(points, kLineBuckets));
     double top = 0.0;
     for (const QPointF& p : points)
         top = std::max(top, p.y());
     balance->addSeries(withExtras);
-    if (m_schedule && m_figures.baseline) {
+    if (m_schedule && m_figures.baseline && m_figures.extrasTotal > 0.0) {
         auto* without = new QLineSeries;
         without->setName(tr("Without extras"));
         try {
@@ -238,8 +268,11 @@ void OverviewWindow::updateCharts()
 
 void OverviewWindow::saveChartAsPng(QChartView* view)
 {
-    const QString suggested =
-        view == m_yearView ? QStringLiteral("yearly.png") : QStringLiteral("balance.png");
+    const QString chart = view == m_yearView ? QStringLiteral("yearly") : QStringLiteral("balance");
+    QString name = m_propertyName;
+    name.replace(u'/', u'-');
+    const QString suggested = name.isEmpty() ? QStringLiteral("%1.png").arg(chart)
+                                             : tr("%1 %2.png", "property name, chart").arg(name, chart);
     const QString path =
         m_dialogs.saveFileName(this, tr("Save Chart as PNG"), suggested, tr("PNG images (*.png)"));
     if (path.isEmpty())

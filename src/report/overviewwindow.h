@@ -29,6 +29,13 @@ public:
     // The schedule to show; an empty one shows that there is none. A hidden
     // window draws its charts when it is next shown.
     void setSchedule(std::shared_ptr<const loan::Schedule> schedule);
+    // The name of the property whose schedule it shows, in its caption
+    // ("Loan Overview — Harbour View Flat"); none for a schedule of no property.
+    void setPropertyName(const QString& name);
+    // Whether the schedule's inputs changed since the last Expand: the window says
+    // so at its top.
+    void setOutOfDate(bool outOfDate);
+    QLabel* notice() const { return m_notice; }
     // Shows the window modeless and brings it to the front.
     void showOverview();
 
@@ -57,10 +64,13 @@ private:
     QChartView* makeChartView(const char* name);
 
     ExportDialogs& m_dialogs;
+    QString m_propertyName;
     std::shared_ptr<const loan::Schedule> m_schedule;
     loan::OverviewFigures m_figures;
     bool m_chartsStale = true;
     QFormLayout* m_figureLayout = nullptr;
+    QLabel* m_notice = nullptr;
+    bool m_outOfDate = false;
     QChartView* m_balanceView = nullptr;
     QChartView* m_yearView = nullptr;
 };

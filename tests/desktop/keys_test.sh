@@ -39,8 +39,9 @@ for close in Escape ctrl+w; do
     expect_captions "Quillmere" "$close closes the help window"
 
     xdotool windowactivate --sync "$main" key --clearmodifiers F9
-    expect_captions $'Loan Overview\nQuillmere' "F9 opens the overview"
-    overview=$(window_captioned "Loan Overview")
+    # The overview names the property whose schedule is on screen.
+    expect_captions $'Loan Overview \u2014 Harbour View\nQuillmere' "F9 opens the overview"
+    overview=$(window_captioned $'Loan Overview \u2014 Harbour View')
     xdotool windowactivate --sync "$overview" key --clearmodifiers "$close"
     expect_captions "Quillmere" "$close closes the overview"
 done

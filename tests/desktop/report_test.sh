@@ -43,12 +43,17 @@ xdotool key --clearmodifiers shift+Down ctrl+c
 within 5 clipboard_is text/plain $'1000\n2500' ||
     fail "Paste wrote \"$(xclip -o -selection clipboard -t text/plain 2>&1)\" into the Extra cells"
 echo "ok: Paste takes the lines of another program's clipboard"
+# The pasted extras are a change of the first property's plan, marked in the caption;
+# undone, the window is unchanged again.
+expect_captions "Quillmere*" "pasted extras are a change of the plan"
+xdotool key --clearmodifiers ctrl+z
+expect_captions "Quillmere" "undoing the paste leaves no change"
 click_at "$main" 204 64
 
 # F9: the overview, a window of its own beside the main window.
 xdotool windowactivate --sync "$main" key --clearmodifiers F9
-expect_captions $'Loan Overview\nQuillmere' "F9 opens a window captioned Loan Overview"
-overview=$(window_captioned "Loan Overview")
+expect_captions $'Loan Overview \u2014 Harbour View\nQuillmere' "F9 opens a window captioned Loan Overview with the property's name"
+overview=$(window_captioned $'Loan Overview \u2014 Harbour View')
 xdotool windowactivate --sync "$overview"
 sleep 1
 shot=${QUILLMERE_SCREENSHOT_DIR:-$work}/overview.png

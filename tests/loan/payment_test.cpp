@@ -124,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "The payment cannot be computed: the term is 0 years."},
         PaymentErrorCase{"ZeroAmountZeroTerm", "0", "6", "0", ErrorKind::Arithmetic,
                          "The payment cannot be computed: the term is 0 years."},
+        // A positive term that makes no whole month: 0.001 years gave 8,350,890.75 without a word.
+        PaymentErrorCase{
+            "TermBelowOneMonth", "100000", "6", "0.001", ErrorKind::Arithmetic,
+            "The payment cannot be computed: the term of 0.001 years is shorter than one month."},
         // The power overflows although the payment would come out finite again (rate × amount).
         PaymentErrorCase{"PowerOverflows", "100000", "1000000", "1000000", ErrorKind::Arithmetic,
                          "The payment cannot be computed: a rate of 1000000 % over 1000000 years makes the "
@@ -143,8 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "that can be calculated."},
         PaymentErrorCase{"TermTooLong", "100000", "6", "1e308", ErrorKind::Arithmetic,
                          "The payment cannot be computed: the term of 1e308 years is too long."},
-        PaymentErrorCase{"TermTooShortWithoutInterest", "1e10", "0", "1e-300", ErrorKind::Arithmetic,
-                         "The payment cannot be computed: the term of 1e-300 years is too short."},
+        PaymentErrorCase{
+            "TermTooShortWithoutInterest", "1e10", "0", "1e-300", ErrorKind::Arithmetic,
+            "The payment cannot be computed: the term of 1e-300 years is shorter than one month."},
         PaymentErrorCase{"AmountTooLarge", "1e307", "120000", "1", ErrorKind::Arithmetic,
                          "The payment cannot be computed: the loan amount of 1e307 is too large."},
         PaymentErrorCase{"EmptyAmount", "", "6", "1", ErrorKind::CellValue,

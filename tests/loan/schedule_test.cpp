@@ -355,7 +355,6 @@ INSTANTIATE_TEST_SUITE_P(Years, MonthCountTest,
                                            MonthCountCase{"0.375", 4},         // 4.5
                                            MonthCountCase{"2.625", 32},        // 31.5
                                            MonthCountCase{"2.875", 34},        // 34.5
-                                           MonthCountCase{"0.04", 0},          // 0.48
                                            MonthCountCase{"-2730.625", -32768} // -32767.5, in range
                                            ),
                          [](const ::testing::TestParamInfo<MonthCountCase>& info) {
@@ -433,6 +432,14 @@ INSTANTIATE_TEST_SUITE_P(
             "NegativeTermOutOfRange", "100000", "6", "-2730.75", "8,606.64", ErrorKind::Arithmetic,
             "The term of -2730.75 years is out of range: it makes -32,769 months, and a schedule "
             "counts no fewer than -32,768."},
+        // A positive term that makes no whole month, as 0.001 years made an empty
+        // schedule without a word.
+        ScheduleErrorCase{"TermBelowOneMonth", "100000", "6", "0.001", "8,606.64", ErrorKind::Arithmetic,
+                          "The term of 0.001 years is shorter than one month: the schedule counts whole "
+                          "months."},
+        ScheduleErrorCase{"TermOfNearlyHalfAMonth", "100000", "6", "0.04", "8,606.64", ErrorKind::Arithmetic,
+                          "The term of 0.04 years is shorter than one month: the schedule counts whole "
+                          "months."},
         ScheduleErrorCase{
             "MonthCountAfterThePayment", "100000", "6", "1e308", "x", ErrorKind::CellValue,
             "The \u201cPayment\u201d of the first property row holds \u201cx\u201d, which is not "
@@ -604,7 +611,8 @@ TEST(ScheduleInvariantTest, ExpandTwiceGivesTheSameGridsForRandomLoans)
         if (loans.pick(0, 3) == 0)
             grids.typeInfo(InfoCol::Years, locale.toString(loans.next(ranges).years, 'f', 3));
         for (int e = loans.pick(0, 3); e > 0; --e) {
-            const double extra = loans.extra(6, amount / 10, amount * 0.6);
+            // Extras below 0 are refused (see ScheduleErrorTest).
+            const double extra = loans.uniform(1, amount * 0.6);
             grids.typeExtra(loans.pick(1, rowsBefore - 1), locale.toString(extra, 'f', loans.pick(0, 2)));
         }
 

@@ -199,6 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
             "number to a line."},
         BadPaste{"control_character", 2, ResultsCol::Extra, QStringLiteral("100\n1\u00070\n"),
                  "Nothing was pasted: line 2 holds the control character U+0007, which no cell takes."},
+        // A negative extra would borrow more: -50000 gave 150,000.00 of capital on a 100,000 loan.
+        BadPaste{
+            "negative", 2, ResultsCol::Extra, "100\n-50000\n",
+            "Nothing was pasted: line 2 (\u201c-50000\u201d) is below 0, and an extra repayment cannot be "
+            "negative."},
         BadPaste{"past_the_last_row", 11, ResultsCol::Extra, "1\n2\n3\n",
                  "Nothing was pasted: the clipboard holds 3 lines, and the schedule has 2 months from month "
                  "11 on."},

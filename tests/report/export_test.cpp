@@ -79,7 +79,7 @@ TEST(ExportTest, TheScheduleContextMenuOffersTheExportCommandsAndPrintsFromAnywh
     for (const char* text : {"Overview\u2026", "Export CSV\u2026", "Print\u2026", "Export PDF\u2026"})
         EXPECT_TRUE(listed.contains(QString::fromUtf8(text)))
             << text << " is not in " << listed.join(u'|').toStdString();
-    EXPECT_EQ(fixture.dialogs.suggestions, QStringList{"schedule.csv"})
+    EXPECT_EQ(fixture.dialogs.suggestions, QStringList{"Harbour View schedule.csv"})
         << "the menu's Export CSV asked for no file";
 
     fixture.dialogs.printedPdf = fixture.out.filePath(QStringLiteral("printed.pdf"));
@@ -103,7 +103,8 @@ TEST(ExportTest, CsvOfASmallScheduleHasPlainAmountsAndATotalRow)
     type(fixture.window.results(), 3, ResultsCol::Extra, QStringLiteral("10.000,50"));
     fixture.window.click("cmdExpand");
     fixture.run("actionExportCsv", QStringLiteral("schedule.csv"));
-    EXPECT_EQ(fixture.dialogs.suggestions, QStringList{"schedule.csv"});
+    // The file is named after the property whose schedule it holds.
+    EXPECT_EQ(fixture.dialogs.suggestions, QStringList{"Harbour View schedule.csv"});
     ASSERT_TRUE(fixture.window.feedback.messages.isEmpty())
         << fixture.window.feedback.messages.join('\n').toStdString();
 
@@ -253,7 +254,7 @@ TEST(ExportTest, PdfHoldsTitleHeaderOnEveryPageAndTotals)
     const QStringList pages = pdfPages(pdf);
     ASSERT_GE(pages.size(), 5);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Repayment schedule: Harbour View")));
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("Loan amount: 200000")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Loan amount: 200,000.00")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Total interest")));
     const Grid& results = fixture.window.results();
     const Grid& totals = fixture.window.totals();

@@ -1,0 +1,188 @@
+#include "loan/plansfile.h"
+
+#include "common/cellvalue.h"
+#include "loan/loanmath.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QLocale>
+
+#include <cmath>
+#include <map>
+
+namespace quillmere::loan {
+
+namespace {
+
+const QString kPlans = QStringLiteral("plans");
+const QString kProperty = QStringLiteral("property");
+const QString kAfterExtra = QStringLiteral("afterExtra");
+const QString kExtras = QStringLiteral("extras");
+const QString kShorterTerm = QStringLiteral("shorterTerm");
+const QString kLowerPayment = QStringLiteral("lowerPayment");
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("quillmere", text);
+}
+
+// The text an extra read as a number shows in its cell: FormatAmount's when that
+// reads back as the same number, otherwise every digit it has.
+QString extraText(double value)
+{
+    const QString amount = FormatAmount(value);
+    double back = 0.0;
+    if (tryCellValue(amount, &back) && back == value)
+        return amount;
+    return QLocale().toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+// Where in the text a parse error stands, as a line and a column from 1.
+QString placeOfOffset(const QByteArray& bytes, qsizetype offset)
+{
+    int line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < offset && i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return tr("line %1, column %2")
+        .arg(QLocale().toString(line), QLocale().toString(static_cast<qlonglong>(offset - lineStart + 1)));
+}
+
+// Reads one plan; returns a message for the first field that is wrong, or none.
+QString readPlan(const QJsonObject& object, NamedPlan& read)
+{
+    for (auto field = object.begin(); field != object.end(); ++field) {
+        const QString& key = field.key();
+        const QJsonValue value = field.value();
+        if (key == kProperty) {
+            if (!value.isString())
+                return tr("\u201cproperty\u201d is not a text");
+            read.property = value.toString();
+        } else if (key == kAfterExtra) {
+            if (value.toString() == kShorterTerm)
+                read.plan.afterExtra = AfterExtra::ShorterTerm;
+            else if (value.toString() == kLowerPayment)
+                read.plan.afterExtra = AfterExtra::LowerPayment;
+            else
+                return tr(
+                    "\u201cafterExtra\u201d is neither \u201cshorterTerm\u201d nor \u201clowerPayment\u201d");
+        } else if (key == kExtras) {
+            if (!value.isObject())
+                return tr("\u201cextras\u201d is not an object of months and amounts");
+            const QJsonObject extras = value.toObject();
+            for (auto extra = extras.begin(); extra != extras.end(); ++extra) {
+                bool isNumber = false;
+                const int month = extra.key().toInt(&isNumber);
+                if (!isNumber || month < 1 || month > kMaxMonths) {
+                    return tr("the month \u201c%1\u201d of \u201cextras\u201d is not a month from 1 to %2")
+                        .arg(extra.key(), QLocale().toString(kMaxMonths));
+                }
+                const QJsonValue amount = extra.value();
+                if (amount.isDouble()) {
+                    read.plan.extras[month] = extraText(amount.toDouble());
+                } else if (amount.isString()) {
+                    read.plan.extras[month] = amount.toString();
+                } else {
+                    return tr("the extra of month %1 is neither a number nor a text")
+                        .arg(QLocale().toString(month));
+                }
+            }
+        } else {
+            read.plan.otherFields.insert(key, value);
+        }
+    }
+    if (!object.contains(kProperty))
+        return tr("it names no \u201cproperty\u201d");
+    return {};
+}
+
+} // namespace
+
+PlansRead readPlans(const QByteArray& bytes, const QString& fileName)
+{
+    PlansRead result;
+    const auto fail = [&](const QString& what) {
+        if (result.fault.isEmpty())
+            result.fault = tr("The repayment plans in %1 could not be read whole: %2. The plans that could "
+                              "be read are used; Save asks before it replaces the file.")
+                               .arg(fileName, what);
+    };
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        fail(tr("%1 at %2").arg(error.errorString(), placeOfOffset(bytes, error.offset)));
+        return result;
+    }
+    if (!document.isObject() || !document.object().value(kPlans).isArray()) {
+        fail(tr("it holds no list \u201cplans\u201d"));
+        return result;
+    }
+    const QJsonArray plans = document.object().value(kPlans).toArray();
+    for (qsizetype i = 0; i < plans.size(); ++i) {
+        const QString place = tr("plan %1").arg(QLocale().toString(static_cast<qlonglong>(i + 1)));
+        if (!plans[i].isObject()) {
+            fail(tr("%1 is not an object").arg(place));
+            continue;
+        }
+        NamedPlan read;
+        if (const QString wrong = readPlan(plans[i].toObject(), read); !wrong.isEmpty()) {
+            fail(tr("%1: %2").arg(place, wrong));
+            continue;
+        }
+        result.plans.push_back(std::move(read));
+    }
+    return result;
+}
+
+QByteArray writePlans(const std::vector<NamedPlan>& plans)
+{
+    QJsonArray list;
+    for (const NamedPlan& named : plans) {
+        QJsonObject object = named.plan.otherFields;
+        object.insert(kProperty, named.property);
+        object.insert(kAfterExtra,
+                      named.plan.afterExtra == AfterExtra::LowerPayment ? kLowerPayment : kShorterTerm);
+        QJsonObject extras;
+        for (const auto& [month, text] : named.plan.extras) {
+            double value = 0.0;
+            if (tryCellValue(text, &value))
+                extras.insert(QString::number(month), value);
+            else
+                extras.insert(QString::number(month), text);
+        }
+        object.insert(kExtras, extras);
+        list.append(object);
+    }
+    QJsonObject root;
+    root.insert(kPlans, list);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::vector<Plan> matchPlans(const QList<QString>& names, const std::vector<NamedPlan>& plans)
+{
+    // The plans of each name, in the order they come.
+    std::map<QString, std::vector<const Plan*>> byName;
+    for (const NamedPlan& named : plans)
+        byName[named.property].push_back(&named.plan);
+    std::map<QString, std::size_t> used;
+    std::vector<Plan> matched(static_cast<std::size_t>(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const auto found = byName.find(names[i]);
+        if (found == byName.end())
+            continue;
+        std::size_t& n = used[names[i]];
+        if (n < found->second.size())
+            matched[static_cast<std::size_t>(i)] = *found->second[n];
+        ++n;
+    }
+    return matched;
+}
+
+} // namespace quillmere::loan

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "loan/plan.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace quillmere::loan {
+
+// The plans of the property list as plans.json holds them, beside properties.txt:
+//
+//   {"plans": [{"property": "Harbour View Flat", "afterExtra": "shorterTerm",
+//               "extras": {"12": 5000, "24": 5000.5}}]}
+//
+// A plan names its property; when names repeat, the n-th plan of a name belongs
+// to the n-th property of that name in the list. An extra is a JSON number in
+// plain form, whatever the locale, or the text typed when it holds no number.
+struct NamedPlan {
+    QString property;
+    Plan plan;
+    bool operator==(const NamedPlan&) const = default;
+};
+
+// What reading a plans file gave: every plan that could be read, and a message
+// naming the file and the place of the first fault when part of it could not.
+struct PlansRead {
+    std::vector<NamedPlan> plans;
+    QString fault;
+    bool ok() const { return fault.isEmpty(); }
+};
+
+// Reads the bytes of a plans file; fileName names it in the message. Extras that
+// are numbers become texts in FormatAmount form.
+PlansRead readPlans(const QByteArray& bytes, const QString& fileName);
+
+// The bytes of a plans file holding the plans in order (UTF-8, indented). Extra
+// texts that hold a number in the user's locale are written as that number.
+QByteArray writePlans(const std::vector<NamedPlan>& plans);
+
+// The plans of the list's properties, given in list order by name: the n-th plan
+// of a name goes to the n-th property of that name. Gives, for each property, its
+// plan (an empty plan when it has none).
+std::vector<Plan> matchPlans(const QList<QString>& names, const std::vector<NamedPlan>& plans);
+
+} // namespace quillmere::loan

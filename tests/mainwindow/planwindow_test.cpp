@@ -1,0 +1,468 @@
+// The repayment plan of each property in the main window: the schedule on screen
+// belongs to the property that was first when Expand ran, and a list command that
+// puts another property first puts the schedule back to its start in the same
+// undo step, keeping its extras in the plan of the property they were typed for.
+
+#include "common/cellvalue.h"
+#include "common/gridlayout.h"
+#include "grid/grid.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/gridundo.h"
+#include "mainwindow/plandialogs.h"
+#include "mainwindow/windowcommands.h"
+#include "report/overviewwindow.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+namespace quillmere::test {
+namespace {
+
+const QByteArray kList = "Harbour View Flat\t185000\t4.2\t25\t997.04\r\n"
+                         "Mill Lane Cottage\t240000\t3.85\t20\t1435.45\r\n"
+                         "Station Road Shop\t320000\t5.1\t15\t2547.24\r\n";
+
+class PlanWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        showWindow(*fixture.window);
+        fixture.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.window.get()));
+    }
+    void type(Grid& grid, int row, int col, const QString& keys)
+    {
+        grid.setRow(row);
+        grid.setCol(col);
+        grid.setFocus();
+        grid.flush();
+        for (qsizetype n = grid.text().size(); n > 0; --n)
+            QTest::keyClick(&grid, Qt::Key_Backspace);
+        for (const QChar c : keys)
+            QTest::keyClick(&grid, c.toLatin1());
+    }
+    // Runs a command of the property list on the given row.
+    void onRow(int row, QAction* command)
+    {
+        fixture.info().setRow(row);
+        fixture.window->commands().updateListCommands();
+        command->trigger();
+    }
+    QString firstName() const { return fixture.info().textMatrix(1, InfoCol::Name); }
+    QString extra(int month) const { return fixture.results().textMatrix(month, ResultsCol::Extra); }
+    bool scheduleAtStart() const
+    {
+        return fixture.results().rows() == 1 && fixture.totals().textMatrix(0, ResultsCol::Payment).isEmpty();
+    }
+    QUndoStack& stack() const { return fixture.window->undoHistory().stack(); }
+    // Closes the window (Discard) and starts it again over the same folder, with
+    // plans.json holding the given bytes, or as it is when none are given.
+    void restart(const QByteArray& plans = {})
+    {
+        fixture.feedback.answers = {UserFeedback::Answer::Discard};
+        fixture.window->close();
+        if (!plans.isEmpty())
+            fixture.dir.write(QStringLiteral("plans.json"), plans);
+        fixture.feedback.messages.clear();
+        fixture.window.reset(); // its hold on the list goes with it
+        fixture.window = std::make_unique<Form1>(fixture.dir.path(), fixture.feedback);
+        SetUp();
+    }
+    bool plansFileExists() const { return QFile::exists(fixture.dir.filePath(QStringLiteral("plans.json"))); }
+    QJsonDocument plansFile() const
+    {
+        return QJsonDocument::fromJson(fixture.dir.read(QStringLiteral("plans.json")));
+    }
+
+    WindowFixture fixture{kList};
+};
+
+struct Switch {
+    const char* name;
+    int row; // the row the command runs on
+    QAction* (WindowCommands::*command)() const;
+    const char* firstAfter; // the first property after it
+};
+
+void PrintTo(const Switch& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+class ScheduleSwitchTest : public PlanWindowTest, public ::testing::WithParamInterface<Switch> {};
+
+TEST_P(ScheduleSwitchTest, PutsTheScheduleBackAndKeepsEachPropertysExtras)
+{
+    const Switch& s = GetParam();
+    fixture.click("cmdExpand");
+    ASSERT_EQ(fixture.results().rows(), 301);
+    type(fixture.results(), 3, ResultsCol::Extra, QStringLiteral("1000"));
+    fixture.click("cmdExpand");
+    const QString totalExtra = fixture.totals().textMatrix(0, ResultsCol::Extra);
+    ASSERT_EQ(totalExtra, QStringLiteral("1,000.00"));
+    const int steps = stack().index();
+
+    onRow(s.row, (fixture.window->commands().*s.command)());
+    ASSERT_EQ(firstName(), QString::fromUtf8(s.firstAfter));
+    EXPECT_TRUE(scheduleAtStart()) << "one step: the command and the reset";
+    EXPECT_EQ(stack().index(), steps + 1);
+
+    // The new first property's Expand has none of the other's extras.
+    fixture.click("cmdExpand");
+    EXPECT_GT(fixture.results().rows(), 1);
+    EXPECT_TRUE(extra(3).isEmpty());
+    EXPECT_EQ(fixture.totals().textMatrix(0, ResultsCol::Extra), QStringLiteral("0.00"));
+
+    // Undo gives back the first property's schedule with its extra; redo the reset.
+    stack().undo();
+    stack().undo();
+    EXPECT_EQ(firstName(), QStringLiteral("Harbour View Flat"));
+    EXPECT_EQ(fixture.results().rows(), 301);
+    EXPECT_EQ(extra(3), QStringLiteral("1000"));
+    EXPECT_EQ(fixture.totals().textMatrix(0, ResultsCol::Extra), totalExtra);
+    stack().redo();
+    EXPECT_TRUE(scheduleAtStart());
+
+    // Harbour View Flat's extra comes back with its next Expand, wherever it stands now.
+    Grid& info = fixture.info();
+    QString shown = QStringLiteral("1,000.00"); // a kept extra comes back in FormatAmount form
+    int harbour = 1;
+    while (harbour < info.rows() &&
+           info.textMatrix(harbour, InfoCol::Name) != QStringLiteral("Harbour View Flat"))
+        ++harbour;
+    if (harbour == info.rows()) {
+        // Deleted: undo brings it back with its schedule as it was typed.
+        stack().undo();
+        shown = QStringLiteral("1000");
+    } else if (harbour != 1) {
+        onRow(harbour, fixture.window->commands().moveToTop());
+    }
+    ASSERT_EQ(firstName(), QStringLiteral("Harbour View Flat"));
+    fixture.click("cmdExpand");
+    EXPECT_EQ(extra(3), shown);
+    EXPECT_EQ(fixture.totals().textMatrix(0, ResultsCol::Extra), totalExtra);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ScheduleSwitchTest,
+    ::testing::Values(Switch{"MoveToTop", 3, &WindowCommands::moveToTop, "Station Road Shop"},
+                      Switch{"MoveUp", 2, &WindowCommands::moveUp, "Mill Lane Cottage"},
+                      Switch{"MoveDown", 1, &WindowCommands::moveDown, "Mill Lane Cottage"},
+                      Switch{"DeleteProperty", 1, &WindowCommands::deleteProperty, "Mill Lane Cottage"}),
+    [](const ::testing::TestParamInfo<Switch>& info) { return std::string(info.param.name); });
+
+// Renaming the property, editing its loan and adding another keep its schedule.
+TEST_F(PlanWindowTest, EditsThatKeepTheFirstPropertyKeepItsSchedule)
+{
+    fixture.click("cmdExpand");
+    type(fixture.info(), 1, InfoCol::Name, QStringLiteral("Quay"));
+    type(fixture.info(), 1, InfoCol::Rate, QStringLiteral("5"));
+    onRow(2, fixture.window->commands().newProperty());
+    onRow(3, fixture.window->commands().moveDown());
+    EXPECT_EQ(fixture.results().rows(), 301);
+    EXPECT_FALSE(fixture.totals().textMatrix(0, ResultsCol::Payment).isEmpty());
+}
+
+// The sample list with 5,000 kept for month 12 of Harbour View Flat, expanded
+// without Calculate Payment.
+TEST_F(PlanWindowTest, ExpandAppliesTheExtrasKeptInThePlan)
+{
+    restart(R"({"plans": [{"property": "Harbour View Flat", "extras": {"12": 5000}}]})");
+    EXPECT_TRUE(fixture.feedback.messages.isEmpty());
+    EXPECT_FALSE(fixture.window->isWindowModified());
+    fixture.click("cmdExpand");
+    EXPECT_EQ(fixture.results().rows(), 301);
+    EXPECT_EQ(rowTexts(fixture.results(), 12, 1, 6),
+              (QStringList{"12", "181,087.06", "633.80", "5,363.24", "997.04", "5,000.00"}));
+    EXPECT_EQ(rowTexts(fixture.totals(), 0, 3, 6),
+              (QStringList{"105,732.40", "180,000.00", "290,732.40", "5,000.00"}));
+    EXPECT_FALSE(fixture.window->isWindowModified()) << "Expand shows the plan, it changes nothing";
+}
+
+// Save writes each property's plan beside the list; a restart gives every one back.
+TEST_F(PlanWindowTest, SaveAndARestartGiveBackEveryPropertysExtras)
+{
+    fixture.click("cmdSave");
+    EXPECT_FALSE(plansFileExists()) << "no file while no property has a plan";
+
+    fixture.click("cmdExpand");
+    type(fixture.results(), 24, ResultsCol::Extra, QStringLiteral("2500.5"));
+    EXPECT_TRUE(fixture.window->isWindowModified()) << "an extra is a change of the plan";
+    onRow(2, fixture.window->commands().moveToTop());
+    fixture.click("cmdExpand");
+    type(fixture.results(), 6, ResultsCol::Extra, QStringLiteral("soon"));
+    fixture.click("cmdSave");
+    EXPECT_FALSE(fixture.window->isWindowModified());
+    const QJsonDocument saved = plansFile();
+    EXPECT_EQ(saved["plans"][0]["property"].toString(), QStringLiteral("Mill Lane Cottage"));
+    EXPECT_EQ(saved["plans"][0]["extras"]["6"].toString(), QStringLiteral("soon"));
+    EXPECT_EQ(saved["plans"][1]["property"].toString(), QStringLiteral("Harbour View Flat"));
+    EXPECT_EQ(saved["plans"][1]["extras"]["24"].toDouble(), 2500.5);
+
+    restart();
+    EXPECT_FALSE(fixture.window->isWindowModified());
+    EXPECT_EQ(fixture.results().rows(), 1);
+    // The text that is no number stops Expand at its month, as a typed one does.
+    fixture.click("cmdExpand");
+    EXPECT_EQ(fixture.results().rows(), 6);
+    ASSERT_EQ(fixture.feedback.messages.size(), 1);
+    EXPECT_TRUE(fixture.feedback.messages[0].contains(QStringLiteral("month 6")))
+        << fixture.feedback.messages[0].toStdString();
+    onRow(2, fixture.window->commands().moveToTop());
+    fixture.click("cmdExpand");
+    EXPECT_EQ(extra(24), QStringLiteral("2,500.50"));
+
+    // Clearing every extra writes an empty list, so that none comes back.
+    fixture.click("cmdClear");
+    onRow(2, fixture.window->commands().moveToTop());
+    fixture.click("cmdExpand");
+    fixture.click("cmdClear");
+    fixture.click("cmdSave");
+    EXPECT_EQ(plansFile()["plans"].toArray().size(), 0);
+    EXPECT_TRUE(plansFile()["plans"].isArray());
+}
+
+// Repeated names: the n-th plan of a name is the n-th property's; fields the
+// program does not read come back on Save; a deleted property's plan is not saved.
+TEST_F(PlanWindowTest, RepeatedNamesUnknownFieldsAndDeletedProperties)
+{
+    fixture.dir.writeProperties("Flat\t100000\t6\t1\t8,606.64\r\nFlat\t100000\t6\t1\t8,606.64\r\n"
+                                "Shop\t100000\t6\t1\t8,606.64\r\n");
+    restart(R"({"plans": [{"property": "Flat", "extras": {"2": 100}, "startMonth": "2027-01"},
+                          {"property": "Flat", "extras": {"3": 300}, "afterExtra": "lowerPayment"},
+                          {"property": "Shop", "extras": {"4": 400}}]})");
+    fixture.click("cmdExpand");
+    EXPECT_EQ(extra(2), QStringLiteral("100.00"));
+    EXPECT_TRUE(extra(3).isEmpty());
+    onRow(2, fixture.window->commands().moveToTop());
+    fixture.click("cmdExpand");
+    EXPECT_EQ(extra(3), QStringLiteral("300.00"));
+    EXPECT_EQ(fixture.results().textMatrix(3, ResultsCol::Payment), QStringLiteral("8,606.64"));
+    EXPECT_LT(CellValue(fixture.results().textMatrix(4, ResultsCol::Payment)), 8606.64)
+        << "a lower payment after the extra";
+
+    onRow(3, fixture.window->commands().deleteProperty());
+    EXPECT_TRUE(fixture.window->isWindowModified());
+    fixture.click("cmdSave");
+    const QJsonDocument saved = plansFile();
+    ASSERT_EQ(saved["plans"].toArray().size(), 2);
+    EXPECT_EQ(saved["plans"][0]["afterExtra"].toString(), QStringLiteral("lowerPayment"));
+    EXPECT_EQ(saved["plans"][1]["startMonth"].toString(), QStringLiteral("2027-01"));
+    EXPECT_EQ(saved["plans"][1]["extras"]["2"].toDouble(), 100.0);
+}
+
+// A plans file that cannot be read: one message naming it and the place, the list
+// and the plans that could be read are there, and Save asks before replacing it.
+TEST_F(PlanWindowTest, ABadPlansFileIsToldAndNotReplacedWithoutAQuestion)
+{
+    const QByteArray bad = R"({"plans": [{"property": "Harbour View Flat", "extras": {"12": 5000}},
+                                         {"property": "Mill Lane Cottage", "extras": {"0": 1}}]})";
+    restart(bad);
+    ASSERT_EQ(fixture.feedback.messages.size(), 1);
+    EXPECT_TRUE(
+        fixture.feedback.messages[0].contains(QStringLiteral("plans.json could not be read whole: plan 2: "
+                                                             "the month \u201c0\u201d")));
+    EXPECT_EQ(fixture.info().rows(), 4);
+    fixture.click("cmdExpand");
+    EXPECT_EQ(extra(12), QStringLiteral("5,000.00"));
+
+    fixture.feedback.answers = {UserFeedback::Answer::Cancel};
+    type(fixture.info(), 1, InfoCol::Name, QStringLiteral("Quay"));
+    fixture.click("cmdSave");
+    ASSERT_EQ(fixture.feedback.questions.size(), 1);
+    EXPECT_TRUE(
+        fixture.feedback.questions[0].startsWith(QStringLiteral("plans.json could not be read whole")));
+    EXPECT_EQ(fixture.dir.read(QStringLiteral("plans.json")), bad);
+    EXPECT_EQ(fixture.dir.readProperties(), kList) << "nothing is written before the answer";
+}
+
+// A change of the plans alone is a change: closing asks, and Cancel keeps the window.
+TEST_F(PlanWindowTest, ClosingAfterAPlanOnlyChangeAsks)
+{
+    fixture.click("cmdExpand");
+    EXPECT_FALSE(fixture.window->isWindowModified());
+    type(fixture.results(), 5, ResultsCol::Extra, QStringLiteral("700"));
+    EXPECT_TRUE(fixture.window->isWindowModified());
+    fixture.feedback.answers = {UserFeedback::Answer::Cancel};
+    EXPECT_FALSE(fixture.window->close());
+    ASSERT_EQ(fixture.feedback.questions.size(), 1);
+    fixture.feedback.answers = {UserFeedback::Answer::Save};
+    EXPECT_TRUE(fixture.window->close());
+    EXPECT_EQ(plansFile()["plans"][0]["extras"]["5"].toDouble(), 700.0);
+}
+
+// The overview is named after the schedule's property and closes with the main
+// window; Cancel keeps both open.
+TEST_F(PlanWindowTest, TheOverviewIsNamedAndClosesWithTheMainWindow)
+{
+    fixture.click("cmdExpand");
+    fixture.window->showOverview();
+    OverviewWindow* overview = fixture.window->overviewWindow();
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(overview->windowTitle(), QStringLiteral("Loan Overview \u2014 Harbour View Flat"));
+    onRow(2, fixture.window->commands().moveToTop());
+    EXPECT_EQ(overview->windowTitle(), QStringLiteral("Loan Overview"));
+
+    fixture.feedback.answers = {UserFeedback::Answer::Cancel};
+    EXPECT_FALSE(fixture.window->close());
+    EXPECT_TRUE(overview->isVisible());
+    fixture.feedback.answers = {UserFeedback::Answer::Discard};
+    EXPECT_TRUE(fixture.window->close());
+    EXPECT_FALSE(overview->isVisible());
+}
+
+QAction* windowAction(const Form1& window, const char* name)
+{
+    auto* action = window.findChild<QAction*>(QLatin1String(name));
+    if (!action)
+        throw std::logic_error(std::string("no action ") + name);
+    return action;
+}
+
+// The issue's example through the real window: Calculate Payment, Expand, 20,000
+// typed into month 3, the lower payment chosen in Loan Plan…, Expand.
+TEST_F(PlanWindowTest, LoanPlanChoosesTheLowerPaymentAsOneUndoStep)
+{
+    fixture.dir.writeProperties("A\t100000\t6\t1\t\r\n");
+    restart();
+    fixture.click("cmdCalcPay");
+    fixture.click("cmdExpand");
+    type(fixture.results(), 3, ResultsCol::Extra, QStringLiteral("20000"));
+    fixture.info().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Loan Plan \u2014 A"));
+    EXPECT_TRUE(dialog->shorterTerm()->isChecked());
+    QTest::mouseClick(dialog->lowerPayment(), Qt::LeftButton);
+    const int steps = stack().index();
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(stack().index(), steps + 1);
+    EXPECT_TRUE(fixture.window->isWindowModified());
+    fixture.click("cmdExpand");
+    for (int month = 1; month <= 3; ++month)
+        EXPECT_EQ(fixture.results().textMatrix(month, ResultsCol::Payment), QStringLiteral("8,606.64"));
+    for (int month = 4; month <= 11; ++month)
+        EXPECT_EQ(fixture.results().textMatrix(month, ResultsCol::Payment), QStringLiteral("6,328.50"));
+    EXPECT_EQ(rowTexts(fixture.results(), 12, 1, 5),
+              (QStringList{"12", "6,296.99", "31.48", "6,296.99", "6,328.47"}));
+    EXPECT_EQ(rowTexts(fixture.totals(), 0, 3, 6),
+              (QStringList{"2,776.39", "80,000.00", "102,776.39", "20,000.00"}));
+
+    stack().undo(); // the Expand
+    stack().undo(); // the choice
+    fixture.info().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(dialog->shorterTerm()->isChecked());
+    dialog->reject();
+}
+
+struct FillCase {
+    const char* name;
+    const char* amount;
+    int from, to, every;
+    const char* message; // empty: filled
+};
+
+void PrintTo(const FillCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FillExtraTest : public PlanWindowTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillExtraTest, FillsEveryKthMonthOrSaysWhyNot)
+{
+    const FillCase& c = GetParam();
+    fixture.click("cmdExpand");
+    type(fixture.results(), 2, ResultsCol::Extra, QStringLiteral("50"));
+    const int steps = stack().index();
+    fixture.results().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    FillExtraDialog* dialog = fixture.window->fillExtraDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->toMonth()->value(), 300) << "up to the last month on screen";
+    dialog->amount()->setText(QString::fromUtf8(c.amount));
+    dialog->fromMonth()->setValue(c.from);
+    dialog->toMonth()->setValue(c.to);
+    dialog->every()->setValue(c.every);
+    dialog->accept();
+    if (*c.message) {
+        ASSERT_EQ(fixture.feedback.messages.size(), 1);
+        EXPECT_EQ(fixture.feedback.messages[0].toStdString(), c.message);
+        EXPECT_EQ(stack().index(), steps);
+        EXPECT_EQ(extra(2), QStringLiteral("50"));
+        return;
+    }
+    EXPECT_TRUE(fixture.feedback.messages.isEmpty());
+    EXPECT_EQ(stack().index(), steps + 1);
+    for (int month = 1; month <= 300; ++month) {
+        const bool filled = month >= c.from && month <= c.to && (month - c.from) % c.every == 0;
+        const QString expected = filled       ? QString::fromUtf8(c.amount)
+                                 : month == 2 ? QStringLiteral("50")
+                                              : QString();
+        ASSERT_EQ(extra(month), expected) << "month " << month;
+    }
+    EXPECT_EQ(fixture.totals().textMatrix(0, ResultsCol::Extra), QStringLiteral("0.00")) << "no Expand";
+    stack().undo();
+    EXPECT_EQ(extra(2), QStringLiteral("50"));
+    EXPECT_TRUE(extra(c.from).isEmpty() || c.from == 2);
+
+    // Clear Extras empties the column in one step.
+    windowAction(*fixture.window, "actionClearExtras")->trigger();
+    EXPECT_TRUE(extra(2).isEmpty());
+    stack().undo();
+    EXPECT_EQ(extra(2), QStringLiteral("50"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FillExtraTest,
+    ::testing::Values(
+        FillCase{"EveryMonth", "200", 1, 300, 1, ""}, FillCase{"EveryYear", "1000", 12, 300, 12, ""},
+        FillCase{"OverAnExtra", "75", 2, 5, 3, ""},
+        FillCase{"NotANumber", "lots", 1, 300, 1,
+                 "Nothing was filled: the amount holds \u201clots\u201d, which is not a number."},
+        FillCase{"Negative", "-5", 1, 300, 1,
+                 "Nothing was filled: the amount \u201c-5\u201d is below 0, and an extra repayment "
+                 "cannot be negative."},
+        FillCase{"PastTheLastMonth", "5", 250, 301, 1,
+                 "Nothing was filled: the months 250 to 301 are not on screen; the schedule shows "
+                 "months 1 to 300."},
+        FillCase{"Backwards", "5", 20, 10, 1,
+                 "Nothing was filled: the months 20 to 10 are not on screen; the schedule shows "
+                 "months 1 to 300."}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+// The commands are in the grids' context menus.
+TEST_F(PlanWindowTest, ThePlanCommandsAreInTheContextMenus)
+{
+    fixture.click("cmdExpand");
+    Grid& results = fixture.results();
+    results.setRow(1);
+    results.setFocus();
+    const QStringList listed = openContextMenu([&] { QTest::keyClick(&results, Qt::Key_Menu); });
+    for (const char* text : {"Fill Extra\u2026", "Clear Extras", "Loan Plan\u2026"})
+        EXPECT_TRUE(listed.contains(QString::fromUtf8(text)))
+            << text << " not in " << listed.join(u'|').toStdString();
+    Grid& info = fixture.info();
+    info.setFocus();
+    EXPECT_TRUE(openContextMenu([&] {
+                    QTest::keyClick(&info, Qt::Key_Menu);
+                }).contains(QStringLiteral("Loan Plan\u2026")));
+}
+
+} // namespace
+} // namespace quillmere::test
