@@ -9,6 +9,8 @@
 #   <prefix>/share/applications/org.quillmere.Quillmere.desktop
 #   <prefix>/share/icons/hicolor/<size>x<size>/apps/org.quillmere.Quillmere.png
 #   <prefix>/share/metainfo/org.quillmere.Quillmere.metainfo.xml
+#   <prefix>/share/man/man1/quillmere.1.gz
+#   <prefix>/share/doc/quillmere/copyright, changelog.gz
 #
 # Save writes properties.txt in the program folder, so install into a prefix you can
 # write (cmake --install build/default --prefix ~/.local). Installing again never
@@ -23,6 +25,18 @@ set_target_properties(quillmere PROPERTIES INSTALL_RPATH "")
 install(TARGETS quillmere RUNTIME DESTINATION ${QUILLMERE_PROGRAM_DIR})
 install(FILES ${QUILLMERE_DATA}/readme.html DESTINATION ${QUILLMERE_PROGRAM_DIR})
 install(FILES ${QUILLMERE_DATA}/${QUILLMERE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+# The manual page, the copyright and the changelog, compressed as Debian's
+# checker wants them (gzip -9n: no name, no time, the same bytes every build).
+set(QUILLMERE_PACKAGING ${PROJECT_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${QUILLMERE_PACKAGING})
+foreach(doc quillmere.1 debian/changelog)
+    get_filename_component(name ${doc} NAME)
+    execute_process(COMMAND gzip -9nc INPUT_FILE ${QUILLMERE_DATA}/${doc} OUTPUT_FILE ${QUILLMERE_PACKAGING}/${name}.gz
+                    COMMAND_ERROR_IS_FATAL ANY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUILLMERE_DATA}/${doc})
+endforeach()
+install(FILES ${QUILLMERE_PACKAGING}/quillmere.1.gz DESTINATION share/man/man1)
+install(FILES ${QUILLMERE_DATA}/debian/copyright ${QUILLMERE_PACKAGING}/changelog.gz DESTINATION share/doc/quillmere)
 foreach(size 16 24 32 48 64 128 256)
     install(FILES ${QUILLMERE_DATA}/icons/${size}.png
             DESTINATION share/icons/hicolor/${size}x${size}/apps
@@ -41,8 +55,12 @@ set(CPACK_PACKAGE_NAME quillmere)
 set(CPACK_PACKAGE_VENDOR "The Quillmere developers")
 set(CPACK_PACKAGE_CONTACT "The Quillmere developers <maintainers@quillmere.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Plan the annuity loans of your properties month by month")
+# The package's long description, in lines of at most 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quillmere keeps a list of properties with their annuity loans, calculates the monthly payment of the first one and expands it into a month-by-month repayment schedule with extra repayments and totals.")
+    "Quillmere keeps a list of properties with their annuity loans, calculates\n"
+    "the monthly payment of the first one and expands it into a month-by-month\n"
+    "repayment schedule with extra repayments and totals.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_GENERATOR TGZ DEB)
 set(CPACK_SOURCE_GENERATOR "")
 # The archive unpacks into a prefix of its own choosing (tar -C ~/.local -xzf ...).

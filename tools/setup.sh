@@ -11,7 +11,7 @@ packages=(
     libxkbcommon-dev
     # the desktop tests: an X server and a window manager, tools that read windows
     # and screenshots, the validators of the desktop entry and metainfo, packaging
-    xvfb openbox xdotool x11-utils xclip imagemagick desktop-file-utils appstream dpkg-dev
+    xvfb openbox xdotool x11-utils xclip imagemagick desktop-file-utils appstream dpkg-dev lintian
     # the tests of Save as an ordinary user (setpriv) and of access lists (setfacl, getfacl)
     acl util-linux
     "$@"

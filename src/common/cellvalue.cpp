@@ -64,13 +64,36 @@ bool readPlain(const QString& text, double* value)
 // with the full stop as the decimal point, the key every keyboard types it with
 // and the form of the shipped list ("4.125" is 4.125, not 4125), and only when
 // that fails in the locale's form, for its grouping alone ("1.500.000").
-bool readNumber(const QString& text, double* value)
+bool readInOwnForms(const QString& text, const QLocale& locale, double* value)
 {
-    const QLocale locale;
     const QString decimal = locale.decimalPoint();
     if (decimal == QStringLiteral(".") || text.contains(decimal))
         return readInLocale(text, locale, value);
     return readPlain(text, value) || readInLocale(text, locale, value);
+}
+
+// A list written under another language setting: when the text is in neither of
+// the locale's own forms, it is read in the two common forms of the others, the
+// decimal point with comma grouping ("1,449.90") and the decimal comma with
+// full-stop grouping ("1.449,90"), and taken only when exactly one of them reads
+// it; a text both read ("1,500" under de_CH) holds no number it can be sure of.
+bool readInOtherForm(const QString& text, double* value)
+{
+    static const QLocale pointForm(QLocale::English, QLocale::UnitedStates);
+    static const QLocale commaForm(QLocale::German, QLocale::Germany);
+    double point = 0.0;
+    double comma = 0.0;
+    const bool byPoint = readInLocale(text, pointForm, &point);
+    const bool byComma = readInLocale(text, commaForm, &comma);
+    if (byPoint == byComma)
+        return false;
+    *value = byPoint ? point : comma;
+    return true;
+}
+
+bool readNumber(const QString& text, double* value)
+{
+    return readInOwnForms(text, QLocale(), value) || readInOtherForm(text, value);
 }
 
 } // namespace

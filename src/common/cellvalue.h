@@ -9,7 +9,11 @@ namespace quillmere {
 // FormatAmount writes reads back as the value at two decimals. Where the locale's
 // decimal separator is not the full stop, a text without that separator is read
 // with the full stop as the decimal point first ("4.125" is 4.125 in de_DE), and
-// in the locale's form only when that fails ("1.500.000"). Throws CellValueError
+// in the locale's form only when that fails ("1.500.000"). A text that none of
+// these read is tried in the two common forms that are not the locale's own, the
+// decimal point with comma grouping ("1,449.90") and the decimal comma with
+// full-stop grouping ("1.449,90"), and read when exactly one of them reads it, so
+// a list written under another language setting reads with its values. Throws CellValueError
 // for the empty text, blanks, anything that is not a number, and any text whose
 // value is not finite ("inf", "nan", "1e400"), with notANumberMessage's text for
 // "The cell".

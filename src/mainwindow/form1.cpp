@@ -6,6 +6,7 @@
 #include "grid/grid.h"
 #include "help/webview.h"
 #include "mainwindow/feedback.h"
+#include "mainwindow/focusmarks.h"
 #include "mainwindow/gridcommands.h"
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/gridundo.h"
@@ -17,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUndoStack>
+#include <QWindow>
 
 #include <array>
 
@@ -108,7 +111,9 @@ void Form1::createControls()
     auto makeButton = [this](const char* name, const QString& caption, Placement at) {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
+        // Enter presses the button that has the focus, as Space does; the window
+        // has no default button.
+        button->setAutoDefault(true);
         place(button, at);
         return button;
     };
@@ -116,13 +121,13 @@ void Form1::createControls()
     // Created in tab order: the property list, Save, the schedule, Expand,
     // Calculate Payment, Help, the totals, Clear.
     grdInfo = makeGrid("grdInfo", {120, 120, 5775, 615});
-    cmdSave = makeButton("cmdSave", tr("Save"), {6600, 840, 1095, 255});
+    cmdSave = makeButton("cmdSave", tr("&Save"), {6600, 840, 1095, 255});
     GrdResults = makeGrid("GrdResults", {0, 1200, 7935, 6255});
-    cmdExpand = makeButton("cmdExpand", tr("Expand"), {2520, 840, 1095, 255});
-    cmdCalcPay = makeButton("cmdCalcPay", tr("Calculate Payment"), {120, 840, 1935, 255});
-    cmdHelp = makeButton("cmdHelp", tr("Help"), {3960, 840, 1215, 255});
+    cmdExpand = makeButton("cmdExpand", tr("&Expand"), {2520, 840, 1095, 255});
+    cmdCalcPay = makeButton("cmdCalcPay", tr("&Calculate Payment"), {120, 840, 1935, 255});
+    cmdHelp = makeButton("cmdHelp", tr("&Help"), {3960, 840, 1215, 255});
     grdTotals = makeGrid("grdTotals", {0, 7440, 7935, 375});
-    cmdClear = makeButton("cmdClear", tr("Clear"), {5400, 840, 1095, 255});
+    cmdClear = makeButton("cmdClear", tr("C&lear"), {5400, 840, 1095, 255});
 
     const std::array<QWidget*, 8> tabOrder{grdInfo,    cmdSave, GrdResults, cmdExpand,
                                            cmdCalcPay, cmdHelp, grdTotals,  cmdClear};
@@ -142,6 +147,7 @@ void Form1::createControls()
     grdInfo->setKeyPressHandler([this](qint16& key) { grdInfo_KeyPress(key); });
     GrdResults->setKeyPressHandler([this](qint16& key) { GrdResults_KeyPress(key); });
 
+    new FocusMarks({grdInfo, GrdResults, grdTotals}, this);
     m_undo = new GridUndo({grdInfo, GrdResults, grdTotals}, this);
     m_document = new PropertiesDocument(*this, *grdInfo, m_feedback, propertiesFilePath(m_programDir));
     connect(m_undo, &GridUndo::gridChanged, this, [this](Grid* grid) {
@@ -186,6 +192,49 @@ void Form1::InitGrids()
     layOut(*grdTotals, kResultsColumns, false);
 }
 
+namespace {
+
+// Runs done, through the event loop, once the window is first exposed: by then a
+// window manager has placed it, and a dialog centred on it stands over it rather
+// than where the window was before it was placed.
+class ExposureWatch final : public QObject {
+public:
+    ExposureWatch(QWindow* window, QObject* context, std::function<void()> done)
+        : QObject(window), m_context(context), m_done(std::move(done))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && m_done) {
+            QTimer::singleShot(0, m_context, std::exchange(m_done, {}));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QObject* m_context;
+    std::function<void()> m_done;
+};
+
+void whenExposed(QWindow* window, QObject* context, std::function<void()> done)
+{
+    if (!window || window->isExposed())
+        QTimer::singleShot(0, context, std::move(done));
+    else
+        new ExposureWatch(window, context, std::move(done));
+}
+
+// What a first start says: nothing failed, the list is simply not saved yet.
+QString noListYetMessage(const QString& path)
+{
+    return Form1::tr("No property list yet: it is made when you save.\n\nSave writes it to %1.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
 void Form1::LoadProperties()
 {
     const QString path = propertiesFilePath(m_programDir);
@@ -207,7 +256,7 @@ void Form1::LoadProperties()
         const bool missing = !file.exists() && !file.isSymLink();
         m_document->setRead(missing ? KnownFile::missing() : KnownFile::incomplete({}), TextEncoding::Locale,
                             0);
-        m_startupMessage = error.message();
+        m_startupMessage = missing ? noListYetMessage(path) : error.message();
         return;
     }
     const int lines = loaded.lineCount();
@@ -224,8 +273,9 @@ void Form1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (m_startupMessage.isEmpty())
         return;
-    // Once the window is on screen, so that the message stands over it.
-    QTimer::singleShot(0, this, [this] {
+    // Once the window is on screen and the window manager has placed it, so that
+    // the message stands over it.
+    whenExposed(windowHandle(), this, [this] {
         const QString message = std::exchange(m_startupMessage, QString());
         if (!message.isEmpty())
             showError(message);

@@ -47,7 +47,7 @@ QAction* addCommand(QWidget* window, Grid& menuOwner, const char* name, const QS
 class PageProgressDialog {
 public:
     PageProgressDialog(QWidget* parent, const QString& label)
-        : m_dialog(label, Form1::tr("Cancel"), 0, 1, parent)
+        : m_dialog(label, Form1::tr("&Cancel"), 0, 1, parent)
     {
         m_dialog.setObjectName(QStringLiteral("pageProgress"));
         m_dialog.setWindowTitle(QString::fromLatin1(kApplicationTitle));

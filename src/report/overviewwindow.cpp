@@ -64,6 +64,18 @@ OverviewWindow::OverviewWindow(ExportDialogs& dialogs) : m_dialogs(dialogs)
     layout->addWidget(m_balanceView, 3);
     layout->addWidget(m_yearView, 2);
     updateFigures();
+
+    // Escape, Ctrl+W and the platform's Close keys close the window, as its title bar does.
+    auto* closeWindow = new QAction(tr("Close"), this);
+    closeWindow->setObjectName(QStringLiteral("closeWindowAction"));
+    QList<QKeySequence> keys{QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
+    for (const QKeySequence& platformClose : QKeySequence::keyBindings(QKeySequence::Close)) {
+        if (!keys.contains(platformClose))
+            keys << platformClose;
+    }
+    closeWindow->setShortcuts(keys);
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+    addAction(closeWindow);
 }
 
 OverviewWindow::~OverviewWindow() = default;

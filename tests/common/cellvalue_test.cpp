@@ -105,12 +105,53 @@ INSTANTIATE_TEST_SUITE_P(Texts, CellValueRejectsTest,
                                            ValueCase{"en_US", "abc", 0}, ValueCase{"en_US", "12..5", 0},
                                            ValueCase{"en_US", "inf", 0}, ValueCase{"en_US", "nan", 0},
                                            ValueCase{"en_US", "-inf", 0}, ValueCase{"en_US", "1e400", 0},
-                                           ValueCase{"en_US", "8,75", 0}, ValueCase{"de_DE", "", 0},
-                                           ValueCase{"de_DE", "abc", 0}, ValueCase{"de_DE", "12..5", 0},
-                                           ValueCase{"de_DE", "1,2,3", 0}, ValueCase{"de_DE", "4.2,5.1", 0},
-                                           ValueCase{"de_DE", "inf", 0}, ValueCase{"de_DE", "nan", 0},
-                                           ValueCase{"de_DE", "1e400", 0}, ValueCase{"de_DE", "1.2.3", 0},
-                                           ValueCase{"fr_FR", "1,435.45", 0}));
+                                           ValueCase{"de_DE", "", 0}, ValueCase{"de_DE", "abc", 0},
+                                           ValueCase{"de_DE", "12..5", 0}, ValueCase{"de_DE", "1,2,3", 0},
+                                           ValueCase{"de_DE", "4.2,5.1", 0}, ValueCase{"de_DE", "inf", 0},
+                                           ValueCase{"de_DE", "nan", 0}, ValueCase{"de_DE", "1e400", 0},
+                                           ValueCase{"de_DE", "1.2.3", 0}));
+
+// A list written under another language setting: a text that the locale's own
+// forms do not read is read in the decimal point form with comma grouping or the
+// decimal comma form with full-stop grouping, whichever of the two reads it.
+INSTANTIATE_TEST_SUITE_P(
+    OtherForms, CellValueTest,
+    ::testing::Values(
+        // Every text of both forms, under each of the three settings.
+        ValueCase{"en_US", "3,5", 3.5}, ValueCase{"en_US", "8,75", 8.75},
+        ValueCase{"en_US", "1.449,90", 1449.9}, ValueCase{"en_US", "1449,90", 1449.9},
+        ValueCase{"en_US", "-1.912,48", -1912.48}, ValueCase{"en_US", "1.500.000,25", 1500000.25},
+        ValueCase{"en_US", "1,449.90", 1449.9}, ValueCase{"en_US", "3.5", 3.5},
+        ValueCase{"en_US", "-1,912.48", -1912.48}, ValueCase{"en_US", "1,500,000.25", 1500000.25},
+        ValueCase{"de_DE", "3,5", 3.5}, ValueCase{"de_DE", "1.449,90", 1449.9},
+        ValueCase{"de_DE", "1449,90", 1449.9}, ValueCase{"de_DE", "-1.912,48", -1912.48},
+        ValueCase{"de_DE", "1.500.000,25", 1500000.25}, ValueCase{"de_DE", "1,449.90", 1449.9},
+        ValueCase{"de_DE", "3.5", 3.5}, ValueCase{"de_DE", "-1,912.48", -1912.48},
+        ValueCase{"de_DE", "1,500,000.25", 1500000.25}, ValueCase{"fr_FR", "3,5", 3.5},
+        ValueCase{"fr_FR", "1.449,90", 1449.9}, ValueCase{"fr_FR", "1449,90", 1449.9},
+        ValueCase{"fr_FR", "-1.912,48", -1912.48}, ValueCase{"fr_FR", "1.500.000,25", 1500000.25},
+        ValueCase{"fr_FR", "1,449.90", 1449.9}, ValueCase{"fr_FR", "3.5", 3.5},
+        ValueCase{"fr_FR", "1,435.45", 1435.45}, ValueCase{"fr_FR", "-1,912.48", -1912.48},
+        ValueCase{"fr_FR", "1,500,000.25", 1500000.25},
+        // Texts both forms read keep the reading of the locale's own rules.
+        ValueCase{"en_US", "3,125", 3125}, ValueCase{"en_US", "1.500", 1.5},
+        ValueCase{"de_DE", "3,125", 3.125}, ValueCase{"de_DE", "1.500", 1.5},
+        ValueCase{"de_DE", "1.500.000", 1500000}, ValueCase{"fr_FR", "3,125", 3.125},
+        ValueCase{"fr_FR", "1.500", 1.5}, ValueCase{"de_CH", "1\u2019449.90", 1449.9},
+        ValueCase{"de_CH", "1.449,90", 1449.9}));
+
+// Texts neither form reads stay errors, and so does one that both read with
+// different values where the locale's own rules do not decide.
+INSTANTIATE_TEST_SUITE_P(
+    OtherForms, CellValueRejectsTest,
+    ::testing::Values(ValueCase{"en_US", "1,2,3", 0}, ValueCase{"en_US", "1.2.3", 0},
+                      ValueCase{"en_US", "1,449,90", 0}, ValueCase{"en_US", "1.449.90", 0},
+                      ValueCase{"en_US", "4.2,5.1", 0}, ValueCase{"en_US", "1,449.90,5", 0},
+                      ValueCase{"de_DE", "1,449,90", 0}, ValueCase{"de_DE", "1.449.90", 0},
+                      ValueCase{"de_DE", "1,2.5", 0}, ValueCase{"fr_FR", "1,2,3", 0},
+                      ValueCase{"fr_FR", "1.2.3", 0}, ValueCase{"fr_FR", "1,449,90", 0},
+                      ValueCase{"fr_FR", "12..5", 0}, ValueCase{"fr_FR", "abc", 0},
+                      ValueCase{"de_CH", "1,500", 0}, ValueCase{"de_CH", "3,125", 0}));
 
 TEST(CellValueTest, EveryFormattedAmountReadsBackAtTwoDecimals)
 {

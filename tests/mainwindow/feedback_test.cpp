@@ -51,7 +51,7 @@ TEST(StandardFeedback, ARejectedKeyBoxIsWideEnoughForItsTitle)
 
     EXPECT_EQ(box.title, QStringLiteral("Quillmere"));
     EXPECT_EQ(box.text, QStringLiteral("44"));
-    EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(box.buttons, QStringList{QStringLiteral("&OK")});
     // The title in bold, with room for a window manager's icon and three buttons
     // beside it, and never narrower than 2.5 inches.
     QFont bold = box.font;

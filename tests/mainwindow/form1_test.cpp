@@ -48,7 +48,8 @@ TEST_P(Form1LayoutTest, ControlStandsWhereTheDesignPutsIt)
     if (c.caption) {
         auto* button = qobject_cast<QPushButton*>(widget);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->text(), QString::fromLatin1(c.caption));
+        // The caption reads as the design's once the mnemonic's mark is taken out.
+        EXPECT_EQ(button->text().remove(QLatin1Char('&')), QString::fromLatin1(c.caption));
     } else {
         auto* grid = qobject_cast<Grid*>(widget);
         ASSERT_NE(grid, nullptr);
@@ -299,9 +300,11 @@ TEST(Form1Test, AMissingFileLeavesTheHeaderRowAndSaysWhichFile)
     EXPECT_EQ(info->rows(), 1);
     EXPECT_EQ(info->row(), 0);
     EXPECT_EQ(info->col(), 5);
+    // A first start is no failure: the message says so plainly, and names the file Save makes.
     EXPECT_EQ(feedback.messages,
-              QStringList{readFailurePrefix(dir.filePath(QStringLiteral("properties.txt"))) +
-                          QStringLiteral("No such file or directory.")});
+              QStringList{QStringLiteral("No property list yet: it is made when you save.\n\n"
+                                         "Save writes it to %1.")
+                              .arg(dir.filePath(QStringLiteral("properties.txt")))});
 }
 
 } // namespace
