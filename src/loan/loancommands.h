@@ -52,6 +52,10 @@ struct Schedule {
 // fields, the term, a schedule too long) throw before any month is computed.
 Schedule computeSchedule(const PropertyRow& first, int scheduleRows, const QList<QString>& extras);
 
+// The term of the first property in whole months, as Expand counts them; throws
+// as Expand does when the term does not read or a schedule cannot hold it.
+int termMonths(const PropertyRow& first);
+
 // The texts of a month's row, columns "Month" to "Payment": the month number and
 // the four amounts in FormatAmount form, or four plain "0" for a month that is
 // not counted. A column often repeats its amount from month to month (the

@@ -101,6 +101,11 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     return schedule;
 }
 
+int loan::termMonths(const PropertyRow& first)
+{
+    return monthCount(firstPropertyNumber(first, InfoCol::Years), first);
+}
+
 const std::array<QString, loan::MonthRowTexts::kCount>& loan::MonthRowTexts::texts(const MonthFigures& month)
 {
     m_texts[0] = QString::number(month.month);

@@ -15,6 +15,7 @@
 #include "mainwindow/windowcommands.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
+#include "report/portfoliowindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -84,6 +85,7 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader
 {
     createControls();
     createReportActions();
+    createPortfolioAction();
     Form_Load();
 }
 

@@ -19,6 +19,7 @@ struct Schedule;
 class ExportDialogs;
 class Grid;
 class OverviewWindow;
+class PortfolioWindow;
 class GridUndo;
 class PropertiesDocument;
 class UserFeedback;
@@ -82,6 +83,9 @@ public:
     void pasteInto(Grid& grid);
     // The overview window, once it has been opened.
     OverviewWindow* overviewWindow() const { return m_overview.get(); }
+    // Portfolio (Ctrl+F9): every property of the list in a window of its own.
+    void showPortfolio();
+    PortfolioWindow* portfolioWindow() const { return m_portfolio.get(); }
     // The file and print dialogs of those commands; the dialogs must outlive the window.
     void setExportDialogs(ExportDialogs& dialogs) { m_exportDialogs = &dialogs; }
 
@@ -99,6 +103,7 @@ private:
     void showError(const QString& text);
     template <typename Command> void runCommand(Command&& command);
     void createReportActions();
+    void createPortfolioAction();
     void setSchedule(std::shared_ptr<const loan::Schedule> schedule);
     // Runs Expand or Clear as one step of the undo history; command gives the
     // schedule it left on screen (none after Clear or a failure).
@@ -117,6 +122,7 @@ private:
     ExportDialogs* m_exportDialogs;
     std::shared_ptr<const loan::Schedule> m_schedule;
     std::unique_ptr<OverviewWindow> m_overview;
+    std::unique_ptr<PortfolioWindow> m_portfolio;
     // The schedule each Expand or Clear step of the undo history left on screen, by
     // the step's place in the history, so that the overview follows Undo and Redo.
     struct ScheduleStep {

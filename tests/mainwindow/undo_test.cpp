@@ -413,7 +413,8 @@ TEST_F(ContextMenuTest, ListsTheCommandsOfTheList)
         shown.removeLast();
     EXPECT_EQ(shown, (QStringList{"[Undo]", "[Redo]", "-", "Copy", "Paste", "-", "New Property",
                                   "Delete Property", "[Move Up]", "Move Down",
-                                  "[Move to Top (the property Calculate Payment and Expand use)]"}));
+                                  "[Move to Top (the property Calculate Payment and Expand use)]", "-",
+                                  "Portfolio\u2026"}));
 }
 
 TEST_F(ContextMenuTest, OpensByRightClickMenuKeyAndShiftF10AndActsOnTheRow)
