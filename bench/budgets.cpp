@@ -262,7 +262,8 @@ double durableWriteOnce(const QString& folder, const QByteArray& bytes)
 
 double processOnce(const QStringList& arguments, const char* probeName = "quillmere_startup_probe")
 {
-    const QString probe = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(probeName);
+    const QString probe =
+        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(probeName);
     QProcess child;
     const auto start = Clock::now();
     child.start(probe, arguments);
