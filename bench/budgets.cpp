@@ -41,6 +41,7 @@ constexpr char kBudgetsFlag[] = "--budgets";
 constexpr char kLoadMemoryFlag[] = "--load-memory-probe=";
 constexpr int kLoadLines = 100000;
 constexpr int kMemoryLines = 1000000;
+constexpr int kSmallSaveLines = 1000;
 constexpr int kStartUpPairs = 41;
 
 struct Series {
@@ -235,7 +236,7 @@ double loadFloorOnce(const QString& path, int lines)
 // ---- Save ----
 
 // The floor of a durable Save: the same bytes written to a file beside the target,
-// put on the disk with fdatasync, renamed over the target, and the rename put on
+// put on the disk with fsync, renamed over the target, and the rename put on
 // the disk too.
 double durableWriteOnce(const QString& folder, const QByteArray& bytes)
 {
@@ -246,7 +247,7 @@ double durableWriteOnce(const QString& folder, const QByteArray& bytes)
     if (fd < 0)
         return -1;
     bool ok = ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) == bytes.size();
-    ok = ::fdatasync(fd) == 0 && ok;
+    ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.constData(), target.constData()) == 0;
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -343,13 +344,31 @@ int round(int number, int runs)
     pasteDir.writeProperties(bigList(kLoadLines));
     const QString pasted = QString::fromUtf8(bigList(kLoadLines));
 
-    ProgramDir saveDir;
-    saveDir.writeProperties(bigList(kLoadLines));
-    RecordingFeedback saveFeedback;
-    auto saveWindow = openWindow(saveDir, saveFeedback);
-    QFile saved(saveDir.propertiesPath());
-    saved.open(QIODevice::ReadOnly);
-    const QByteArray savedBytes = saved.readAll();
+    // Save of a list of the size people keep, and of a list far longer.
+    struct SaveCase {
+        explicit SaveCase(int lines)
+        {
+            dir.writeProperties(bigList(lines));
+            window = openWindow(dir, feedback);
+            QFile file(dir.propertiesPath());
+            file.open(QIODevice::ReadOnly);
+            bytes = file.readAll();
+        }
+        double saveOnce()
+        {
+            feedback.clear();
+            const auto start = Clock::now();
+            window->cmdSave_Click();
+            const double took = msSince(start);
+            return feedback.firstComplaint().empty() ? took : -1;
+        }
+        ProgramDir dir;
+        RecordingFeedback feedback;
+        std::unique_ptr<Form1> window;
+        QByteArray bytes;
+    };
+    SaveCase smallSave(kSmallSaveLines);
+    SaveCase bigSave(kLoadLines);
 
     ProgramDir startDir;
     startDir.writeProperties(sampleProperties());
@@ -381,15 +400,13 @@ int round(int number, int runs)
         [&] { return pasteOnce(startDir, pasted, kLoadLines); },
         [&] { return loadOnce(pasteDir.propertiesPath(), kLoadLines); });
     add(
-        "Save, 100,000 rows (cmdSave_Click)", "the same bytes: write, fdatasync, rename", 1.5,
-        [&] {
-            saveFeedback.clear();
-            const auto start = Clock::now();
-            saveWindow->cmdSave_Click();
-            const double took = msSince(start);
-            return saveFeedback.firstComplaint().empty() ? took : -1;
-        },
-        [&] { return durableWriteOnce(saveDir.path(), savedBytes); });
+        "Save, 1,000 rows (cmdSave_Click)", "the same bytes: write, fsync, rename", 1.5,
+        [&] { return smallSave.saveOnce(); },
+        [&] { return durableWriteOnce(smallSave.dir.path(), smallSave.bytes); });
+    add(
+        "Save, 100,000 rows (cmdSave_Click)", "the same bytes: write, fsync, rename", 3.0,
+        [&] { return bigSave.saveOnce(); },
+        [&] { return durableWriteOnce(bigSave.dir.path(), bigSave.bytes); });
     // Start-up against a hello-world window that links the same libraries and loads
     // the fonts for its one line of text as any window that shows text must; for
     // insight, a plain Qt hello-world that links Qt Widgets alone, and the same

@@ -166,6 +166,8 @@ void Form1::createControls()
 void Form1::Form_Load()
 {
     InitGrids();
+    m_document->lockList();
+    m_document->askAboutUnfinishedSave();
     LoadProperties();
 }
 
@@ -268,6 +270,7 @@ void Form1::LoadProperties()
     grdInfo->setCol(InfoCol::Name);
     grdInfo->setRow(kFirstPropertyRow);
     m_document->setRead(KnownFile::whole(std::move(loaded.bytes)), loaded.encoding, lines);
+    m_document->setLostOnSave(PropertiesDocument::lostOnSave(loaded));
 }
 
 void Form1::showEvent(QShowEvent* event)

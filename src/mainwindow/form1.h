@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QPrinter;
 class QPushButton;
 
 namespace quillmere {
@@ -22,6 +23,7 @@ class OverviewWindow;
 class PortfolioWindow;
 class GridUndo;
 class PropertiesDocument;
+struct ScheduleDocument;
 class UserFeedback;
 class WebView;
 class WindowCommands;
@@ -75,6 +77,8 @@ public:
     void exportCsv();
     void printSchedule();
     void exportPdf();
+    // Prints the document on the printer the preview gives; to a PDF file through saveFile.
+    void printOn(QPrinter& target, const ScheduleDocument& document);
     // Copy: the selected cells of a grid (or its current cell) for a spreadsheet.
     // Copy Schedule: the whole schedule with its header row and a "Total" row.
     // Paste: numbers into the schedule's Extra column, rows into the property list.

@@ -12,9 +12,11 @@
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
 #include "report/scheduleexport.h"
+#include "storage/safefile.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QPrinter>
@@ -232,11 +234,41 @@ void Form1::printSchedule()
                          TextTable::copyOf(ScheduleTexts(*GrdResults, *grdTotals)));
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(document.title);
-    m_exportDialogs->printPreview(this, printer, [&](QPrinter* target) {
-        PageProgressDialog progress(this, tr("Preparing the pages\u2026"));
-        if (paintScheduleDocument(*target, document, std::ref(progress)) == PaintOutcome::Cancelled)
-            target->abort();
-    });
+    m_exportDialogs->printPreview(this, printer, [&](QPrinter* target) { printOn(*target, document); });
+}
+
+void Form1::printOn(QPrinter& target, const ScheduleDocument& document)
+{
+    PageProgressDialog progress(this, tr("Preparing the pages\u2026"));
+    try {
+        // Printing to a file goes through the program's one writer, like Export
+        // PDF: the old file stays whole until every page is drawn and on the disk.
+        if (target.outputFormat() == QPrinter::PdfFormat && !target.outputFileName().isEmpty()) {
+            const QString path = target.outputFileName();
+            if (const QString refusal = writeRefusal(resolveLinks(path)); !refusal.isEmpty())
+                throw FileWriteError(FileWriteError::Stage::Refused, path, refusal, true);
+            PaintOutcome outcome = PaintOutcome::Failed;
+            const QByteArray bytes = pdfBytes(document, target.pageLayout(), outcome, std::ref(progress));
+            if (outcome == PaintOutcome::Failed)
+                throw StorageError(
+                    tr("The schedule could not be printed to %1: the pages could not be drawn.")
+                        .arg(QDir::toNativeSeparators(path)));
+            if (outcome == PaintOutcome::Done)
+                saveFile(path, bytes);
+            return;
+        }
+        switch (paintScheduleDocument(target, document, std::ref(progress))) {
+        case PaintOutcome::Cancelled:
+            target.abort();
+            break;
+        case PaintOutcome::Failed:
+            throw StorageError(tr("The schedule could not be printed: the printer refused the pages."));
+        case PaintOutcome::Done:
+            break;
+        }
+    } catch (const Error& error) {
+        showError(error.message());
+    }
 }
 
 void Form1::exportPdf()

@@ -3,18 +3,20 @@
 #include "common/error.h"
 #include "report/chartdata.h"
 #include "report/exportdialogs.h"
+#include "storage/safefile.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QFormLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineSeries>
 #include <QLocale>
-#include <QSaveFile>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
@@ -243,9 +245,18 @@ void OverviewWindow::saveChartAsPng(QChartView* view)
     if (path.isEmpty())
         return;
     const QPixmap pixmap = view->grab();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !pixmap.save(&file, "PNG") || !file.commit()) {
-        throw StorageError(tr("The chart could not be saved as %1: %2").arg(path, file.errorString()));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!pixmap.save(&png, "PNG"))
+        throw StorageError(tr("The chart could not be saved as %1: it could not be drawn as a PNG image.")
+                               .arg(QDir::toNativeSeparators(path)));
+    try {
+        saveFile(path, png.data());
+    } catch (const FileWriteError& error) {
+        throw StorageError(
+            tr("The chart could not be saved as %1: %2 %3")
+                .arg(QDir::toNativeSeparators(path), error.reason(),
+                     error.existed() ? tr("The file there was not changed.") : tr("No file was written.")));
     }
 }
 
