@@ -261,9 +261,10 @@ double durableWriteOnce(const QString& folder, const QByteArray& bytes)
 
 // ---- Start-up ----
 
-double processOnce(const QStringList& arguments)
+double processOnce(const QStringList& arguments, const char* probeName = "quillmere_startup_probe")
 {
-    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/quillmere_startup_probe");
+    const QString probe =
+        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(probeName);
     QProcess child;
     const auto start = Clock::now();
     child.start(probe, arguments);
@@ -406,25 +407,27 @@ int round(int number, int runs)
         "Save, 100,000 rows (cmdSave_Click)", "the same bytes: write, fsync, rename", 3.0,
         [&] { return bigSave.saveOnce(); },
         [&] { return durableWriteOnce(bigSave.dir.path(), bigSave.bytes); });
-    // Start-up against a hello-world window, which loads the fonts for its one line
-    // of text as any window that shows text must; for insight, the bare QWidget, which
-    // draws no text and never loads them, and the same controls from stock widgets.
+    // Start-up against a hello-world window that links the same libraries and loads
+    // the fonts for its one line of text as any window that shows text must; for
+    // insight, a plain Qt hello-world that links Qt Widgets alone, and the same
+    // controls from stock widgets.
     // A whole process swings by a third from run to run (where the scheduler puts it,
     // how warm the caches are), so nine pairs leave its median anywhere between 1.0x
     // and 1.5x; kStartUpPairs pairs make it stable.
     addPaired(
         std::max(runs, kStartUpPairs), "Start-up, a whole process until Form1's first paint",
-        "a hello-world QLabel (\"Hello, world!\") of the same size", 1.3,
+        "a hello-world QLabel (\"Hello, world!\") of the same size, linking the same libraries", 1.3,
         [&] {
             return processOnce({QStringLiteral("form1"), startDir.path()});
         },
         [&] { return processOnce({QStringLiteral("hello")}); });
     add(
-        "Start-up, a whole process until Form1's first paint", "a bare QWidget of the same size, no text", -1,
+        "Start-up, a whole process until Form1's first paint",
+        "the same hello-world linking Qt Widgets alone (a plain Qt hello-world)", -1,
         [&] {
             return processOnce({QStringLiteral("form1"), startDir.path()});
         },
-        [&] { return processOnce({QStringLiteral("bare")}); });
+        [&] { return processOnce({QStringLiteral("hello")}, "quillmere_hello_probe"); });
     // What Qt's own widgets cost for the same controls: three QTableViews over plain
     // models of the same list and five QPushButtons, placed as Form1 places its own.
     add(

@@ -25,6 +25,8 @@ using Answer = UserFeedback::Answer;
 // grid has not written since are still shared with the saved ones and compare at once.
 bool sameList(const QList<GridRow>& rows, const QList<GridRow>& saved)
 {
+    if (rows.isSharedWith(saved))
+        return true;
     if (rows.size() != saved.size())
         return false;
     for (qsizetype r = kFirstPropertyRow; r < rows.size(); ++r) {

@@ -458,16 +458,18 @@ QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
     return out.take();
 }
 
-QList<QStringList> splitTabSeparated(const QString& text)
+QList<QList<QStringView>> splitTabSeparated(QStringView text)
 {
-    QList<QStringList> lines;
+    QList<QList<QStringView>> lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     while (start < n) {
         qsizetype end = start;
         while (end < n && text[end] != u'\r' && text[end] != u'\n')
             ++end;
-        lines.append(text.sliced(start, end - start).split(u'\t'));
+        QList<QStringView>& fields = lines.emplaceBack();
+        for (const QStringView field : text.sliced(start, end - start).tokenize(u'\t'))
+            fields.append(field);
         if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
             end += 2;
         else if (end < n)
