@@ -55,6 +55,7 @@ int main(int argc, char** argv)
     quillmere::bench::registerMemoryFigure();
     quillmere::bench::registerGridFigures();
     quillmere::bench::registerExportFigures();
+    quillmere::bench::registerPortfolioFigures();
 
     quillmere::bench::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

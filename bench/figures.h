@@ -5,10 +5,11 @@
 
 namespace quillmere::bench {
 
-void registerCommandFigures(); // Expand, Clear, Load, Save and their floors
-void registerWindowFigures();  // Paint and Start-up and their floors
-void registerGridFigures();    // what the grid itself costs per row written, appended or removed
-void registerExportFigures();  // CSV, PDF, the clipboard and the overview, and their floors
+void registerCommandFigures();   // Expand, Clear, Load, Save and their floors
+void registerWindowFigures();    // Paint and Start-up and their floors
+void registerGridFigures();      // what the grid itself costs per row written, appended or removed
+void registerExportFigures();    // CSV, PDF, the clipboard and the overview, and their floors
+void registerPortfolioFigures(); // the portfolio's budget and first paint, and their floors
 
 // Registered names, shared with the closing table.
 namespace name {
@@ -46,6 +47,11 @@ inline constexpr char kPdfFloor[] = "Floor/PdfRowTexts/32767";
 inline constexpr char kPdf[] = "ExportPdf/32767";
 inline constexpr char kChartFloor[] = "Floor/BareChartView/32767";
 inline constexpr char kOverview[] = "Overview/FirstPaint/32767";
+inline constexpr char kPortfolioFloor[] = "Floor/LevelSchedules/1000x360";
+inline constexpr char kPortfolioBudget[] = "Portfolio/BudgetHighestRate/1000x360";
+inline constexpr char kPortfolioBudgetBalance[] = "Portfolio/BudgetSmallestBalance/1000x360";
+inline constexpr char kPortfolioBudgetProportion[] = "Portfolio/BudgetInProportion/1000x360";
+inline constexpr char kPortfolioPaint[] = "Portfolio/FirstPaint/1000";
 } // namespace name
 
 } // namespace quillmere::bench

@@ -101,6 +101,14 @@ const std::vector<Comparison>& comparisons()
          name::kPdfFloor, 3.0},
         {"Overview, first paint after Expand of 32,767 months", name::kOverview,
          "a bare QChartView with the same 32,767 points as one line", name::kChartFloor, 3.0},
+        {"Portfolio, 1,000 properties of 360 months, 500.00 a month highest rate first",
+         name::kPortfolioBudget, "their level-payment schedules run alone", name::kPortfolioFloor, 3.0},
+        {"Portfolio, as above, smallest balance first", name::kPortfolioBudgetBalance,
+         "their level-payment schedules run alone", name::kPortfolioFloor, 3.0},
+        {"Portfolio, as above, in proportion to the balances", name::kPortfolioBudgetProportion,
+         "their level-payment schedules run alone", name::kPortfolioFloor, 3.0},
+        {"Portfolio, first paint of 1,000 rows", name::kPortfolioPaint,
+         "Overview, first paint after Expand of 32,767 months", name::kOverview, 3.0},
     };
     return list;
 }

@@ -2,7 +2,6 @@
 
 #include "common/error.h"
 #include "common/units.h"
-#include "grid/gridchangelog.h"
 #include "grid/gridmodel.h"
 
 #include <QAction>

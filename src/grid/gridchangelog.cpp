@@ -28,12 +28,12 @@ void GridChangeLog::append(GridChangeLog&& later)
 
 void GridChangeLog::noteCell(int row, int col, QString previous)
 {
-    m_notes.push_back({Kind::Cell, row, col, std::move(previous), {}});
+    m_notes.push_back({Kind::Cell, row, col, 0, std::move(previous), {}});
 }
 
-void GridChangeLog::noteRows(int row, QList<GridRow> previous)
+void GridChangeLog::noteRows(int row, int col, int width, QList<GridRow> previous)
 {
-    m_notes.push_back({Kind::Rows, row, static_cast<int>(previous.size()), {}, std::move(previous)});
+    m_notes.push_back({Kind::Rows, row, col, width, {}, std::move(previous)});
 }
 
 void GridChangeLog::noteInserted(int row, int count)
@@ -46,17 +46,17 @@ void GridChangeLog::noteInserted(int row, int count)
             return;
         }
     }
-    m_notes.push_back({Kind::Inserted, row, count, {}, {}});
+    m_notes.push_back({Kind::Inserted, row, count, 0, {}, {}});
 }
 
 void GridChangeLog::noteRemoved(int row, QList<GridRow> rows)
 {
-    m_notes.push_back({Kind::Removed, row, static_cast<int>(rows.size()), {}, std::move(rows)});
+    m_notes.push_back({Kind::Removed, row, static_cast<int>(rows.size()), 0, {}, std::move(rows)});
 }
 
 void GridChangeLog::noteMoved(int from, int to)
 {
-    m_notes.push_back({Kind::Moved, from, to, {}, {}});
+    m_notes.push_back({Kind::Moved, from, to, 0, {}, {}});
 }
 
 } // namespace quillmere

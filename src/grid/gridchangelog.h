@@ -24,7 +24,9 @@ public:
         enum class Kind { Cell, Rows, Inserted, Removed, Moved };
         Kind kind;
         int row;
-        int colOrCount = 0;  // the column of a cell, the number of rows, or where a row moved to
+        int colOrCount = 0;  // the column of a cell or of a block's first, the number of rows
+                             // inserted or removed, or where a row moved to
+        int width = 0;       // a block of cells: its columns
         QString text;        // a cell: the text it does not hold at the moment
         QList<GridRow> rows; // a block of cells: its rows as they are not at the moment;
                              // rows inserted or removed: their cells while they are out of the grid
@@ -40,8 +42,8 @@ public:
     void append(GridChangeLog&& later);
 
     void noteCell(int row, int col, QString previous);
-    // Cells of rows from row on written at once: the rows as they were.
-    void noteRows(int row, QList<GridRow> previous);
+    // A block of cells, width columns from (row, col) on, written at once: its rows as they were.
+    void noteRows(int row, int col, int width, QList<GridRow> previous);
     void noteInserted(int row, int count);
     void noteRemoved(int row, QList<GridRow> rows);
     void noteMoved(int from, int to);

@@ -120,7 +120,7 @@ void GridModel::setCells(int row, int col, int width, std::span<const QString> t
         if (changed == 1)
             m_log->noteCell(changedRow, changedCol, cell(changedRow, changedCol).toString());
         else
-            m_log->noteRows(row, m_rows.mid(row, count));
+            m_log->noteRows(row, col, width, m_rows.mid(row, count));
     }
     bool changed = false;
     for (int r = 0; r < count; ++r)
@@ -225,13 +225,13 @@ void GridModel::swapCell(int row, int col, QString& text)
     cellsChanged(row, col, row, col);
 }
 
-void GridModel::swapRows(int row, QList<GridRow>& rows)
+void GridModel::swapRows(int row, int col, int width, QList<GridRow>& rows)
 {
-    if (rows.isEmpty() || m_cols == 0)
+    if (rows.isEmpty() || width <= 0)
         return;
     for (qsizetype i = 0; i < rows.size(); ++i)
         std::swap(m_rows[row + i], rows[i]);
-    cellsChanged(row, 0, row + static_cast<int>(rows.size()) - 1, m_cols - 1);
+    cellsChanged(row, col, row + static_cast<int>(rows.size()) - 1, col + width - 1);
 }
 
 void GridModel::undo(GridChangeLog& log)
@@ -244,7 +244,7 @@ void GridModel::undo(GridChangeLog& log)
             swapCell(note->row, note->colOrCount, note->text);
             break;
         case Kind::Rows:
-            swapRows(note->row, note->rows);
+            swapRows(note->row, note->colOrCount, note->width, note->rows);
             break;
         case Kind::Inserted:
             note->rows = takeRows(note->row, note->colOrCount);
@@ -268,7 +268,7 @@ void GridModel::redo(GridChangeLog& log)
             swapCell(note.row, note.colOrCount, note.text);
             break;
         case Kind::Rows:
-            swapRows(note.row, note.rows);
+            swapRows(note.row, note.colOrCount, note.width, note.rows);
             break;
         case Kind::Inserted:
             putRows(note.row, std::exchange(note.rows, {}));

@@ -61,7 +61,6 @@ public:
     // While a log is attached, every write and every row put in, taken out or
     // moved is noted in it.
     void setChangeLog(GridChangeLog* log) { m_log = log; }
-    GridChangeLog* changeLog() const { return m_log; }
     // Replays a finished log backwards or forwards. The cells must be as the
     // change left them (undo) or found them (redo); nothing is noted.
     void undo(GridChangeLog& log);
@@ -78,9 +77,10 @@ private:
     void putRows(int row, QList<GridRow> rows);
     QList<GridRow> takeRows(int row, int count);
     void moveUnnoted(int from, int to);
-    // Exchanges a cell's text, or whole rows from row on, with the given ones.
+    // Exchanges a cell's text, or the rows of a block of cells from (row, col) on,
+    // with the given ones.
     void swapCell(int row, int col, QString& text);
-    void swapRows(int row, QList<GridRow>& rows);
+    void swapRows(int row, int col, int width, QList<GridRow>& rows);
     // Announces a change of the cells from (top, left) to (bottom, right) to the view.
     void cellsChanged(int top, int left, int bottom, int right);
 

@@ -1,5 +1,7 @@
 #include "grid/gridrow.h"
 
+#include <algorithm>
+
 namespace quillmere {
 
 // Builds the row afresh from textOf(col) for each of cols columns; the one
@@ -11,15 +13,17 @@ template <typename TextOf> void GridRow::pack(int cols, TextOf&& textOf)
         length += textOf(c).size();
     QString data;
     if (length > 0) {
-        data.reserve(2 * static_cast<qsizetype>(cols) + length);
+        data.resize(2 * static_cast<qsizetype>(cols) + length);
+        char16_t* ends = reinterpret_cast<char16_t*>(data.data());
+        char16_t* chars = ends + 2 * static_cast<std::size_t>(cols);
         std::size_t end = 0;
         for (int c = 0; c < cols; ++c) {
-            end += static_cast<std::size_t>(textOf(c).size());
-            data.append(QChar(static_cast<char16_t>(end & 0xffff)));
-            data.append(QChar(static_cast<char16_t>(end >> 16)));
+            const QStringView text = textOf(c);
+            std::copy_n(text.utf16(), text.size(), chars + end);
+            end += static_cast<std::size_t>(text.size());
+            *ends++ = static_cast<char16_t>(end & 0xffff);
+            *ends++ = static_cast<char16_t>(end >> 16);
         }
-        for (int c = 0; c < cols; ++c)
-            data.append(textOf(c));
     }
     m_data = std::move(data);
     m_cols = cols;
@@ -43,42 +47,32 @@ GridRow GridRow::blank(int cols)
     return row;
 }
 
-namespace {
-
-template <typename Text> bool holds(const GridRow& row, int col, std::span<const Text> texts)
+template <typename Text> bool GridRow::write(int col, std::span<const Text> texts)
 {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (row.cell(col + static_cast<int>(i)) != texts[i])
-            return false;
-    }
+    const auto written = [&](int c) {
+        return c >= col && c - col < static_cast<int>(texts.size());
+    };
+    const auto given = [&](int c) {
+        return QStringView(texts[static_cast<std::size_t>(c - col)]);
+    };
+    bool same = true;
+    for (int c = col; same && written(c); ++c)
+        same = cell(c) == given(c);
+    if (same)
+        return false;
+    const GridRow old = *this;
+    pack(m_cols, [&](int c) { return written(c) ? given(c) : old.cell(c); });
     return true;
 }
 
-} // namespace
-
 bool GridRow::setCells(int col, std::span<const QString> texts)
 {
-    if (holds(*this, col, texts))
-        return false;
-    const GridRow old = *this;
-    pack(m_cols, [&](int c) {
-        return c >= col && c - col < static_cast<int>(texts.size())
-                   ? QStringView(texts[static_cast<std::size_t>(c - col)])
-                   : old.cell(c);
-    });
-    return true;
+    return write(col, texts);
 }
 
 bool GridRow::setCells(int col, std::span<const QStringView> texts)
 {
-    if (holds(*this, col, texts))
-        return false;
-    const GridRow old = *this;
-    pack(m_cols, [&](int c) {
-        return c >= col && c - col < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(c - col)]
-                                                                    : old.cell(c);
-    });
-    return true;
+    return write(col, texts);
 }
 
 void GridRow::resize(int cols)

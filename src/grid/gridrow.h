@@ -65,6 +65,7 @@ private:
                static_cast<std::size_t>(m_data[2 * col + 1].unicode()) << 16;
     }
     template <typename TextOf> void pack(int cols, TextOf&& textOf);
+    template <typename Text> bool write(int col, std::span<const Text> texts);
 
     QString m_data; // the cells' ends, then their texts; null when every cell is empty
     quint64 m_id = 0;
@@ -72,3 +73,5 @@ private:
 };
 
 } // namespace quillmere
+
+Q_DECLARE_TYPEINFO(quillmere::GridRow, Q_RELOCATABLE_TYPE);

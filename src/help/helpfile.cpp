@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -119,6 +120,77 @@ HelpFile readHelpFile(const QString& path, qint64 maxBytes)
         return {{}, sizeProblem(maxBytes)};
     file.bytes.truncate(size);
     return file;
+}
+
+namespace {
+
+bool isNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Elements that hold no others: they never nest.
+bool isVoidElement(QByteArrayView name)
+{
+    static constexpr const char* kVoid[] = {"area",  "base", "br",   "col",   "embed",  "hr",    "img",
+                                            "input", "link", "meta", "param", "source", "track", "wbr"};
+    for (const char* v : kVoid) {
+        if (name.compare(QByteArrayView(v), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString helpPageProblem(QByteArrayView html)
+{
+    // A plain scan of the tags: each start tag opens a level and each end tag
+    // closes one (end tags that HTML lets a page leave out only make a page look
+    // deeper, never shallower).
+    int depth = 0;
+    int deepest = 0;
+    int tables = 0;
+    int deepestTables = 0;
+    for (qsizetype i = html.indexOf('<'); i >= 0 && i + 1 < html.size(); i = html.indexOf('<', i + 1)) {
+        if (html.sliced(i).startsWith("<!--")) {
+            const qsizetype end = html.indexOf("-->", i + 4);
+            if (end < 0)
+                break;
+            i = end;
+            continue;
+        }
+        const bool closing = html[i + 1] == '/';
+        qsizetype from = i + (closing ? 2 : 1);
+        qsizetype to = from;
+        while (to < html.size() && isNameChar(html[to]))
+            ++to;
+        if (to == from)
+            continue;
+        const QByteArrayView name = html.sliced(from, to - from);
+        const bool table = name.compare("table", Qt::CaseInsensitive) == 0;
+        if (closing) {
+            depth = std::max(depth - 1, 0);
+            if (table)
+                tables = std::max(tables - 1, 0);
+            continue;
+        }
+        const qsizetype end = html.indexOf('>', to);
+        if (isVoidElement(name) || (end > 0 && html[end - 1] == '/'))
+            continue;
+        deepest = std::max(deepest, ++depth);
+        if (table)
+            deepestTables = std::max(deepestTables, ++tables);
+    }
+    if (deepestTables > kDeepestHelpTables)
+        return tr("It holds tables nested %1 deep; the help window shows tables nested at most %2 deep.")
+            .arg(deepestTables)
+            .arg(kDeepestHelpTables);
+    if (deepest > kDeepestHelpElements)
+        return tr("It holds elements nested %1 deep; the help window shows elements nested at most %2 deep.")
+            .arg(deepest)
+            .arg(kDeepestHelpElements);
+    return {};
 }
 
 } // namespace quillmere

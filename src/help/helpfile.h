@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace quillmere {
@@ -22,5 +23,14 @@ struct HelpFile {
 // refused before it is opened, so nothing can make the window wait for a writer or
 // read without end; a larger file is refused unread.
 HelpFile readHelpFile(const QString& path, qint64 maxBytes = kLargestHelpFile);
+
+// The deepest nesting the help window lays out: tables in tables (whose layout
+// takes time that grows steeply with each level), and elements of any kind.
+inline constexpr int kDeepestHelpTables = 8;
+inline constexpr int kDeepestHelpElements = 200;
+
+// Why a help page is not shown although it could be read, or nothing: it nests
+// tables or other elements deeper than the help window lays out.
+QString helpPageProblem(QByteArrayView html);
 
 } // namespace quillmere

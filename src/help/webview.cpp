@@ -45,6 +45,8 @@ public:
         }
         const QString path = url.toLocalFile();
         HelpFile file = readHelpFile(path);
+        if (file.ok() && page)
+            file.problem = helpPageProblem(file.bytes);
         if (file.ok())
             return file.bytes;
         if (page)

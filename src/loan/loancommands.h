@@ -45,6 +45,12 @@ struct Schedule {
     QDate start;                         // the plan's calendar month of month 1, or none
     double balanceAfter = 0.0;           // owed after the last month run
 
+    // What the schedule was computed from, so that a view can tell when it is out
+    // of date: the first property's texts, and the Extra texts as they stood once
+    // the run had written its rows (set by whoever shows the schedule).
+    PropertyRow inputs;
+    QList<QString> extrasShown;
+
     bool empty() const { return months.empty(); }
 };
 
@@ -60,6 +66,10 @@ struct Schedule {
 // computed. The plan's rate changes apply as ScheduleRun says.
 Schedule computeSchedule(const PropertyRow& first, int scheduleRows, const QList<QString>& extras,
                          const Plan& plan = {});
+
+// The term of the first property in whole months, as Expand counts them; throws
+// as Expand does when the term does not read or a schedule cannot hold it.
+int termMonths(const PropertyRow& first);
 
 // The texts of a month's row, columns "Month" to "Payment": the month number and
 // the four amounts in FormatAmount form, or four plain "0" for a month that is

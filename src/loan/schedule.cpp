@@ -102,6 +102,7 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     }
 
     Schedule schedule;
+    schedule.inputs = first;
     schedule.loanAmount = loanAmount;
     schedule.monthlyRate = monthlyRate;
     schedule.ratePercent = ratePercent;
@@ -141,6 +142,11 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     schedule.totals = run.totals();
     schedule.balanceAfter = run.balance();
     return schedule;
+}
+
+int loan::termMonths(const PropertyRow& first)
+{
+    return monthCount(firstPropertyNumber(first, InfoCol::Years), first);
 }
 
 const std::array<QString, loan::MonthRowTexts::kCount>& loan::MonthRowTexts::texts(const MonthFigures& month)

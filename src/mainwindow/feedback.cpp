@@ -90,6 +90,18 @@ public:
             case Answer::Cancel:
                 button = box.addButton(QMessageBox::Cancel);
                 break;
+            case Answer::Restore:
+                button = box.addButton(QMessageBox::tr("Put the Copy Back"), QMessageBox::AcceptRole);
+                break;
+            case Answer::Keep:
+                button = box.addButton(QMessageBox::tr("Keep Both"), QMessageBox::RejectRole);
+                break;
+            case Answer::ReadOnly:
+                button = box.addButton(QMessageBox::tr("Open Read-Only"), QMessageBox::AcceptRole);
+                break;
+            case Answer::OpenAnyway:
+                button = box.addButton(QMessageBox::tr("Open Anyway"), QMessageBox::DestructiveRole);
+                break;
             }
             buttons.append({button, answer});
         }

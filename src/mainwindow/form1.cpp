@@ -5,6 +5,7 @@
 #include "common/units.h"
 #include "grid/grid.h"
 #include "help/webview.h"
+#include "mainwindow/celleditor.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/focusmarks.h"
 #include "mainwindow/gridcommands.h"
@@ -18,6 +19,8 @@
 #include "mainwindow/windowcommands.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
+#include "report/portfoliowindow.h"
+#include "storage/listfolder.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -82,12 +85,14 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent)
 }
 
 Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader read, QWidget* parent)
-    : QWidget(parent), m_programDir(programDir), m_feedback(feedback), m_read(std::move(read)),
-      m_exportDialogs(&ExportDialogs::standard())
+    : QWidget(parent), m_programDir(programDir), m_listDir(listFolder(programDir)), m_feedback(feedback),
+      m_read(std::move(read)), m_exportDialogs(&ExportDialogs::standard())
 {
     createControls();
     createReportActions();
+    createCellEditors();
     createPlanActions();
+    createPortfolioAction();
     Form_Load();
 }
 
@@ -151,19 +156,23 @@ void Form1::createControls()
     connect(cmdHelp, &QPushButton::clicked, this, &Form1::cmdHelp_Click);
     connect(cmdClear, &QPushButton::clicked, this, &Form1::cmdClear_Click);
     connect(cmdSave, &QPushButton::clicked, this, &Form1::cmdSave_Click);
+    cmdSave->setToolTip(
+        tr("Saves the property list to %1").arg(QDir::toNativeSeparators(propertiesFilePath(m_listDir))));
     grdInfo->setKeyPressHandler([this](qint16& key) { grdInfo_KeyPress(key); });
     GrdResults->setKeyPressHandler([this](qint16& key) { GrdResults_KeyPress(key); });
 
     new FocusMarks({grdInfo, GrdResults, grdTotals}, this);
     m_undo = new GridUndo({grdInfo, GrdResults, grdTotals}, this);
     m_undo->setSettle([this] { settleSchedule(); });
-    m_document = new PropertiesDocument(*this, *grdInfo, m_feedback, propertiesFilePath(m_programDir));
+    m_document = new PropertiesDocument(*this, *grdInfo, m_feedback, propertiesFilePath(m_listDir));
     // The list and the plans: a change of the list, of an Extra or of a plan's choice.
     connect(m_undo, &GridUndo::gridChanged, this, [this](Grid* grid) {
         if (grid != grdTotals)
             m_document->updateModified();
         if (grid == grdInfo && m_overview)
             m_overview->setPropertyName(scheduleName());
+        if (grid != grdTotals)
+            showOutOfDate();
     });
     connect(&m_undo->stack(), &QUndoStack::indexChanged, m_document, &PropertiesDocument::updateModified);
     m_commands = new WindowCommands(*this, *m_undo, *grdInfo, [this] { cmdSave_Click(); });
@@ -176,6 +185,8 @@ void Form1::createControls()
 void Form1::Form_Load()
 {
     InitGrids();
+    m_document->lockList();
+    m_document->askAboutUnfinishedSave();
     LoadProperties();
     loadPlans();
 }
@@ -266,7 +277,7 @@ QString noListYetMessage(const QString& path)
 
 void Form1::LoadProperties()
 {
-    const QString path = propertiesFilePath(m_programDir);
+    const QString path = propertiesFilePath(m_listDir);
     LoadResult loaded;
     try {
         loaded = m_read ? m_read(path) : loadPropertiesInto(*grdInfo, path);
@@ -295,6 +306,7 @@ void Form1::LoadProperties()
     grdInfo->setCol(InfoCol::Name);
     grdInfo->setRow(kFirstPropertyRow);
     m_document->setRead(KnownFile::whole(std::move(loaded.bytes)), loaded.encoding, lines);
+    m_document->setLostOnSave(PropertiesDocument::lostOnSave(loaded));
 }
 
 void Form1::showEvent(QShowEvent* event)
@@ -318,11 +330,11 @@ void Form1::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    // The windows of the schedule go with the main window; the help window stays.
-    if (m_overview)
-        m_overview->close();
+    // The windows of the schedule and the list go with the main window; the help
+    // window stays.
     for (QWidget* window :
-         {static_cast<QWidget*>(m_loanPlanDialog), static_cast<QWidget*>(m_fillExtraDialog)}) {
+         {static_cast<QWidget*>(m_overview.get()), static_cast<QWidget*>(m_portfolio.get()),
+          static_cast<QWidget*>(m_loanPlanDialog), static_cast<QWidget*>(m_fillExtraDialog)}) {
         if (window)
             window->close();
     }
@@ -363,8 +375,9 @@ void Form1::cmdExpand_Click()
                 m_undo->setState(std::move(state));
             };
             try {
-                auto record = std::make_shared<const loan::Schedule>(
-                    expandSchedule(*grdInfo, *GrdResults, *grdTotals, plan));
+                auto record =
+                    std::make_shared<loan::Schedule>(expandSchedule(*grdInfo, *GrdResults, *grdTotals, plan));
+                record->extrasShown = extraTexts(*GrdResults);
                 // The same inputs give the same schedule: a run that changed no text
                 // keeps the record it had, and adds no step.
                 if (m_undo->changedSoFar() || !state.schedule || state.scheduleProperty != id)
@@ -432,6 +445,35 @@ void Form1::cmdHelp_Click()
     if (!m_webView)
         m_webView = std::make_unique<WebView>(m_programDir);
     m_webView->showHelp();
+}
+
+void Form1::createCellEditors()
+{
+    // The editor and Delete write through the current cell, as typing does, in one
+    // step of the history; the current cell stays where it was.
+    const auto writeInto = [this](Grid& grid) {
+        return [this, &grid](const QString& step, const QList<CellEditor::CellText>& cells) {
+            m_undo->run(step, [&] {
+                const int row = grid.row();
+                const int col = grid.col();
+                for (const CellEditor::CellText& cell : cells) {
+                    grid.setRow(cell.row);
+                    grid.setCol(cell.col);
+                    grid.setText(cell.text);
+                }
+                grid.setRow(row);
+                grid.setCol(col);
+            });
+        };
+    };
+    const auto infoCells = [](int, int col) {
+        return col >= InfoCol::Name;
+    };
+    const auto extraCells = [](int, int col) {
+        return col == ResultsCol::Extra;
+    };
+    new CellEditor(*grdInfo, infoCells, writeInto(*grdInfo), this);
+    new CellEditor(*GrdResults, extraCells, writeInto(*GrdResults), this);
 }
 
 void Form1::grdInfo_KeyPress(qint16& KeyAscii)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QPrinter;
 class QPushButton;
 
 namespace quillmere {
@@ -23,9 +24,11 @@ class FillExtraDialog;
 class LoanPlanDialog;
 class Grid;
 class OverviewWindow;
+class PortfolioWindow;
 class GridUndo;
 class PlansDocument;
 class PropertiesDocument;
+struct ScheduleDocument;
 class UserFeedback;
 class WebView;
 class WindowCommands;
@@ -50,6 +53,9 @@ public:
     ~Form1() override;
 
     const QString& programDir() const { return m_programDir; }
+    // The folder of the property list in use (listFolder): the program folder, or
+    // the user's data folder when the program folder may not be written.
+    const QString& listDir() const { return m_listDir; }
 
     // The command handlers, as the buttons run them.
     void cmdCalcPay_Click();
@@ -79,6 +85,8 @@ public:
     void exportCsv();
     void printSchedule();
     void exportPdf();
+    // Prints the document on the printer the preview gives; to a PDF file through saveFile.
+    void printOn(QPrinter& target, const ScheduleDocument& document);
     // Copy: the selected cells of a grid (or its current cell) for a spreadsheet.
     // Copy Schedule: the whole schedule with its header row and a "Total" row.
     // Paste: numbers into the schedule's Extra column, rows into the property list.
@@ -97,6 +105,9 @@ public:
     FillExtraDialog* fillExtraDialog() const { return m_fillExtraDialog; }
     // The overview window, once it has been opened.
     OverviewWindow* overviewWindow() const { return m_overview.get(); }
+    // Portfolio (Ctrl+F9): every property of the list in a window of its own.
+    void showPortfolio();
+    PortfolioWindow* portfolioWindow() const { return m_portfolio.get(); }
     // The file and print dialogs of those commands; the dialogs must outlive the window.
     void setExportDialogs(ExportDialogs& dialogs) { m_exportDialogs = &dialogs; }
 
@@ -114,11 +125,18 @@ private:
     void showError(const QString& text);
     template <typename Command> void runCommand(Command&& command);
     void createReportActions();
+    void createCellEditors();
     void createPlanActions();
+    void createPortfolioAction();
     // The record of the schedule on screen, kept with its step of the undo history.
     const std::shared_ptr<const loan::Schedule>& schedule() const;
     // The views follow the schedule on screen.
     void scheduleChanged();
+    // Whether the schedule's inputs (the first row's loan, rate, years and payment,
+    // an Extra text, the plan's choice) differ from those of the last Expand; the
+    // totals are then drawn greyed, and the overview says so.
+    bool scheduleOutOfDate() const;
+    void showOutOfDate();
     // The name of the property the schedule on screen belongs to; none before Expand.
     QString scheduleName() const;
     // A default file name for an export: "Harbour View Flat schedule.csv".
@@ -131,6 +149,7 @@ private:
     void loadPlans();
 
     QString m_programDir;
+    QString m_listDir;
     UserFeedback& m_feedback;
     PropertiesReader m_read;
     QString m_startupMessage;
@@ -145,6 +164,7 @@ private:
     std::unique_ptr<OverviewWindow> m_overview;
     LoanPlanDialog* m_loanPlanDialog = nullptr;
     FillExtraDialog* m_fillExtraDialog = nullptr;
+    std::unique_ptr<PortfolioWindow> m_portfolio;
 
     Grid* grdInfo = nullptr;
     Grid* GrdResults = nullptr;

@@ -9,12 +9,15 @@
 #include "mainwindow/gridclipboard.h"
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/gridundo.h"
+#include "mainwindow/propertyplans.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
 #include "report/scheduleexport.h"
+#include "storage/safefile.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QPrinter>
@@ -156,8 +159,49 @@ const std::shared_ptr<const loan::Schedule>& Form1::schedule() const
     return m_undo->state().schedule;
 }
 
+bool Form1::scheduleOutOfDate() const
+{
+    const std::shared_ptr<const loan::Schedule>& record = schedule();
+    if (!record)
+        return false;
+    if (grdInfo->rows() <= kFirstPropertyRow)
+        return true;
+    for (int c = InfoCol::LoanAmount; c <= InfoCol::Payment; ++c) {
+        if (grdInfo->cellText(kFirstPropertyRow, c) != record->inputs.field(c))
+            return true;
+    }
+    const WindowState& state = m_undo->state();
+    if (planOf(state.scheduleProperty, state, *GrdResults).afterExtra != record->afterExtra)
+        return true;
+    const int months = GrdResults->rows() - 1;
+    if (months != record->extrasShown.size())
+        return true;
+    for (int month = 1; month <= months; ++month) {
+        if (GrdResults->cellText(month, ResultsCol::Extra) != record->extrasShown[month - 1])
+            return true;
+    }
+    return false;
+}
+
+void Form1::showOutOfDate()
+{
+    const bool outOfDate = scheduleOutOfDate();
+    // The mark is drawing only: the totals' texts stay as they are.
+    QPalette palette = QWidget::palette();
+    if (outOfDate) {
+        const QColor grey = palette.color(QPalette::Disabled, QPalette::Text);
+        palette.setColor(QPalette::Active, QPalette::Text, grey);
+        palette.setColor(QPalette::Inactive, QPalette::Text, grey);
+    }
+    grdTotals->setPalette(palette);
+    grdTotals->setToolTip(outOfDate ? tr("Press Expand to bring the schedule up to date") : QString());
+    if (m_overview)
+        m_overview->setOutOfDate(outOfDate);
+}
+
 void Form1::scheduleChanged()
 {
+    showOutOfDate();
     if (m_overview)
         m_overview->setPropertyName(scheduleName());
     if (m_shownSchedule == schedule())
@@ -188,6 +232,7 @@ void Form1::showOverview()
         connect(m_overview.get(), &OverviewWindow::failed, this, &Form1::showError);
         m_overview->setSchedule(schedule());
         m_overview->setPropertyName(scheduleName());
+        m_overview->setOutOfDate(scheduleOutOfDate());
     }
     m_overview->showOverview();
 }
@@ -213,11 +258,41 @@ void Form1::printSchedule()
                          TextTable::copyOf(ScheduleTexts(*GrdResults, *grdTotals)));
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(document.title);
-    m_exportDialogs->printPreview(this, printer, [&](QPrinter* target) {
-        PageProgressDialog progress(this, tr("Preparing the pages\u2026"));
-        if (paintScheduleDocument(*target, document, std::ref(progress)) == PaintOutcome::Cancelled)
-            target->abort();
-    });
+    m_exportDialogs->printPreview(this, printer, [&](QPrinter* target) { printOn(*target, document); });
+}
+
+void Form1::printOn(QPrinter& target, const ScheduleDocument& document)
+{
+    PageProgressDialog progress(this, tr("Preparing the pages\u2026"));
+    try {
+        // Printing to a file goes through the program's one writer, like Export
+        // PDF: the old file stays whole until every page is drawn and on the disk.
+        if (target.outputFormat() == QPrinter::PdfFormat && !target.outputFileName().isEmpty()) {
+            const QString path = target.outputFileName();
+            if (const QString refusal = writeRefusal(resolveLinks(path)); !refusal.isEmpty())
+                throw FileWriteError(FileWriteError::Stage::Refused, path, refusal, true);
+            PaintOutcome outcome = PaintOutcome::Failed;
+            const QByteArray bytes = pdfBytes(document, target.pageLayout(), outcome, std::ref(progress));
+            if (outcome == PaintOutcome::Failed)
+                throw StorageError(
+                    tr("The schedule could not be printed to %1: the pages could not be drawn.")
+                        .arg(QDir::toNativeSeparators(path)));
+            if (outcome == PaintOutcome::Done)
+                saveFile(path, bytes);
+            return;
+        }
+        switch (paintScheduleDocument(target, document, std::ref(progress))) {
+        case PaintOutcome::Cancelled:
+            target.abort();
+            break;
+        case PaintOutcome::Failed:
+            throw StorageError(tr("The schedule could not be printed: the printer refused the pages."));
+        case PaintOutcome::Done:
+            break;
+        }
+    } catch (const Error& error) {
+        showError(error.message());
+    }
 }
 
 void Form1::exportPdf()

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QMimeData>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace quillmere {
@@ -27,7 +29,7 @@ QString lineNumber(int index)
 
 // The first character no cell takes: control characters (a tab or a line break
 // only separates cells and lines); -1 when there is none.
-qsizetype refusedCharacter(const QString& field)
+qsizetype refusedCharacter(QStringView field)
 {
     for (qsizetype i = 0; i < field.size(); ++i) {
         const char16_t c = field[i].unicode();
@@ -37,7 +39,7 @@ qsizetype refusedCharacter(const QString& field)
     return -1;
 }
 
-[[noreturn]] void refuseCharacter(int line, const QString& field, qsizetype at)
+[[noreturn]] void refuseCharacter(int line, QStringView field, qsizetype at)
 {
     throw CellValueError(
         tr("Nothing was pasted: line %1 holds the control character U+%2, which no cell takes.")
@@ -58,7 +60,7 @@ QMimeData* cellsMimeData(const TextRows& texts, int headerRows)
 
 void pasteExtras(Grid& results, int firstMonth, const QString& text)
 {
-    const QList<QStringList> lines = splitTabSeparated(text);
+    const QList<QList<QStringView>> lines = splitTabSeparated(text);
     if (lines.isEmpty())
         return;
     const int lastMonth = results.rows() - 1;
@@ -70,14 +72,17 @@ void pasteExtras(Grid& results, int firstMonth, const QString& text)
                                       QLocale().toString(firstMonth)));
     }
     for (int i = 0; i < lines.size(); ++i) {
-        const QStringList& fields = lines[i];
+        const QList<QStringView>& fields = lines[i];
         if (fields.size() > 1) {
+            QStringList texts;
+            for (const QStringView text : fields)
+                texts.append(text.toString());
             throw CellValueError(
                 tr("Nothing was pasted: line %1 (%2) holds more than one cell; the Extra column "
                    "takes one number to a line.")
-                    .arg(lineNumber(i), quotedCellText(fields.join(u' '))));
+                    .arg(lineNumber(i), quotedCellText(texts.join(u' '))));
         }
-        const QString& field = fields.front();
+        const QString field = fields.front().toString();
         if (const qsizetype at = refusedCharacter(field); at >= 0)
             refuseCharacter(i, field, at);
         double value = 0.0;
@@ -96,7 +101,7 @@ void pasteExtras(Grid& results, int firstMonth, const QString& text)
     for (int i = 0; i < lines.size(); ++i) {
         results.setRow(firstMonth + i);
         results.setCol(ResultsCol::Extra);
-        results.setText(lines[i].front());
+        results.setText(lines[i].front().toString());
     }
     results.setRow(row);
     results.setCol(col);
@@ -142,33 +147,48 @@ void clearExtras(Grid& results)
 
 void pasteProperties(Grid& info, int row, int col, const QString& text)
 {
-    const QList<QStringList> lines = splitTabSeparated(text);
+    const QList<QList<QStringView>> lines = splitTabSeparated(text);
     if (lines.isEmpty())
         return;
     const int columns = InfoCol::Payment - col + 1;
     for (int i = 0; i < lines.size(); ++i) {
-        const QStringList& fields = lines[i];
+        const QList<QStringView>& fields = lines[i];
         if (fields.size() > columns) {
             throw CellValueError(
                 tr("Nothing was pasted: line %1 has %2 fields, and the property list has %3 "
                    "columns from the current one on.")
                     .arg(lineNumber(i), QLocale().toString(fields.size()), QLocale().toString(columns)));
         }
-        for (const QString& field : fields) {
+        for (const QStringView field : fields) {
             if (const qsizetype at = refusedCharacter(field); at >= 0)
                 refuseCharacter(i, field, at);
         }
     }
-    // The rows missing are added in one step, and each line is written as one
-    // block, so a paste of many lines costs in proportion to them; the current
-    // cell does not move.
-    if (info.rows() < row + lines.size())
-        info.setRows(row + static_cast<int>(lines.size()));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QStringList& fields = lines[i];
-        info.setCells(row + i, col, static_cast<int>(fields.size()),
-                      std::span<const QString>(fields.constData(), static_cast<std::size_t>(fields.size())));
+    // The lines over rows the list has are written into them, lines of as many
+    // fields one after the other as one block; the lines past its last row become
+    // rows of their own, added in one step. So a paste costs in proportion to its
+    // lines, and the current cell does not move.
+    const qsizetype overwritten = std::clamp<qsizetype>(info.rows() - row, 0, lines.size());
+    std::vector<QString> block;
+    for (qsizetype first = 0, end = 0; first < overwritten; first = end) {
+        const qsizetype width = lines[first].size();
+        block.clear();
+        for (end = first; end < overwritten && lines[end].size() == width; ++end) {
+            for (const QStringView field : lines[end])
+                block.push_back(field.toString());
+        }
+        info.setCells(row + static_cast<int>(first), col, static_cast<int>(width), block);
     }
+    QList<GridRow> added;
+    added.reserve(lines.size() - overwritten);
+    std::array<QStringView, InfoCol::Count> cells{}; // the columns before col stay blank
+    for (qsizetype i = overwritten; i < lines.size(); ++i) {
+        const QList<QStringView>& fields = lines[i];
+        std::copy(fields.cbegin(), fields.cend(), cells.begin() + col);
+        added.append(GridRow(
+            std::span<const QStringView>(cells.data(), static_cast<std::size_t>(col + fields.size()))));
+    }
+    info.addRows(std::move(added));
 }
 
 } // namespace quillmere

@@ -36,7 +36,8 @@ LoadResult loadPropertiesInto(Grid& info, const QString& path);
 // header row, its fields taken from columns 1 to 5.
 PropertyList propertyList(const Grid& info);
 // The same read in place, without a copy of its texts: valid until the grid next
-// changes.
+// changes. Its rows may be read from several threads at once while the grid does
+// not change.
 PropertyRows rowsOf(const Grid& info);
 
 // The first property row of grdInfo; throws GridRangeError when the list has none.

@@ -1,7 +1,7 @@
 #include "mainwindow/plansdocument.h"
 
 #include "common/error.h"
-#include "report/scheduleexport.h"
+#include "storage/safefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +29,7 @@ std::optional<QByteArray> bytesOnDisk(const QString& path, QString* error)
 
 void writePlansFile(const QString& path, const QByteArray& bytes)
 {
-    writeFileAtomically(path, bytes);
+    saveFile(path, bytes);
 }
 
 loan::PlansRead PlansDocument::read()

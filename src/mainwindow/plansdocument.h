@@ -48,8 +48,8 @@ private:
     std::vector<loan::NamedPlan> m_saved;
 };
 
-// Writes a file of the program whole, or leaves the one that was there. The one
-// place plans.json is written through.
+// Writes plans.json whole, or leaves the one that was there, through the program's
+// one file writer (saveFile).
 void writePlansFile(const QString& path, const QByteArray& bytes);
 
 } // namespace quillmere

@@ -7,12 +7,12 @@
 #include "mainwindow/gridcommands.h"
 #include "mainwindow/plansdocument.h"
 #include "storage/propertiesformat.h"
+#include "storage/safefile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
 
-#include <future>
 #include <utility>
 
 namespace quillmere {
@@ -25,6 +25,8 @@ using Answer = UserFeedback::Answer;
 // grid has not written since are still shared with the saved ones and compare at once.
 bool sameList(const QList<GridRow>& rows, const QList<GridRow>& saved)
 {
+    if (rows.isSharedWith(saved))
+        return true;
     if (rows.size() != saved.size())
         return false;
     for (qsizetype r = kFirstPropertyRow; r < rows.size(); ++r) {
@@ -36,6 +38,21 @@ bool sameList(const QList<GridRow>& rows, const QList<GridRow>& saved)
         }
     }
     return true;
+}
+
+// The first property row without a name that holds a figure (Save leaves rows
+// without a name out of the file), or 0.
+int firstNamelessRowWithFigures(const Grid& info)
+{
+    for (int r = kFirstPropertyRow; r < info.rows(); ++r) {
+        if (!info.cellText(r, InfoCol::Name).isEmpty())
+            continue;
+        for (int c = InfoCol::Name + 1; c <= InfoCol::Payment; ++c) {
+            if (!info.cellText(r, c).isEmpty())
+                return r;
+        }
+    }
+    return 0;
 }
 
 QString rowsReadText(int rows)
@@ -72,7 +89,11 @@ void PropertiesDocument::setPlans(PlansDocument& plans, CurrentPlans current)
 
 void PropertiesDocument::updateModified()
 {
-    m_modified = !sameList(m_info.allRows(), m_saved) || (m_plans && m_currentPlans() != m_plans->saved());
+    // A row without a name but with figures is not in the file, whatever was
+    // read or saved: it counts as a change until it has a name or goes. The plans
+    // count as well.
+    m_modified = !sameList(m_info.allRows(), m_saved) || firstNamelessRowWithFigures(m_info) != 0 ||
+                 (m_plans && m_currentPlans() != m_plans->saved());
     m_window.setWindowModified(m_modified);
 }
 
@@ -126,40 +147,123 @@ bool PropertiesDocument::confirmReplacePlans(const std::vector<loan::NamedPlan>&
 
 bool PropertiesDocument::save()
 {
+    if (m_readOnly) {
+        m_feedback.message(&m_window, tr("The property list was not saved: another Quillmere window has it "
+                                         "open, and this window opened it read-only."));
+        return false;
+    }
     try {
-        // A link that leads nowhere is refused before anything is asked.
+        // A link that leads nowhere, and a target that is no ordinary file, are
+        // refused before anything is asked; nothing opens such a file.
         const QString target = resolveSaveTarget(m_path);
-        // The file on disk is compared with the one last read or written while the
-        // list is encoded (on this thread when no other can be started); nothing is
-        // written before the answer is known.
-        std::future<SaveConcern> concern = std::async(std::launch::async | std::launch::deferred,
-                                                      [&] { return concernBeforeSave(target, m_known); });
-        PreparedList prepared = prepareSave(rowsOf(m_info), m_encoding);
-        if (const SaveConcern found = concern.get(); found != SaveConcern::None) {
+        if (const QString refusal = saveRefusalBeforeAsking(m_path); !refusal.isEmpty()) {
+            m_feedback.message(&m_window, refusal);
+            return false;
+        }
+        // What the file must still hold just before the new list replaces it: what
+        // was read or last saved, or what it held when the user agreed to overwrite it
+        // (taken before the question: a change while it is open is caught too).
+        KnownFile expected = m_known;
+        if (const SaveConcern found = concernBeforeSave(target, m_known); found != SaveConcern::None) {
+            expected = fileAsItIsNow(target);
             if (!confirmReplace(found))
                 return false;
-            // The window's events ran while the question was open: the list is
-            // encoded again as it is now.
-            prepared = prepareSave(rowsOf(m_info), m_encoding);
+        }
+        if (!m_lostOnSave.isEmpty()) {
+            const QString question = tr("Saving would not write back all that was read from properties.txt: "
+                                        "%1.\n\nSave the list as it is shown here?")
+                                         .arg(m_lostOnSave);
+            if (m_feedback.ask(&m_window, question, {Answer::Cancel, Answer::Save}) != Answer::Save)
+                return false;
+        }
+        if (const int row = firstNamelessRowWithFigures(m_info); row != 0) {
+            const QString question =
+                tr("Row %1 of the property list has figures but no name. Save leaves rows without a name out "
+                   "of the file, so its figures would be lost.\n\nSave without the rows that have no name?")
+                    .arg(row);
+            if (m_feedback.ask(&m_window, question, {Answer::Cancel, Answer::Save}) != Answer::Save)
+                return false;
         }
         // The plans are asked about before anything is written, and written after the list.
         if (m_plans && !confirmReplacePlans(m_currentPlans()))
             return false;
-        EncodedList written = saveEncodedList(std::move(prepared), m_path);
+        SaveFileOptions options;
+        options.lastCheck = [&expected](const QString& file) -> QString {
+            if (expected.state == KnownFile::State::Incomplete ||
+                concernBeforeSave(file, expected) == SaveConcern::None)
+                return {};
+            return tr("Another program changed it while the list was being saved. Save again to see what "
+                      "to do.");
+        };
+        EncodedList written = savePropertyRows(rowsOf(m_info), m_path, m_encoding, options);
         m_encoding = written.encoding;
+        m_lostOnSave.clear();
         m_known = KnownFile::whole(std::move(written.bytes));
         // The saved list is now the one in the grid (a copy that shares its
         // texts), which is therefore unchanged.
         m_saved = m_info.allRows();
         if (m_plans)
             m_plans->save(m_currentPlans());
-        m_modified = false;
-        m_window.setWindowModified(false);
+        updateModified();
         return true;
     } catch (const Error& error) {
         m_feedback.message(&m_window, error.message());
         updateModified();
         return false;
+    }
+}
+
+QString PropertiesDocument::lostOnSave(const LoadResult& loaded)
+{
+    if (loaded.firstLongLine == 0)
+        return {};
+    return tr("line %1 has %2 fields; fields after the fifth are not saved")
+        .arg(loaded.firstLongLine)
+        .arg(loaded.firstLongLineFields);
+}
+
+void PropertiesDocument::lockList()
+{
+    auto lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        return;
+    }
+    if (lock->error() != QLockFile::LockFailedError)
+        return; // a folder that takes no lock file
+    const QString question =
+        tr("The property list %1 is open in another Quillmere window.\n\nOpen it read-only here (Save is "
+           "refused, so the other window's edits stay), or open it anyway?")
+            .arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()));
+    m_readOnly =
+        m_feedback.ask(&m_window, question, {Answer::ReadOnly, Answer::OpenAnyway}) != Answer::OpenAnyway;
+}
+
+void PropertiesDocument::askAboutUnfinishedSave()
+{
+    QString target;
+    try {
+        target = resolveLinks(m_path);
+    } catch (const Error&) {
+        return; // start-up tells what is wrong with the file
+    }
+    const QString copy = beforeSavePath(target);
+    if (!QFileInfo::exists(copy) && !QFileInfo(copy).isSymLink())
+        return;
+    const QString question =
+        tr("A Save of the property list did not finish. The list as it was before that Save is kept "
+           "in\n\n%1\n\n"
+           "and %2 may hold a part-written list.\n\nPut the copy back, or keep the file as it is and the "
+           "copy under its name?")
+            .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(target));
+    // The default changes nothing.
+    if (m_feedback.ask(&m_window, question, {Answer::Keep, Answer::Restore}) != Answer::Restore)
+        return;
+    try {
+        restoreBeforeSave(target);
+    } catch (const Error& error) {
+        m_feedback.message(&m_window, error.message());
     }
 }
 
@@ -175,8 +279,7 @@ bool PropertiesDocument::mayClose()
         return save();
     case Answer::Discard:
         return true;
-    case Answer::Overwrite:
-    case Answer::Cancel:
+    default:
         break;
     }
     return false;

@@ -6,10 +6,12 @@
 #include "storage/savesafety.h"
 
 #include <QList>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -48,6 +50,11 @@ public:
     // grdInfo is the unchanged list (the default row of an empty file included).
     void setRead(KnownFile known, TextEncoding encoding, int rowsRead);
 
+    // What the first Save would not write back of what was read, as words for
+    // the question Save asks first ("line 1 has 9 fields; ..."), or nothing.
+    void setLostOnSave(QString what) { m_lostOnSave = std::move(what); }
+    static QString lostOnSave(const LoadResult& loaded);
+
     // Whether the list differs from the one read or saved.
     bool isModified() const { return m_modified; }
     // Compares the list with the one read or saved and shows the result in the caption.
@@ -57,6 +64,20 @@ public:
     // was not read whole at start-up; writes only with a yes. A failure is told in a
     // message. Returns whether the list is now on disk.
     bool save();
+
+    // Before the list is read at start-up: a copy of the list that a Save which
+    // rewrote it in place left behind (it never finished, so the file may hold a
+    // part-written list) is told, with the offer to put it back or to keep the
+    // file as it is and the copy where it is.
+    void askAboutUnfinishedSave();
+
+    // At start-up, before the list is read: takes the lock beside the list
+    // (properties.txt.lock, a QLockFile held while the window lives, that only a
+    // lock whose process is gone is taken over from). When another window holds
+    // it, asks whether to open the list read-only (Save then refuses, typing works
+    // as always) or anyway. A folder that takes no lock file opens as before.
+    void lockList();
+    bool isReadOnly() const { return m_readOnly; }
 
     // Closing the window with a changed list asks Save, Discard or Cancel. Returns
     // whether the window may close: Cancel and a Save that fails keep it open.
@@ -77,6 +98,9 @@ private:
     bool m_modified = false;
     PlansDocument* m_plans = nullptr;
     CurrentPlans m_currentPlans;
+    bool m_readOnly = false;
+    QString m_lostOnSave;
+    std::unique_ptr<QLockFile> m_lock;
 };
 
 } // namespace quillmere

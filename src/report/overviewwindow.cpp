@@ -3,18 +3,20 @@
 #include "common/error.h"
 #include "report/chartdata.h"
 #include "report/exportdialogs.h"
+#include "storage/safefile.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QFormLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineSeries>
 #include <QLocale>
-#include <QSaveFile>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
@@ -56,6 +58,13 @@ OverviewWindow::OverviewWindow(ExportDialogs& dialogs) : m_dialogs(dialogs)
     resize(760, 720);
 
     auto* layout = new QVBoxLayout(this);
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("notice"));
+    m_notice->setWordWrap(true);
+    QFont bold = m_notice->font();
+    bold.setBold(true);
+    m_notice->setFont(bold);
+    layout->addWidget(m_notice);
     m_figureLayout = new QFormLayout;
     m_figureLayout->setObjectName(QStringLiteral("figures"));
     layout->addLayout(m_figureLayout);
@@ -63,6 +72,7 @@ OverviewWindow::OverviewWindow(ExportDialogs& dialogs) : m_dialogs(dialogs)
     m_yearView = makeChartView("yearChart");
     layout->addWidget(m_balanceView, 3);
     layout->addWidget(m_yearView, 2);
+    layout->addStretch(0);
     updateFigures();
 
     // Escape, Ctrl+W and the platform's Close keys close the window, as its title bar does.
@@ -109,6 +119,12 @@ void OverviewWindow::setSchedule(std::shared_ptr<const loan::Schedule> schedule)
         updateCharts();
 }
 
+void OverviewWindow::setOutOfDate(bool outOfDate)
+{
+    m_outOfDate = outOfDate;
+    updateFigures();
+}
+
 void OverviewWindow::setPropertyName(const QString& name)
 {
     m_propertyName = name;
@@ -131,8 +147,17 @@ void OverviewWindow::showEvent(QShowEvent* event)
 
 void OverviewWindow::updateFigures()
 {
+    // Before any Expand there is nothing to show but how to get a schedule.
+    m_notice->setText(!m_schedule   ? tr("Press Expand to see the schedule")
+                      : m_outOfDate ? tr("Press Expand to bring the schedule up to date")
+                                    : QString());
+    m_notice->setVisible(!m_notice->text().isEmpty());
+    m_balanceView->setVisible(m_schedule != nullptr);
+    m_yearView->setVisible(m_schedule != nullptr);
     while (m_figureLayout->rowCount() > 0)
         m_figureLayout->removeRow(0);
+    if (!m_schedule)
+        return;
     int line = 0;
     for (const loan::OverviewLine& l : loan::overviewLines(m_figures)) {
         auto* value = new QLabel(l.value);
@@ -150,14 +175,15 @@ void OverviewWindow::updateCharts()
 
     QChart* balance = newChart(tr("Balance"));
     auto* withExtras = new QLineSeries;
-    withExtras->setName(tr("With the extras"));
+    // "With the extras" only where there are extras to tell apart.
+    withExtras->setName(m_figures.extrasTotal > 0.0 ? tr("With the extras") : tr("Balance"));
     const QList<QPointF> points = balancePoints(months);
     withExtras->replace(decimated(points, kLineBuckets));
     double top = 0.0;
     for (const QPointF& p : points)
         top = std::max(top, p.y());
     balance->addSeries(withExtras);
-    if (m_schedule && m_figures.baseline) {
+    if (m_schedule && m_figures.baseline && m_figures.extrasTotal > 0.0) {
         auto* without = new QLineSeries;
         without->setName(tr("Without extras"));
         try {
@@ -252,9 +278,18 @@ void OverviewWindow::saveChartAsPng(QChartView* view)
     if (path.isEmpty())
         return;
     const QPixmap pixmap = view->grab();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !pixmap.save(&file, "PNG") || !file.commit()) {
-        throw StorageError(tr("The chart could not be saved as %1: %2").arg(path, file.errorString()));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!pixmap.save(&png, "PNG"))
+        throw StorageError(tr("The chart could not be saved as %1: it could not be drawn as a PNG image.")
+                               .arg(QDir::toNativeSeparators(path)));
+    try {
+        saveFile(path, png.data());
+    } catch (const FileWriteError& error) {
+        throw StorageError(
+            tr("The chart could not be saved as %1: %2 %3")
+                .arg(QDir::toNativeSeparators(path), error.reason(),
+                     error.existed() ? tr("The file there was not changed.") : tr("No file was written.")));
     }
 }
 

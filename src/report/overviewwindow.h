@@ -32,6 +32,10 @@ public:
     // The name of the property whose schedule it shows, in its caption
     // ("Loan Overview — Harbour View Flat"); none for a schedule of no property.
     void setPropertyName(const QString& name);
+    // Whether the schedule's inputs changed since the last Expand: the window says
+    // so at its top.
+    void setOutOfDate(bool outOfDate);
+    QLabel* notice() const { return m_notice; }
     // Shows the window modeless and brings it to the front.
     void showOverview();
 
@@ -65,6 +69,8 @@ private:
     loan::OverviewFigures m_figures;
     bool m_chartsStale = true;
     QFormLayout* m_figureLayout = nullptr;
+    QLabel* m_notice = nullptr;
+    bool m_outOfDate = false;
     QChartView* m_balanceView = nullptr;
     QChartView* m_yearView = nullptr;
 };

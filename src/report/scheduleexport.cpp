@@ -3,19 +3,15 @@
 #include "common/cellvalue.h"
 
 #include "common/error.h"
+#include "storage/safefile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
-#include <QSaveFile>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <QPdfWriter>
 
 namespace quillmere {
 
@@ -55,61 +51,41 @@ ScheduleDocument scheduleDocument(const PropertyTexts& property, const loan::Ove
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw StorageError(
-            tr("%1 could not be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    saveFile(path, bytes);
+}
+
+QByteArray pdfBytes(const ScheduleDocument& document, const QPageLayout& layout, PaintOutcome& outcome,
+                    const PageProgress& progress)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setPageLayout(layout);
+        writer.setTitle(document.title);
+        writer.setCreator(QStringLiteral("Quillmere"));
+        outcome = paintScheduleDocument(writer, document, progress);
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw StorageError(tr("%1 could not be written: %2").arg(QDir::toNativeSeparators(path), reason));
-    }
-    if (!file.commit()) {
-        throw StorageError(
-            tr("%1 could not be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
+    return outcome == PaintOutcome::Done ? buffer.data() : QByteArray();
 }
 
 PaintOutcome exportPdf(const QString& path, const ScheduleDocument& document, const PageProgress& progress)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    QTemporaryFile part(QFileInfo(path).absoluteDir().filePath(
-        QStringLiteral(".%1.XXXXXX.part").arg(QFileInfo(path).fileName())));
-    if (!part.open())
-        throw StorageError(tr("%1 could not be written: %2").arg(shown, part.errorString()));
-    part.close();
-
+    // A file that cannot be written is refused before the pages are drawn.
+    if (const QString refusal = writeRefusal(resolveLinks(path)); !refusal.isEmpty())
+        throw FileWriteError(FileWriteError::Stage::Refused, path, refusal, true);
     PaintOutcome outcome = PaintOutcome::Failed;
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(part.fileName());
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                          QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        printer.setDocName(document.title);
-        printer.setCreator(QStringLiteral("Quillmere"));
-        outcome = paintScheduleDocument(printer, document, progress);
-        if (outcome == PaintOutcome::Cancelled)
-            printer.abort();
-    }
+    const QByteArray bytes = pdfBytes(document,
+                                      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                                  QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter),
+                                      outcome, progress);
     if (outcome == PaintOutcome::Cancelled)
         return outcome;
     if (outcome == PaintOutcome::Failed)
-        throw StorageError(tr("%1 could not be written.").arg(shown));
-    // The file gets the permissions of the one it replaces, or those of a new file.
-    const QFileInfo old(path);
-    QFile::setPermissions(part.fileName(), old.exists()
-                                               ? old.permissions()
-                                               : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                                     QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
-    // rename() replaces the old file in one step; QFile::rename would not replace it.
-    if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) !=
-        0) {
-        throw StorageError(
-            tr("%1 could not be written: %2").arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    part.setAutoRemove(false);
+        throw StorageError(tr("%1 could not be written: the pages could not be drawn. It was not changed.")
+                               .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+    saveFile(path, bytes);
     return outcome;
 }
 

@@ -6,20 +6,28 @@
 #include <QByteArray>
 #include <QString>
 
+class QPageLayout;
+
 namespace quillmere {
 
 // The printed form of the schedule on screen.
 ScheduleDocument scheduleDocument(const PropertyTexts& property, const loan::OverviewFigures& figures,
                                   TextTable table);
 
-// Writes the bytes into the file at path as a whole: a failure part-way leaves the
-// file that was there before. Throws StorageError saying why.
+// Writes the bytes into the file at path as a whole, through saveFile
+// (storage/safefile.h): a failure part-way leaves the file that was there before.
+// Throws StorageError saying why.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
-// Writes the document as a PDF file at path (QPrinter in PDF mode, A4 portrait).
-// The file is written under a name of its own in the same folder and renamed
-// into place once every page is drawn, so a cancelled or failed export leaves
-// the file that was there before. Throws StorageError when it cannot be written.
+// The document as the bytes of a PDF file on pages of the given layout, or none
+// when the drawing was cancelled or failed (outcome says which).
+QByteArray pdfBytes(const ScheduleDocument& document, const QPageLayout& layout, PaintOutcome& outcome,
+                    const PageProgress& progress = {});
+
+// Writes the document as a PDF file at path (A4 portrait). The pages are drawn
+// in memory and written through saveFile once every one is drawn, so a cancelled
+// or failed export leaves the file that was there before; a file that cannot be
+// written is refused before anything is drawn. Throws StorageError.
 PaintOutcome exportPdf(const QString& path, const ScheduleDocument& document,
                        const PageProgress& progress = {});
 

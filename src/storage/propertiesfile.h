@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/property.h"
+#include "storage/safefile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,12 +10,10 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
 #include <span>
 #include <utility>
 
 class QIODevice;
-class QFile;
 
 namespace quillmere {
 
@@ -24,11 +23,16 @@ struct PropertyRows; // a property list read where it is kept (propertiesformat.
 // so the fields the user did not edit come back byte for byte, unless the next
 // start would read those bytes in another encoding (encodeForSave).
 enum class TextEncoding {
-    Locale,     // a list that was never read from a file: the locale's encoding (UTF-8 on current systems)
-    Utf8,       // UTF-8 without a byte order mark
-    Utf8Bom,    // UTF-8 that began with a byte order mark, kept on Save
-    Windows1252 // any file that is not valid UTF-8: the 8-bit code page of older systems
+    Locale,      // a list that was never read from a file: the locale's encoding (UTF-8 on current systems)
+    Utf8,        // UTF-8 without a byte order mark
+    Utf8Bom,     // UTF-8 that began with a byte order mark, kept on Save
+    Windows1252, // any file that is not valid UTF-8: the 8-bit code page of older systems
+    Utf16Le,     // UTF-16 that began with the byte order mark FF FE, kept on Save
+    Utf16Be,     // UTF-16 that began with FE FF
 };
+
+// The most bytes a property list is read up to: some twenty million properties.
+inline constexpr qint64 kMostListBytes = qint64(1) << 30;
 
 // properties.txt in the given program directory.
 QString propertiesFilePath(const QString& programDir);
@@ -40,6 +44,10 @@ struct LoadResult {
     TextEncoding encoding = TextEncoding::Locale;
     QByteArray bytes;  // the bytes read: Save checks that the file still holds them
     int sentLines = 0; // properties handed to a PropertySink instead of kept in the list
+    // The first line with more than five fields (counted from 1; 0: none) and how
+    // many it has: a Save writes five, so what follows the fifth would go.
+    int firstLongLine = 0;
+    int firstLongLineFields = 0;
     int lineCount() const { return static_cast<int>(properties.size()) + sentLines; }
 };
 
@@ -74,8 +82,9 @@ private:
 // CR LF or a lone CR; a lone LF stays in the text, and a line end at the very end
 // starts no further line. Throws StorageError, naming the path and the reason,
 // when the file cannot be opened, or PartialReadError when reading fails
-// part-way. Only an ordinary file is opened: a folder, a pipe, a socket or a
-// device is refused before anything could wait on it.
+// part-way. Only an ordinary file is read: a folder, a pipe, a socket or a
+// device is refused before anything could wait on it, and a file larger than a
+// list can be (kMostListBytes) is refused rather than read without end.
 // With a sink, the properties go to it instead of into the result's list, the
 // whole lines before a failure included.
 LoadResult loadProperties(const QString& path, const PropertySink& sink = {});
@@ -83,38 +92,25 @@ LoadResult loadProperties(const QString& path, const PropertySink& sink = {});
 // The same from a device that is open for reading; path names the file in messages.
 LoadResult readProperties(QIODevice& device, const QString& path, const PropertySink& sink = {});
 
-// Makes the file that Save writes the new list to before it replaces the old one
-// (properties.txt.saving beside it). Tests replace it to make a write fail.
-using SaveFileFactory = std::function<std::unique_ptr<QFile>(const QString& path)>;
-
 // Writes the five fields of every property whose name is not empty, one line
-// each, tab-separated, CR LF after each line, in the given encoding. The file is
-// replaced whole and only once every line is written: a failed Save leaves the
-// previous file as it was. A read-only file is refused, as is a character that the
-// encoding cannot hold. A link is followed to its file (one that leads nowhere is
-// refused); the file keeps its owner, group, mode and extended attributes, and a
-// file with other names (hard links) is rewritten in place so that every name
-// holds the new list (savesafety.h). The list is written as encodeForSave writes
-// it, which may change its encoding so that the next start reads back the same
-// texts. Returns the bytes written and the encoding the list is kept in from then
-// on. Throws StorageError.
+// each, tab-separated, CR LF after each line, in the given encoding, through
+// saveFile (safefile.h): the file is replaced whole and only once every line is on
+// the disk, so a failed Save leaves the previous file as it was; links lead to the
+// file written, which keeps its owner, group, mode, extended attributes and every
+// hard link. A file that is not an ordinary file, a read-only one and one the user
+// may not write are refused, as is a character that the encoding cannot hold. The
+// list is written as encodeForSave writes it, which may change its encoding so
+// that the next start reads back the same texts. Returns the bytes written and the
+// encoding the list is kept in from then on. Throws StorageError.
 EncodedList saveProperties(const PropertyList& properties, const QString& path, TextEncoding encoding,
-                           const SaveFileFactory& openFile = {});
-// The same for a list read where it is kept.
+                           const WriteFaults& faults = {});
+// The same for a list read where it is kept; options.lastCheck runs just before
+// the new file replaces the old one.
 EncodedList savePropertyRows(const PropertyRows& properties, const QString& path, TextEncoding encoding,
-                             const SaveFileFactory& openFile = {});
+                             const SaveFileOptions& options = {});
 
-// A list encoded for Save before it is written (encodeForSave), or what stopped
-// its encoding, such as a character that the encoding cannot hold.
-struct PreparedList {
-    EncodedList encoded;
-    std::exception_ptr failure;
-};
-PreparedList prepareSave(const PropertyRows& properties, TextEncoding encoding);
-
-// Save of a list prepared before: the same checks, refusals and messages as
-// saveProperties, in the same order (a failure of the encoding is told where
-// saveProperties would have met it), then the same write.
-EncodedList saveEncodedList(PreparedList list, const QString& path, const SaveFileFactory& openFile = {});
+// Why Save refuses the file at path before anything is asked or written (a
+// folder, a pipe, a device: settled without opening it), as a message, or nothing.
+QString saveRefusalBeforeAsking(const QString& path);
 
 } // namespace quillmere

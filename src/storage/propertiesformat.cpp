@@ -5,19 +5,11 @@
 #include "storage/textcodec.h"
 
 #include <QCoreApplication>
-#include <QThread>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
-#include <barrier>
-#include <exception>
-#include <system_error>
-#include <thread>
-#include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace quillmere {
 
@@ -71,6 +63,18 @@ template <typename F> void forEachLine(QByteArrayView bytes, F&& f)
     }
 }
 
+// Notes the first line with more fields than a property has.
+void noteLongLine(LoadResult& result, int lineNumber, QByteArrayView line)
+{
+    if (result.firstLongLine != 0)
+        return;
+    const qsizetype fields = line.count('\t') + 1;
+    if (fields > PropertyRow::kFieldCount) {
+        result.firstLongLine = lineNumber;
+        result.firstLongLineFields = static_cast<int>(fields);
+    }
+}
+
 } // namespace
 
 QList<QByteArrayView> splitLines(QByteArrayView bytes)
@@ -88,8 +92,33 @@ qsizetype endOfLastLineEnd(QByteArrayView bytes)
     return cr + 1 < bytes.size() && bytes[cr + 1] == '\n' ? cr + 2 : cr + 1;
 }
 
+namespace {
+
+bool isUtf16(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+}
+
+// The text of a UTF-16 file, after its byte order mark, as UTF-8 with a byte
+// order mark of its own (so that a U+FEFF the text begins with stays a character).
+QByteArray utf16AsUtf8(QByteArrayView bytes, TextEncoding encoding)
+{
+    QStringDecoder decoder(encoding == TextEncoding::Utf16Le ? QStringConverter::Utf16LE
+                                                             : QStringConverter::Utf16BE,
+                           QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes.sliced(byteOrderMark(encoding).size()));
+    return QByteArray(byteOrderMark(TextEncoding::Utf8Bom).data(), 3) + text.toUtf8();
+}
+
+} // namespace
+
 LoadResult parsePropertyList(QByteArrayView bytes)
 {
+    if (const TextEncoding encoding = detectEncoding(bytes); isUtf16(encoding)) {
+        LoadResult result = parsePropertyList(utf16AsUtf8(bytes, encoding));
+        result.encoding = encoding;
+        return result;
+    }
     LoadResult result;
     result.encoding = detectEncoding(bytes);
     TextDecoder decoder(result.encoding);
@@ -101,7 +130,10 @@ LoadResult parsePropertyList(QByteArrayView bytes)
     // before (a rate, a term, an amount that repeat down the list) shares its text.
     std::array<QByteArrayView, PropertyRow::kFieldCount> previousBytes;
     std::array<QString, PropertyRow::kFieldCount> previousText;
+    int lineNumber = 0;
     forEachLine(text, [&](QByteArrayView line) {
+        ++lineNumber;
+        noteLongLine(result, lineNumber, line);
         PropertyRow& property = result.properties.emplace_back();
         qsizetype from = 0;
         for (std::size_t i = 0; i < property.fields.size(); ++i) {
@@ -127,6 +159,11 @@ LoadResult parsePropertyList(QByteArrayView bytes, const PropertySink& sink)
 {
     if (!sink)
         return parsePropertyList(bytes);
+    if (const TextEncoding encoding = detectEncoding(bytes); isUtf16(encoding)) {
+        LoadResult result = parsePropertyList(utf16AsUtf8(bytes, encoding), sink);
+        result.encoding = encoding;
+        return result;
+    }
     LoadResult result;
     result.encoding = detectEncoding(bytes);
     TextDecoder decoder(result.encoding);
@@ -135,7 +172,9 @@ LoadResult parsePropertyList(QByteArrayView bytes, const PropertySink& sink)
     // may be in, and no other character's bytes hold it.
     QString buffer;
     std::array<QStringView, PropertyRow::kFieldCount> fields;
+    int lineNumber = 0;
     forEachLine(bytes.sliced(byteOrderMark(result.encoding).size()), [&](QByteArrayView line) {
+        noteLongLine(result, ++lineNumber, line);
         const QStringView text = decoder.decodeInto(buffer, line);
         // Fields are short: a plain scan for the tab beats a search call per field.
         const char16_t* at = text.utf16();
@@ -172,27 +211,9 @@ PropertyRows rowsOf(const PropertyList& properties)
 namespace {
 
 // Writes the low byte of each of n characters to out; returns whether all of them
-// are ASCII. Eight characters at a time where SSE2 is there (every x86-64), the
-// last ones of a text of eight or more overlapping the eight before.
+// are ASCII.
 bool narrow(const char16_t* in, qsizetype n, char* out)
 {
-#if defined(__SSE2__)
-    if (n >= 8) {
-        const auto eight = [&](qsizetype i) {
-            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(chars, chars));
-            return chars;
-        };
-        __m128i all = _mm_setzero_si128();
-        qsizetype i = 0;
-        for (; i + 8 <= n; i += 8)
-            all = _mm_or_si128(all, eight(i));
-        if (i < n)
-            all = _mm_or_si128(all, eight(n - 8));
-        const __m128i high = _mm_and_si128(all, _mm_set1_epi16(static_cast<short>(0xFF80)));
-        return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
-    }
-#endif
     char16_t all = 0;
     for (qsizetype i = 0; i < n; ++i) {
         all |= in[i];
@@ -290,130 +311,34 @@ private:
 // Room for a list whose rows are of the usual length; a longer one grows the buffer.
 constexpr qsizetype kBytesPerRowGuess = 64;
 
-// The bytes of the properties from index `from` up to `to`, or why they cannot be written.
-struct Piece {
-    QByteArray bytes;
-    bool anyRow = false;
-    bool beyondAscii = false;
-    std::exception_ptr failure;
-};
-
-void encodePiece(const PropertyRows& properties, TextEncoding encoding, qsizetype from, qsizetype to,
-                 Piece& piece) noexcept
-{
-    try {
-        ListWriter writer(encoding, (to - from) * kBytesPerRowGuess);
-        qsizetype index = from;
-        properties.read(from, to, [&](const PropertyFields& fields) {
-            const int row = kFirstPropertyRow + static_cast<int>(index++);
-            if (fields[0].isEmpty())
-                return;
-            piece.anyRow = true;
-            for (int col = InfoCol::Name; col <= InfoCol::Payment; ++col) {
-                writer.appendCell(row, col, fields[static_cast<std::size_t>(col - InfoCol::Name)]);
-                if (col < InfoCol::Payment) {
-                    writer.put('\t');
-                } else {
-                    writer.put('\r');
-                    writer.put('\n');
-                }
-            }
-        });
-        piece.beyondAscii = writer.beyondAscii();
-        piece.bytes = writer.take();
-    } catch (...) {
-        piece.failure = std::current_exception();
-    }
-}
-
-// A long list is written in pieces of at least this many rows, at once on as many
-// threads as the processor runs (at most kMostPieces), and the pieces joined.
-constexpr qsizetype kRowsPerPiece = 8192;
-constexpr qsizetype kMostPieces = 8;
-
 QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, bool& beyondAscii)
 {
-    const qsizetype count = properties.count;
-    const qsizetype pieceCount = std::clamp<qsizetype>(
-        std::min<qsizetype>(count / kRowsPerPiece, QThread::idealThreadCount()), 1, kMostPieces);
-    std::vector<Piece> pieces(static_cast<std::size_t>(pieceCount));
     const QByteArrayView bom = byteOrderMark(encoding);
-
-    // Once every piece is written, on the thread that finished last: where each
-    // piece goes in the bytes, which are made at their whole size at once.
-    QByteArray bytes;
-    char* joined = nullptr;
-    std::vector<qsizetype> offsets(pieces.size());
-    std::exception_ptr joinFailure;
-    const auto placePieces = [&]() noexcept {
-        qsizetype size = bom.size();
-        bool anyRow = false;
-        for (std::size_t p = 0; p < pieces.size(); ++p) {
-            if (pieces[p].failure)
-                return;
-            anyRow = anyRow || pieces[p].anyRow;
-            offsets[p] = size;
-            size += pieces[p].bytes.size();
-        }
-        // A list without a row to write leaves a file of zero length, byte order mark or not.
-        if (!anyRow)
+    ListWriter writer(encoding, bom.size() + properties.count * kBytesPerRowGuess);
+    for (const char c : bom)
+        writer.put(c);
+    bool anyRow = false;
+    qsizetype index = 0;
+    properties.read(0, properties.count, [&](const PropertyFields& fields) {
+        const int row = kFirstPropertyRow + static_cast<int>(index++);
+        if (fields[0].isEmpty())
             return;
-        try {
-            bytes = QByteArray(size, Qt::Uninitialized);
-            joined = bytes.data();
-            std::copy(bom.begin(), bom.end(), joined);
-        } catch (...) {
-            joinFailure = std::current_exception();
-        }
-    };
-    std::barrier written(static_cast<std::ptrdiff_t>(pieceCount), placePieces);
-    const auto encodeAt = [&](qsizetype p) {
-        encodePiece(properties, encoding, count * p / pieceCount, count * (p + 1) / pieceCount,
-                    pieces[static_cast<std::size_t>(p)]);
-    };
-    const auto copyAt = [&](qsizetype p) {
-        Piece& piece = pieces[static_cast<std::size_t>(p)];
-        if (joined)
-            std::copy(piece.bytes.cbegin(), piece.bytes.cend(),
-                      joined + offsets[static_cast<std::size_t>(p)]);
-    };
-    {
-        // Each piece but the first on a thread of its own; a piece that gets no thread
-        // is written here, before the first.
-        std::vector<std::jthread> helpers;
-        std::vector<qsizetype> here;
-        for (qsizetype p = 1; p < pieceCount; ++p) {
-            try {
-                helpers.emplace_back([&, p] {
-                    encodeAt(p);
-                    written.arrive_and_wait();
-                    copyAt(p);
-                });
-            } catch (const std::system_error&) {
-                here.push_back(p);
+        anyRow = true;
+        for (int col = InfoCol::Name; col <= InfoCol::Payment; ++col) {
+            writer.appendCell(row, col, fields[static_cast<std::size_t>(col - InfoCol::Name)]);
+            if (col < InfoCol::Payment) {
+                writer.put('\t');
+            } else {
+                writer.put('\r');
+                writer.put('\n');
             }
         }
-        for (const qsizetype p : here) {
-            encodeAt(p);
-            (void)written.arrive();
-        }
-        encodeAt(0);
-        written.arrive_and_wait();
-        for (const qsizetype p : here)
-            copyAt(p);
-        copyAt(0);
-    } // the helpers are joined here
-
-    // The first row that cannot be written is the first refused in its piece.
-    beyondAscii = false;
-    for (const Piece& piece : pieces) {
-        if (piece.failure)
-            std::rethrow_exception(piece.failure);
-        beyondAscii = beyondAscii || piece.beyondAscii;
-    }
-    if (joinFailure)
-        std::rethrow_exception(joinFailure);
-    return bytes;
+    });
+    beyondAscii = writer.beyondAscii();
+    // A list without a row to write leaves a file of zero length, byte order mark or not.
+    if (!anyRow)
+        return {};
+    return writer.take();
 }
 
 } // namespace
@@ -421,6 +346,17 @@ QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, boo
 QByteArray encodePropertyList(const PropertyRows& properties, TextEncoding encoding)
 {
     bool beyondAscii = false;
+    if (isUtf16(encoding)) {
+        // Every text UTF-8 holds, UTF-16 holds too: the list is written in UTF-8
+        // and turned into UTF-16 behind its byte order mark.
+        const QByteArray utf8 = encodeRows(properties, TextEncoding::Utf8, beyondAscii);
+        if (utf8.isEmpty())
+            return {};
+        QStringEncoder encoder(encoding == TextEncoding::Utf16Le ? QStringConverter::Utf16LE
+                                                                 : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless);
+        return byteOrderMark(encoding).toByteArray() + QByteArray(encoder.encode(QString::fromUtf8(utf8)));
+    }
     return encodeRows(properties, encoding, beyondAscii);
 }
 
@@ -431,6 +367,8 @@ QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encod
 
 EncodedList encodeForSave(const PropertyRows& properties, TextEncoding encoding)
 {
+    if (isUtf16(encoding))
+        return {encodePropertyList(properties, encoding), encoding};
     bool beyondAscii = false;
     QByteArray bytes = encodeRows(properties, encoding, beyondAscii);
     switch (encoding) {
@@ -448,6 +386,8 @@ EncodedList encodeForSave(const PropertyRows& properties, TextEncoding encoding)
         break;
     }
     case TextEncoding::Utf8Bom:
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
         break;
     }
     return {std::move(bytes), encoding};

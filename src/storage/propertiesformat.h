@@ -45,10 +45,7 @@ using PropertyFields = std::array<QStringView, PropertyRow::kFieldCount>;
 // A property list read where it is kept, without a copy of its texts: how many
 // properties it has, and a reader of a run of them. read(from, to, each) hands
 // each property from index `from` up to `to` (counted from 0), in order, to each;
-// the texts stay valid until each returns. Save reads a long list in runs at once
-// on several threads, so read is called from them at the same time, for runs of
-// their own, and must only read the list (whatever it keeps while it reads a run
-// belongs to that call).
+// the texts stay valid until each returns.
 struct PropertyRows {
     using Each = std::function<void(const PropertyFields& fields)>;
     qsizetype count = 0;

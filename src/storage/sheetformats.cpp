@@ -9,10 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace quillmere {
 
 void TextTable::appendRow(const QStringList& texts)
@@ -123,36 +119,10 @@ constexpr std::uint64_t kSheetSpecial = (std::uint64_t{1} << u'\t') | (std::uint
                                         (std::uint64_t{1} << u'>') | (std::uint64_t{1} << u'&') |
                                         (std::uint64_t{1} << u'"');
 
-#if defined(__SSE2__)
-// Whether any of the eight characters at is one of them.
-bool anySheetSpecial8(const char16_t* at)
-{
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i m = _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\t'));
-    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\r')));
-    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\n')));
-    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<')));
-    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'>')));
-    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')));
-    m = _mm_or_si128(m, _mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')));
-    return _mm_movemask_epi8(m) != 0;
-}
-#endif
-
 bool anySheetSpecial(QStringView text)
 {
     const char16_t* chars = text.utf16();
     const qsizetype n = text.size();
-#if defined(__SSE2__)
-    // Eight at a time, the last eight overlapping the ones before.
-    if (n >= 8) {
-        for (qsizetype i = 0; i + 8 < n; i += 8) {
-            if (anySheetSpecial8(chars + i))
-                return true;
-        }
-        return anySheetSpecial8(chars + n - 8);
-    }
-#endif
     std::uint64_t any = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = chars[i];
@@ -488,16 +458,18 @@ QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
     return out.take();
 }
 
-QList<QStringList> splitTabSeparated(const QString& text)
+QList<QList<QStringView>> splitTabSeparated(QStringView text)
 {
-    QList<QStringList> lines;
+    QList<QList<QStringView>> lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     while (start < n) {
         qsizetype end = start;
         while (end < n && text[end] != u'\r' && text[end] != u'\n')
             ++end;
-        lines.append(text.sliced(start, end - start).split(u'\t'));
+        QList<QStringView>& fields = lines.emplaceBack();
+        for (const QStringView field : text.sliced(start, end - start).tokenize(u'\t'))
+            fields.append(field);
         if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
             end += 2;
         else if (end < n)

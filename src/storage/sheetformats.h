@@ -90,6 +90,7 @@ std::optional<QString> plainAmount(QStringView shown);
 
 // One line of a pasted text cut into its fields at tabs; lines end at CR LF, LF
 // or CR, and a last line without an end counts, but a last empty line does not.
-QList<QStringList> splitTabSeparated(const QString& text);
+// The fields are views of the text.
+QList<QList<QStringView>> splitTabSeparated(QStringView text);
 
 } // namespace quillmere

@@ -11,6 +11,25 @@ namespace quillmere {
 namespace {
 
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+constexpr char kUtf16LeBom[] = "\xFF\xFE";
+constexpr char kUtf16BeBom[] = "\xFE\xFF";
+
+QStringConverter::Encoding qtEncoding(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Locale:
+        return QStringConverter::System;
+    case TextEncoding::Utf16Le:
+        return QStringConverter::Utf16LE;
+    case TextEncoding::Utf16Be:
+        return QStringConverter::Utf16BE;
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+    case TextEncoding::Windows1252:
+        break;
+    }
+    return QStringConverter::Utf8;
+}
 
 // A converter of Qt's for the encoding, or a StorageError that says which one is
 // missing: a Qt built without ICU has no Windows-1252, and reading or writing a
@@ -24,8 +43,7 @@ constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 template <typename Converter> Converter makeConverter(TextEncoding encoding, QStringConverter::Flags flags)
 {
     Converter converter = encoding == TextEncoding::Windows1252 ? Converter(kWindows1252CodecName, flags)
-                          : encoding == TextEncoding::Locale    ? Converter(QStringConverter::System, flags)
-                                                                : Converter(QStringConverter::Utf8, flags);
+                                                                : Converter(qtEncoding(encoding), flags);
     if (!converter.isValid())
         throwNoConverter(encoding);
     return converter;
@@ -37,10 +55,9 @@ template <typename Converter> Converter makeConverter(TextEncoding encoding, QSt
 std::unique_ptr<QStringEncoder> newEncoder(TextEncoding encoding)
 {
     constexpr auto flags = QStringConverter::Flag::Stateless;
-    auto encoder =
-        encoding == TextEncoding::Windows1252 ? std::make_unique<QStringEncoder>(kWindows1252CodecName, flags)
-        : encoding == TextEncoding::Locale ? std::make_unique<QStringEncoder>(QStringConverter::System, flags)
-                                           : std::make_unique<QStringEncoder>(QStringConverter::Utf8, flags);
+    auto encoder = encoding == TextEncoding::Windows1252
+                       ? std::make_unique<QStringEncoder>(kWindows1252CodecName, flags)
+                       : std::make_unique<QStringEncoder>(qtEncoding(encoding), flags);
     if (!encoder->isValid())
         throwNoConverter(encoding);
     return encoder;
@@ -52,6 +69,10 @@ TextEncoding detectEncoding(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return TextEncoding::Locale;
+    if (bytes.startsWith(QByteArrayView(kUtf16LeBom)))
+        return TextEncoding::Utf16Le;
+    if (bytes.startsWith(QByteArrayView(kUtf16BeBom)))
+        return TextEncoding::Utf16Be;
     const QByteArrayView bom(kUtf8Bom);
     if (bytes.startsWith(bom))
         return bytes.sliced(bom.size()).isValidUtf8() ? TextEncoding::Utf8Bom : TextEncoding::Windows1252;
@@ -60,7 +81,19 @@ TextEncoding detectEncoding(QByteArrayView bytes)
 
 QByteArrayView byteOrderMark(TextEncoding encoding)
 {
-    return encoding == TextEncoding::Utf8Bom ? QByteArrayView(kUtf8Bom) : QByteArrayView();
+    switch (encoding) {
+    case TextEncoding::Utf8Bom:
+        return QByteArrayView(kUtf8Bom);
+    case TextEncoding::Utf16Le:
+        return QByteArrayView(kUtf16LeBom);
+    case TextEncoding::Utf16Be:
+        return QByteArrayView(kUtf16BeBom);
+    case TextEncoding::Locale:
+    case TextEncoding::Utf8:
+    case TextEncoding::Windows1252:
+        break;
+    }
+    return {};
 }
 
 QString encodingName(TextEncoding encoding)
@@ -71,6 +104,9 @@ QString encodingName(TextEncoding encoding)
         return QStringLiteral("UTF-8");
     case TextEncoding::Windows1252:
         return QStringLiteral("Windows-1252");
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
+        return QStringLiteral("UTF-16");
     case TextEncoding::Locale:
         break;
     }

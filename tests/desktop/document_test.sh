@@ -63,3 +63,20 @@ expect_exit "Save, the default answer, saves and closes"
 file_is $'Harbour Viewx\t185000\t4.2\t25\t997.04\r\nMill Lane\t240000\t3.85\t20\t1,435.45\r\n' ||
     fail "Save wrote: $(cat -A "$program_dir/properties.txt")"
 echo "ok: Save wrote the changed list"
+
+# A change of the repayment plan alone: an extra typed into the schedule marks the
+# window changed, closing asks, and Save writes plans.json beside the list.
+open_main_window "the saved list is captioned Quillmere" "$program_dir/quillmere"
+xdotool windowactivate --sync "$main"
+click_at "$main" 204 64
+expect_captions "Quillmere" "Expand changes no plan"
+# Row 2's Extra cell of the schedule.
+click_at "$main" 464 120
+xdotool key 7 0 0
+expect_captions "Quillmere*" "a typed extra marks the plan changed"
+close_and_expect_question
+xdotool windowactivate --sync "$box" key Return
+expect_exit "Save saves the plan and closes"
+grep -q '"2": 700' "$program_dir/plans.json" ||
+    fail "Save wrote plans.json as: $(cat "$program_dir/plans.json" 2>&1)"
+echo "ok: Save wrote the plan to plans.json"

@@ -2,7 +2,9 @@
 # Installs the build into a prefix of its own, checks what a desktop reads (the
 # desktop entry, the AppStream metainfo, the icons), then starts the installed
 # program with its desktop entry's command on a real X server and finds its main
-# window and its help page.
+# window and its help page; then, installed for everyone (a program folder the
+# user may not write), the program keeps the user's list in the user's data
+# folder, started from the sample list.
 #
 #   installed_test.sh BUILD_DIR
 source "$(dirname "$0")/xsession.sh"
@@ -59,3 +61,27 @@ echo "ok: the help window shows the installed help page (ink $(ink) per mille)"
 
 close_help
 close_main_window
+
+# Installed for everyone: the program folder belongs to another user (root, when
+# the test runs as root, as CI does: the program runs as nobody) or is not
+# writable. The list is the user's own, in ~/.local/share/Quillmere, a copy of the
+# sample; the program folder's sample is untouched.
+user_home=$work/user-home
+mkdir -p "$user_home/runtime"
+chmod 700 "$user_home/runtime"
+chmod 755 "$work"
+chmod -R a+rX "$prefix"
+chmod a-w "$prefix/lib/quillmere"
+as_user=()
+if ((EUID == 0)); then
+    chown -R nobody: "$user_home"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+open_main_window "installed for everyone, the program shows its main window and no message" \
+    "${as_user[@]}" env HOME="$user_home" XDG_RUNTIME_DIR="$user_home/runtime" $command
+user_list=$user_home/.local/share/Quillmere/properties.txt
+cmp -s "$user_list" "$prefix/lib/quillmere/properties.txt" ||
+    fail "the user's list $user_list is not the sample: $(ls -la "$user_home/.local/share/Quillmere" 2>&1)"
+echo "ok: the user's list is a copy of the sample in the user's data folder"
+close_main_window
+chmod u+w "$prefix/lib/quillmere"

@@ -2,6 +2,7 @@
 # On a real X server with a window manager: Alt with a button's underlined letter
 # presses it while a grid has the focus, and types nothing; Enter presses the
 # focused button; Escape and Ctrl+W close the help window and the loan overview;
+# F2 edits a name with any character;
 # a first start without a list says so in a box centred over the main window.
 # With QUILLMERE_SCREENSHOT_DIR set, the main window's screenshot is kept there.
 #
@@ -56,6 +57,22 @@ expect_captions "Quillmere" "Enter presses Save when it has the focus"
 grep -q $'^Harbour Viewx\t200000' "$program_dir/properties.txt" ||
     fail "the list saved is $(cat -A "$program_dir/properties.txt")"
 echo "ok: the list was saved with the x"
+
+# F2 opens an editor on the name, its text selected: Home, then an umlaut and an
+# apostrophe typed before the old text; Enter commits, Ctrl+S saves.
+click_at "$main" 40 30
+xdotool key --clearmodifiers F2
+sleep 0.3
+xdotool key --clearmodifiers Home
+xdotool type --delay 60 "Müller's "
+import -window "$main" "${QUILLMERE_SCREENSHOT_DIR:-$work}/keys-editor.png"
+xdotool key --clearmodifiers Return
+expect_captions "Quillmere*" "the editor's text is in the name"
+xdotool key --clearmodifiers ctrl+s
+expect_captions "Quillmere" "Ctrl+S saves the edited name"
+grep -q $'^Müller\'s Harbour Viewx\t200000' "$program_dir/properties.txt" ||
+    fail "the list saved is $(cat -A "$program_dir/properties.txt")"
+echo "ok: the editor took an umlaut and an apostrophe in front of the name"
 close_main_window
 
 # A first start: no properties.txt. The box says so plainly and stands centred over

@@ -114,6 +114,43 @@ TEST_F(DocumentTest, SaveMakesTheListOnScreenTheSavedOne)
     EXPECT_FALSE(changed()) << "back to the list last saved";
 }
 
+// Save leaves a row without a name out of the file: such a row with figures is a
+// change (the caption and the close question show it), and Save asks first.
+TEST_F(DocumentTest, ARowWithFiguresButNoNameIsAChangeAndSaveAsksBeforeLeavingItOut)
+{
+    Grid& info = fixture.info();
+    fixture.window->findChild<QAction*>(QStringLiteral("actionNewProperty"))->trigger();
+    const int row = info.rows() - 1;
+    type(info, row, InfoCol::LoanAmount, QStringLiteral("5"));
+    EXPECT_TRUE(changed());
+    const QByteArray before = fixture.dir.readProperties();
+
+    fixture.click("cmdSave"); // answered Cancel
+    ASSERT_EQ(fixture.feedback.questions.size(), 1);
+    EXPECT_TRUE(fixture.feedback.questions[0].startsWith(
+        QStringLiteral("Row %1 of the property list has figures but no name.").arg(row)))
+        << fixture.feedback.questions[0].toStdString();
+    EXPECT_EQ(fixture.feedback.offered[0], (QList<Answer>{Answer::Cancel, Answer::Save}));
+    EXPECT_EQ(fixture.dir.readProperties(), before);
+
+    fixture.feedback.answers = {Answer::Save};
+    fixture.click("cmdSave");
+    EXPECT_EQ(fixture.dir.readProperties(), before) << "the row without a name is not written";
+    EXPECT_TRUE(changed()) << "the row on screen is still not in the file";
+
+    fixture.feedback.questions.clear();
+    fixture.feedback.answers = {Answer::Cancel};
+    fixture.window->close();
+    EXPECT_EQ(fixture.feedback.questions.size(), 1) << "closing asks";
+    EXPECT_TRUE(fixture.window->isVisible());
+
+    type(info, row, InfoCol::Name, QStringLiteral("Quay"));
+    fixture.feedback.questions.clear();
+    fixture.click("cmdSave");
+    EXPECT_TRUE(fixture.feedback.questions.isEmpty());
+    EXPECT_FALSE(changed());
+}
+
 TEST_F(DocumentTest, TheScheduleAndTotalsAreNoChangeOfTheList)
 {
     fixture.click("cmdCalcPay");

@@ -80,6 +80,7 @@ protected:
         if (!plans.isEmpty())
             fixture.dir.write(QStringLiteral("plans.json"), plans);
         fixture.feedback.messages.clear();
+        fixture.window.reset(); // its hold on the list goes with it
         fixture.window = std::make_unique<Form1>(fixture.dir.path(), fixture.feedback);
         SetUp();
     }

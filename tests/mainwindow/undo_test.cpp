@@ -411,10 +411,10 @@ TEST_F(ContextMenuTest, ListsTheCommandsOfTheList)
     }
     if (!shown.isEmpty() && shown.back() == u'-')
         shown.removeLast();
-    EXPECT_EQ(shown, (QStringList{"[Undo]", "[Redo]", "-", "Copy", "Paste", "-", "New Property",
-                                  "Delete Property", "[Move Up]", "Move Down",
+    EXPECT_EQ(shown, (QStringList{"[Undo]", "[Redo]", "-", "Copy", "Paste", "Edit Cell", "Delete Contents",
+                                  "-", "New Property", "Delete Property", "[Move Up]", "Move Down",
                                   "[Move to Top (the property Calculate Payment and Expand use)]", "-",
-                                  "Loan Plan\u2026"}));
+                                  "Loan Plan\u2026", "Portfolio\u2026"}));
 }
 
 TEST_F(ContextMenuTest, OpensByRightClickMenuKeyAndShiftF10AndActsOnTheRow)

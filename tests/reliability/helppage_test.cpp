@@ -62,6 +62,13 @@ void makeSparse(const QString& path, qint64 size)
     ASSERT_TRUE(file.resize(size));
 }
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 struct OddHelpFile {
     const char* name;
     void (*make)(const ProgramDir& dir, const QString& path);
@@ -98,6 +105,19 @@ const OddHelpFile kOddFiles[] = {
      "It is a symbolic link that leads round in a loop."},
     {"SeventeenMebibytes", [](const ProgramDir&, const QString& path) { makeSparse(path, qint64(17) << 20); },
      "It is larger than 16 MiB, the most the help window reads."},
+    // Twenty tables one in another took the layout half a minute; thousands of
+    // levels crashed it.
+    {"TwentyNestedTables",
+     [](const ProgramDir&, const QString& path) {
+         writeFile(path, QByteArray("<table><tr><td>").repeated(20) + "deep" +
+                             QByteArray("</td></tr></table>").repeated(20));
+     },
+     "It holds tables nested 20 deep; the help window shows tables nested at most 8 deep."},
+    {"ThreeThousandNestedLevels",
+     [](const ProgramDir&, const QString& path) {
+         writeFile(path, QByteArray("<div>").repeated(3000) + "deep" + QByteArray("</div>").repeated(3000));
+     },
+     "It holds elements nested 3000 deep; the help window shows elements nested at most 200 deep."},
 };
 
 // Where the odd file stands: readme.html itself, or a page that readme.html links to.

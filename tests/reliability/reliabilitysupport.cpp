@@ -14,10 +14,10 @@ void StartUp::start()
 
 std::string entriesOf(const QString& dir)
 {
-    return QDir(dir)
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
-        .join(QStringLiteral(", "))
-        .toStdString();
+    QStringList names = QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeAll(QStringLiteral("properties.txt.lock"));
+    return names.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace quillmere::test

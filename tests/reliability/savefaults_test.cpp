@@ -272,12 +272,12 @@ TEST(KilledSaveTest, FileIsTheOldListOrTheNewOneWhole)
 }
 
 // A Save killed before its new file replaced properties.txt left that file
-// behind, part-written; the next Save writes it afresh and renames it over the list.
+// behind, part-written; the next Save removes it.
 TEST(KilledSaveTest, NextSaveTakesUpTheFileOfAKilledSave)
 {
     const QByteArray list = listOf(3, "Harbour ");
     WindowFixture fixture(list);
-    fixture.dir.write(QStringLiteral("properties.txt.saving"), listOf(50, "Killed ").left(700));
+    fixture.dir.write(QStringLiteral("properties.txt.saving-x7Yq2Z"), listOf(50, "Killed ").left(700));
     fixture.click("cmdSave");
     EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
     EXPECT_TRUE(fixture.dir.readProperties() == list);

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include <fcntl.h>
+
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -68,7 +72,10 @@ TEST(SaveSafetyTest, ASecondWindowOverTheSameListMakesTheFirstAskBeforeOverwriti
 {
     WindowFixture first(kList);
     RecordingFeedback secondFeedback;
+    secondFeedback.answers = {Answer::OpenAnyway};
     Form1 second(first.dir.path(), secondFeedback);
+    ASSERT_EQ(secondFeedback.questions.size(), 1);
+    secondFeedback.questions.clear();
 
     rename(second, 1, QStringLiteral("Harbour View (second window)"));
     second.cmdSave_Click();
@@ -94,6 +101,122 @@ TEST(SaveSafetyTest, ASecondWindowOverTheSameListMakesTheFirstAskBeforeOverwriti
     second.cmdSave_Click();
     EXPECT_EQ(secondFeedback.questions.size(), 1);
     EXPECT_EQ(first.dir.readProperties(), byFirst);
+}
+
+// A second window over a list that a window has open says so at start-up and
+// offers to open it read-only, whose Save then refuses with a message; the first
+// window's edits stay. Once the first window is gone, a window opens as always.
+TEST(SaveSafetyTest, ASecondWindowOverAnOpenListOffersToOpenItReadOnly)
+{
+    const ProgramDir dir;
+    dir.writeProperties(kList);
+    RecordingFeedback firstFeedback;
+    auto first = std::make_unique<Form1>(dir.path(), firstFeedback);
+    EXPECT_TRUE(firstFeedback.questions.isEmpty());
+    rename(*first, 1, QStringLiteral("First window"));
+    first->cmdSave_Click();
+    const QByteArray byFirst = dir.readProperties();
+    ASSERT_TRUE(byFirst.startsWith("First window\t"));
+    {
+        RecordingFeedback feedback;
+        feedback.answers = {Answer::ReadOnly};
+        Form1 second(dir.path(), feedback);
+        ASSERT_EQ(feedback.questions.size(), 1);
+        EXPECT_TRUE(feedback.questions[0].contains(QStringLiteral("is open in another Quillmere window")))
+            << feedback.questions[0].toStdString();
+        EXPECT_EQ(feedback.offered[0], (QList<Answer>{Answer::ReadOnly, Answer::OpenAnyway}));
+        rename(second, 2, QStringLiteral("Second window"));
+        EXPECT_EQ(infoOf(second).textMatrix(2, InfoCol::Name), QStringLiteral("Second window"));
+        second.cmdSave_Click();
+        ASSERT_EQ(feedback.messages.size(), 1);
+        EXPECT_TRUE(feedback.messages[0].contains(QStringLiteral("another Quillmere window has it open")))
+            << feedback.messages[0].toStdString();
+        EXPECT_EQ(dir.readProperties(), byFirst);
+    }
+    {
+        RecordingFeedback feedback; // Escape answers Cancel: read-only too
+        Form1 second(dir.path(), feedback);
+        second.cmdSave_Click();
+        EXPECT_EQ(feedback.messages.size(), 1);
+    }
+    // The first window closes; its lock goes with it.
+    first.reset();
+    RecordingFeedback feedback;
+    Form1 alone(dir.path(), feedback);
+    EXPECT_TRUE(feedback.questions.isEmpty());
+    rename(alone, 1, QStringLiteral("Alone"));
+    alone.cmdSave_Click();
+    EXPECT_TRUE(feedback.events.isEmpty()) << feedback.events.join(u'|').toStdString();
+    EXPECT_TRUE(dir.readProperties().startsWith("Alone\t"));
+}
+
+// The reading rules stay (a lone LF stays in the text, fields after the fifth
+// have no column), but a Save that would drop what was read asks first, naming it.
+TEST(SaveSafetyTest, ASaveThatWouldDropWhatWasReadAsksFirstNamingIt)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString lost;
+    } cases[] = {
+        {"lines ending in LF only", "Harbour View\t1\t2\t3\t4\nMill Lane\t5\t6\t7\t8\n",
+         QStringLiteral("line 1 has 9 fields; fields after the fifth are not saved")},
+        {"a sixth field", "Harbour View\t1\t2\t3\t4\r\nMill Lane\t5\t6\t7\t8\tnote\r\n",
+         QStringLiteral("line 2 has 6 fields; fields after the fifth are not saved")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture fixture(c.bytes);
+        fixture.click("cmdSave"); // answered Cancel
+        ASSERT_EQ(fixture.feedback.questions.size(), 1);
+        EXPECT_TRUE(fixture.feedback.questions[0].contains(c.lost))
+            << fixture.feedback.questions[0].toStdString();
+        EXPECT_EQ(fixture.feedback.offered[0], (QList<Answer>{Answer::Cancel, Answer::Save}));
+        EXPECT_EQ(fixture.dir.readProperties(), c.bytes);
+
+        fixture.feedback.answers = {Answer::Save};
+        fixture.click("cmdSave");
+        EXPECT_TRUE(fixture.feedback.messages.isEmpty())
+            << fixture.feedback.messages.join(u'|').toStdString();
+        EXPECT_NE(fixture.dir.readProperties(), c.bytes);
+        fixture.click("cmdSave"); // what is on disk now is what the window shows
+        EXPECT_EQ(fixture.feedback.questions.size(), 2);
+    }
+}
+
+// Save compares the file once more just before the new list replaces it: a file
+// rewritten after the comparison that asked (here while the question is open) is
+// not overwritten; Save says so, and the next Save asks again.
+TEST(SaveSafetyTest, AChangeJustBeforeTheRenameStopsTheSave)
+{
+    struct ChangingFeedback : RecordingFeedback {
+        Answer ask(QWidget* parent, const QString& text, const QList<Answer>& offered) override
+        {
+            if (change)
+                change();
+            return RecordingFeedback::ask(parent, text, offered);
+        }
+        std::function<void()> change;
+    };
+    ProgramDir dir;
+    dir.writeProperties(kList);
+    ChangingFeedback feedback;
+    Form1 window(dir.path(), feedback);
+    rename(window, 1, QStringLiteral("Edited"));
+    dir.writeProperties("Another program's list\t1\t2\t3\t4\r\n");
+    const QByteArray latest = "Written while the question was open\t1\t2\t3\t4\r\n";
+    feedback.change = [&] {
+        dir.writeProperties(latest);
+    };
+    feedback.answers = {Answer::Overwrite};
+    window.cmdSave_Click();
+    ASSERT_EQ(feedback.questions.size(), 1);
+    ASSERT_EQ(feedback.messages.size(), 1);
+    EXPECT_TRUE(feedback.messages[0].contains(
+        QStringLiteral("Another program changed it while the list was being saved")))
+        << feedback.messages[0].toStdString();
+    EXPECT_EQ(dir.readProperties(), latest);
+    EXPECT_EQ(entriesOf(dir.path()), "properties.txt");
 }
 
 struct DiskChange {
@@ -460,8 +583,83 @@ TEST(SaveSafetyTest, AFileWithHardLinksKeepsThemAllHoldingTheNewList)
 
     // A shorter list is cut to its length in both names.
     rename(*fixture.window, 2, QString());
+    fixture.feedback.answers = {Answer::Save}; // without the row that has no name
     fixture.click("cmdSave");
     EXPECT_EQ(readFile(other), QByteArray("Edited\t185000\t4.2\t25\t997.04\r\n"));
+}
+
+// properties.txt replaced after start-up by a pipe or by a link to a device that
+// reads without end: Save refuses at once, with the words start-up uses, and
+// nothing opens the file (opening the pipe would wait for a writer for good).
+TEST(SaveSafetyTest, APipeOrADeviceInPlaceOfTheListIsRefusedBeforeAnythingOpensIt)
+{
+    using namespace std::chrono_literals;
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "/dev/zero");
+        WindowFixture fixture(kList);
+        const QString path = fixture.dir.filePath(QStringLiteral("properties.txt"));
+        rename(*fixture.window, 1, QStringLiteral("Edited"));
+        ASSERT_TRUE(QFile::remove(path));
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        }
+        fixture.feedback.answers = {Answer::Overwrite};
+        const bool finished = finishesWithin(
+            10s, [&] { fixture.window->cmdSave_Click(); },
+            [&] {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            });
+        EXPECT_TRUE(finished) << "Save waited on the file";
+        EXPECT_TRUE(fixture.feedback.questions.isEmpty());
+        ASSERT_EQ(fixture.feedback.messages.size(), 1);
+        EXPECT_TRUE(fixture.feedback.messages[0].contains(
+            QStringLiteral("It is not an ordinary file but a pipe, a socket or a device.")))
+            << fixture.feedback.messages[0].toStdString();
+    }
+}
+
+// A Save of a hard-linked list that was killed while it rewrote the file left the
+// copy of the old list beside it: the next start says so and offers to put it
+// back, or to keep the file as it is with the copy kept; no Save removes it.
+TEST(SaveSafetyTest, ACopyLeftByAKilledInPlaceSaveIsOfferedBackAtStartUp)
+{
+    const QByteArray cut = "Harbour View\t185000\t4.2\t25\t997.04\r\nBogus tail\t1\t2\t3\t4\r\n";
+    for (const Answer answer : {Answer::Keep, Answer::Restore}) {
+        SCOPED_TRACE(answer == Answer::Keep ? "keep" : "put back");
+        ProgramDir dir;
+        dir.writeProperties(cut);
+        const QString path = dir.filePath(QStringLiteral("properties.txt"));
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                         QFile::encodeName(dir.filePath(QStringLiteral("other.txt"))).constData()),
+                  0);
+        dir.write(QStringLiteral("properties.txt.before-save"), kList);
+        RecordingFeedback feedback;
+        feedback.answers = {answer};
+        Form1 window(dir.path(), feedback);
+        ASSERT_EQ(feedback.questions.size(), 1);
+        EXPECT_TRUE(feedback.questions[0].contains(path + QStringLiteral(".before-save")))
+            << feedback.questions[0].toStdString();
+        if (answer == Answer::Restore) {
+            EXPECT_EQ(dir.readProperties(), kList);
+            EXPECT_EQ(readFile(dir.filePath(QStringLiteral("other.txt"))), kList);
+            EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".before-save")));
+            EXPECT_EQ(infoOf(window).textMatrix(2, InfoCol::Name), QStringLiteral("Mill Lane"));
+            continue;
+        }
+        EXPECT_EQ(dir.readProperties(), cut);
+        EXPECT_EQ(infoOf(window).textMatrix(2, InfoCol::Name), QStringLiteral("Bogus tail"));
+        rename(window, 1, QStringLiteral("Edited"));
+        window.cmdSave_Click();
+        ASSERT_EQ(feedback.messages.size(), 1);
+        EXPECT_TRUE(feedback.messages[0].contains(QStringLiteral("properties.txt.before-save")))
+            << feedback.messages[0].toStdString();
+        EXPECT_EQ(dir.read(QStringLiteral("properties.txt.before-save")), kList);
+        EXPECT_EQ(dir.readProperties(), cut);
+    }
 }
 
 } // namespace

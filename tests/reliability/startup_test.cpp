@@ -296,7 +296,8 @@ TEST(EncodingAfterSaveTest, FirstNameBeginningWithUFeffKeepsIt)
     ASSERT_EQ(info.textMatrix(2, 1), name);
     info.setRow(1);
     info.setCol(1);
-    info.setText(QString()); // the first property is given up
+    info.setText(QString());                                 // the first property is given up
+    fixture.feedback.answers = {UserFeedback::Answer::Save}; // without the row that has no name
     fixture.click("cmdSave");
     ASSERT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
 

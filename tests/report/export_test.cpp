@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace quillmere::test {
 namespace {
 
@@ -163,6 +165,76 @@ TEST(ExportTest, CsvFailureIsToldAndCancelWritesNothing)
         fixture.window.feedback.messages[0].contains(QStringLiteral("schedule.csv could not be written")))
         << fixture.window.feedback.messages[0].toStdString();
     EXPECT_EQ(fixture.out.read(QStringLiteral("old.csv")), QByteArray("old"));
+}
+
+// Every file an export or a print writes goes through the program's one writer:
+// a read-only file is refused (for the system administrator too) and told, a
+// link is written through to its file, the file's mode is kept, and a print to
+// a folder that is not there says so.
+TEST(ExportTest, EveryExportAndPrintRefusesKeepsAndTellsAlike)
+{
+    ExportFixture fixture(kOneYear);
+    fixture.window.click("cmdCalcPay");
+    fixture.window.click("cmdExpand");
+    auto& messages = fixture.window.feedback.messages;
+    const auto print = [&](const QString& name) {
+        fixture.dialogs.printedPdf = fixture.out.filePath(name);
+        fixture.action("actionPrint")->trigger();
+    };
+    const auto mode = [](const QString& path) {
+        struct stat status {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0);
+        return status.st_mode & 07777;
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> write;
+    } commands[] = {
+        {"csv",
+         [&](const QString& name) {
+             fixture.run("actionExportCsv", name);
+         }},
+        {"pdf",
+         [&](const QString& name) {
+             fixture.run("actionExportPdf", name);
+         }},
+        {"print", print},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        messages.clear();
+        const QString readOnly = fixture.out.filePath(QStringLiteral("read-only"));
+        fixture.out.write(QStringLiteral("read-only"), "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+        command.write(QStringLiteral("read-only"));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("The file is read-only.")))
+            << messages[0].toStdString();
+        EXPECT_EQ(fixture.out.read(QStringLiteral("read-only")), QByteArray("old"));
+        EXPECT_EQ(mode(readOnly), 0444u);
+        QFile::remove(readOnly);
+
+        messages.clear();
+        const QString target = fixture.out.filePath(QStringLiteral("target"));
+        fixture.out.write(QStringLiteral("target"), "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+        ASSERT_TRUE(QFile::link(target, fixture.out.filePath(QStringLiteral("link"))));
+        command.write(QStringLiteral("link"));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(QFileInfo(fixture.out.filePath(QStringLiteral("link"))).isSymLink());
+        EXPECT_NE(fixture.out.read(QStringLiteral("target")), QByteArray("old"));
+        EXPECT_EQ(mode(target), 0640u);
+        QFile::remove(target);
+        QFile::remove(fixture.out.filePath(QStringLiteral("link")));
+
+        messages.clear();
+        command.write(QStringLiteral("no such folder/file"));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("No such file or directory")))
+            << messages[0].toStdString();
+        EXPECT_TRUE(QDir(fixture.out.path()).isEmpty())
+            << QDir(fixture.out.path()).entryList().join(u',').toStdString();
+    }
 }
 
 TEST(ExportTest, PdfHoldsTitleHeaderOnEveryPageAndTotals)

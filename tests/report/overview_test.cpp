@@ -210,15 +210,34 @@ TEST(OverviewTest, FollowsTheScheduleAfterEveryExpandAndClear)
 
     fixture.window.click("cmdClear");
     EXPECT_EQ(fixture.figures().monthsRun, 0);
-    EXPECT_EQ(fixture.shownValues(), QStringList{"Press Expand to see the overview of the schedule."});
-    auto* line = qobject_cast<QLineSeries*>(overview.balanceChart()->chart()->series().value(0));
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->count(), 0);
+    // Without a schedule it shows only how to get one: no figures, no empty axes.
+    EXPECT_TRUE(fixture.shownValues().isEmpty());
+    EXPECT_EQ(overview.notice()->text(), QStringLiteral("Press Expand to see the schedule"));
+    EXPECT_FALSE(overview.balanceChart()->isVisible());
+    EXPECT_FALSE(overview.yearChart()->isVisible());
 
     // A closed window keeps following, and draws when shown again.
-    overview.close();
-    type(fixture.window.results(), 1, ResultsCol::Extra, QStringLiteral("20000"));
     fixture.window.click("cmdExpand");
+    EXPECT_TRUE(overview.notice()->isHidden());
+    overview.close();
+    Grid& results = fixture.window.results();
+    results.setRow(1);
+    results.setCol(ResultsCol::Extra);
+    results.setFocus();
+    QTest::keyClicks(&results, QStringLiteral("20000"));
+    // An extra typed makes the schedule out of date until the next Expand: the
+    // totals are drawn greyed with a tooltip, their texts unchanged, and the
+    // overview says so at its top.
+    Grid& totals = fixture.window.totals();
+    const QString interestShown = totals.textMatrix(0, ResultsCol::Interest);
+    EXPECT_EQ(totals.toolTip(), QStringLiteral("Press Expand to bring the schedule up to date"));
+    EXPECT_EQ(totals.palette().color(QPalette::Active, QPalette::Text),
+              totals.palette().color(QPalette::Disabled, QPalette::Text));
+    EXPECT_EQ(totals.textMatrix(0, ResultsCol::Interest), interestShown);
+    EXPECT_EQ(overview.notice()->text(), QStringLiteral("Press Expand to bring the schedule up to date"));
+    fixture.window.click("cmdExpand");
+    EXPECT_TRUE(totals.toolTip().isEmpty());
+    EXPECT_TRUE(overview.notice()->isHidden());
     EXPECT_EQ(fixture.figures().extrasTotal, 20000.0);
     fixture.window.window->showOverview();
     EXPECT_EQ(fixture.window.window->overviewWindow(), &overview);

@@ -98,10 +98,19 @@ TEST(SheetFormatsTest, CsvWritesAmountsPlainAndQuotesOnlyWhatNeedsIt)
 
 TEST(SheetFormatsTest, PastedTextSplitsIntoLinesAndFields)
 {
-    EXPECT_EQ(splitTabSeparated(QStringLiteral("1\t2\r\n3\n\n4\r5")),
-              (QList<QStringList>{{"1", "2"}, {"3"}, {""}, {"4"}, {"5"}}));
-    EXPECT_EQ(splitTabSeparated(QStringLiteral("100\r\n")), (QList<QStringList>{{"100"}}));
-    EXPECT_TRUE(splitTabSeparated(QString()).isEmpty());
+    const auto split = [](const QString& text) {
+        QList<QStringList> lines;
+        for (const QList<QStringView>& fields : splitTabSeparated(text)) {
+            QStringList& line = lines.emplaceBack();
+            for (const QStringView field : fields)
+                line.append(field.toString());
+        }
+        return lines;
+    };
+    EXPECT_EQ(split(QStringLiteral("1\t2\r\n3\n\n4\r5\t")),
+              (QList<QStringList>{{"1", "2"}, {"3"}, {""}, {"4"}, {"5", ""}}));
+    EXPECT_EQ(split(QStringLiteral("100\r\n")), (QList<QStringList>{{"100"}}));
+    EXPECT_TRUE(split(QString()).isEmpty());
 }
 
 } // namespace

@@ -193,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Encodings, SavedBytes,
                              case TextEncoding::Windows1252:
                                  return "Windows1252";
                              case TextEncoding::Locale:
+                             case TextEncoding::Utf16Le:
+                             case TextEncoding::Utf16Be:
                                  break;
                              }
                              return "Locale";

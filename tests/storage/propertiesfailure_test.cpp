@@ -294,14 +294,14 @@ TEST(PropertiesSaveFailure, OpenFailingLeavesTheOldFileAsItWas)
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
 
-// Two Saves of the same list at once (two windows of the program): the second one
-// waits for nothing and writes nothing into the file the first is writing.
-TEST(PropertiesSaveFailure, ASecondSaveAtTheSameTimeIsRefused)
+// Two Saves of the same list at once (two windows of the program): each writes a
+// new file of its own, and neither removes nor writes into the other's.
+TEST(PropertiesSaveFailure, ASecondSaveAtTheSameTimeLeavesTheFirstOnesFileAlone)
 {
     const ProgramDir dir;
     dir.writeProperties(kOldList);
     const QString path = propertiesFilePath(dir.path());
-    const QString saving = path + QStringLiteral(".saving");
+    const QString saving = path + QStringLiteral(".saving-Ab12Cd");
     QFile first(saving);
     ASSERT_TRUE(first.open(QIODevice::ReadWrite));
     ASSERT_EQ(first.write("half a list"), 11);
@@ -309,15 +309,12 @@ TEST(PropertiesSaveFailure, ASecondSaveAtTheSameTimeIsRefused)
     ASSERT_EQ(::flock(first.handle(), LOCK_EX | LOCK_NB), 0);
 
     const PropertyList info = editedList();
-    EXPECT_EQ(
-        storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); }),
-        test::savingFileFailure(path, QStringLiteral("Another Save of this list is still writing it.")));
-    EXPECT_EQ(dir.readProperties(), kOldList);
-    EXPECT_EQ(dir.read(QStringLiteral("properties.txt.saving")), QByteArray("half a list"));
-
-    first.close(); // the first Save ends; the next one goes through
     saveProperties(info, path, TextEncoding::Utf8);
     EXPECT_NE(dir.readProperties(), kOldList);
+    EXPECT_EQ(dir.read(QStringLiteral("properties.txt.saving-Ab12Cd")), QByteArray("half a list"));
+
+    first.close(); // the first Save was killed: the next one takes its file away
+    saveProperties(info, path, TextEncoding::Utf8);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
 
@@ -364,8 +361,9 @@ TEST_P(PropertiesWriteFailure, LeavesTheOldFileByteForByteAndNoTemporaryFile)
         info.append(property(QStringLiteral("Property %1\t185000\t4.25\t25\t1,002.21").arg(r)));
     const qint64 limit = rows == 1 ? 10 : 3 * 1024 * 1024;
 
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, test::diskFullAfter(limit)); }),
-              test::savingFileFailure(path, QStringLiteral("No space left on device.")));
+    EXPECT_EQ(
+        storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, test::diskFullAfter(limit)); }),
+        test::savingFileFailure(path, QStringLiteral("No space left on device.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
@@ -380,7 +378,7 @@ TEST(PropertiesSaveFailure, WriteThroughTheSeamSucceedsWhenNothingFails)
     const ProgramDir dir;
     const QString path = propertiesFilePath(dir.path());
     const PropertyList info = editedList();
-    saveProperties(info, path, TextEncoding::Utf8, test::diskFullAfter(test::FailingSaveFile::kNoLimit));
+    saveProperties(info, path, TextEncoding::Utf8, test::diskFullAfter(test::kNoLimit));
     EXPECT_EQ(dir.readProperties(), QByteArray("Harbour View Flat\t190000\t4.2\t25\t997.04\r\n"
                                                "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45\r\n"));
 }

@@ -6,6 +6,8 @@
 #include "storage/propertiesfile.h"
 #include "support/coresupport.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 namespace quillmere {
@@ -115,6 +117,13 @@ struct EncodingCase {
     QByteArray saved;
 };
 
+// A text as UTF-16 with its byte order mark, little- or big-endian.
+QByteArray utf16(const QString& text, bool littleEndian)
+{
+    QStringEncoder encoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return QByteArray(littleEndian ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(encoder.encode(text));
+}
+
 void PrintTo(const EncodingCase& c, std::ostream* os)
 {
     *os << c.name;
@@ -143,58 +152,69 @@ TEST_P(PropertiesEncoding, ShowsAccentedNamesAndWritesUneditedFieldsBackByteForB
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PropertiesEncoding,
-    ::testing::Values(EncodingCase{"Utf8",
-                                   "Caf\xC3\xA9 du Port\t185000\t4.2\t25\t997,06 \xE2\x82\xAC\r\n"
-                                   "M\xC3\xBC"
-                                   "hle\t240000\t3.85\t20\t1\xC2\xA0"
-                                   "435,38\r\n"
-                                   "\xEF\xBB\xBF"
-                                   "Stra\xC3\x9F"
-                                   "e 9\t1\t2\t3\t4\r\n",
-                                   TextEncoding::Utf8,
-                                   {QStringLiteral("Café du Port"), QStringLiteral("Mühle"),
-                                    QStringLiteral("\uFEFFStraße 9")},
-                                   "Caf\xC3\xA9 du Port\t185000\t4.2\t25\t997,06 \xE2\x82\xAC\r\n"
-                                   "Zo\xC3\xAB Lodge\t240000\t3.85\t20\t1\xC2\xA0"
-                                   "435,38\r\n"
-                                   "\xEF\xBB\xBF"
-                                   "Stra\xC3\x9F"
-                                   "e 9\t1\t2\t3\t4\r\n"},
-                      EncodingCase{
-                          "Utf8WithByteOrderMark",
-                          "\xEF\xBB\xBF"
-                          "Caf\xC3\xA9\t1\t2\t3\t4\r\n"
-                          "M\xC3\xBC"
-                          "hle\t5\t6\t7\t8\r\n"
-                          "\xEF\xBB\xBF\t9\r\n",
-                          TextEncoding::Utf8Bom,
-                          {QStringLiteral("Café"), QStringLiteral("Mühle"), QStringLiteral("\uFEFF")},
-                          "\xEF\xBB\xBF"
-                          "Caf\xC3\xA9\t1\t2\t3\t4\r\n"
-                          "Zo\xC3\xAB Lodge\t5\t6\t7\t8\r\n"
-                          "\xEF\xBB\xBF\t9\t\t\t\r\n"},
-                      EncodingCase{"Windows1252",
-                                   "Caf\xE9 du Port\t185000\t4.2\t25\t997,06 \x80\r\n"
-                                   "M\xFChle\t240000\t3.85\t20\t1\xA0"
-                                   "435,38\r\n"
-                                   "\x93Stra\xDF"
-                                   "e\x94 \x81\x8D\x8F\x90\x9D\t1\t2\t3\t4\r\n",
-                                   TextEncoding::Windows1252,
-                                   {QStringLiteral("Café du Port"), QStringLiteral("Mühle"),
-                                    QStringLiteral("\u201CStraße\u201D \u0081\u008D\u008F\u0090\u009D")},
-                                   "Caf\xE9 du Port\t185000\t4.2\t25\t997,06 \x80\r\n"
-                                   "Zo\xEB Lodge\t240000\t3.85\t20\t1\xA0"
-                                   "435,38\r\n"
-                                   "\x93Stra\xDF"
-                                   "e\x94 \x81\x8D\x8F\x90\x9D\t1\t2\t3\t4\r\n"},
-                      // One stray byte makes the whole file Windows-1252, its UTF-8-looking pairs included.
-                      EncodingCase{"InvalidUtf8IsWindows1252",
-                                   "Caf\xC3\xA9\t1\t2\t3\t4\r\n"
-                                   "M\xFChle\t5\t6\t7\t8\r\n",
-                                   TextEncoding::Windows1252,
-                                   {QStringLiteral("CafÃ©"), QStringLiteral("Mühle")},
-                                   "Caf\xC3\xA9\t1\t2\t3\t4\r\n"
-                                   "Zo\xEB Lodge\t5\t6\t7\t8\r\n"}),
+    ::testing::Values(
+        EncodingCase{
+            "Utf8",
+            "Caf\xC3\xA9 du Port\t185000\t4.2\t25\t997,06 \xE2\x82\xAC\r\n"
+            "M\xC3\xBC"
+            "hle\t240000\t3.85\t20\t1\xC2\xA0"
+            "435,38\r\n"
+            "\xEF\xBB\xBF"
+            "Stra\xC3\x9F"
+            "e 9\t1\t2\t3\t4\r\n",
+            TextEncoding::Utf8,
+            {QStringLiteral("Café du Port"), QStringLiteral("Mühle"), QStringLiteral("\uFEFFStraße 9")},
+            "Caf\xC3\xA9 du Port\t185000\t4.2\t25\t997,06 \xE2\x82\xAC\r\n"
+            "Zo\xC3\xAB Lodge\t240000\t3.85\t20\t1\xC2\xA0"
+            "435,38\r\n"
+            "\xEF\xBB\xBF"
+            "Stra\xC3\x9F"
+            "e 9\t1\t2\t3\t4\r\n"},
+        EncodingCase{"Utf8WithByteOrderMark",
+                     "\xEF\xBB\xBF"
+                     "Caf\xC3\xA9\t1\t2\t3\t4\r\n"
+                     "M\xC3\xBC"
+                     "hle\t5\t6\t7\t8\r\n"
+                     "\xEF\xBB\xBF\t9\r\n",
+                     TextEncoding::Utf8Bom,
+                     {QStringLiteral("Café"), QStringLiteral("Mühle"), QStringLiteral("\uFEFF")},
+                     "\xEF\xBB\xBF"
+                     "Caf\xC3\xA9\t1\t2\t3\t4\r\n"
+                     "Zo\xC3\xAB Lodge\t5\t6\t7\t8\r\n"
+                     "\xEF\xBB\xBF\t9\t\t\t\r\n"},
+        EncodingCase{"Windows1252",
+                     "Caf\xE9 du Port\t185000\t4.2\t25\t997,06 \x80\r\n"
+                     "M\xFChle\t240000\t3.85\t20\t1\xA0"
+                     "435,38\r\n"
+                     "\x93Stra\xDF"
+                     "e\x94 \x81\x8D\x8F\x90\x9D\t1\t2\t3\t4\r\n",
+                     TextEncoding::Windows1252,
+                     {QStringLiteral("Café du Port"), QStringLiteral("Mühle"),
+                      QStringLiteral("\u201CStraße\u201D \u0081\u008D\u008F\u0090\u009D")},
+                     "Caf\xE9 du Port\t185000\t4.2\t25\t997,06 \x80\r\n"
+                     "Zo\xEB Lodge\t240000\t3.85\t20\t1\xA0"
+                     "435,38\r\n"
+                     "\x93Stra\xDF"
+                     "e\x94 \x81\x8D\x8F\x90\x9D\t1\t2\t3\t4\r\n"},
+        // One stray byte makes the whole file Windows-1252, its UTF-8-looking pairs included.
+        EncodingCase{"InvalidUtf8IsWindows1252",
+                     "Caf\xC3\xA9\t1\t2\t3\t4\r\n"
+                     "M\xFChle\t5\t6\t7\t8\r\n",
+                     TextEncoding::Windows1252,
+                     {QStringLiteral("CafÃ©"), QStringLiteral("Mühle")},
+                     "Caf\xC3\xA9\t1\t2\t3\t4\r\n"
+                     "Zo\xEB Lodge\t5\t6\t7\t8\r\n"},
+        // A UTF-16 file (as Windows' Notepad writes "Unicode") is read and written as UTF-16.
+        EncodingCase{"Utf16LittleEndian",
+                     utf16(QStringLiteral("Café\t1\t2\t3\t4\r\nMühle\t5\t6\t7\t8\r\n"), true),
+                     TextEncoding::Utf16Le,
+                     {QStringLiteral("Café"), QStringLiteral("Mühle")},
+                     utf16(QStringLiteral("Café\t1\t2\t3\t4\r\nZoë Lodge\t5\t6\t7\t8\r\n"), true)},
+        EncodingCase{"Utf16BigEndian",
+                     utf16(QStringLiteral("Café\t1\t2\t3\t4\r\nMühle\t5\t6\t7\t8\r\n"), false),
+                     TextEncoding::Utf16Be,
+                     {QStringLiteral("Café"), QStringLiteral("Mühle")},
+                     utf16(QStringLiteral("Café\t1\t2\t3\t4\r\nZoë Lodge\t5\t6\t7\t8\r\n"), false)}),
     [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
 // A list kept in an encoding, the bytes Save writes for it and the encoding it is

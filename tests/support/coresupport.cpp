@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -74,40 +75,14 @@ bool finishesWithin(std::chrono::milliseconds limit, const std::function<void()>
     return !timedOut;
 }
 
-bool FailingSaveFile::open(OpenMode mode)
+WriteFaults failingOpen()
 {
-    if (m_failOpen) {
-        setErrorString(QStringLiteral("Permission denied"));
-        return false;
-    }
-    return QFile::open(mode);
+    return {EACCES, kNoLimit};
 }
 
-qint64 FailingSaveFile::writeData(const char* data, qint64 len)
+WriteFaults diskFullAfter(qint64 room)
 {
-    if (m_room == kNoLimit)
-        return QFile::writeData(data, len);
-    const qint64 fits = std::min(len, m_room - m_written);
-    if (fits > 0)
-        m_written += QFile::writeData(data, fits);
-    if (fits == len)
-        return len;
-    setErrorString(QStringLiteral("No space left on device"));
-    return -1;
-}
-
-SaveFiles failingOpen()
-{
-    return [](const QString& path) {
-        return std::make_unique<FailingSaveFile>(path, true, FailingSaveFile::kNoLimit);
-    };
-}
-
-SaveFiles diskFullAfter(qint64 room)
-{
-    return [room](const QString& path) {
-        return std::make_unique<FailingSaveFile>(path, false, room);
-    };
+    return {0, room};
 }
 
 QString readFailurePrefix(const QString& path)
@@ -125,9 +100,9 @@ QString saveFailurePrefix(const QString& path)
 QString savingFileFailure(const QString& path, const QString& reason, bool listExisted)
 {
     const QString list = QFileInfo(path).absoluteFilePath();
-    return QStringLiteral(
-               "The property list could not be saved: %1.saving, which Save writes first, could not be "
-               "written: %2 %3")
+    return QStringLiteral("The property list could not be saved: the new file that Save writes first beside "
+                          "%1 could not "
+                          "be written: %2 %3")
         .arg(list, reason,
              listExisted ? QStringLiteral("%1 was not changed.").arg(list)
                          : QStringLiteral("No file was written."));

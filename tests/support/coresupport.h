@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/safefile.h"
 #include "support/printers.h"
 
 #include <QByteArray>
@@ -49,32 +50,12 @@ private:
 bool finishesWithin(std::chrono::milliseconds limit, const std::function<void()>& work,
                     const std::function<void()>& unblock);
 
-// A file for Save to write that fails as a refused open or a full disk does: with
-// failOpen its open fails ("Permission denied"); otherwise the write that would
-// pass `room` bytes takes the bytes up to it, then fails ("No space left on
-// device"). kNoLimit: the disk never fills.
-class FailingSaveFile : public QFile {
-public:
-    static constexpr qint64 kNoLimit = -1;
-    FailingSaveFile(const QString& path, bool failOpen, qint64 room)
-        : QFile(path), m_failOpen(failOpen), m_room(room)
-    {
-    }
-    bool open(OpenMode mode) override;
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override;
-
-private:
-    bool m_failOpen;
-    qint64 m_room;
-    qint64 m_written = 0;
-};
-
-// Save's file factories (storage's SaveFileFactory) that make those files.
-using SaveFiles = std::function<std::unique_ptr<QFile>(const QString& path)>;
-SaveFiles failingOpen();
-SaveFiles diskFullAfter(qint64 room);
+// Faults for Save's writer (storage's WriteFaults): the new file's creation
+// refused ("Permission denied"), or the disk full ("No space left on device")
+// once `room` bytes are written; kNoLimit: the disk never fills.
+inline constexpr qint64 kNoLimit = -1;
+WriteFaults failingOpen();
+WriteFaults diskFullAfter(qint64 room);
 
 // For tests of what an ordinary user may not do (read a file of mode 0200, write
 // a file of another user's), which the system administrator may. Run by root, as
@@ -87,8 +68,8 @@ bool runsUnprivileged();
 // How the messages of a failed load and a failed Save of the file at path begin.
 QString readFailurePrefix(const QString& path);
 QString saveFailurePrefix(const QString& path);
-// The message of a Save that failed writing properties.txt.saving, the file it
-// writes first, with the reason; the list at path was there before, or not.
+// The message of a Save that failed writing the new file it writes first beside
+// the list, with the reason; the list at path was there before, or not.
 QString savingFileFailure(const QString& path, const QString& reason, bool listExisted = true);
 
 } // namespace quillmere::test

@@ -1,0 +1,546 @@
+#include "report/portfoliowindow.h"
+
+#include "common/cellvalue.h"
+#include "common/error.h"
+#include "report/chartdata.h"
+#include "report/exportdialogs.h"
+#include "report/portfoliomodel.h"
+#include "report/scheduleexport.h"
+
+#include <QAction>
+#include <QAreaSeries>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillmere {
+
+namespace {
+
+QChart* newChart(const QString& title)
+{
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale());
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    return chart;
+}
+
+QValueAxis* monthAxis(int months)
+{
+    auto* axis = new QValueAxis;
+    axis->setTitleText(PortfolioWindow::tr("Month of each loan"));
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->setRange(0.0, std::max(12, months));
+    axis->applyNiceNumbers();
+    return axis;
+}
+
+QValueAxis* amountAxis(double top)
+{
+    auto* axis = new QValueAxis;
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->setRange(0.0, top > 0.0 ? top : 1.0);
+    axis->applyNiceNumbers();
+    return axis;
+}
+
+void setChart(QChartView* view, QChart* chart)
+{
+    QChart* old = view->chart();
+    view->setChart(chart);
+    delete old;
+}
+
+QTableView* newTable(QWidget* parent, const char* name)
+{
+    auto* table = new QTableView(parent);
+    table->setObjectName(QLatin1String(name));
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+QStandardItem* item(const QString& text, bool number = true)
+{
+    auto* cell = new QStandardItem(text);
+    cell->setEditable(false);
+    if (number)
+        cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return cell;
+}
+
+QString monthText(int month)
+{
+    return month > 0 ? QLocale().toString(month) : PortfolioWindow::tr("not repaid");
+}
+
+// The texts a view shows, the header row first, for the printed page.
+TextTable shownTexts(const QAbstractItemModel& model)
+{
+    TextTable table(model.columnCount());
+    QStringList header;
+    for (int c = 0; c < model.columnCount(); ++c)
+        header.append(model.headerData(c, Qt::Horizontal).toString());
+    table.appendRow(header);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < model.columnCount(); ++c)
+            row.append(model.data(model.index(r, c)).toString());
+        table.appendRow(row);
+    }
+    return table;
+}
+
+// A table of those texts for the printed page, as wide as the page.
+QString tableHtml(const TextRows& texts)
+{
+    const QString html = toHtmlTable(texts, 1);
+    const qsizetype from = html.indexOf(QLatin1String("<table>"));
+    const qsizetype to = html.lastIndexOf(QLatin1String("</table>"));
+    if (from < 0 || to < from)
+        return html;
+    return QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">") +
+           html.mid(from + 7, to - from - 7) + QStringLiteral("</table>");
+}
+
+} // namespace
+
+PortfolioWindow::PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, Source source)
+    : m_mainWindow(mainWindow), m_dialogs(dialogs), m_source(std::move(source))
+{
+    setObjectName(QStringLiteral("PortfolioWindow"));
+    setWindowTitle(tr("Portfolio"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
+    resize(1260, 900);
+    m_recomputeTimer.setSingleShot(true);
+    m_recomputeTimer.setInterval(0);
+    connect(&m_recomputeTimer, &QTimer::timeout, this, &PortfolioWindow::recompute);
+    createControls();
+    m_mainWindow.installEventFilter(this);
+}
+
+PortfolioWindow::~PortfolioWindow() = default;
+
+QAction* PortfolioWindow::addCommand(const char* name, const QString& text, const QList<QKeySequence>& keys)
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    return action;
+}
+
+void PortfolioWindow::createControls()
+{
+    auto* layout = new QVBoxLayout(this);
+
+    m_model = new PortfolioModel(this);
+    m_table = newTable(this, "portfolioTable");
+    m_table->setModel(m_model);
+    m_table->setSortingEnabled(true);
+    // Column widths from the first rows and the totals: a long list is not measured row by row.
+    m_table->horizontalHeader()->setResizeContentsPrecision(100);
+    m_table->horizontalHeader()->setSortIndicatorShown(true);
+    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_table->clearSpans();
+        for (int row = 0; row < m_model->totalsRow(); ++row) {
+            const int r = m_model->portfolioRow(row);
+            if (!m_model->portfolio().rows[static_cast<std::size_t>(r)].ok())
+                m_table->setSpan(row, PortfolioModel::LoanAmount, 1, PortfolioModel::ColumnCount - 1);
+        }
+    });
+    layout->addWidget(m_table, 2);
+
+    // The extra budget.
+    auto* controls = new QHBoxLayout;
+    auto* amountLabel = new QLabel(tr("&Pay"), this);
+    m_amount = new QDoubleSpinBox(this);
+    m_amount->setObjectName(QStringLiteral("budgetAmount"));
+    m_amount->setDecimals(2);
+    m_amount->setRange(0.0, 1.0e9);
+    m_amount->setSingleStep(50.0);
+    m_amount->setGroupSeparatorShown(true);
+    m_amount->setAccelerated(true);
+    amountLabel->setBuddy(m_amount);
+    auto* moreLabel = new QLabel(tr("more each month, spread"), this);
+    m_strategy = new QComboBox(this);
+    m_strategy->setObjectName(QStringLiteral("budgetStrategy"));
+    for (const loan::BudgetStrategy s :
+         {loan::BudgetStrategy::HighestRateFirst, loan::BudgetStrategy::SmallestBalanceFirst,
+          loan::BudgetStrategy::InProportion})
+        m_strategy->addItem(loan::strategyName(s), static_cast<int>(s));
+    m_addRepaid = new QCheckBox(tr("Add the payments of repaid loans"), this);
+    m_addRepaid->setObjectName(QStringLiteral("addRepaidPayments"));
+    m_addRepaid->setChecked(true);
+    controls->addWidget(amountLabel);
+    controls->addWidget(m_amount);
+    controls->addWidget(moreLabel);
+    controls->addWidget(m_strategy);
+    controls->addWidget(m_addRepaid);
+    controls->addStretch(1);
+    layout->addLayout(controls);
+    connect(m_amount, &QDoubleSpinBox::valueChanged, this, &PortfolioWindow::propertiesChanged);
+    connect(m_strategy, &QComboBox::currentIndexChanged, this, &PortfolioWindow::propertiesChanged);
+    connect(m_addRepaid, &QCheckBox::toggled, this, &PortfolioWindow::propertiesChanged);
+
+    m_budgetSummary = new QLabel(this);
+    m_budgetSummary->setObjectName(QStringLiteral("budgetSummary"));
+    m_budgetSummary->setWordWrap(true);
+    m_budgetSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_budgetSummary);
+
+    auto* budgetRow = new QHBoxLayout;
+    m_budgetModel = new QStandardItemModel(this);
+    m_budgetTable = newTable(this, "budgetTable");
+    m_budgetTable->setModel(m_budgetModel);
+    m_rankingModel = new QStandardItemModel(this);
+    m_rankingTable = newTable(this, "rankingTable");
+    m_rankingTable->setModel(m_rankingModel);
+    budgetRow->addWidget(m_budgetTable, 3);
+    budgetRow->addWidget(m_rankingTable, 2);
+    layout->addLayout(budgetRow, 2);
+
+    auto* charts = new QHBoxLayout;
+    m_balanceView = new QChartView(this);
+    m_balanceView->setObjectName(QStringLiteral("balanceChart"));
+    m_balanceView->setRenderHint(QPainter::Antialiasing);
+    m_paidView = new QChartView(this);
+    m_paidView->setObjectName(QStringLiteral("paidChart"));
+    m_paidView->setRenderHint(QPainter::Antialiasing);
+    charts->addWidget(m_balanceView);
+    charts->addWidget(m_paidView);
+    layout->addLayout(charts, 4);
+
+    m_exportCsv = addCommand("actionExportCsv", tr("Export CSV\u2026"), {});
+    connect(m_exportCsv, &QAction::triggered, this, [this] {
+        try {
+            exportCsv();
+        } catch (const Error& error) {
+            emit failed(error.message());
+        }
+    });
+    m_exportPdf = addCommand("actionExportPdf", tr("Export PDF\u2026"), {});
+    connect(m_exportPdf, &QAction::triggered, this, [this] {
+        try {
+            exportPdf();
+        } catch (const Error& error) {
+            emit failed(error.message());
+        }
+    });
+    // Escape, Ctrl+W and the platform's Close keys close the window, as its title bar does.
+    QList<QKeySequence> closeKeys{QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
+    for (const QKeySequence& platformClose : QKeySequence::keyBindings(QKeySequence::Close)) {
+        if (!closeKeys.contains(platformClose))
+            closeKeys << platformClose;
+    }
+    QAction* close = addCommand("closeWindowAction", tr("Close"), closeKeys);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    m_table->addAction(m_exportCsv);
+    m_table->addAction(m_exportPdf);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QAction* action : {m_exportCsv, m_exportPdf, close}) {
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+}
+
+void PortfolioWindow::showPortfolio()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void PortfolioWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        recompute();
+}
+
+bool PortfolioWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The main window closed (not minimized): this window goes with it.
+    if (watched == &m_mainWindow && event->type() == QEvent::Hide && !event->spontaneous())
+        close();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PortfolioWindow::propertiesChanged()
+{
+    m_stale = true;
+    if (isVisible())
+        m_recomputeTimer.start();
+}
+
+loan::Budget PortfolioWindow::budget() const
+{
+    loan::Budget b;
+    b.centsPerMonth = static_cast<std::int64_t>(std::llround(m_amount->value() * 100.0));
+    b.strategy = static_cast<loan::BudgetStrategy>(m_strategy->currentData().toInt());
+    b.addRepaidPayments = m_addRepaid->isChecked();
+    return b;
+}
+
+void PortfolioWindow::recompute()
+{
+    m_recomputeTimer.stop();
+    m_stale = false;
+    ++m_recomputes;
+    // The seam of the repayment plans: each row's extras by month go here.
+    m_portfolio = loan::readPortfolio(m_source ? m_source() : PropertyList{});
+    m_model->setPortfolio(m_portfolio);
+    m_table->resizeColumnsToContents();
+    updateBudget();
+    updateCharts();
+}
+
+void PortfolioWindow::updateBudget()
+{
+    m_failure.clear();
+    m_comparison = {};
+    m_ranks.clear();
+    const loan::Budget b = budget();
+    try {
+        m_comparison.withoutBudget = loan::runPortfolio(m_portfolio.loans);
+        m_comparison.withBudget = loan::runPortfolio(m_portfolio.loans, &b, true);
+        m_ranks = loan::rankStrategies(m_portfolio.loans, b.centsPerMonth, b.addRepaidPayments,
+                                       m_comparison.withoutBudget, {b.strategy, &m_comparison.withBudget});
+    } catch (const Error& error) {
+        m_failure = error.message();
+    }
+
+    m_budgetModel->clear();
+    m_budgetModel->setHorizontalHeaderLabels({tr("Property"), tr("Repaid, no budget"),
+                                              tr("Repaid, with the budget"), tr("Interest, no budget"),
+                                              tr("Interest, with the budget")});
+    m_rankingModel->clear();
+    m_rankingModel->setHorizontalHeaderLabels(
+        {tr("Strategy"), tr("Last loan repaid"), tr("Total interest"), tr("Interest saved")});
+    if (!m_failure.isEmpty()) {
+        m_budgetSummary->setText(m_failure);
+        return;
+    }
+    const loan::PortfolioRun& without = m_comparison.withoutBudget;
+    const loan::PortfolioRun& with = m_comparison.withBudget;
+    for (std::size_t i = 0; i < m_portfolio.loans.size(); ++i) {
+        m_budgetModel->appendRow(
+            {item(m_portfolio.loans[i].name, false), item(monthText(without.loans[i].paidOffMonth)),
+             item(monthText(with.loans[i].paidOffMonth)), item(FormatAmount(without.loans[i].interest)),
+             item(FormatAmount(with.loans[i].interest))});
+    }
+    QFont bold;
+    bold.setBold(true);
+    QList<QStandardItem*> all{item(tr("All loans"), false), item(monthText(without.lastPaidOffMonth)),
+                              item(monthText(with.lastPaidOffMonth)), item(FormatAmount(without.interest)),
+                              item(FormatAmount(with.interest))};
+    for (QStandardItem* cell : all)
+        cell->setFont(bold);
+    m_budgetModel->appendRow(all);
+    for (const loan::StrategyRank& rank : m_ranks) {
+        m_rankingModel->appendRow({item(loan::strategyName(rank.strategy), false),
+                                   item(monthText(rank.lastPaidOffMonth)), item(FormatAmount(rank.interest)),
+                                   item(FormatAmount(rank.interestSaved))});
+    }
+    m_budgetTable->resizeColumnsToContents();
+    m_rankingTable->resizeColumnsToContents();
+
+    if (m_portfolio.loans.empty()) {
+        m_budgetSummary->setText(tr("No property's figures can be computed."));
+        return;
+    }
+    const QString amount = FormatAmount(static_cast<double>(b.centsPerMonth) / 100.0);
+    const QString spread = loan::strategyName(b.strategy).toLower();
+    const QString budgetText =
+        b.addRepaidPayments
+            ? tr("With %1 more each month and the payments of repaid loans, %2").arg(amount, spread)
+            : tr("With %1 more each month, %2").arg(amount, spread);
+    m_budgetSummary->setText(
+        tr("%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving %6.")
+            .arg(budgetText, monthText(with.lastPaidOffMonth), monthText(without.lastPaidOffMonth),
+                 FormatAmount(with.interest), FormatAmount(without.interest),
+                 FormatAmount(m_comparison.interestSaved())));
+}
+
+void PortfolioWindow::updateCharts()
+{
+    const loan::PortfolioRun& run = m_comparison.withBudget;
+    const int months = run.months;
+    const std::size_t loans = run.balances.size();
+    const int step = std::max(1, (months + kMaxPoints - 1) / kMaxPoints);
+    std::vector<int> samples; // month numbers drawn
+    for (int m = 1; m <= months; m += step)
+        samples.push_back(m);
+    if (months > 0 && samples.back() != months)
+        samples.push_back(months);
+
+    QChart* balance = newChart(tr("Balance of each property"));
+    // The first properties one by one, the rest as one area.
+    std::vector<std::vector<std::size_t>> groups;
+    QStringList names;
+    for (std::size_t i = 0; i < loans; ++i) {
+        if (static_cast<int>(i) < kMaxStacked - 1 || loans <= static_cast<std::size_t>(kMaxStacked)) {
+            groups.push_back({i});
+            names.append(m_portfolio.loans[i].name);
+        } else {
+            if (groups.size() < static_cast<std::size_t>(kMaxStacked)) {
+                groups.emplace_back();
+                names.append(tr("The other %1 properties").arg(QLocale().toString(loans - i)));
+            }
+            groups.back().push_back(i);
+        }
+    }
+    std::vector<double> lower(samples.size(), 0.0);
+    double top = 0.0;
+    QList<QAreaSeries*> areas;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        auto* lowerLine = new QLineSeries;
+        auto* upperLine = new QLineSeries;
+        QList<QPointF> lowerPoints;
+        QList<QPointF> upperPoints;
+        for (std::size_t s = 0; s < samples.size(); ++s) {
+            double sum = 0.0;
+            for (const std::size_t i : groups[g])
+                sum += run.balances[i][static_cast<std::size_t>(samples[s] - 1)];
+            lowerPoints.append(QPointF(samples[s], lower[s]));
+            lower[s] += sum;
+            upperPoints.append(QPointF(samples[s], lower[s]));
+            top = std::max(top, lower[s]);
+        }
+        lowerLine->replace(lowerPoints);
+        upperLine->replace(upperPoints);
+        auto* area = new QAreaSeries(upperLine, lowerLine);
+        lowerLine->setParent(area);
+        upperLine->setParent(area);
+        area->setName(names[static_cast<int>(g)]);
+        balance->addSeries(area);
+        areas.append(area);
+    }
+    QValueAxis* balanceMonths = monthAxis(months);
+    QValueAxis* balanceAmounts = amountAxis(top);
+    balance->addAxis(balanceMonths, Qt::AlignBottom);
+    balance->addAxis(balanceAmounts, Qt::AlignLeft);
+    for (QAreaSeries* area : areas) {
+        area->attachAxis(balanceMonths);
+        area->attachAxis(balanceAmounts);
+    }
+    setChart(m_balanceView, balance);
+
+    QChart* paid = newChart(tr("Total paid each month (payments and extras)"));
+    auto* line = new QLineSeries;
+    line->setName(tr("Paid"));
+    QList<QPointF> points;
+    points.reserve(2 * months);
+    double highest = 0.0;
+    for (int m = 1; m <= months; ++m) {
+        const double value = run.paidEachMonth[static_cast<std::size_t>(m - 1)];
+        points.append(QPointF(m - 1, value));
+        points.append(QPointF(m, value));
+        highest = std::max(highest, value);
+    }
+    line->replace(decimated(points, kMaxPoints));
+    paid->addSeries(line);
+    QValueAxis* paidMonths = monthAxis(months);
+    QValueAxis* paidAmounts = amountAxis(highest * 1.05);
+    paid->addAxis(paidMonths, Qt::AlignBottom);
+    paid->addAxis(paidAmounts, Qt::AlignLeft);
+    line->attachAxis(paidMonths);
+    line->attachAxis(paidAmounts);
+    paid->legend()->hide();
+    setChart(m_paidView, paid);
+}
+
+void PortfolioWindow::exportCsv()
+{
+    if (m_stale)
+        recompute();
+    const QString path =
+        m_dialogs.saveFileName(this, tr("Export CSV"), tr("Portfolio.csv"), tr("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    writeFileAtomically(path, toCsv(m_model->texts(), PortfolioModel::csvColumns()));
+}
+
+QByteArray PortfolioWindow::pdfBytes()
+{
+    QTextDocument document;
+    QString html = QStringLiteral("<h2>%1</h2>").arg(tr("Portfolio").toHtmlEscaped());
+    html += tableHtml(shownTexts(*m_model));
+    html += QStringLiteral("<h3>%1</h3><p>%2</p>")
+                .arg(tr("Extra budget").toHtmlEscaped(), m_budgetSummary->text().toHtmlEscaped());
+    html += tableHtml(shownTexts(*m_budgetModel));
+    html += QStringLiteral("<p></p>") + tableHtml(shownTexts(*m_rankingModel));
+    int n = 0;
+    for (QChartView* view : {m_balanceView, m_paidView}) {
+        const QImage image = view->grab().toImage();
+        const QString name = QStringLiteral("chart%1.png").arg(n++);
+        document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        html += QStringLiteral("<p><img src=\"%1\" width=\"640\"></p>").arg(name);
+    }
+    QFont font = document.defaultFont();
+    font.setPointSizeF(8.0);
+    document.setDefaultFont(font);
+    document.setHtml(html);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        writer.setTitle(tr("Portfolio"));
+        writer.setCreator(QStringLiteral("Quillmere"));
+        document.print(&writer);
+    }
+    return buffer.data();
+}
+
+void PortfolioWindow::exportPdf()
+{
+    if (m_stale)
+        recompute();
+    const QString path =
+        m_dialogs.saveFileName(this, tr("Export PDF"), tr("Portfolio.pdf"), tr("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    writeFileAtomically(path, pdfBytes());
+}
+
+} // namespace quillmere

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "common/property.h"
+#include "loan/portfolio.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QChartView;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QStandardItemModel;
+class QTableView;
+
+namespace quillmere {
+
+class ExportDialogs;
+class PortfolioModel;
+
+// All the properties at a glance: each named property's loan from its own row,
+// the totals, the balances stacked over the months and the total paid each
+// month, and a monthly extra budget with the strategy that saves the most. A
+// top-level window of its own, modeless; it follows the list it reads through
+// its source, recomputed once after each run of changes, and closes when the
+// main window it belongs to closes.
+class PortfolioWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    using Source = std::function<PropertyList()>;
+    PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, Source source);
+    ~PortfolioWindow() override;
+
+    // Shows the window modeless and brings it to the front.
+    void showPortfolio();
+    // The list changed: the figures are computed again once control returns to
+    // the event loop, however many changes come before that.
+    void propertiesChanged();
+    // Computes everything now (the coalesced recompute ends here).
+    void recompute();
+
+    void exportCsv();
+    void exportPdf();
+
+    PortfolioModel* model() const { return m_model; }
+    QTableView* table() const { return m_table; }
+    QTableView* budgetTable() const { return m_budgetTable; }
+    QTableView* rankingTable() const { return m_rankingTable; }
+    QDoubleSpinBox* budgetAmount() const { return m_amount; }
+    QComboBox* strategyBox() const { return m_strategy; }
+    QCheckBox* addRepaidBox() const { return m_addRepaid; }
+    QChartView* balanceChart() const { return m_balanceView; }
+    QChartView* paidChart() const { return m_paidView; }
+    const loan::BudgetComparison& comparison() const { return m_comparison; }
+    QAction* exportCsvAction() const { return m_exportCsv; }
+    QAction* exportPdfAction() const { return m_exportPdf; }
+    // Times the figures were computed, for the tests of the coalescing.
+    int recomputeCount() const { return m_recomputes; }
+
+    // Properties drawn one by one in the stacked chart; the rest are one area.
+    static constexpr int kMaxStacked = 8;
+    static constexpr int kMaxPoints = 800;
+
+signals:
+    // An export failed; the text says why.
+    void failed(const QString& message);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    QAction* addCommand(const char* name, const QString& text, const QList<QKeySequence>& keys);
+    loan::Budget budget() const;
+    void updateBudget();
+    void updateCharts();
+    QByteArray pdfBytes();
+
+    QWidget& m_mainWindow;
+    ExportDialogs& m_dialogs;
+    Source m_source;
+    QTimer m_recomputeTimer;
+    bool m_stale = true;
+    int m_recomputes = 0;
+
+    loan::Portfolio m_portfolio;
+    loan::BudgetComparison m_comparison;
+    std::vector<loan::StrategyRank> m_ranks;
+    QString m_failure;
+
+    PortfolioModel* m_model = nullptr;
+    QTableView* m_table = nullptr;
+    QDoubleSpinBox* m_amount = nullptr;
+    QComboBox* m_strategy = nullptr;
+    QCheckBox* m_addRepaid = nullptr;
+    QLabel* m_budgetSummary = nullptr;
+    QStandardItemModel* m_budgetModel = nullptr;
+    QTableView* m_budgetTable = nullptr;
+    QStandardItemModel* m_rankingModel = nullptr;
+    QTableView* m_rankingTable = nullptr;
+    QChartView* m_balanceView = nullptr;
+    QChartView* m_paidView = nullptr;
+    QAction* m_exportCsv = nullptr;
+    QAction* m_exportPdf = nullptr;
+};
+
+} // namespace quillmere

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "common/error.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+
+namespace quillmere {
+
+// The one way this program writes a file: the property list, the plans beside it,
+// CSV, PDF and the chart image all go through saveFile, so that each of them is
+// either the old file or the new one, whole, whatever happens on the way.
+//
+//   saveFile(path, bytes);            // throws FileWriteError, saying why
+//
+// What it does, in order:
+// - Symbolic links are followed by the kernel's own rules (realpath), so the file
+//   written is the one a read of path reads; a link that leads nowhere or round in
+//   a loop is refused. The links stay links.
+// - A target that is there but is not an ordinary file (a folder, a pipe, a
+//   device) is refused before anything opens it. So is a read-only file (no
+//   write bit at all, which holds for the system administrator too) and one the
+//   user may not write (asked of the kernel with the effective ids).
+// - The new bytes go into a new file beside the target, created with O_CREAT,
+//   O_EXCL and O_NOFOLLOW under a fresh random name (target.saving-XXXXXX) and
+//   with its final mode from the start, so that no other user can swap it or read
+//   it meanwhile. It is written, given the target's owner, group, mode and
+//   extended attributes, synced, and renamed over the target; then the folder is
+//   synced. On any failure it is removed and the target stays as it was.
+// - A target with other names (hard links) is rewritten in place instead, so that
+//   every name holds the new bytes: first a copy of its content goes to
+//   target.before-save (beforeSavePath), synced; then the file is rewritten; then
+//   the copy goes. A copy left by a rewrite that never finished (the program was
+//   killed) is never removed here: saveFile refuses until the user has dealt with
+//   it (restoreBeforeSave, or removing it by hand).
+// - SIGXFSZ is ignored, so a write past a file size limit fails with EFBIG and is
+//   told like a full disk instead of ending the program.
+
+// Faults a test makes saveFile meet; never set otherwise. createError: creating
+// the new file fails with this errno. room: the disk fills (ENOSPC) once this
+// many bytes are written; -1 never.
+struct WriteFaults {
+    int createError = 0;
+    qint64 room = -1;
+};
+
+struct SaveFileOptions {
+    // Called once the new bytes are on the disk, just before they replace the
+    // target (given as resolved); returns why the target must stay as it is, or
+    // nothing. Save uses it to compare the list on disk once more.
+    std::function<QString(const QString& target)> lastCheck;
+    WriteFaults faults;
+};
+
+// Why saveFile wrote nothing, in words for the user: reason() is a sentence of its
+// own ("The file is read-only."), and the target is as it was.
+class FileWriteError : public StorageError {
+public:
+    enum class Stage {
+        Refused, // nothing was created: the target is not one to write
+        NewFile, // the new file beside the target could not be written
+        Replace, // the new file was written but could not take the target's place
+    };
+    FileWriteError(Stage stage, const QString& path, const QString& reason, bool existed);
+    Stage stage() const noexcept { return m_stage; }
+    const QString& reason() const noexcept { return m_reason; }
+    // Whether there was a file at the path before.
+    bool existed() const noexcept { return m_existed; }
+
+private:
+    Stage m_stage;
+    QString m_reason;
+    bool m_existed;
+};
+
+// Writes bytes as the whole content of the file at path (see above). Returns the
+// file written: path with its links resolved.
+QString saveFile(const QString& path, QByteArrayView bytes, const SaveFileOptions& options = {});
+
+// The file that path's links lead to, resolved by the kernel's rules; path itself
+// when it is no link; for a name that does not exist yet, that name in its
+// folder's resolved path. Throws FileWriteError (Refused) when a link leads
+// nowhere or round in a loop.
+QString resolveLinks(const QString& path);
+
+// Why a file there cannot be written, or nothing (also when nothing is there):
+// not an ordinary file, read-only, or not writable by this user.
+QString writeRefusal(const QString& path);
+
+// "It is a folder, not a file." or the like for a path that is not an ordinary
+// file, or nothing. Settled without opening it.
+QString notAFileReason(const QString& path);
+
+// Where saveFile keeps the old content of a file with other names while it
+// rewrites it: target.before-save.
+QString beforeSavePath(const QString& target);
+
+// Puts the copy at beforeSavePath(target) back: its bytes are written into the
+// target in place (so every name of it holds them), synced, and the copy removed.
+// Throws FileWriteError.
+void restoreBeforeSave(const QString& target);
+
+} // namespace quillmere
