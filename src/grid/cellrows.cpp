@@ -47,14 +47,16 @@ struct CellRows::Piece : QSharedData {
     {
         const std::size_t given = std::min(texts.size(), static_cast<std::size_t>(cols));
         std::size_t chars = 0;
-        for (std::size_t c = 0; c < given; ++c)
+        for (std::size_t c = 0; c < given; ++c) {
             chars += static_cast<std::size_t>(texts[c].size());
+        }
         const bool wide = chars > 0xFFFF;
         const std::size_t header = headerSize(wide, cols);
         const std::size_t start = text.size();
         const std::size_t end = start + header + chars;
-        if (end >= kMaxText)
+        if (end >= kMaxText) {
             throw std::length_error("a row of cells too long to keep");
+        }
         // When the text must grow, the record is written into the new block while
         // the old one, which the texts may lie in, is still there.
         std::vector<char16_t> grown;
@@ -69,18 +71,20 @@ struct CellRows::Piece : QSharedData {
         char16_t* const first = ends + header;
         char16_t* chars16 = first;
         for (int c = 0; c < cols; ++c) {
-            if (static_cast<std::size_t>(c) < given && !texts[c].isEmpty())
+            if (static_cast<std::size_t>(c) < given && !texts[c].isEmpty()) {
                 chars16 = std::copy_n(texts[c].utf16(), texts[c].size(), chars16);
+            }
             const auto end = static_cast<std::size_t>(chars16 - first);
             if (wide) {
-                ends[2 * c] = static_cast<char16_t>(end & 0xFFFF);
-                ends[2 * c + 1] = static_cast<char16_t>(end >> 16);
+                ends[2 * static_cast<std::size_t>(c)] = static_cast<char16_t>(end & 0xFFFF);
+                ends[2 * static_cast<std::size_t>(c) + 1] = static_cast<char16_t>(end >> 16);
             } else {
                 ends[c] = static_cast<char16_t>(end);
             }
         }
-        if (out == &grown)
+        if (out == &grown) {
             text.swap(grown);
+        }
         return static_cast<std::uint32_t>(start) | (wide ? kWideRecord : 0);
     }
 
@@ -89,8 +93,9 @@ struct CellRows::Piece : QSharedData {
     {
         const std::size_t size = from.recordSize(entry, cols);
         const std::size_t start = text.size();
-        if (start + size >= kMaxText)
+        if (start + size >= kMaxText) {
             throw std::length_error("a row of cells too long to keep");
+        }
         const char16_t* source = from.record(entry);
         text.insert(text.end(), source, source + size);
         return static_cast<std::uint32_t>(start) | (entry & kWideRecord);
@@ -101,12 +106,14 @@ struct CellRows::Piece : QSharedData {
     {
         auto* copy = new Piece;
         std::size_t size = 0;
-        for (int r = from; r < to; ++r)
+        for (int r = from; r < to; ++r) {
             size += piece.recordSize(piece.rows[static_cast<std::size_t>(r)], cols);
+        }
         copy->text.reserve(size);
         copy->rows.reserve(static_cast<std::size_t>(to - from));
-        for (int r = from; r < to; ++r)
+        for (int r = from; r < to; ++r) {
             copy->rows.push_back(copy->appendCopy(piece, piece.rows[static_cast<std::size_t>(r)], cols));
+        }
         return copy;
     }
 };
@@ -167,12 +174,13 @@ std::pair<std::size_t, int> CellRows::locate(int row) const
     };
     std::size_t i = m_hint;
     if (!holds(i)) {
-        if (holds(i + 1))
+        if (holds(i + 1)) {
             ++i;
-        else
+        } else {
             i = static_cast<std::size_t>(std::upper_bound(m_first.begin(), m_first.end(), row) -
                                          m_first.begin()) -
                 1;
+        }
         m_hint = i;
     }
     return {i, row - m_first[i]};
@@ -191,8 +199,9 @@ void CellRows::see(int row) const
 CellRows::Piece& CellRows::writable(std::size_t piece)
 {
     PiecePtr& p = m_pieces[piece];
-    if (p->ref.loadRelaxed() != 1)
+    if (p->ref.loadRelaxed() != 1) {
         p = PiecePtr(Piece::copyOf(*p, m_cols, 0, p->count()));
+    }
     return *p;
 }
 
@@ -200,8 +209,9 @@ CellRows::Piece& CellRows::writable(std::size_t piece)
 void CellRows::tidy(std::size_t piece)
 {
     PiecePtr& p = m_pieces[piece];
-    if (p->unused > 256 && p->unused * 2 > p->text.size())
+    if (p->unused > 256 && p->unused * 2 > p->text.size()) {
         p = PiecePtr(Piece::copyOf(*p, m_cols, 0, p->count()));
+    }
 }
 
 bool CellRows::setCell(int row, int col, QStringView text)
@@ -212,8 +222,9 @@ bool CellRows::setCell(int row, int col, QStringView text)
 bool CellRows::setCells(int row, int col, std::span<const QString> texts)
 {
     QVarLengthArray<QStringView, 16> views;
-    for (const QString& text : texts)
+    for (const QString& text : texts) {
         views.append(text);
+    }
     return setCells(row, col,
                     std::span<const QStringView>(views.data(), static_cast<std::size_t>(views.size())));
 }
@@ -224,16 +235,19 @@ bool CellRows::setCells(int row, int col, std::span<const QStringView> texts)
     const auto [piece, r] = locate(row);
     const auto n = static_cast<int>(texts.size());
     bool changed = false;
-    for (int c = 0; c < n && !changed; ++c)
+    for (int c = 0; c < n && !changed; ++c) {
         changed = m_pieces[piece]->cell(r, m_cols, col + c) != texts[static_cast<std::size_t>(c)];
-    if (!changed)
+    }
+    if (!changed) {
         return false;
+    }
     // A shared piece is copied first; the texts read from it stay where they are.
     // The row gets one new record, however many of its cells are written.
     Piece& p = writable(piece);
     QVarLengthArray<QStringView, 16> record(m_cols);
-    for (int c = 0; c < m_cols; ++c)
+    for (int c = 0; c < m_cols; ++c) {
         record[c] = c >= col && c < col + n ? texts[static_cast<std::size_t>(c - col)] : p.cell(r, m_cols, c);
+    }
     const std::size_t old = p.recordSize(p.rows[static_cast<std::size_t>(r)], m_cols);
     const std::uint32_t written = p.append(record, m_cols);
     p.rows[static_cast<std::size_t>(r)] = written;
@@ -249,8 +263,9 @@ CellRows::Piece& CellRows::lastPieceWithRoom()
         piece->rows.reserve(kPieceRows);
         // Rows appended one after another tend to be alike: room for as much text
         // as the piece before holds, so that the text seldom has to move.
-        if (!m_pieces.empty())
+        if (!m_pieces.empty()) {
             piece->text.reserve(m_pieces.back()->text.size() + m_pieces.back()->text.size() / 64);
+        }
         m_first.push_back(m_rows);
         m_pieces.emplace_back(piece);
         return *piece;
@@ -269,23 +284,26 @@ void CellRows::appendRow(std::span<const QStringView> texts)
     // is written, since its texts may have been read from that piece.
     if (fresh && m_pieces.size() > 1) {
         Piece& full = *m_pieces[m_pieces.size() - 2];
-        if (full.ref.loadRelaxed() == 1 && full.text.capacity() > full.text.size() + full.text.size() / 32)
+        if (full.ref.loadRelaxed() == 1 && full.text.capacity() > full.text.size() + full.text.size() / 32) {
             full.text.shrink_to_fit();
+        }
     }
 }
 
 void CellRows::appendRow(std::span<const QString> texts)
 {
     QVarLengthArray<QStringView, 16> views;
-    for (const QString& text : texts.first(std::min(texts.size(), static_cast<std::size_t>(m_cols))))
+    for (const QString& text : texts.first(std::min(texts.size(), static_cast<std::size_t>(m_cols)))) {
         views.append(text);
+    }
     appendRow(std::span<const QStringView>(views.data(), static_cast<std::size_t>(views.size())));
 }
 
 void CellRows::appendEmptyRows(int count)
 {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         appendRow(std::span<const QStringView>());
+    }
 }
 
 void CellRows::appendCopies(const Piece& piece, int from, int to)
@@ -302,8 +320,9 @@ void CellRows::insert(int row, CellRows&& other)
 {
     forget();
     Q_ASSERT(other.m_cols == m_cols);
-    if (other.m_rows == 0)
+    if (other.m_rows == 0) {
         return;
+    }
     if (m_rows == 0) {
         *this = std::move(other);
         return;
@@ -314,14 +333,16 @@ void CellRows::insert(int row, CellRows&& other)
         // when they are appended), which is split in two if it grows too long.
         std::size_t piece = m_pieces.size() - 1;
         int at = m_pieces.back()->count();
-        if (row < m_rows)
+        if (row < m_rows) {
             std::tie(piece, at) = locate(row);
+        }
         Piece& p = writable(piece);
         std::vector<std::uint32_t> entries;
         entries.reserve(static_cast<std::size_t>(added));
         for (const PiecePtr& from : other.m_pieces) {
-            for (const std::uint32_t entry : from->rows)
+            for (const std::uint32_t entry : from->rows) {
                 entries.push_back(p.appendCopy(*from, entry, m_cols));
+            }
         }
         p.rows.insert(p.rows.begin() + at, entries.begin(), entries.end());
         if (p.count() > 2 * kPieceRows) {
@@ -340,8 +361,9 @@ void CellRows::insert(int row, CellRows&& other)
             if (at > 0) {
                 Piece& p = writable(piece);
                 PiecePtr tail(Piece::copyOf(p, m_cols, at, p.count()));
-                for (int r = at; r < p.count(); ++r)
+                for (int r = at; r < p.count(); ++r) {
                     p.unused += p.recordSize(p.rows[static_cast<std::size_t>(r)], m_cols);
+                }
                 p.rows.resize(static_cast<std::size_t>(at));
                 tidy(piece);
                 ++piece;
@@ -362,8 +384,9 @@ CellRows CellRows::take(int row, int count)
 {
     forget();
     CellRows taken(m_cols);
-    if (count <= 0)
+    if (count <= 0) {
         return taken;
+    }
     const int end = row + count;
     std::vector<PiecePtr> kept;
     kept.reserve(m_pieces.size());
@@ -381,8 +404,9 @@ CellRows CellRows::take(int row, int count)
         } else {
             taken.appendCopies(*m_pieces[i], from, to);
             Piece& p = writable(i);
-            for (int r = from; r < to; ++r)
+            for (int r = from; r < to; ++r) {
                 p.unused += p.recordSize(p.rows[static_cast<std::size_t>(r)], m_cols);
+            }
             p.rows.erase(p.rows.begin() + from, p.rows.begin() + to);
             tidy(i);
             kept.push_back(std::move(m_pieces[i]));
@@ -417,30 +441,34 @@ void CellRows::mergeSmallPieces()
         if ((a < kPieceRows / 4 || b < kPieceRows / 4) && a + b <= kPieceRows) {
             Piece& p = writable(i);
             const Piece& next = *m_pieces[i + 1];
-            for (const std::uint32_t entry : next.rows)
+            for (const std::uint32_t entry : next.rows) {
                 p.rows.push_back(p.appendCopy(next, entry, m_cols));
+            }
             m_pieces.erase(m_pieces.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             merged = true;
         } else {
             ++i;
         }
     }
-    if (merged)
+    if (merged) {
         renumber();
+    }
 }
 
 void CellRows::setCols(int cols)
 {
     forget();
     cols = std::max(cols, 0);
-    if (cols == m_cols)
+    if (cols == m_cols) {
         return;
+    }
     CellRows reshaped(cols);
     const int keep = std::min(cols, m_cols);
     QVarLengthArray<QStringView, 16> texts(keep);
     for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < keep; ++c)
+        for (int c = 0; c < keep; ++c) {
             texts[c] = cell(r, c);
+        }
         reshaped.appendRow(std::span<const QStringView>(texts.data(), static_cast<std::size_t>(keep)));
     }
     *this = std::move(reshaped);
@@ -448,8 +476,9 @@ void CellRows::setCols(int cols)
 
 bool CellRows::sameTexts(const CellRows& other, int firstRow, int firstCol, int lastCol) const
 {
-    if (m_rows != other.m_rows)
+    if (m_rows != other.m_rows) {
         return false;
+    }
     for (int row = std::max(firstRow, 0); row < m_rows;) {
         const auto [mine, r] = locate(row);
         const auto [theirs, s] = other.locate(row);
@@ -459,8 +488,9 @@ bool CellRows::sameTexts(const CellRows& other, int firstRow, int firstCol, int 
         if (&a != &b || r != s || m_cols != other.m_cols) {
             for (int k = 0; k < run; ++k) {
                 for (int c = firstCol; c <= lastCol; ++c) {
-                    if (a.cell(r + k, m_cols, c) != b.cell(s + k, other.m_cols, c))
+                    if (a.cell(r + k, m_cols, c) != b.cell(s + k, other.m_cols, c)) {
                         return false;
+                    }
                 }
             }
         }

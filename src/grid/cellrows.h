@@ -38,16 +38,18 @@ public:
     QStringView cell(int row, int col) const
     {
         // Reading row after row stays in one piece: its place is kept at hand.
-        if (static_cast<unsigned>(row - m_seenFirst) >= m_seenCount)
+        if (static_cast<unsigned>(row - m_seenFirst) >= m_seenCount) {
             see(row);
+        }
         return cellOf(m_seenText, m_seenRows[row - m_seenFirst], m_cols, col);
     }
     // The texts of count cells of a row from firstCol on, as cell() gives them,
     // with the row looked up once; the caller checks the range.
     void readRow(int row, int firstCol, int count, QStringView* texts) const
     {
-        if (static_cast<unsigned>(row - m_seenFirst) >= m_seenCount)
+        if (static_cast<unsigned>(row - m_seenFirst) >= m_seenCount) {
             see(row);
+        }
         const std::uint32_t entry = m_seenRows[row - m_seenFirst];
         const bool wide = entry & kWideRecord;
         const char16_t* ends = m_seenText + (entry & ~kWideRecord);
@@ -95,9 +97,11 @@ private:
     static constexpr std::uint32_t kWideRecord = 0x80000000u;
     static std::size_t endAt(const char16_t* ends, bool wide, int col)
     {
-        if (!wide)
+        if (!wide) {
             return ends[col];
-        return static_cast<std::size_t>(ends[2 * col]) | static_cast<std::size_t>(ends[2 * col + 1]) << 16;
+        }
+        const std::size_t at = 2 * static_cast<std::size_t>(col);
+        return static_cast<std::size_t>(ends[at]) | static_cast<std::size_t>(ends[at + 1]) << 16;
     }
     // The cell of the record that an entry points to in a piece's text.
     static QStringView cellOf(const char16_t* text, std::uint32_t entry, int cols, int col)

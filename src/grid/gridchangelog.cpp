@@ -8,8 +8,9 @@ namespace quillmere {
 
 bool GridChangeLog::singleCell(int& row, int& col) const
 {
-    if (m_ops.size() != 1 || m_ops.front().kind != Kind::Cell)
+    if (m_ops.size() != 1 || m_ops.front().kind != Kind::Cell) {
         return false;
+    }
     row = m_ops.front().row;
     col = m_ops.front().colOrCount;
     return true;
@@ -18,14 +19,17 @@ bool GridChangeLog::singleCell(int& row, int& col) const
 void GridChangeLog::append(GridChangeLog&& later)
 {
     int row = 0, col = 0, laterRow = 0, laterCol = 0;
-    if (singleCell(row, col) && later.singleCell(laterRow, laterCol) && row == laterRow && col == laterCol)
+    if (singleCell(row, col) && later.singleCell(laterRow, laterCol) && row == laterRow && col == laterCol) {
         return; // undoing goes back to the first text; redoing swaps the last one in again
+    }
     const std::size_t blockBase = m_blocks.size();
-    for (auto& block : later.m_blocks)
+    for (auto& block : later.m_blocks) {
         m_blocks.push_back(std::move(block));
+    }
     for (Op& op : later.m_ops) {
-        if (op.kind == Kind::Inserted || op.kind == Kind::Removed || op.kind == Kind::Cells)
+        if (op.kind == Kind::Inserted || op.kind == Kind::Removed || op.kind == Kind::Cells) {
             op.block += blockBase;
+        }
         m_ops.push_back(std::move(op));
     }
     later.m_ops.clear();

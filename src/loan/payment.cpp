@@ -60,8 +60,9 @@ double loan::monthlyPayment(const PropertyRow& first)
     const double years = firstPropertyNumber(first, InfoCol::Years);
 
     const loan::PaymentResult result = loan::annuityPayment(amount, rate, years);
-    if (!result.ok())
+    if (!result.ok()) {
         throw ArithmeticError(paymentFaultMessage(result.fault, first));
+    }
     return result.payment;
 }
 

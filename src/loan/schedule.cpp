@@ -85,11 +85,13 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
             const bool rowExists = month < scheduleRows;
             if (rowExists && month - 1 < extras.size()) {
                 const QString& extraText = extras[month - 1];
-                if (!extraText.isEmpty())
+                if (!extraText.isEmpty()) {
                     run.applyExtra(extraRepayment(extraText, month));
+                }
             }
-            if (rowExists || run.month().counted())
+            if (rowExists || run.month().counted()) {
                 schedule.months.push_back(run.month());
+            }
             run.endMonth();
         }
     } catch (const Error&) {

@@ -21,8 +21,9 @@ namespace {
 void widenForTitle(QMessageBox& box)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid)
+    if (!grid) {
         return;
+    }
     grid->addItem(new QSpacerItem(messageBoxMinimumWidth(box.windowTitle(), box.font()), 0,
                                   QSizePolicy::Minimum, QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());
@@ -64,13 +65,15 @@ public:
             }
             buttons.append({button, answer});
         }
-        if (!buttons.isEmpty())
+        if (!buttons.isEmpty()) {
             box.setDefaultButton(qobject_cast<QPushButton*>(buttons.front().first));
+        }
         widenForTitle(box);
         box.exec();
         for (const auto& [button, answer] : buttons) {
-            if (box.clickedButton() == button)
+            if (box.clickedButton() == button) {
                 return answer;
+            }
         }
         return Answer::Cancel;
     }

@@ -126,8 +126,9 @@ void Form1::createControls()
 
     const std::array<QWidget*, 8> tabOrder{grdInfo,    cmdSave, GrdResults, cmdExpand,
                                            cmdCalcPay, cmdHelp, grdTotals,  cmdClear};
-    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
 
     // The totals row has no header row of its own: it stands under the schedule's.
     grdTotals->setFixedRows(0);
@@ -145,8 +146,9 @@ void Form1::createControls()
     m_undo = new GridUndo({grdInfo, GrdResults, grdTotals}, this);
     m_document = new PropertiesDocument(*this, *grdInfo, m_feedback, propertiesFilePath(m_programDir));
     connect(m_undo, &GridUndo::gridChanged, this, [this](Grid* grid) {
-        if (grid == grdInfo)
+        if (grid == grdInfo) {
             m_document->updateModified();
+        }
     });
     m_commands = new WindowCommands(*this, *m_undo, *grdInfo, [this] { cmdSave_Click(); });
     for (Grid* grid : {GrdResults, grdTotals}) {
@@ -169,11 +171,13 @@ void Form1::InitGrids()
         grid.setCols(static_cast<int>(columns.size()));
         grid.setRows(1);
         for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-            if (const int twips = columns[static_cast<std::size_t>(c)].widthTwips; twips >= 0)
+            if (const int twips = columns[static_cast<std::size_t>(c)].widthTwips; twips >= 0) {
                 grid.setColWidth(c, twips);
+            }
         }
-        if (!headers)
+        if (!headers) {
             return;
+        }
         grid.setRow(kHeaderRow);
         for (int c = 1; c < static_cast<int>(columns.size()); ++c) {
             grid.setCol(c);
@@ -212,8 +216,9 @@ void Form1::LoadProperties()
     }
     const int lines = loaded.lineCount();
     appendProperties(*grdInfo, std::move(loaded.properties));
-    if (lines == 0)
+    if (lines == 0) {
         grdInfo->addItem(QStringLiteral("\tProp 1\t850000\t750000\t8.75\t7200"));
+    }
     grdInfo->setCol(InfoCol::Name);
     grdInfo->setRow(kFirstPropertyRow);
     m_document->setRead(KnownFile::whole(std::move(loaded.bytes)), loaded.encoding, lines);
@@ -222,22 +227,25 @@ void Form1::LoadProperties()
 void Form1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_startupMessage.isEmpty())
+    if (m_startupMessage.isEmpty()) {
         return;
+    }
     // Once the window is on screen, so that the message stands over it.
     QTimer::singleShot(0, this, [this] {
         const QString message = std::exchange(m_startupMessage, QString());
-        if (!message.isEmpty())
+        if (!message.isEmpty()) {
             showError(message);
+        }
     });
 }
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    if (m_document->mayClose())
+    if (m_document->mayClose()) {
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 template <typename Command> void Form1::runCommand(Command&& command)
@@ -282,8 +290,9 @@ void Form1::cmdSave_Click()
 
 void Form1::cmdHelp_Click()
 {
-    if (!m_webView)
+    if (!m_webView) {
         m_webView = std::make_unique<WebView>(m_programDir);
+    }
     m_webView->showHelp();
 }
 

@@ -59,8 +59,9 @@ public:
 
     bool operator()(int pagesDone, int pageCount)
     {
-        if (m_dialog.maximum() != pageCount)
+        if (m_dialog.maximum() != pageCount) {
             m_dialog.setMaximum(pageCount);
+        }
         m_dialog.setValue(pagesDone);
         return !m_dialog.wasCanceled();
     }
@@ -117,8 +118,9 @@ void Form1::createReportActions()
 void Form1::copyCells(const Grid& grid)
 {
     const QRect cells = grid.selectedCells();
-    if (cells.isEmpty())
+    if (cells.isEmpty()) {
         return;
+    }
     QGuiApplication::clipboard()->setMimeData(
         cellsMimeData(cellTexts(grid, cells.top(), cells.bottom(), cells.left(), cells.right()), 0));
 }
@@ -132,8 +134,9 @@ void Form1::pasteInto(Grid& grid)
 {
     const QRect cells = grid.selectedCells();
     const QString text = QGuiApplication::clipboard()->text();
-    if (cells.isEmpty() || text.isEmpty())
+    if (cells.isEmpty() || text.isEmpty()) {
         return;
+    }
     try {
         if (&grid == GrdResults) {
             if (cells.left() != ResultsCol::Extra || cells.right() != ResultsCol::Extra) {
@@ -178,27 +181,31 @@ void Form1::followUndoHistory(int index)
     // The screen shows the schedule of the last Expand or Clear step at or below
     // the history's index; steps in between (typing an extra, the property list)
     // leave the schedule's figures as they were.
-    if (m_inScheduleStep)
+    if (m_inScheduleStep) {
         return;
+    }
     const QUndoStack& stack = m_undo->stack();
     for (int i = std::min(index, static_cast<int>(m_scheduleSteps.size())) - 1; i >= 0; --i) {
         const ScheduleStep& step = m_scheduleSteps[static_cast<std::size_t>(i)];
         const QString text = stack.text(i);
         if (step.recorded && (text == tr("Expand") || text == tr("Clear"))) {
-            if (step.schedule != m_schedule)
+            if (step.schedule != m_schedule) {
                 setSchedule(step.schedule);
+            }
             return;
         }
     }
-    if (m_schedule)
+    if (m_schedule) {
         setSchedule(nullptr);
+    }
 }
 
 void Form1::setSchedule(std::shared_ptr<const loan::Schedule> schedule)
 {
     m_schedule = std::move(schedule);
-    if (m_overview)
+    if (m_overview) {
         m_overview->setSchedule(m_schedule);
+    }
 }
 
 void Form1::showOverview()
@@ -215,8 +222,9 @@ void Form1::exportCsv()
 {
     const QString path =
         m_exportDialogs->saveFileName(this, tr("Export CSV"), tr("schedule.csv"), tr("CSV files (*.csv)"));
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return;
+    }
     try {
         writeFileAtomically(path, toCsv(ScheduleTexts(*GrdResults, *grdTotals), scheduleCsvColumns()));
     } catch (const Error& error) {
@@ -234,8 +242,9 @@ void Form1::printSchedule()
     printer.setDocName(document.title);
     m_exportDialogs->printPreview(this, printer, [&](QPrinter* target) {
         PageProgressDialog progress(this, tr("Preparing the pages\u2026"));
-        if (paintScheduleDocument(*target, document, std::ref(progress)) == PaintOutcome::Cancelled)
+        if (paintScheduleDocument(*target, document, std::ref(progress)) == PaintOutcome::Cancelled) {
             target->abort();
+        }
     });
 }
 
@@ -243,8 +252,9 @@ void Form1::exportPdf()
 {
     const QString path =
         m_exportDialogs->saveFileName(this, tr("Export PDF"), tr("schedule.pdf"), tr("PDF files (*.pdf)"));
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return;
+    }
     const ScheduleDocument document =
         scheduleDocument(firstPropertyTexts(*grdInfo),
                          m_schedule ? loan::overviewFigures(*m_schedule) : loan::OverviewFigures{},

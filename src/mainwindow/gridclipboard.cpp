@@ -29,8 +29,9 @@ qsizetype refusedCharacter(const QString& field)
 {
     for (qsizetype i = 0; i < field.size(); ++i) {
         const char16_t c = field[i].unicode();
-        if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) {
             return i;
+        }
     }
     return -1;
 }
@@ -57,8 +58,9 @@ QMimeData* cellsMimeData(const TextRows& texts, int headerRows)
 void pasteExtras(Grid& results, int firstMonth, const QString& text)
 {
     const QList<QStringList> lines = splitTabSeparated(text);
-    if (lines.isEmpty())
+    if (lines.isEmpty()) {
         return;
+    }
     const int lastMonth = results.rows() - 1;
     const int available = std::max(lastMonth - firstMonth + 1, 0);
     if (lines.size() > available) {
@@ -76,8 +78,9 @@ void pasteExtras(Grid& results, int firstMonth, const QString& text)
                     .arg(lineNumber(i), quotedCellText(fields.join(u' '))));
         }
         const QString& field = fields.front();
-        if (const qsizetype at = refusedCharacter(field); at >= 0)
+        if (const qsizetype at = refusedCharacter(field); at >= 0) {
             refuseCharacter(i, field, at);
+        }
         double value = 0.0;
         if (!field.isEmpty() && !tryCellValue(field, &value)) {
             throw CellValueError(tr("Nothing was pasted: line %1 (%2) is not a number.")
@@ -98,8 +101,9 @@ void pasteExtras(Grid& results, int firstMonth, const QString& text)
 void pasteProperties(Grid& info, int row, int col, const QString& text)
 {
     const QList<QStringList> lines = splitTabSeparated(text);
-    if (lines.isEmpty())
+    if (lines.isEmpty()) {
         return;
+    }
     const int columns = InfoCol::Payment - col + 1;
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList& fields = lines[i];
@@ -110,14 +114,16 @@ void pasteProperties(Grid& info, int row, int col, const QString& text)
                     .arg(lineNumber(i), QLocale().toString(fields.size()), QLocale().toString(columns)));
         }
         for (const QString& field : fields) {
-            if (const qsizetype at = refusedCharacter(field); at >= 0)
+            if (const qsizetype at = refusedCharacter(field); at >= 0) {
                 refuseCharacter(i, field, at);
+            }
         }
     }
     const int currentRow = info.row();
     const int currentCol = info.col();
-    while (info.rows() < row + lines.size())
+    while (info.rows() < row + lines.size()) {
         info.addItem(QString());
+    }
     for (int i = 0; i < lines.size(); ++i) {
         info.setRow(row + i);
         for (int j = 0; j < lines[i].size(); ++j) {

@@ -18,8 +18,9 @@ void appendProperties(Grid& info, PropertyList properties)
 {
     info.addRows(static_cast<int>(properties.size()), [&](int index, std::span<QString> cells) {
         PropertyRow& property = properties[index];
-        for (int c = InfoCol::Name; c <= InfoCol::Payment && c < static_cast<int>(cells.size()); ++c)
+        for (int c = InfoCol::Name; c <= InfoCol::Payment && c < static_cast<int>(cells.size()); ++c) {
             cells[static_cast<std::size_t>(c)] = std::move(property.field(c));
+        }
     });
 }
 
@@ -49,8 +50,9 @@ PropertyList propertyList(const Grid& info)
     properties.reserve(std::max(rows - kFirstPropertyRow, 0));
     for (int r = kFirstPropertyRow; r < rows; ++r) {
         PropertyRow& property = properties.emplace_back();
-        for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c)
+        for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c) {
             property.field(c) = info.cellText(r, c).toString();
+        }
     }
     return properties;
 }
@@ -61,7 +63,7 @@ PropertyRows rowsOf(const Grid& info)
             [&info](qsizetype from, qsizetype to, const PropertyRows::Each& each) {
                 // Each run reads a copy of its own, which shares the grid's texts: the
                 // rows keep the place of the last row read, which no other run may touch.
-                const CellRows cells = info.cells();
+                const CellRows cells = info.cells(); // NOLINT(performance-unnecessary-copy-initialization)
                 PropertyFields fields;
                 for (qsizetype index = from; index < to; ++index) {
                     cells.readRow(kFirstPropertyRow + static_cast<int>(index), InfoCol::Name,
@@ -79,8 +81,9 @@ PropertyRow firstProperty(const Grid& info)
             "The property list is empty: the loan is taken from its first row, and there is no such row."));
     }
     PropertyRow first;
-    for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c)
+    for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c) {
         first.field(c) = info.textMatrix(kFirstPropertyRow, c);
+    }
     return first;
 }
 
@@ -98,8 +101,9 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
     const int rows = results.rows();
     QList<QString> extras;
     extras.reserve(std::max(rows - 1, 0));
-    for (int r = 1; r < rows; ++r)
+    for (int r = 1; r < rows; ++r) {
         extras.append(results.cellText(r, ResultsCol::Extra).toString());
+    }
 
     loan::Schedule schedule = loan::computeSchedule(first, rows, extras);
 
@@ -123,10 +127,12 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
     }
     results.setCells(1, ResultsCol::Month, kWritten, rewritten);
     results.addRows(appended, kWritten + 1);
-    if (!rewritten.empty())
+    if (!rewritten.empty()) {
         results.setCurrentCell(static_cast<int>(rewritten.size()) / kWritten, ResultsCol::Payment);
-    if (schedule.failure)
+    }
+    if (schedule.failure) {
         std::rethrow_exception(schedule.failure);
+    }
 
     const loan::ScheduleTotals& sums = schedule.totals;
     const std::array<QString, 4> sumTexts{format(sums.interest), format(sums.capital), format(sums.payments),
@@ -141,8 +147,9 @@ void clearSchedule(Grid& results, Grid& totals)
     // The schedule keeps its header row and one data row, the former last row, in
     // one removal however long it was.
     const int rows = results.rows();
-    if (rows > 2)
+    if (rows > 2) {
         results.removeItems(1, rows - 2);
+    }
 
     // A schedule that never had a month has no row to blank; the totals are blanked all the same.
     const std::array<QString, ResultsCol::Extra - ResultsCol::Month + 1> blanks;

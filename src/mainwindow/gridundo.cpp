@@ -76,14 +76,16 @@ public:
     bool mergeWith(const QUndoCommand* other) override
     {
         const auto* later = static_cast<const GridStep*>(other);
-        if (later->m_parts.size() != 1 || m_parts.size() != 1)
+        if (later->m_parts.size() != 1 || m_parts.size() != 1) {
             return false;
+        }
         Part& mine = m_parts.front();
         const Part& theirs = later->m_parts.front();
         int row = 0, col = 0, laterRow = 0, laterCol = 0;
         if (theirs.grid != mine.grid || theirs.before != mine.after || !mine.log.singleCell(row, col) ||
-            !theirs.log.singleCell(laterRow, laterCol) || row != laterRow || col != laterCol)
+            !theirs.log.singleCell(laterRow, laterCol) || row != laterRow || col != laterCol) {
             return false;
+        }
         mine.log.append(std::move(theirs.log));
         mine.after = theirs.after;
         return true;
@@ -91,8 +93,9 @@ public:
 
     void announce()
     {
-        for (Part& part : m_parts)
+        for (Part& part : m_parts) {
             emit m_undo.gridChanged(part.grid);
+        }
     }
 
 private:
@@ -140,17 +143,22 @@ void GridUndo::runStep(const QString& text, int mergeId, const std::function<voi
         for (GridStep::Part& part : parts) {
             part.grid->setChangeLog(nullptr);
             part.after = currentCell(*part.grid);
-            if (!part.log.isEmpty())
+            if (!part.log.isEmpty()) {
                 changed.push_back(std::move(part));
+            }
         }
-        if (changed.empty())
+        if (changed.empty()) {
             return;
+        }
         std::vector<Grid*> grids;
-        for (const GridStep::Part& part : changed)
+        grids.reserve(changed.size());
+        for (const GridStep::Part& part : changed) {
             grids.push_back(part.grid);
+        }
         m_stack->push(new GridStep(text, mergeId, std::move(changed), *this));
-        for (Grid* grid : grids)
+        for (Grid* grid : grids) {
             emit gridChanged(grid);
+        }
     };
     try {
         change();

@@ -27,10 +27,12 @@ bool sameList(const Grid& info, const CellRows& saved)
 
 QString rowsReadText(int rows)
 {
-    if (rows == 0)
+    if (rows == 0) {
         return PropertiesDocument::tr("no property was read");
-    if (rows == 1)
+    }
+    if (rows == 1) {
         return PropertiesDocument::tr("only the first property was read");
+    }
     return PropertiesDocument::tr("only the first %1 properties were read").arg(rows);
 }
 
@@ -90,8 +92,9 @@ bool PropertiesDocument::save()
                                                       [&] { return concernBeforeSave(target, m_known); });
         PreparedList prepared = prepareSave(rowsOf(m_info), m_encoding);
         if (const SaveConcern found = concern.get(); found != SaveConcern::None) {
-            if (!confirmReplace(found))
+            if (!confirmReplace(found)) {
                 return false;
+            }
             // The window's events ran while the question was open: the list is
             // encoded again as it is now.
             prepared = prepareSave(rowsOf(m_info), m_encoding);
@@ -113,8 +116,9 @@ bool PropertiesDocument::save()
 
 bool PropertiesDocument::mayClose()
 {
-    if (!m_modified)
+    if (!m_modified) {
         return true;
+    }
     const Answer answer = m_feedback.ask(
         &m_window, tr("The property list has changes that are not saved. Save them before closing?"),
         {Answer::Save, Answer::Discard, Answer::Cancel});

@@ -93,8 +93,9 @@ void OverviewWindow::setSchedule(std::shared_ptr<const loan::Schedule> schedule)
     m_figures = m_schedule ? loan::overviewFigures(*m_schedule) : loan::OverviewFigures{};
     updateFigures();
     m_chartsStale = true;
-    if (isVisible())
+    if (isVisible()) {
         updateCharts();
+    }
 }
 
 void OverviewWindow::showOverview()
@@ -107,14 +108,16 @@ void OverviewWindow::showOverview()
 void OverviewWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_chartsStale)
+    if (m_chartsStale) {
         updateCharts();
+    }
 }
 
 void OverviewWindow::updateFigures()
 {
-    while (m_figureLayout->rowCount() > 0)
+    while (m_figureLayout->rowCount() > 0) {
         m_figureLayout->removeRow(0);
+    }
     int line = 0;
     for (const loan::OverviewLine& l : loan::overviewLines(m_figures)) {
         auto* value = new QLabel(l.value);
@@ -136,16 +139,18 @@ void OverviewWindow::updateCharts()
     const QList<QPointF> points = balancePoints(months);
     withExtras->replace(decimated(points, kLineBuckets));
     double top = 0.0;
-    for (const QPointF& p : points)
+    for (const QPointF& p : points) {
         top = std::max(top, p.y());
+    }
     balance->addSeries(withExtras);
     if (m_schedule && m_figures.baseline) {
         auto* without = new QLineSeries;
         without->setName(tr("Without extras"));
         try {
             const QList<QPointF> basePoints = balancePoints(loan::baselineMonths(*m_schedule));
-            for (const QPointF& p : basePoints)
+            for (const QPointF& p : basePoints) {
                 top = std::max(top, p.y());
+            }
             without->replace(decimated(basePoints, kLineBuckets));
         } catch (const Error&) {
         }
@@ -171,8 +176,9 @@ void OverviewWindow::updateCharts()
     double tickYears = 1.0;
     for (const double step : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0, 500.0, 1000.0}) {
         tickYears = step;
-        if (lastMonth / 12.0 / step <= 8.0)
+        if (lastMonth / 12.0 / step <= 8.0) {
             break;
+        }
     }
     monthAxis->setTickType(QValueAxis::TicksDynamic);
     monthAxis->setTickAnchor(0.0);
@@ -228,8 +234,9 @@ void OverviewWindow::saveChartAsPng(QChartView* view)
         view == m_yearView ? QStringLiteral("yearly.png") : QStringLiteral("balance.png");
     const QString path =
         m_dialogs.saveFileName(this, tr("Save Chart as PNG"), suggested, tr("PNG images (*.png)"));
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return;
+    }
     const QPixmap pixmap = view->grab();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !pixmap.save(&file, "PNG") || !file.commit()) {

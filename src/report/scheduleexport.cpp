@@ -66,8 +66,9 @@ PaintOutcome exportPdf(const QString& path, const ScheduleDocument& document, co
     const QString shown = QDir::toNativeSeparators(path);
     QTemporaryFile part(QFileInfo(path).absoluteDir().filePath(
         QStringLiteral(".%1.XXXXXX.part").arg(QFileInfo(path).fileName())));
-    if (!part.open())
+    if (!part.open()) {
         throw StorageError(tr("%1 could not be written: %2").arg(shown, part.errorString()));
+    }
     part.close();
 
     PaintOutcome outcome = PaintOutcome::Failed;
@@ -80,13 +81,16 @@ PaintOutcome exportPdf(const QString& path, const ScheduleDocument& document, co
         printer.setDocName(document.title);
         printer.setCreator(QStringLiteral("Quillmere"));
         outcome = paintScheduleDocument(printer, document, progress);
-        if (outcome == PaintOutcome::Cancelled)
+        if (outcome == PaintOutcome::Cancelled) {
             printer.abort();
+        }
     }
-    if (outcome == PaintOutcome::Cancelled)
+    if (outcome == PaintOutcome::Cancelled) {
         return outcome;
-    if (outcome == PaintOutcome::Failed)
+    }
+    if (outcome == PaintOutcome::Failed) {
         throw StorageError(tr("%1 could not be written.").arg(shown));
+    }
     // The file gets the permissions of the one it replaces, or those of a new file.
     const QFileInfo old(path);
     QFile::setPermissions(part.fileName(), old.exists()

@@ -26,11 +26,13 @@ namespace {
 QString sentence(const QString& reason)
 {
     QString text = reason.trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return QCoreApplication::translate("quillmere", "The system gave no reason.");
+    }
     text[0] = text[0].toUpper();
-    if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?'))
+    if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?')) {
         text += u'.';
+    }
     return text;
 }
 
@@ -43,8 +45,9 @@ StorageError readError(const QString& path, const QString& reason, const QString
 {
     QString text = QCoreApplication::translate("quillmere", "The property list could not be read from %1: %2")
                        .arg(shownPath(path), sentence(reason));
-    if (!consequence.isEmpty())
+    if (!consequence.isEmpty()) {
         text += u' ' + consequence;
+    }
     return StorageError(text);
 }
 
@@ -73,18 +76,21 @@ StorageError savingFileError(const QString& path, const QString& tempPath, const
 
 QString notAFileReason(const QFileInfo& file)
 {
-    if (file.isDir())
+    if (file.isDir()) {
         return QCoreApplication::translate("quillmere", "It is a folder, not a file.");
+    }
     return QCoreApplication::translate("quillmere",
                                        "It is not an ordinary file but a pipe, a socket or a device.");
 }
 
 QString linesReadBeforeError(int lines)
 {
-    if (lines == 0)
+    if (lines == 0) {
         return QCoreApplication::translate("quillmere", "No property was read.");
-    if (lines == 1)
+    }
+    if (lines == 1) {
         return QCoreApplication::translate("quillmere", "Only the first property was read.");
+    }
     return QCoreApplication::translate("quillmere", "Only the first %1 properties were read.").arg(lines);
 }
 
@@ -95,16 +101,18 @@ QString linesReadBeforeError(int lines)
 QString lockSavingFile(QFile& file, const QString& tempPath)
 {
     if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK)
+        if (errno == EWOULDBLOCK) {
             return QCoreApplication::translate("quillmere", "Another Save of this list is still writing it.");
+        }
         return qt_error_string(errno);
     }
     struct stat opened {};
     struct stat named {};
     if (::fstat(file.handle(), &opened) != 0 ||
         ::stat(QFile::encodeName(tempPath).constData(), &named) != 0 || opened.st_ino != named.st_ino ||
-        opened.st_dev != named.st_dev)
+        opened.st_dev != named.st_dev) {
         return QCoreApplication::translate("quillmere", "Another Save of this list is still writing it.");
+    }
     return {};
 }
 
@@ -114,12 +122,15 @@ QString clearSavingName(const QString& tempPath)
 {
     const QByteArray name = QFile::encodeName(tempPath);
     struct stat status {};
-    if (::lstat(name.constData(), &status) != 0)
+    if (::lstat(name.constData(), &status) != 0) {
         return errno == ENOENT ? QString() : qt_error_string(errno);
-    if (S_ISREG(status.st_mode) && status.st_nlink == 1)
+    }
+    if (S_ISREG(status.st_mode) && status.st_nlink == 1) {
         return {};
-    if (::unlink(name.constData()) != 0)
+    }
+    if (::unlink(name.constData()) != 0) {
         return qt_error_string(errno);
+    }
     return {};
 }
 
@@ -142,8 +153,9 @@ bool writeAll(QIODevice& device, const QByteArray& bytes)
     for (qsizetype done = 0; done < bytes.size();) {
         const qsizetype piece = std::min(kPiece, bytes.size() - done);
         const qint64 written = device.write(bytes.constData() + done, piece);
-        if (written <= 0)
+        if (written <= 0) {
             return false;
+        }
         done += written;
     }
     return true;
@@ -171,19 +183,22 @@ LoadResult loadProperties(const QString& path, const PropertySink& sink)
                         QCoreApplication::translate("quillmere", "It is a link to %1, which does not exist.")
                             .arg(QDir::toNativeSeparators(file.symLinkTarget())));
     }
-    if (file.exists() && !file.isFile())
+    if (file.exists() && !file.isFile()) {
         throw readError(path, notAFileReason(file));
+    }
     QFile device(path);
-    if (!device.open(QIODevice::ReadOnly))
+    if (!device.open(QIODevice::ReadOnly)) {
         throw readError(path, device.errorString());
+    }
     return readProperties(device, path, sink);
 }
 
 LoadResult readProperties(QIODevice& device, const QString& path, const PropertySink& sink)
 {
     QByteArray bytes;
-    if (!device.isSequential())
+    if (!device.isSequential()) {
         bytes.reserve(device.size());
+    }
     constexpr qint64 kPiece = qint64(1) << 20;
     QByteArray piece(kPiece, Qt::Uninitialized);
     for (;;) {
@@ -198,8 +213,9 @@ LoadResult readProperties(QIODevice& device, const QString& path, const Property
                 readError(path, device.errorString(), linesReadBeforeError(partial.lineCount())).message();
             throw PartialReadError(message, std::move(partial));
         }
-        if (got == 0)
+        if (got == 0) {
             break;
+        }
         bytes.append(piece.constData(), got);
     }
     LoadResult loaded = parsePropertyList(bytes, sink);
@@ -234,10 +250,12 @@ EncodedList saveEncodedList(PreparedList list, const QString& path, const SaveFi
     const QString realPath = resolveSaveTarget(path);
     const QFileInfo target(realPath);
     const bool existed = target.exists();
-    if (existed && !target.isFile())
+    if (existed && !target.isFile()) {
         throw saveError(path, notAFileReason(target), existed);
-    if (const QString refusal = writeRefusal(realPath); existed && !refusal.isEmpty())
+    }
+    if (const QString refusal = writeRefusal(realPath); existed && !refusal.isEmpty()) {
         throw saveError(path, refusal, existed);
+    }
 
     if (list.failure) {
         try {
@@ -252,8 +270,9 @@ EncodedList saveEncodedList(PreparedList list, const QString& path, const SaveFi
     // A file with other names is rewritten in place, so that every name holds the
     // new list; a rename would leave the other names holding the old one.
     if (existed && hasOtherNames(realPath)) {
-        if (const QString failed = writeInPlace(realPath, encoded.bytes, tempPath); !failed.isEmpty())
+        if (const QString failed = writeInPlace(realPath, encoded.bytes, tempPath); !failed.isEmpty()) {
             throw saveError(path, failed, existed);
+        }
         return encoded;
     }
 
@@ -262,8 +281,9 @@ EncodedList saveEncodedList(PreparedList list, const QString& path, const SaveFi
     // part-way leaves that file behind; the next Save takes it up again, so it
     // never stays.
     std::unique_ptr<QFile> file = openFile ? openFile(tempPath) : nullptr;
-    if (!file)
+    if (!file) {
         file = std::make_unique<QFile>(tempPath);
+    }
     const auto giveUp = [&](const QString& reason) -> StorageError {
         file->close();
         QFile::remove(tempPath);
@@ -272,22 +292,27 @@ EncodedList saveEncodedList(PreparedList list, const QString& path, const SaveFi
     // Opened without truncating it: another Save may be writing it, which the lock
     // tells. Anything at that name but a file of its own (a link to another file, a
     // second name of one) is taken away first: Save writes into nothing else.
-    if (const QString cleared = clearSavingName(tempPath); !cleared.isEmpty())
+    if (const QString cleared = clearSavingName(tempPath); !cleared.isEmpty()) {
         throw savingFileError(path, tempPath, cleared, existed);
-    if (!file->open(QIODevice::ReadWrite))
+    }
+    if (!file->open(QIODevice::ReadWrite)) {
         throw savingFileError(path, tempPath, file->errorString(), existed);
+    }
     if (const QString busy = lockSavingFile(*file, tempPath); !busy.isEmpty()) {
         file->close();
         throw savingFileError(path, tempPath, busy, existed);
     }
-    if (!file->resize(0) || !writeAll(*file, encoded.bytes) || !file->flush())
+    if (!file->resize(0) || !writeAll(*file, encoded.bytes) || !file->flush()) {
         throw giveUp(file->errorString());
-    if (::fsync(file->handle()) != 0)
+    }
+    if (::fsync(file->handle()) != 0) {
         throw giveUp(qt_error_string(errno));
+    }
     // The new file is what the old one was: owner, group, mode, extended attributes.
     if (existed) {
-        if (const QString kept = copyFileAttributes(realPath, file->handle()); !kept.isEmpty())
+        if (const QString kept = copyFileAttributes(realPath, file->handle()); !kept.isEmpty()) {
             throw giveUp(kept);
+        }
     }
     if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(realPath).constData()) != 0) {
         const QString reason = qt_error_string(errno);

@@ -66,8 +66,9 @@ template <typename F> void forEachLine(QByteArrayView bytes, F&& f)
         }
         f(bytes.sliced(start, cr - start));
         start = cr + 1;
-        if (start < bytes.size() && bytes[start] == '\n')
+        if (start < bytes.size() && bytes[start] == '\n') {
             ++start;
+        }
     }
 }
 
@@ -83,8 +84,9 @@ QList<QByteArrayView> splitLines(QByteArrayView bytes)
 qsizetype endOfLastLineEnd(QByteArrayView bytes)
 {
     const qsizetype cr = bytes.lastIndexOf('\r');
-    if (cr < 0)
+    if (cr < 0) {
         return 0;
+    }
     return cr + 1 < bytes.size() && bytes[cr + 1] == '\n' ? cr + 2 : cr + 1;
 }
 
@@ -115,8 +117,9 @@ LoadResult parsePropertyList(QByteArrayView bytes)
                 }
                 property.fields[i] = previousText[i];
             }
-            if (tab < 0)
+            if (tab < 0) {
                 break;
+            }
             from = tab + 1;
         }
     });
@@ -125,8 +128,9 @@ LoadResult parsePropertyList(QByteArrayView bytes)
 
 LoadResult parsePropertyList(QByteArrayView bytes, const PropertySink& sink)
 {
-    if (!sink)
+    if (!sink) {
         return parsePropertyList(bytes);
+    }
     LoadResult result;
     result.encoding = detectEncoding(bytes);
     TextDecoder decoder(result.encoding);
@@ -185,10 +189,12 @@ bool narrow(const char16_t* in, qsizetype n, char* out)
         };
         __m128i all = _mm_setzero_si128();
         qsizetype i = 0;
-        for (; i + 8 <= n; i += 8)
+        for (; i + 8 <= n; i += 8) {
             all = _mm_or_si128(all, eight(i));
-        if (i < n)
+        }
+        if (i < n) {
             all = _mm_or_si128(all, eight(n - 8));
+        }
         const __m128i high = _mm_and_si128(all, _mm_set1_epi16(static_cast<short>(0xFF80)));
         return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
     }
@@ -256,9 +262,10 @@ private:
     void appendEncoded(int row, int col, QStringView text)
     {
         m_cell.resize(0);
-        if (const std::optional<qsizetype> bad = m_encoder.append(m_cell, text))
+        if (const std::optional<qsizetype> bad = m_encoder.append(m_cell, text)) {
             throw UnencodableTextError(
                 unencodableMessage(row, col, characterForMessage(text, *bad), m_encoding));
+        }
         // A stand-in may have made the cell's bytes plain ASCII after all.
         m_beyondAscii = m_beyondAscii ||
                         std::any_of(m_cell.cbegin(), m_cell.cend(), [](char c) { return (c & 0x80) != 0; });
@@ -306,8 +313,9 @@ void encodePiece(const PropertyRows& properties, TextEncoding encoding, qsizetyp
         qsizetype index = from;
         properties.read(from, to, [&](const PropertyFields& fields) {
             const int row = kFirstPropertyRow + static_cast<int>(index++);
-            if (fields[0].isEmpty())
+            if (fields[0].isEmpty()) {
                 return;
+            }
             piece.anyRow = true;
             for (int col = InfoCol::Name; col <= InfoCol::Payment; ++col) {
                 writer.appendCell(row, col, fields[static_cast<std::size_t>(col - InfoCol::Name)]);
@@ -349,15 +357,17 @@ QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, boo
         qsizetype size = bom.size();
         bool anyRow = false;
         for (std::size_t p = 0; p < pieces.size(); ++p) {
-            if (pieces[p].failure)
+            if (pieces[p].failure) {
                 return;
+            }
             anyRow = anyRow || pieces[p].anyRow;
             offsets[p] = size;
             size += pieces[p].bytes.size();
         }
         // A list without a row to write leaves a file of zero length, byte order mark or not.
-        if (!anyRow)
+        if (!anyRow) {
             return;
+        }
         try {
             bytes = QByteArray(size, Qt::Uninitialized);
             joined = bytes.data();
@@ -373,9 +383,10 @@ QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, boo
     };
     const auto copyAt = [&](qsizetype p) {
         Piece& piece = pieces[static_cast<std::size_t>(p)];
-        if (joined)
+        if (joined) {
             std::copy(piece.bytes.cbegin(), piece.bytes.cend(),
                       joined + offsets[static_cast<std::size_t>(p)]);
+        }
     };
     {
         // Each piece but the first on a thread of its own; a piece that gets no thread
@@ -399,20 +410,23 @@ QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, boo
         }
         encodeAt(0);
         written.arrive_and_wait();
-        for (const qsizetype p : here)
+        for (const qsizetype p : here) {
             copyAt(p);
+        }
         copyAt(0);
     } // the helpers are joined here
 
     // The first row that cannot be written is the first refused in its piece.
     beyondAscii = false;
     for (const Piece& piece : pieces) {
-        if (piece.failure)
+        if (piece.failure) {
             std::rethrow_exception(piece.failure);
+        }
         beyondAscii = beyondAscii || piece.beyondAscii;
     }
-    if (joinFailure)
+    if (joinFailure) {
         std::rethrow_exception(joinFailure);
+    }
     return bytes;
 }
 
@@ -435,8 +449,9 @@ EncodedList encodeForSave(const PropertyRows& properties, TextEncoding encoding)
     QByteArray bytes = encodeRows(properties, encoding, beyondAscii);
     switch (encoding) {
     case TextEncoding::Windows1252:
-        if (beyondAscii && bytes.isValidUtf8())
+        if (beyondAscii && bytes.isValidUtf8()) {
             return {encodePropertyList(properties, TextEncoding::Utf8), TextEncoding::Utf8};
+        }
         break;
     case TextEncoding::Utf8:
     case TextEncoding::Locale: {

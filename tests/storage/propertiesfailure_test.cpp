@@ -364,8 +364,9 @@ TEST_P(PropertiesWriteFailure, LeavesTheOldFileByteForByteAndNoTemporaryFile)
         info.append(property(QStringLiteral("Property %1\t185000\t4.25\t25\t1,002.21").arg(r)));
     const qint64 limit = rows == 1 ? 10 : 3 * 1024 * 1024;
 
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, test::diskFullAfter(limit)); }),
-              test::savingFileFailure(path, QStringLiteral("No space left on device.")));
+    EXPECT_EQ(
+        storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8, test::diskFullAfter(limit)); }),
+        test::savingFileFailure(path, QStringLiteral("No space left on device.")));
     EXPECT_EQ(dir.readProperties(), kOldList);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
