@@ -14,6 +14,13 @@
 
 namespace quillmere::test {
 
+// A property list of two rows as the file holds it, for the tests of Save that
+// check the file is left as it was.
+inline const QByteArray kOldList = "Harbour View Flat\t185000\t4.2\t25\t997.04\r\n"
+                                   "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45\r\n";
+// The end of the message of a Save that failed before it changed the file.
+inline const QString kNotChanged = QStringLiteral("The file on disk was not changed.");
+
 // Sets the default locale for the lifetime of the object.
 class ScopedLocale {
 public:
