@@ -10,24 +10,27 @@ namespace quillmere::loan {
 
 std::optional<int> OverviewFigures::monthsSaved() const
 {
-    if (!baseline || !paidOff())
+    if (!baseline || !paidOff()) {
         return std::nullopt;
+    }
     const int baselineEnd = baseline->paidOffMonth > 0 ? baseline->paidOffMonth : monthsRun;
     return baselineEnd - paidOffMonth;
 }
 
 std::optional<double> OverviewFigures::interestSaved() const
 {
-    if (!baseline)
+    if (!baseline) {
         return std::nullopt;
+    }
     return baseline->totalInterest - totalInterest;
 }
 
 int paidOffMonth(const std::vector<MonthFigures>& months)
 {
     for (const MonthFigures& m : months) {
-        if (m.counted() && m.balance - m.capital <= 0.0)
+        if (m.counted() && m.balance - m.capital <= 0.0) {
             return m.month;
+        }
     }
     return 0;
 }
@@ -37,12 +40,15 @@ std::vector<MonthFigures> baselineMonths(const Schedule& record, ScheduleTotals*
     std::vector<MonthFigures> months;
     months.reserve(record.months.size());
     ScheduleRun run(record.loanAmount, record.monthlyRate, record.payment, record.termMonths);
-    for (std::size_t i = 0; i < record.months.size(); ++i)
+    for (std::size_t i = 0; i < record.months.size(); ++i) {
         months.push_back(run.step());
-    if (totals)
+    }
+    if (totals) {
         *totals = run.totals();
-    if (balanceAfter)
+    }
+    if (balanceAfter) {
         *balanceAfter = run.balance();
+    }
     return months;
 }
 
@@ -77,8 +83,9 @@ std::vector<YearFigures> yearlyFigures(const std::vector<MonthFigures>& months)
     years.reserve(months.size() / 12 + 1);
     for (const MonthFigures& m : months) {
         const int year = (m.month - 1) / 12 + 1;
-        if (years.empty() || years.back().year != year)
+        if (years.empty() || years.back().year != year) {
             years.push_back(YearFigures{year, 0.0, 0.0});
+        }
         if (m.counted()) {
             years.back().interest += m.interest;
             years.back().capital += m.capital;
@@ -122,9 +129,10 @@ QList<OverviewLine> overviewLines(const OverviewFigures& f)
                       tr("%1 after month %2").arg(FormatAmount(f.stillOwed), locale.toString(f.monthsRun))});
     }
     QString saved = none;
-    if (const std::optional<int> months = f.monthsSaved())
+    if (const std::optional<int> months = f.monthsSaved()) {
         saved = f.monthsSavedIsLowerBound() ? tr("at least %1").arg(monthsText(*months, locale))
                                             : monthsText(*months, locale);
+    }
     lines.append({tr("Months saved by the extras"), saved});
     lines.append({tr("Total interest"), FormatAmount(f.totalInterest)});
     const std::optional<double> interestSaved = f.interestSaved();

@@ -33,10 +33,11 @@ QString tr(const char* text)
 // reads back as the same number, otherwise every digit it has.
 QString extraText(double value)
 {
-    const QString amount = FormatAmount(value);
+    QString amount = FormatAmount(value);
     double back = 0.0;
-    if (tryCellValue(amount, &back) && back == value)
+    if (tryCellValue(amount, &back) && back == value) {
         return amount;
+    }
     return QLocale().toString(value, 'f', QLocale::FloatingPointShortest);
 }
 
@@ -62,20 +63,23 @@ QString readPlan(const QJsonObject& object, NamedPlan& read)
         const QString& key = field.key();
         const QJsonValue value = field.value();
         if (key == kProperty) {
-            if (!value.isString())
+            if (!value.isString()) {
                 return tr("\u201cproperty\u201d is not a text");
+            }
             read.property = value.toString();
         } else if (key == kAfterExtra) {
-            if (value.toString() == kShorterTerm)
+            if (value.toString() == kShorterTerm) {
                 read.plan.afterExtra = AfterExtra::ShorterTerm;
-            else if (value.toString() == kLowerPayment)
+            } else if (value.toString() == kLowerPayment) {
                 read.plan.afterExtra = AfterExtra::LowerPayment;
-            else
+            } else {
                 return tr(
                     "\u201cafterExtra\u201d is neither \u201cshorterTerm\u201d nor \u201clowerPayment\u201d");
+            }
         } else if (key == kExtras) {
-            if (!value.isObject())
+            if (!value.isObject()) {
                 return tr("\u201cextras\u201d is not an object of months and amounts");
+            }
             const QJsonObject extras = value.toObject();
             for (auto extra = extras.begin(); extra != extras.end(); ++extra) {
                 bool isNumber = false;
@@ -98,8 +102,9 @@ QString readPlan(const QJsonObject& object, NamedPlan& read)
             read.plan.otherFields.insert(key, value);
         }
     }
-    if (!object.contains(kProperty))
+    if (!object.contains(kProperty)) {
         return tr("it names no \u201cproperty\u201d");
+    }
     return {};
 }
 
@@ -109,10 +114,11 @@ PlansRead readPlans(const QByteArray& bytes, const QString& fileName)
 {
     PlansRead result;
     const auto fail = [&](const QString& what) {
-        if (result.fault.isEmpty())
+        if (result.fault.isEmpty()) {
             result.fault = tr("The repayment plans in %1 could not be read whole: %2. The plans that could "
                               "be read are used; Save asks before it replaces the file.")
                                .arg(fileName, what);
+        }
     };
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
@@ -152,10 +158,11 @@ QByteArray writePlans(const std::vector<NamedPlan>& plans)
         QJsonObject extras;
         for (const auto& [month, text] : named.plan.extras) {
             double value = 0.0;
-            if (tryCellValue(text, &value))
+            if (tryCellValue(text, &value)) {
                 extras.insert(QString::number(month), value);
-            else
+            } else {
                 extras.insert(QString::number(month), text);
+            }
         }
         object.insert(kExtras, extras);
         list.append(object);
@@ -169,17 +176,20 @@ std::vector<Plan> matchPlans(const QList<QString>& names, const std::vector<Name
 {
     // The plans of each name, in the order they come.
     std::map<QString, std::vector<const Plan*>> byName;
-    for (const NamedPlan& named : plans)
+    for (const NamedPlan& named : plans) {
         byName[named.property].push_back(&named.plan);
+    }
     std::map<QString, std::size_t> used;
     std::vector<Plan> matched(static_cast<std::size_t>(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i) {
         const auto found = byName.find(names[i]);
-        if (found == byName.end())
+        if (found == byName.end()) {
             continue;
+        }
         std::size_t& n = used[names[i]];
-        if (n < found->second.size())
+        if (n < found->second.size()) {
             matched[static_cast<std::size_t>(i)] = *found->second[n];
+        }
         ++n;
     }
     return matched;

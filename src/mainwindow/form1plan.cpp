@@ -81,14 +81,16 @@ void Form1::setAfterExtra(loan::AfterExtra afterExtra)
                [&] {
                    m_undo->run(tr("Loan Plan"), [&] {
                        const quint64 id = firstPropertyId(*grdInfo);
-                       if (id == 0)
+                       if (id == 0) {
                            return;
+                       }
                        WindowState state = m_undo->state();
                        auto plans = std::make_shared<PlanMap>(*state.plans);
                        loan::Plan& plan = (*plans)[id];
                        plan.afterExtra = afterExtra;
-                       if (plan.isEmpty())
+                       if (plan.isEmpty()) {
                            plans->erase(id);
+                       }
                        state.plans = std::move(plans);
                        m_undo->setState(std::move(state));
                    });
