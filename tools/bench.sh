@@ -11,6 +11,6 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BUILD_TESTS=OFF
-cmake --build build/bench --target quillmere_bench
+cmake --preset bench
+cmake --build --preset bench
 build/bench/bench/quillmere_bench "$@"

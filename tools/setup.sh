@@ -9,6 +9,9 @@ packages=(
     qt6-charts-dev libqt6opengl6-dev poppler-utils
     libgtest-dev libgmock-dev libbenchmark-dev
     libxkbcommon-dev
+    # the checks of tools/test.sh: formatting, clang-tidy (run-clang-tidy, python3) over
+    # the tracked files (git)
+    clang-format clang-tidy python3 git
     # the desktop tests: an X server and a window manager, tools that read windows
     # and screenshots, the validators of the desktop entry and metainfo, packaging
     xvfb openbox xdotool x11-utils xclip imagemagick desktop-file-utils appstream dpkg-dev lintian

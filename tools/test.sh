@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quillmere and runs the whole test suite headless;
-# then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and each fuzz target for a few seconds over its seed corpus. Any failure, and any
-# sanitizer report, fails the run.
+# Installs what is missing, checks the formatting (clang-format), builds Quillmere and
+# runs the whole test suite headless, checks src/ with clang-tidy; then the same suite
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, the benchmarks built (not
+# run), and each fuzz target for a few seconds over its seed corpus. Any failure, any
+# finding of clang-format or clang-tidy and any sanitizer report fails the run.
 #
 # It prints one line per step and per test program, every skipped test with its
 # reason, and what failed in full; the whole output of each step is kept in
@@ -96,10 +97,32 @@ rerun_unprivileged()
     return "$failed"
 }
 
+# The tracked C++ files as the root .clang-format lays them out.
+format_check()
+{
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+}
+
+# clang-tidy with the root .clang-tidy over every file of src/ (and the headers they
+# include) as build/default compiles it, as many files at once as there are processors.
+tidy_check()
+{
+    run-clang-tidy -quiet -p build/default -j "$(nproc)" "^$PWD/src/" 2>&1 | sed 's/\x1b\[[0-9;]*m//g'
+}
+
+mkdir -p build/default/logs
+step build/default/logs/format.log "clang-format check of the C++ files" format_check
 build_and_test default "Default build"
 rerun_unprivileged default
+step build/default/logs/tidy.log "clang-tidy check of src/" tidy_check
 # The sanitizer options come with the presets (CMakePresets.json).
 build_and_test asan "ASan+UBSan build"
+
+# The benchmarks are built once, in their own preset, so that they keep building;
+# tools/bench.sh runs them.
+mkdir -p build/bench/logs
+step build/bench/logs/configure.log "Benchmarks: configure (build/bench)" cmake --preset bench
+step build/bench/logs/build.log "Benchmarks: build" cmake --build --preset bench
 
 mkdir -p build/fuzz/logs
 step build/fuzz/logs/fuzz.log "Fuzz targets, ${QUILLMERE_FUZZ_SECONDS:-5} s each" \

@@ -22,14 +22,17 @@ QString withLocaleSpaceSeparator(const QString& text, const QLocale& locale)
     constexpr char16_t kNoBreakSpace = 0x00A0;
     constexpr char16_t kNarrowNoBreakSpace = 0x202F;
     const QString group = locale.groupSeparator();
-    if (group.size() != 1)
+    if (group.size() != 1) {
         return text;
+    }
     const char16_t own = group.front().unicode();
-    if (own != kNoBreakSpace && own != kNarrowNoBreakSpace)
+    if (own != kNoBreakSpace && own != kNarrowNoBreakSpace) {
         return text;
+    }
     const char16_t other = own == kNoBreakSpace ? kNarrowNoBreakSpace : kNoBreakSpace;
-    if (!text.contains(QChar(other)))
+    if (!text.contains(QChar(other))) {
         return text;
+    }
     QString same = text;
     same.replace(QChar(other), QChar(own));
     return same;
@@ -67,8 +70,9 @@ bool readPlain(const QString& text, double* value)
 bool readInOwnForms(const QString& text, const QLocale& locale, double* value)
 {
     const QString decimal = locale.decimalPoint();
-    if (decimal == QStringLiteral(".") || text.contains(decimal))
+    if (decimal == QStringLiteral(".") || text.contains(decimal)) {
         return readInLocale(text, locale, value);
+    }
     return readPlain(text, value) || readInLocale(text, locale, value);
 }
 
@@ -85,8 +89,9 @@ bool readInOtherForm(const QString& text, double* value)
     double comma = 0.0;
     const bool byPoint = readInLocale(text, pointForm, &point);
     const bool byComma = readInLocale(text, commaForm, &comma);
-    if (byPoint == byComma)
+    if (byPoint == byComma) {
         return false;
+    }
     *value = byPoint ? point : comma;
     return true;
 }
@@ -102,19 +107,23 @@ bool tryCellValue(const QString& text, double* value)
 {
     double parsed = 0.0;
     // Qt reads "inf" and "nan" as numbers; a cell never holds one.
-    if (!readNumber(text, &parsed) || !std::isfinite(parsed))
+    if (!readNumber(text, &parsed) || !std::isfinite(parsed)) {
         return false;
-    if (value)
+    }
+    if (value) {
         *value = parsed;
+    }
     return true;
 }
 
 QString notANumberMessage(const QString& place, const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return QCoreApplication::translate("quillmere", "%1 is empty.").arg(place);
-    if (text.trimmed().isEmpty())
+    }
+    if (text.trimmed().isEmpty()) {
         return QCoreApplication::translate("quillmere", "%1 holds only blanks, not a number.").arg(place);
+    }
     return QCoreApplication::translate("quillmere", "%1 holds %2, which is not a number.")
         .arg(place, quotedCellText(text));
 }
@@ -122,8 +131,9 @@ QString notANumberMessage(const QString& place, const QString& text)
 double CellValue(const QString& text)
 {
     double value = 0.0;
-    if (!tryCellValue(text, &value))
+    if (!tryCellValue(text, &value)) {
         throw CellValueError(notANumberMessage(QCoreApplication::translate("quillmere", "The cell"), text));
+    }
     return value;
 }
 
@@ -141,8 +151,9 @@ QString formatAmountByQLocale(double amount)
                 break;
             }
         }
-        if (allZero)
+        if (allZero) {
             text = locale.toString(0.0, 'f', 2);
+        }
     }
     return text;
 }
@@ -173,25 +184,30 @@ AmountStyle styleOf(const QLocale& locale)
     style.minus = locale.negativeSign();
     style.decimal = locale.decimalPoint();
     style.group = locale.groupSeparator();
-    if (!style.asciiDigits || style.group.isEmpty() || style.decimal.isEmpty())
+    if (!style.asciiDigits || style.group.isEmpty() || style.decimal.isEmpty()) {
         return style;
+    }
     // The groups of a long number, right to left, tell the group sizes.
     const QStringList groups = locale.toString(qlonglong(1234567890123456)).split(style.group);
-    if (groups.size() < 3)
+    if (groups.size() < 3) {
         return style; // no grouping, or one that this reading cannot tell: QLocale formats it
+    }
     style.first = static_cast<int>(groups.at(groups.size() - 1).size());
     style.higher = static_cast<int>(groups.at(groups.size() - 2).size());
     // The fewest digits left of the first separator: 1,000 in most locales.
     style.least = 0;
     qlonglong power = 1;
-    for (int i = 0; i < style.first; ++i)
+    for (int i = 0; i < style.first; ++i) {
         power *= 10;
-    for (int digits = 1; digits <= 4 && style.least == 0; ++digits, power *= 10) {
-        if (locale.toString(power).contains(style.group))
-            style.least = digits;
     }
-    if (style.least == 0 || style.first <= 0 || style.higher <= 0)
+    for (int digits = 1; digits <= 4 && style.least == 0; ++digits, power *= 10) {
+        if (locale.toString(power).contains(style.group)) {
+            style.least = digits;
+        }
+    }
+    if (style.least == 0 || style.first <= 0 || style.higher <= 0) {
         style.asciiDigits = false; // a grouping this reading cannot tell: QLocale formats it
+    }
     return style;
 }
 
@@ -199,8 +215,9 @@ const AmountStyle& currentStyle()
 {
     thread_local AmountStyle style = styleOf(QLocale());
     const QLocale locale;
-    if (!(style.locale == locale))
+    if (!(style.locale == locale)) {
         style = styleOf(locale);
+    }
     return style;
 }
 
@@ -228,14 +245,16 @@ QString FormatAmount(double amount)
     // Below 10^15 every cent of the amount fits a 64-bit integer with room to
     // spare; NaN fails this test too.
     const double magnitude = std::fabs(amount);
-    if (!style.asciiDigits || !(magnitude < 1e15))
+    if (!style.asciiDigits || !(magnitude < 1e15)) {
         return formatAmountByQLocale(amount);
+    }
     // QLocale rounds an amount exactly halfway between two cents away from zero.
     // Such an amount has a fraction of odd eighths (0.125, 0.375...); those few
     // go to QLocale itself.
     const double eighths = magnitude * 8.0;
-    if (eighths == std::trunc(eighths) && std::fmod(eighths, 2.0) != 0.0)
+    if (eighths == std::trunc(eighths) && std::fmod(eighths, 2.0) != 0.0) {
         return formatAmountByQLocale(amount);
+    }
 
     // The digits, right to left: two decimals, then at least one before the point.
     std::uint64_t cents = wholeCents(magnitude);
@@ -252,16 +271,18 @@ QString FormatAmount(double amount)
     int separators[24];
     int count = 0;
     if (style.first > 0) {
-        for (int at = integral - style.first; at >= style.least; at -= style.higher)
+        for (int at = integral - style.first; at >= style.least; at -= style.higher) {
             separators[count++] = at;
+        }
     }
 
     QString text(qsizetype(negative ? style.minus.size() : 0) + integral + count * style.group.size() +
                      style.decimal.size() + 2,
                  Qt::Uninitialized);
     QChar* out = text.data();
-    if (negative)
+    if (negative) {
         out = std::copy(style.minus.begin(), style.minus.end(), out);
+    }
     for (int i = 0; i < integral; ++i) {
         if (count > 0 && separators[count - 1] == i) {
             out = std::copy(style.group.begin(), style.group.end(), out);
@@ -277,8 +298,9 @@ QString FormatAmount(double amount)
 
 QString quotedCellText(const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return QCoreApplication::translate("quillmere", "the empty text");
+    }
     constexpr qsizetype kShown = 40;
     const QString shown = text.size() > kShown ? text.left(kShown) + QChar(0x2026) : text;
     return QStringLiteral("\u201c%1\u201d").arg(shown);

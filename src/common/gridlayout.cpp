@@ -8,8 +8,9 @@ namespace {
 
 template <std::size_t N> QString header(const std::array<Column, N>& columns, int col)
 {
-    if (col < 0 || col >= static_cast<int>(N))
+    if (col < 0 || col >= static_cast<int>(N)) {
         return QCoreApplication::translate("quillmere", "column %1").arg(col);
+    }
     return QCoreApplication::translate("quillmere", columns[static_cast<std::size_t>(col)].header);
 }
 

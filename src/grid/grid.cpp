@@ -43,10 +43,12 @@ public:
 
     QSize sizeHint() const override
     {
-        if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight())
+        if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight()) {
             return {length(), maximumHeight()};
-        if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth())
+        }
+        if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth()) {
             return {maximumWidth(), length()};
+        }
         return QHeaderView::sizeHint();
     }
 };
@@ -95,8 +97,9 @@ int Grid::rows() const
 
 void Grid::setRows(int rows)
 {
-    if (rows < 0)
+    if (rows < 0) {
         throw GridRangeError(tr("A grid cannot have %1 rows.").arg(rows));
+    }
     {
         OwnChange own(m_applyingOwnChange);
         m_model->setRows(rows);
@@ -112,8 +115,9 @@ int Grid::cols() const
 
 void Grid::setCols(int cols)
 {
-    if (cols < 0)
+    if (cols < 0) {
         throw GridRangeError(tr("A grid cannot have %1 columns.").arg(cols));
+    }
     {
         OwnChange own(m_applyingOwnChange);
         m_model->setCols(cols);
@@ -132,8 +136,9 @@ int Grid::row() const
 void Grid::setRow(int row)
 {
     checkRow(row, "select");
-    if (row == m_row)
+    if (row == m_row) {
         return;
+    }
     m_row = row;
     syncCurrent();
 }
@@ -146,8 +151,9 @@ int Grid::col() const
 void Grid::setCol(int col)
 {
     checkCol(col, "select");
-    if (col == m_col)
+    if (col == m_col) {
         return;
+    }
     m_col = col;
     syncCurrent();
 }
@@ -199,8 +205,9 @@ GridRow tabbedRow(const QString& text, int cols)
     while (cells.size() < cols) {
         const qsizetype tab = text.indexOf(u'\t', from);
         cells.append(QStringView(text).sliced(from, (tab < 0 ? text.size() : tab) - from));
-        if (tab < 0)
+        if (tab < 0) {
             break;
+        }
         from = tab + 1;
     }
     return GridRow(std::span<const QStringView>(cells.data(), static_cast<std::size_t>(cells.size())));
@@ -227,8 +234,9 @@ const QList<GridRow>& Grid::allRows() const
 
 void Grid::setCells(int row, int col, int width, std::span<const QString> texts)
 {
-    if (width <= 0 || texts.empty())
+    if (width <= 0 || texts.empty()) {
         return;
+    }
     const int count = static_cast<int>(texts.size() / static_cast<std::size_t>(width));
     checkRow(row, "write");
     checkRow(row + count - 1, "write");
@@ -241,8 +249,9 @@ void Grid::setCurrentCell(int row, int col)
 {
     checkRow(row, "select");
     checkCol(col, "select");
-    if (row == m_row && col == m_col)
+    if (row == m_row && col == m_col) {
         return;
+    }
     m_row = row;
     m_col = col;
     syncCurrent();
@@ -255,8 +264,9 @@ void Grid::removeItem(int row)
 
 void Grid::removeItems(int row, int count)
 {
-    if (count <= 0)
+    if (count <= 0) {
         return;
+    }
     checkRow(row, "remove");
     checkRow(row + count - 1, "remove");
     {
@@ -269,8 +279,9 @@ void Grid::removeItems(int row, int count)
 
 void Grid::insertItem(int row, const QString& text)
 {
-    if (row != rows())
+    if (row != rows()) {
         checkRow(row, "insert before");
+    }
     {
         OwnChange own(m_applyingOwnChange);
         m_model->insertNewRows(row, {tabbedRow(text, cols())});
@@ -283,8 +294,9 @@ void Grid::moveItem(int from, int to)
 {
     checkRow(from, "move");
     checkRow(to, "move to");
-    if (from == to)
+    if (from == to) {
         return;
+    }
     {
         OwnChange own(m_applyingOwnChange);
         m_model->moveRow(from, to);
@@ -386,11 +398,13 @@ bool Grid::isCommandShortcut(const QKeyEvent& event) const
     const auto matches = [&pressed](const QList<QAction*>& actions, bool windowWideOnly) {
         for (const QAction* action : actions) {
             if (windowWideOnly && action->shortcutContext() != Qt::WindowShortcut &&
-                action->shortcutContext() != Qt::ApplicationShortcut)
+                action->shortcutContext() != Qt::ApplicationShortcut) {
                 continue;
+            }
             for (const QKeySequence& shortcut : action->shortcuts()) {
-                if (shortcut == pressed)
+                if (shortcut == pressed) {
                     return true;
+                }
             }
         }
         return false;
@@ -418,22 +432,26 @@ QRect Grid::selectedCells() const
                        QPoint(range.right() + fixedCols, range.bottom() + fixedRows));
     }
     cells &= QRect(fixedCols, fixedRows, std::max(cols() - fixedCols, 0), std::max(rows() - fixedRows, 0));
-    if (!cells.isEmpty())
+    if (!cells.isEmpty()) {
         return cells;
-    if (m_row >= fixedRows && m_col >= fixedCols && m_row < rows() && m_col < cols())
+    }
+    if (m_row >= fixedRows && m_col >= fixedCols && m_row < rows() && m_col < cols()) {
         return QRect(m_col, m_row, 1, 1);
+    }
     return {};
 }
 
 void Grid::readRow(int row, int firstCol, int count, QStringView* texts) const
 {
-    if (count <= 0)
+    if (count <= 0) {
         return;
+    }
     checkRow(row, "read");
     checkCol(firstCol, "read");
     checkCol(firstCol + count - 1, "read");
-    for (int c = 0; c < count; ++c)
+    for (int c = 0; c < count; ++c) {
         texts[c] = m_model->cell(row, firstCol + c);
+    }
 }
 
 void Grid::keyPressEvent(QKeyEvent* event)
@@ -464,8 +482,9 @@ void Grid::keyPressEvent(QKeyEvent* event)
     // keyboards and types the character it shows.
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && event->key() >= Qt::Key_A &&
-        event->key() <= Qt::Key_Z)
+        event->key() <= Qt::Key_Z) {
         text = QChar(static_cast<char16_t>(event->key() - Qt::Key_A + 1));
+    }
     dispatchText(text);
     event->accept();
 }
@@ -480,8 +499,9 @@ void Grid::keyboardSearch(const QString&) {}
 
 void Grid::dispatchText(const QString& text)
 {
-    if (!m_keyPress)
+    if (!m_keyPress) {
         return;
+    }
     for (const QChar c : text) {
         qint16 keyAscii = static_cast<qint16>(c.unicode());
         m_keyPress(keyAscii);
@@ -494,8 +514,9 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
     // The view moves its current index on its own when the user clicks or uses
     // the arrow keys; those moves become the grid's current cell. Moves that
     // follow the grid's own changes (rows removed, the model reset) do not.
-    if (m_applyingOwnChange || !current.isValid())
+    if (m_applyingOwnChange || !current.isValid()) {
         return;
+    }
     m_row = current.row() + m_model->fixedRows();
     m_col = current.column() + m_model->fixedCols();
     emit currentCellChanged();
@@ -516,8 +537,9 @@ void Grid::focusInEvent(QFocusEvent* event)
 void Grid::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         applyRowHeight();
+    }
 }
 
 namespace {
@@ -528,8 +550,9 @@ namespace {
 void showWholeText(const QHelpEvent& help, QString text, QWidget* widget, const QRect& cell)
 {
     constexpr qsizetype kLongestTip = 1000;
-    if (text.size() > kLongestTip)
+    if (text.size() > kLongestTip) {
         text = text.first(kLongestTip) + QChar(0x2026);
+    }
     QToolTip::showText(help.globalPos(),
                        QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped()),
                        widget, cell);
@@ -539,8 +562,9 @@ void showWholeText(const QHelpEvent& help, QString text, QWidget* widget, const 
 
 bool Grid::viewportEvent(QEvent* event)
 {
-    if (event->type() != QEvent::ToolTip)
+    if (event->type() != QEvent::ToolTip) {
         return QTableView::viewportEvent(event);
+    }
     // A cell whose text is cut short ("...") shows its whole text as a tooltip; a cell
     // whose text fits shows none.
     const auto* help = static_cast<QHelpEvent*>(event);
@@ -554,18 +578,20 @@ bool Grid::viewportEvent(QEvent* event)
         option.rect = visualRect(index);
         fits = itemDelegateForIndex(index)->sizeHint(option, index).width() <= option.rect.width();
     }
-    if (fits)
+    if (fits) {
         QToolTip::hideText();
-    else
+    } else {
         showWholeText(*help, text, viewport(), visualRect(index));
+    }
     return true;
 }
 
 bool Grid::eventFilter(QObject* watched, QEvent* event)
 {
     QHeaderView* header = horizontalHeader();
-    if (watched != header->viewport() || event->type() != QEvent::ToolTip)
+    if (watched != header->viewport() || event->type() != QEvent::ToolTip) {
         return QTableView::eventFilter(watched, event);
+    }
     // The same for the header cells of the first row.
     const auto* help = static_cast<QHelpEvent*>(event);
     const int section = header->logicalIndexAt(help->pos());
@@ -581,12 +607,13 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
             header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width() <=
             header->sectionSize(section);
     }
-    if (fits)
+    if (fits) {
         QToolTip::hideText();
-    else
+    } else {
         showWholeText(*help, text, header->viewport(),
                       QRect(header->sectionViewportPosition(section), 0, header->sectionSize(section),
                             header->height()));
+    }
     return true;
 }
 
@@ -625,14 +652,16 @@ namespace {
 
 inline void Grid::checkRow(int row, const char* operation) const
 {
-    if (row < 0 || row >= m_model->rows()) [[unlikely]]
-        throwRowError(*this, m_model->rows(), row, operation);
+    if (row < 0 || row >= m_model->rows()) {
+        [[unlikely]] throwRowError(*this, m_model->rows(), row, operation);
+    }
 }
 
 inline void Grid::checkCol(int col, const char* operation) const
 {
-    if (col < 0 || col >= m_model->cols()) [[unlikely]]
-        throwColError(*this, m_model->cols(), col, operation);
+    if (col < 0 || col >= m_model->cols()) {
+        [[unlikely]] throwColError(*this, m_model->cols(), col, operation);
+    }
 }
 
 void Grid::clampCurrent()
@@ -649,8 +678,9 @@ void Grid::syncCurrent()
     QItemSelectionModel* selection = selectionModel();
     if (itemRow >= 0 && itemCol >= 0 && itemRow < m_model->rowCount() && itemCol < m_model->columnCount()) {
         const QModelIndex index = m_model->index(itemRow, itemCol);
-        if (selection->currentIndex() != index)
+        if (selection->currentIndex() != index) {
             selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        }
         scrollTo(index);
     } else {
         // A header cell is current: the view shows no current item.
@@ -666,13 +696,15 @@ void Grid::applyColWidths()
     for (int c = 0; c < static_cast<int>(m_colWidths.size()); ++c) {
         const int twips = m_colWidths[static_cast<std::size_t>(c)];
         const int pixels = twipsToPixels(twips < 0 ? kDefaultColWidthTwips : twips);
-        if (c < fixed)
+        if (c < fixed) {
             headerWidth += pixels;
-        else
+        } else {
             horizontalHeader()->resizeSection(c - fixed, pixels);
+        }
     }
-    if (fixed > 0)
+    if (fixed > 0) {
         verticalHeader()->setFixedWidth(headerWidth);
+    }
 }
 
 void Grid::applyHeaderVisibility()

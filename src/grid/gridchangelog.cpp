@@ -9,8 +9,9 @@ using Kind = GridChangeLog::Note::Kind;
 
 bool GridChangeLog::singleCell(int& row, int& col) const
 {
-    if (m_notes.size() != 1 || m_notes.front().kind != Kind::Cell)
+    if (m_notes.size() != 1 || m_notes.front().kind != Kind::Cell) {
         return false;
+    }
     row = m_notes.front().row;
     col = m_notes.front().colOrCount;
     return true;
@@ -19,8 +20,9 @@ bool GridChangeLog::singleCell(int& row, int& col) const
 void GridChangeLog::append(GridChangeLog&& later)
 {
     int row = 0, col = 0, laterRow = 0, laterCol = 0;
-    if (singleCell(row, col) && later.singleCell(laterRow, laterCol) && row == laterRow && col == laterCol)
+    if (singleCell(row, col) && later.singleCell(laterRow, laterCol) && row == laterRow && col == laterCol) {
         return; // undoing goes back to the first text; redoing swaps the last one in again
+    }
     m_notes.insert(m_notes.end(), std::make_move_iterator(later.m_notes.begin()),
                    std::make_move_iterator(later.m_notes.end()));
     later.m_notes.clear();

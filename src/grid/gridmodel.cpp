@@ -12,11 +12,13 @@ namespace {
 // Numbers stand right-aligned, other texts left-aligned, as in a spreadsheet.
 bool looksNumeric(QStringView text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return false;
+    }
     const QChar first = text.front();
-    if (first.isDigit())
+    if (first.isDigit()) {
         return true;
+    }
     return text.size() > 1 && (first == u'-' || first == QChar(0x2212)) && text.at(1).isDigit();
 }
 
@@ -24,11 +26,13 @@ bool looksNumeric(QStringView text)
 // hold the window for many seconds, for a cell that shows a few dozen of them.
 QString drawnText(QStringView text)
 {
-    if (text.size() <= GridModel::kLongestDrawnText)
+    if (text.size() <= GridModel::kLongestDrawnText) {
         return text.toString();
+    }
     qsizetype kept = GridModel::kLongestDrawnText;
-    if (text[kept - 1].isHighSurrogate())
+    if (text[kept - 1].isHighSurrogate()) {
         --kept;
+    }
     return text.first(kept).toString() + QChar(0x2026);
 }
 
@@ -39,21 +43,24 @@ GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 void GridModel::setRows(int rows)
 {
     rows = std::max(rows, 0);
-    if (rows > this->rows())
+    if (rows > this->rows()) {
         insertNewRows(this->rows(), QList<GridRow>(rows - this->rows(), GridRow::blank(m_cols)));
-    else if (rows < this->rows())
+    } else if (rows < this->rows()) {
         removeRowsAt(rows, this->rows() - rows);
+    }
 }
 
 void GridModel::setCols(int cols)
 {
     cols = std::max(cols, 0);
-    if (cols == m_cols)
+    if (cols == m_cols) {
         return;
+    }
     Q_ASSERT_X(!m_log, "GridModel::setCols", "a change of the columns cannot be undone");
     beginResetModel();
-    for (GridRow& row : m_rows)
+    for (GridRow& row : m_rows) {
         row.resize(cols);
+    }
     m_cols = cols;
     endResetModel();
 }
@@ -61,8 +68,9 @@ void GridModel::setCols(int cols)
 void GridModel::setFixedRows(int rows)
 {
     rows = std::max(rows, 0);
-    if (rows == m_fixedRows)
+    if (rows == m_fixedRows) {
         return;
+    }
     beginResetModel();
     m_fixedRows = rows;
     endResetModel();
@@ -71,8 +79,9 @@ void GridModel::setFixedRows(int rows)
 void GridModel::setFixedCols(int cols)
 {
     cols = std::max(cols, 0);
-    if (cols == m_fixedCols)
+    if (cols == m_fixedCols) {
         return;
+    }
     beginResetModel();
     m_fixedCols = cols;
     endResetModel();
@@ -87,18 +96,21 @@ int GridModel::rowOfId(quint64 id) const
 
 void GridModel::setCell(int row, int col, QStringView text)
 {
-    if (cell(row, col) == text)
+    if (cell(row, col) == text) {
         return;
-    if (m_log)
+    }
+    if (m_log) {
         m_log->noteCell(row, col, cell(row, col).toString());
+    }
     m_rows[row].setCells(col, std::span<const QStringView>(&text, 1));
     cellsChanged(row, col, row, col);
 }
 
 void GridModel::setCells(int row, int col, int width, std::span<const QString> texts)
 {
-    if (width <= 0 || texts.empty())
+    if (width <= 0 || texts.empty()) {
         return;
+    }
     const int count = static_cast<int>(texts.size() / static_cast<std::size_t>(width));
     const auto rowTexts = [&](int r) {
         return texts.subspan(static_cast<std::size_t>(r) * width, static_cast<std::size_t>(width));
@@ -115,100 +127,117 @@ void GridModel::setCells(int row, int col, int width, std::span<const QString> t
                 }
             }
         }
-        if (changed == 0)
+        if (changed == 0) {
             return;
-        if (changed == 1)
+        }
+        if (changed == 1) {
             m_log->noteCell(changedRow, changedCol, cell(changedRow, changedCol).toString());
-        else
+        } else {
             m_log->noteRows(row, col, width, m_rows.mid(row, count));
+        }
     }
     bool changed = false;
-    for (int r = 0; r < count; ++r)
+    for (int r = 0; r < count; ++r) {
         changed = m_rows[row + r].setCells(col, rowTexts(r)) || changed;
-    if (changed)
+    }
+    if (changed) {
         cellsChanged(row, col, row + count - 1, col + width - 1);
+    }
 }
 
 void GridModel::insertNewRows(int row, QList<GridRow> rows)
 {
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
         return;
+    }
     for (GridRow& added : rows) {
         added.resize(m_cols);
         added.setId(++m_lastId);
     }
-    if (m_log)
+    if (m_log) {
         m_log->noteInserted(row, static_cast<int>(rows.size()));
+    }
     putRows(row, std::move(rows));
 }
 
 void GridModel::removeRowsAt(int row, int count)
 {
-    if (count <= 0)
+    if (count <= 0) {
         return;
+    }
     QList<GridRow> removed = takeRows(row, count);
-    if (m_log)
+    if (m_log) {
         m_log->noteRemoved(row, std::move(removed));
+    }
 }
 
 void GridModel::moveRow(int from, int to)
 {
     moveUnnoted(from, to);
-    if (m_log)
+    if (m_log) {
         m_log->noteMoved(from, to);
+    }
 }
 
 void GridModel::putRows(int row, QList<GridRow> rows)
 {
     const int count = static_cast<int>(rows.size());
-    if (count == 0)
+    if (count == 0) {
         return;
+    }
     // Rows put in among the header rows make header rows item rows: the view
     // starts again. Elsewhere only the items put in are announced.
     const bool reset = row < m_fixedRows && row < this->rows();
     const int firstItem = std::max(row, m_fixedRows) - m_fixedRows;
     const int lastItem = row + count - m_fixedRows - 1;
     const bool announce = !reset && lastItem >= firstItem;
-    if (reset)
+    if (reset) {
         beginResetModel();
-    else if (announce)
+    } else if (announce) {
         beginInsertRows({}, firstItem, lastItem);
+    }
     if (row == this->rows()) {
         m_rows.append(std::move(rows));
     } else {
         m_rows.insert(row, count, GridRow());
         std::move(rows.begin(), rows.end(), m_rows.begin() + row);
     }
-    if (reset)
+    if (reset) {
         endResetModel();
-    else if (announce)
+    } else if (announce) {
         endInsertRows();
-    if (!reset && row < m_fixedRows && columnCount() > 0) // a header row came with them
+    }
+    if (!reset && row < m_fixedRows && columnCount() > 0) { // a header row came with them
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
 }
 
 QList<GridRow> GridModel::takeRows(int row, int count)
 {
-    if (count <= 0)
+    if (count <= 0) {
         return {};
+    }
     // Rows taken from among the header rows make item rows header rows: the view
     // starts again. Elsewhere only the items taken out are announced.
     const bool reset = row < m_fixedRows && row + count < rows();
     const int firstItem = std::max(row, m_fixedRows) - m_fixedRows;
     const int lastItem = row + count - m_fixedRows - 1;
     const bool announce = !reset && lastItem >= firstItem;
-    if (reset)
+    if (reset) {
         beginResetModel();
-    else if (announce)
+    } else if (announce) {
         beginRemoveRows({}, firstItem, lastItem);
+    }
     QList<GridRow> taken = m_rows.mid(row, count);
     m_rows.remove(row, count);
-    if (reset)
+    if (reset) {
         endResetModel();
-    else if (announce)
+    } else if (announce) {
         endRemoveRows();
-    if (!reset && row < m_fixedRows && columnCount() > 0) // header cells went away with their rows
+    }
+    if (!reset && row < m_fixedRows && columnCount() > 0) { // header cells went away with their rows
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
     return taken;
 }
 
@@ -227,10 +256,12 @@ void GridModel::swapCell(int row, int col, QString& text)
 
 void GridModel::swapRows(int row, int col, int width, QList<GridRow>& rows)
 {
-    if (rows.isEmpty() || width <= 0)
+    if (rows.isEmpty() || width <= 0) {
         return;
-    for (qsizetype i = 0; i < rows.size(); ++i)
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         std::swap(m_rows[row + i], rows[i]);
+    }
     cellsChanged(row, col, row + static_cast<int>(rows.size()) - 1, col + width - 1);
 }
 
@@ -288,10 +319,12 @@ void GridModel::cellsChanged(int top, int left, int bottom, int right)
     const int itemCols = columnCount();
     // Header cells: the first row's texts are the column headers, the first
     // column's the row headers.
-    if (top < m_fixedRows && right >= m_fixedCols && itemCols > 0)
+    if (top < m_fixedRows && right >= m_fixedCols && itemCols > 0) {
         emit headerDataChanged(Qt::Horizontal, std::max(left - m_fixedCols, 0), right - m_fixedCols);
-    if (left < m_fixedCols && bottom >= m_fixedRows)
+    }
+    if (left < m_fixedCols && bottom >= m_fixedRows) {
         emit headerDataChanged(Qt::Vertical, std::max(top - m_fixedRows, 0), bottom - m_fixedRows);
+    }
     if (bottom >= m_fixedRows && right >= m_fixedCols) {
         emit dataChanged(index(std::max(top - m_fixedRows, 0), std::max(left - m_fixedCols, 0)),
                          index(bottom - m_fixedRows, right - m_fixedCols), {Qt::DisplayRole});
@@ -310,8 +343,9 @@ int GridModel::columnCount(const QModelIndex& parent) const
 
 QVariant GridModel::data(const QModelIndex& idx, int role) const
 {
-    if (!checkIndex(idx, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!checkIndex(idx, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
+    }
     const QStringView text = cell(idx.row() + m_fixedRows, idx.column() + m_fixedCols);
     switch (role) {
     case Qt::DisplayRole:
@@ -325,26 +359,33 @@ QVariant GridModel::data(const QModelIndex& idx, int role) const
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
+    if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole) {
         return {};
+    }
     if (orientation == Qt::Horizontal) {
-        if (section < 0 || section >= columnCount())
+        if (section < 0 || section >= columnCount()) {
             return {};
-        if (role == Qt::TextAlignmentRole) // left-aligned, so a header wider than its column keeps its start
+        }
+        if (role ==
+            Qt::TextAlignmentRole) { // left-aligned, so a header wider than its column keeps its start
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        }
         return m_fixedRows > 0 && rows() > 0 ? drawnText(cell(0, section + m_fixedCols)) : QString();
     }
-    if (section < 0 || section >= rowCount())
+    if (section < 0 || section >= rowCount()) {
         return {};
-    if (role == Qt::TextAlignmentRole)
+    }
+    if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    }
     return m_fixedCols > 0 ? drawnText(cell(section + m_fixedRows, 0)) : QString();
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& idx) const
 {
-    if (!checkIndex(idx, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!checkIndex(idx, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return Qt::NoItemFlags;
+    }
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 

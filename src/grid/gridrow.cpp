@@ -9,8 +9,9 @@ namespace quillmere {
 template <typename TextOf> void GridRow::pack(int cols, TextOf&& textOf)
 {
     qsizetype length = 0;
-    for (int c = 0; c < cols; ++c)
+    for (int c = 0; c < cols; ++c) {
         length += textOf(c).size();
+    }
     QString data;
     if (length > 0) {
         data.resize(2 * static_cast<qsizetype>(cols) + length);
@@ -56,10 +57,12 @@ template <typename Text> bool GridRow::write(int col, std::span<const Text> text
         return QStringView(texts[static_cast<std::size_t>(c - col)]);
     };
     bool same = true;
-    for (int c = col; same && written(c); ++c)
+    for (int c = col; same && written(c); ++c) {
         same = cell(c) == given(c);
-    if (same)
+    }
+    if (same) {
         return false;
+    }
     const GridRow old = *this;
     pack(m_cols, [&](int c) { return written(c) ? given(c) : old.cell(c); });
     return true;
@@ -77,8 +80,9 @@ bool GridRow::setCells(int col, std::span<const QStringView> texts)
 
 void GridRow::resize(int cols)
 {
-    if (cols == m_cols)
+    if (cols == m_cols) {
         return;
+    }
     const GridRow old = *this;
     pack(cols, [&](int c) { return c < old.m_cols ? old.cell(c) : QStringView(); });
 }

@@ -32,8 +32,9 @@ public:
     // The text of a cell, valid until the row next changes; the caller checks the range.
     QStringView cell(int col) const
     {
-        if (m_data.isNull())
+        if (m_data.isNull()) {
             return {};
+        }
         const std::size_t start = col > 0 ? endOf(col - 1) : 0;
         return QStringView(m_data).sliced(2 * static_cast<qsizetype>(m_cols) + static_cast<qsizetype>(start),
                                           static_cast<qsizetype>(endOf(col) - start));
@@ -48,8 +49,9 @@ public:
     // texts compare at once.
     bool sameTexts(const GridRow& other) const
     {
-        if (m_cols != other.m_cols || m_data.size() != other.m_data.size())
+        if (m_cols != other.m_cols || m_data.size() != other.m_data.size()) {
             return false;
+        }
         return m_data.constData() == other.m_data.constData() || m_data == other.m_data;
     }
 
@@ -61,8 +63,8 @@ private:
     // Each end is two UTF-16 units, low and high, counted from the start of the texts.
     std::size_t endOf(int col) const
     {
-        return static_cast<std::size_t>(m_data[2 * col].unicode()) |
-               static_cast<std::size_t>(m_data[2 * col + 1].unicode()) << 16;
+        return static_cast<std::size_t>(m_data[2 * static_cast<qsizetype>(col)].unicode()) |
+               static_cast<std::size_t>(m_data[2 * static_cast<qsizetype>(col) + 1].unicode()) << 16;
     }
     template <typename TextOf> void pack(int cols, TextOf&& textOf);
     template <typename Text> bool write(int col, std::span<const Text> texts);

@@ -28,27 +28,34 @@ QString tr(const char* text)
 QString systemReason(int error)
 {
     QString text = qt_error_string(error).trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return tr("The system gave no reason.");
+    }
     text[0] = text[0].toUpper();
-    if (!text.endsWith(u'.'))
+    if (!text.endsWith(u'.')) {
         text += u'.';
+    }
     return text;
 }
 
 // Why a file of this kind is not read, or nothing for an ordinary file.
 QString kindProblem(mode_t mode)
 {
-    if (S_ISREG(mode))
+    if (S_ISREG(mode)) {
         return {};
-    if (S_ISDIR(mode))
+    }
+    if (S_ISDIR(mode)) {
         return tr("It is a folder, not a file.");
-    if (S_ISFIFO(mode))
+    }
+    if (S_ISFIFO(mode)) {
         return tr("It is a named pipe (FIFO), not a file.");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
         return tr("It is a device, not a file.");
-    if (S_ISSOCK(mode))
+    }
+    if (S_ISSOCK(mode)) {
         return tr("It is a socket, not a file.");
+    }
     return tr("It is not an ordinary file.");
 }
 
@@ -61,14 +68,17 @@ QString sizeProblem(qint64 maxBytes)
 // Why a name leads to nothing: no such file, a dangling link or a loop of links.
 QString missingProblem(const QString& path, int error)
 {
-    if (error == ELOOP)
+    if (error == ELOOP) {
         return tr("It is a symbolic link that leads round in a loop.");
-    if (error != ENOENT)
+    }
+    if (error != ENOENT) {
         return systemReason(error);
+    }
     const QFileInfo file(path);
-    if (file.isSymLink())
+    if (file.isSymLink()) {
         return tr("It is a link to %1, which does not exist.")
             .arg(QDir::toNativeSeparators(file.symLinkTarget()));
+    }
     return tr("It does not exist.");
 }
 
@@ -80,44 +90,55 @@ HelpFile readHelpFile(const QString& path, qint64 maxBytes)
     // What the name leads to is settled before it is opened: opening a named pipe
     // would wait for a writer, and a device such as /dev/zero never ends.
     struct stat status {};
-    if (::stat(name.constData(), &status) != 0)
+    if (::stat(name.constData(), &status) != 0) {
         return {{}, missingProblem(path, errno)};
-    if (QString problem = kindProblem(status.st_mode); !problem.isEmpty())
+    }
+    if (QString problem = kindProblem(status.st_mode); !problem.isEmpty()) {
         return {{}, problem};
-    if (status.st_size > maxBytes)
+    }
+    if (status.st_size > maxBytes) {
         return {{}, sizeProblem(maxBytes)};
+    }
 
     // Without blocking, should the name have been swapped for a pipe meanwhile; what
     // was opened is checked again, and read no further than the limit.
     const FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
+    if (fd.get() < 0) {
         return {{}, errno == ENOENT || errno == ELOOP ? missingProblem(path, errno) : systemReason(errno)};
-    if (::fstat(fd.get(), &status) != 0)
+    }
+    if (::fstat(fd.get(), &status) != 0) {
         return {{}, systemReason(errno)};
-    if (QString problem = kindProblem(status.st_mode); !problem.isEmpty())
+    }
+    if (QString problem = kindProblem(status.st_mode); !problem.isEmpty()) {
         return {{}, problem};
+    }
 
     HelpFile file;
     file.bytes.resize(std::min<qint64>(status.st_size, maxBytes) + 1);
     qint64 size = 0;
     for (;;) {
         if (size == file.bytes.size()) {
-            if (size > maxBytes)
+            if (size > maxBytes) {
                 return {{}, sizeProblem(maxBytes)}; // it grew while it was read
+            }
             file.bytes.resize(std::min<qint64>(size * 2, maxBytes + 1));
         }
         const ssize_t got =
             ::read(fd.get(), file.bytes.data() + size, static_cast<size_t>(file.bytes.size() - size));
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
-        if (got < 0)
+        }
+        if (got < 0) {
             return {{}, systemReason(errno)};
-        if (got == 0)
+        }
+        if (got == 0) {
             break;
+        }
         size += got;
     }
-    if (size > maxBytes)
+    if (size > maxBytes) {
         return {{}, sizeProblem(maxBytes)};
+    }
     file.bytes.truncate(size);
     return file;
 }
@@ -135,8 +156,9 @@ bool isVoidElement(QByteArrayView name)
     static constexpr const char* kVoid[] = {"area",  "base", "br",   "col",   "embed",  "hr",    "img",
                                             "input", "link", "meta", "param", "source", "track", "wbr"};
     for (const char* v : kVoid) {
-        if (name.compare(QByteArrayView(v), Qt::CaseInsensitive) == 0)
+        if (name.compare(QByteArrayView(v), Qt::CaseInsensitive) == 0) {
             return true;
+        }
     }
     return false;
 }
@@ -155,41 +177,49 @@ QString helpPageProblem(QByteArrayView html)
     for (qsizetype i = html.indexOf('<'); i >= 0 && i + 1 < html.size(); i = html.indexOf('<', i + 1)) {
         if (html.sliced(i).startsWith("<!--")) {
             const qsizetype end = html.indexOf("-->", i + 4);
-            if (end < 0)
+            if (end < 0) {
                 break;
+            }
             i = end;
             continue;
         }
         const bool closing = html[i + 1] == '/';
         qsizetype from = i + (closing ? 2 : 1);
         qsizetype to = from;
-        while (to < html.size() && isNameChar(html[to]))
+        while (to < html.size() && isNameChar(html[to])) {
             ++to;
-        if (to == from)
+        }
+        if (to == from) {
             continue;
+        }
         const QByteArrayView name = html.sliced(from, to - from);
         const bool table = name.compare("table", Qt::CaseInsensitive) == 0;
         if (closing) {
             depth = std::max(depth - 1, 0);
-            if (table)
+            if (table) {
                 tables = std::max(tables - 1, 0);
+            }
             continue;
         }
         const qsizetype end = html.indexOf('>', to);
-        if (isVoidElement(name) || (end > 0 && html[end - 1] == '/'))
+        if (isVoidElement(name) || (end > 0 && html[end - 1] == '/')) {
             continue;
+        }
         deepest = std::max(deepest, ++depth);
-        if (table)
+        if (table) {
             deepestTables = std::max(deepestTables, ++tables);
+        }
     }
-    if (deepestTables > kDeepestHelpTables)
+    if (deepestTables > kDeepestHelpTables) {
         return tr("It holds tables nested %1 deep; the help window shows tables nested at most %2 deep.")
             .arg(deepestTables)
             .arg(kDeepestHelpTables);
-    if (deepest > kDeepestHelpElements)
+    }
+    if (deepest > kDeepestHelpElements) {
         return tr("It holds elements nested %1 deep; the help window shows elements nested at most %2 deep.")
             .arg(deepest)
             .arg(kDeepestHelpElements);
+    }
     return {};
 }
 

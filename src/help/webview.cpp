@@ -38,19 +38,23 @@ public:
         const bool page = type == QTextDocument::HtmlResource || type == QTextDocument::MarkdownResource;
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
         if (!url.isLocalFile()) {
-            const QVariant resource = QTextBrowser::loadResource(type, name);
-            if (page && !resource.isValid())
+            QVariant resource = QTextBrowser::loadResource(type, name);
+            if (page && !resource.isValid()) {
                 return note(url.toString(), WebView::tr("It is not a page on this computer."));
+            }
             return resource;
         }
         const QString path = url.toLocalFile();
         HelpFile file = readHelpFile(path);
-        if (file.ok() && page)
+        if (file.ok() && page) {
             file.problem = helpPageProblem(file.bytes);
-        if (file.ok())
+        }
+        if (file.ok()) {
             return file.bytes;
-        if (page)
+        }
+        if (page) {
             return note(QDir::toNativeSeparators(path), file.problem);
+        }
         // A picture or style sheet that cannot be read is left out. An empty resource
         // rather than none, which the document would try to read itself.
         return QByteArray();
@@ -85,14 +89,15 @@ QUrl helpPageUrl(const QString& address)
     QString text;
     text.reserve(address.size());
     for (const QChar c : address) {
-        if (c == QLatin1Char('%'))
+        if (c == QLatin1Char('%')) {
             text += QLatin1String("%25");
-        else if (c == QLatin1Char('#'))
+        } else if (c == QLatin1Char('#')) {
             text += QLatin1String("%23");
-        else if (c == QLatin1Char('?'))
+        } else if (c == QLatin1Char('?')) {
             text += QLatin1String("%3F");
-        else
+        } else {
             text += c;
+        }
     }
     return QUrl(text, QUrl::TolerantMode);
 }
@@ -118,8 +123,9 @@ WebView::WebView(const QString& programDir)
     closeWindow->setObjectName(QStringLiteral("closeWindowAction"));
     QList<QKeySequence> keys{QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
     for (const QKeySequence& platformClose : QKeySequence::keyBindings(QKeySequence::Close)) {
-        if (!keys.contains(platformClose))
+        if (!keys.contains(platformClose)) {
             keys << platformClose;
+        }
     }
     closeWindow->setShortcuts(keys);
     connect(closeWindow, &QAction::triggered, this, &QWidget::close);
@@ -169,16 +175,18 @@ void WebView::closeEvent(QCloseEvent* event)
 {
     // Closing hides the window; the next Help loads it again.
     QWidget::closeEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted()) {
         m_loaded = false;
+    }
 }
 
 void WebView::followLink(const QUrl& url)
 {
-    if (opensOutside(url))
+    if (opensOutside(url)) {
         QDesktopServices::openUrl(url);
-    else if (url.isLocalFile())
+    } else if (url.isLocalFile()) {
         WebBrowser1->setSource(url);
+    }
     // Any other kind of link leads nowhere.
 }
 

@@ -31,16 +31,18 @@ double firstPropertyNumber(const PropertyRow& first, int infoCol)
 {
     const QString& text = first.field(infoCol);
     double value = 0.0;
-    if (!tryCellValue(text, &value))
+    if (!tryCellValue(text, &value)) {
         throw CellValueError(notANumberMessage(firstPropertyPlace(infoCol), text));
+    }
     return value;
 }
 
 double extraRepayment(const QString& text, int month)
 {
     double value = 0.0;
-    if (!tryCellValue(text, &value))
+    if (!tryCellValue(text, &value)) {
         throw CellValueError(notANumberMessage(tr("The \u201cExtra\u201d of month %1").arg(month), text));
+    }
     if (value < 0.0) {
         throw CellValueError(
             tr("The \u201cExtra\u201d of month %1 is %2: an extra repayment cannot be below 0.")

@@ -86,62 +86,75 @@ QString figureName(Figure figure, int month)
 
 inline void guard(double value, Figure figure, int month)
 {
-    if (!std::isfinite(value)) [[unlikely]]
-        failFigure(value, figure, month);
+    if (!std::isfinite(value)) {
+        [[unlikely]] failFigure(value, figure, month);
+    }
 }
 
 } // namespace
 
 double roundHalfToEven(double x) noexcept
 {
-    if (!std::isfinite(x))
+    if (!std::isfinite(x)) {
         return x;
+    }
     const double below = std::floor(x);
     const double fraction = x - below; // exact for every double
-    if (fraction < 0.5)
+    if (fraction < 0.5) {
         return below;
-    if (fraction > 0.5)
+    }
+    if (fraction > 0.5) {
         return below + 1.0;
+    }
     return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
 }
 
 PaymentResult annuityPayment(double loanAmount, double ratePercent, double years) noexcept
 {
     const double r = ratePercent / 1200.0;
-    if (!std::isfinite(r))
+    if (!std::isfinite(r)) {
         return {0.0, PaymentFault::RateOutOfRange};
+    }
     const double n = years * 12.0;
-    if (!std::isfinite(n))
+    if (!std::isfinite(n)) {
         return {0.0, PaymentFault::TermOutOfRange};
+    }
     const double b = r + 1.0;
-    if (!std::isfinite(b))
+    if (!std::isfinite(b)) {
         return {0.0, PaymentFault::RateOutOfRange};
+    }
 
     if (b == 1.0) {
         // No interest that a double can tell from none: the loan is repaid in equal parts.
         const double payment = loanAmount / n;
-        if (!std::isfinite(payment))
+        if (!std::isfinite(payment)) {
             return {0.0, n == 0.0 ? PaymentFault::ZeroTerm : PaymentFault::TermTooShort};
+        }
         return {payment, PaymentFault::None};
     }
 
     // Each of these is tested on its own: a power that overflows makes q zero and
     // the payment finite again, and is still an error.
     const double g = std::pow(b, n);
-    if (std::isnan(g))
+    if (std::isnan(g)) {
         return {0.0, PaymentFault::PowerUndefined};
-    if (std::isinf(g))
+    }
+    if (std::isinf(g)) {
         return {0.0, PaymentFault::PowerOverflow};
+    }
     const double d = g - 1.0;
     const double q = r / d;
-    if (!std::isfinite(q))
+    if (!std::isfinite(q)) {
         return {0.0, n == 0.0 ? PaymentFault::ZeroTerm : PaymentFault::NoFinitePayment};
+    }
     const double s = q + r;
-    if (!std::isfinite(s))
+    if (!std::isfinite(s)) {
         return {0.0, PaymentFault::NoFinitePayment};
+    }
     const double payment = s * loanAmount;
-    if (!std::isfinite(payment))
+    if (!std::isfinite(payment)) {
         return {0.0, PaymentFault::AmountTooLarge};
+    }
     return {payment, PaymentFault::None};
 }
 
@@ -154,8 +167,9 @@ double levelPayment(double balance, double monthlyRate, int months) noexcept
 {
     const double n = months;
     const double b = monthlyRate + 1.0;
-    if (b == 1.0)
+    if (b == 1.0) {
         return balance / n;
+    }
     const double g = std::pow(b, n);
     const double q = monthlyRate / (g - 1.0);
     return (q + monthlyRate) * balance;
@@ -164,8 +178,9 @@ double levelPayment(double balance, double monthlyRate, int months) noexcept
 double roundToCents(double x) noexcept
 {
     const double magnitude = std::fabs(x);
-    if (!(magnitude < 1e13))
+    if (!(magnitude < 1e13)) {
         return x;
+    }
     // Rounded from the exact binary value: the fraction times 100 is known to the
     // last bit with its rounding error, which decides a product that looks like a half.
     const double whole = std::floor(magnitude);
@@ -197,12 +212,14 @@ void ScheduleRun::beginMonth()
 
     while (m_nextChange < m_changes.size() && m_changes[m_nextChange].fromMonth <= month) {
         const RateChange& change = m_changes[m_nextChange++];
-        if (change.fromMonth != month)
+        if (change.fromMonth != month) {
             continue; // a month before the first one run
+        }
         m_monthlyRate = change.rate / 1200.0;
         guard(m_monthlyRate, Figure::Interest, month);
-        if (month > m_termMonths)
+        if (month > m_termMonths) {
             continue; // after the term only the rate changes
+        }
         if (change.payment) {
             m_payment = *change.payment;
         } else if (balance > 0.0) {
@@ -222,8 +239,9 @@ void ScheduleRun::beginMonth()
     guard(owed, Figure::AmountOwed, month);
     const bool termEnds = month >= m_termMonths && balance > 0.0;
     const bool paysOff = termEnds || m_payment >= owed;
-    if (paysOff)
+    if (paysOff) {
         m_payment = owed;
+    }
 
     ScheduleTotals totals = m_totals;
     double capital = m_capital;
@@ -247,12 +265,14 @@ void ScheduleRun::applyExtra(double extra)
 {
     const int month = m_month.month;
     const double balance = m_balance;
-    if (balance < 0.0)
+    if (balance < 0.0) {
         return;
+    }
     const double stillOwed = balance - m_capital;
     guard(stillOwed, Figure::StillOwed, month);
-    if (stillOwed <= 0.0)
+    if (stillOwed <= 0.0) {
         return;
+    }
 
     double applied = extra;
     double capital = 0.0;

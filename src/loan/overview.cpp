@@ -11,24 +11,27 @@ namespace quillmere::loan {
 
 std::optional<int> OverviewFigures::monthsSaved() const
 {
-    if (!baseline || !paidOff())
+    if (!baseline || !paidOff()) {
         return std::nullopt;
+    }
     const int baselineEnd = baseline->paidOffMonth > 0 ? baseline->paidOffMonth : monthsRun;
     return baselineEnd - paidOffMonth;
 }
 
 std::optional<double> OverviewFigures::interestSaved() const
 {
-    if (!baseline)
+    if (!baseline) {
         return std::nullopt;
+    }
     return baseline->totalInterest - totalInterest;
 }
 
 int paidOffMonth(const std::vector<MonthFigures>& months)
 {
     for (const MonthFigures& m : months) {
-        if (m.counted() && m.balance - m.capital <= 0.0)
+        if (m.counted() && m.balance - m.capital <= 0.0) {
             return m.month;
+        }
     }
     return 0;
 }
@@ -39,12 +42,15 @@ std::vector<MonthFigures> baselineMonths(const Schedule& record, ScheduleTotals*
     months.reserve(record.months.size());
     ScheduleRun run(record.loanAmount, record.monthlyRate, record.payment, record.termMonths, false,
                     record.rateChanges);
-    for (std::size_t i = 0; i < record.months.size(); ++i)
+    for (std::size_t i = 0; i < record.months.size(); ++i) {
         months.push_back(run.step());
-    if (totals)
+    }
+    if (totals) {
         *totals = run.totals();
-    if (balanceAfter)
+    }
+    if (balanceAfter) {
         *balanceAfter = run.balance();
+    }
     return months;
 }
 
@@ -68,8 +74,9 @@ OverviewFigures overviewFigures(const Schedule& record)
     if (!record.rateChanges.empty() && record.rateChanges.front().fromMonth <= run) {
         OverviewFigures::RatePeriod period{1, 0, record.ratePercent, 0.0, 0.0, std::nullopt};
         for (const RateChange& change : record.rateChanges) {
-            if (change.fromMonth > run)
+            if (change.fromMonth > run) {
                 break;
+            }
             if (change.fromMonth == 1) {
                 period.rate = change.rate;
                 continue;
@@ -96,8 +103,9 @@ OverviewFigures overviewFigures(const Schedule& record)
         ScheduleTotals totals;
         double balanceAfter = 0.0;
         const std::vector<MonthFigures> months = baselineMonths(record, &totals, &balanceAfter);
-        for (OverviewFigures::RatePeriod& p : figures.ratePeriods)
+        for (OverviewFigures::RatePeriod& p : figures.ratePeriods) {
             p.owedAfterWithoutExtras = owedAfter(months, p.toMonth, balanceAfter);
+        }
         OverviewFigures::Baseline baseline;
         baseline.paidOffMonth = paidOffMonth(months);
         baseline.stillOwed = baseline.paidOffMonth > 0 ? 0.0 : balanceAfter;
@@ -105,8 +113,9 @@ OverviewFigures overviewFigures(const Schedule& record)
         figures.baseline = baseline;
     } catch (const ArithmeticError&) {
         figures.baseline.reset();
-        for (OverviewFigures::RatePeriod& p : figures.ratePeriods)
+        for (OverviewFigures::RatePeriod& p : figures.ratePeriods) {
             p.owedAfterWithoutExtras.reset();
+        }
     }
     return figures;
 }
@@ -117,8 +126,9 @@ std::vector<YearFigures> yearlyFigures(const std::vector<MonthFigures>& months)
     years.reserve(months.size() / 12 + 1);
     for (const MonthFigures& m : months) {
         const int year = (m.month - 1) / 12 + 1;
-        if (years.empty() || years.back().year != year)
+        if (years.empty() || years.back().year != year) {
             years.push_back(YearFigures{year, 0.0, 0.0});
+        }
         if (m.counted()) {
             years.back().interest += m.interest;
             years.back().capital += m.capital;
@@ -162,17 +172,19 @@ QList<OverviewLine> overviewLines(const OverviewFigures& f)
     } else if (f.paidOff()) {
         QString paidOff =
             tr("in month %1 of %2").arg(locale.toString(f.paidOffMonth), locale.toString(f.termMonths));
-        if (f.start.isValid())
+        if (f.start.isValid()) {
             paidOff = tr("%1 (%2)").arg(paidOff, monthName(f.start, f.paidOffMonth, locale));
+        }
         lines.append({tr("Paid off"), paidOff});
     } else {
         lines.append({tr("Still owed"),
                       tr("%1 after month %2").arg(FormatAmount(f.stillOwed), locale.toString(f.monthsRun))});
     }
     QString saved = none;
-    if (const std::optional<int> months = f.monthsSaved())
+    if (const std::optional<int> months = f.monthsSaved()) {
         saved = f.monthsSavedIsLowerBound() ? tr("at least %1").arg(monthsText(*months, locale))
                                             : monthsText(*months, locale);
+    }
     lines.append({tr("Months saved by the extras"), saved});
     lines.append({tr("Total interest"), FormatAmount(f.totalInterest)});
     const std::optional<double> interestSaved = f.interestSaved();
@@ -188,11 +200,13 @@ QList<OverviewLine> overviewLines(const OverviewFigures& f)
                               months);
         }
         lines.append({tr("At %1 %").arg(rate), tr("%1, paying %2").arg(months, FormatAmount(p.payment))});
-        if (p.toMonth >= f.monthsRun)
+        if (p.toMonth >= f.monthsRun) {
             continue;
+        }
         QString owed = FormatAmount(p.owedAfter);
-        if (f.extrasTotal > 0.0 && p.owedAfterWithoutExtras)
+        if (f.extrasTotal > 0.0 && p.owedAfterWithoutExtras) {
             owed = tr("%1; without the extras %2").arg(owed, FormatAmount(*p.owedAfterWithoutExtras));
+        }
         lines.append({tr("Owed when %1 % ends after month %2").arg(rate, locale.toString(p.toMonth)), owed});
     }
     if (f.finalMonth > 0) {

@@ -67,8 +67,9 @@ double loan::monthlyPayment(const PropertyRow& first)
     }
 
     const loan::PaymentResult result = loan::annuityPayment(amount, rate, years);
-    if (!result.ok())
+    if (!result.ok()) {
         throw ArithmeticError(paymentFaultMessage(result.fault, first));
+    }
     return result.payment;
 }
 

@@ -39,10 +39,11 @@ QString tr(const char* text)
 // reads back as the same number, otherwise every digit it has.
 QString extraText(double value)
 {
-    const QString amount = FormatAmount(value);
+    QString amount = FormatAmount(value);
     double back = 0.0;
-    if (tryCellValue(amount, &back) && back == value)
+    if (tryCellValue(amount, &back) && back == value) {
         return amount;
+    }
     return QLocale().toString(value, 'f', QLocale::FloatingPointShortest);
 }
 
@@ -67,8 +68,9 @@ QDate readMonth(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})$"));
     const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
+    if (!match.hasMatch()) {
         return {};
+    }
     return QDate(match.captured(1).toInt(), match.captured(2).toInt(), 1);
 }
 
@@ -77,41 +79,49 @@ QDate readMonth(const QString& text)
 // later one and say so in note.
 QString readRates(const QJsonValue& value, std::vector<RateChange>& read, QString& note)
 {
-    if (!value.isArray())
+    if (!value.isArray()) {
         return tr("\u201crates\u201d is not a list of rate changes");
+    }
     const QJsonArray list = value.toArray();
     std::map<int, RateChange> byMonth;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QString place = QLocale().toString(static_cast<qlonglong>(i + 1));
         const QJsonObject change = list[i].toObject();
-        if (!list[i].isObject() || !change.contains(kFromMonth) || !change.contains(kRate))
+        if (!list[i].isObject() || !change.contains(kFromMonth) || !change.contains(kRate)) {
             return tr("rate change %1 is not an object with \u201cfromMonth\u201d and \u201crate\u201d")
                 .arg(place);
+        }
         const double month = change.value(kFromMonth).toDouble(-1.0);
         if (!change.value(kFromMonth).isDouble() || month != std::floor(month) || month < 1 ||
-            month > kMaxMonths)
+            month > kMaxMonths) {
             return tr("the \u201cfromMonth\u201d of rate change %1 is not a month from 1 to %2")
                 .arg(place, QLocale().toString(kMaxMonths));
+        }
         RateChange read;
         read.fromMonth = static_cast<int>(month);
-        if (!change.value(kRate).isDouble())
+        if (!change.value(kRate).isDouble()) {
             return tr("the \u201crate\u201d of rate change %1 is not a number").arg(place);
+        }
         read.rate = change.value(kRate).toDouble();
-        if (read.rate < 0.0)
+        if (read.rate < 0.0) {
             return tr("the \u201crate\u201d of rate change %1 is %2 %, and a rate cannot be below 0")
                 .arg(place, QLocale().toString(read.rate));
+        }
         if (change.contains(kPayment)) {
-            if (!change.value(kPayment).isDouble())
+            if (!change.value(kPayment).isDouble()) {
                 return tr("the \u201cpayment\u201d of rate change %1 is not a number").arg(place);
+            }
             read.payment = change.value(kPayment).toDouble();
         }
-        if (byMonth.count(read.fromMonth) && note.isEmpty())
+        if (byMonth.count(read.fromMonth) && note.isEmpty()) {
             note = tr("two rate changes are for month %1, and the later one is used")
                        .arg(QLocale().toString(read.fromMonth));
+        }
         byMonth[read.fromMonth] = read;
     }
-    for (const auto& [month, change] : byMonth)
+    for (const auto& [month, change] : byMonth) {
         read.push_back(change);
+    }
     return {};
 }
 
@@ -123,20 +133,23 @@ QString readPlan(const QJsonObject& object, NamedPlan& read, QString& note)
         const QString& key = field.key();
         const QJsonValue value = field.value();
         if (key == kProperty) {
-            if (!value.isString())
+            if (!value.isString()) {
                 return tr("\u201cproperty\u201d is not a text");
+            }
             read.property = value.toString();
         } else if (key == kAfterExtra) {
-            if (value.toString() == kShorterTerm)
+            if (value.toString() == kShorterTerm) {
                 read.plan.afterExtra = AfterExtra::ShorterTerm;
-            else if (value.toString() == kLowerPayment)
+            } else if (value.toString() == kLowerPayment) {
                 read.plan.afterExtra = AfterExtra::LowerPayment;
-            else
+            } else {
                 return tr(
                     "\u201cafterExtra\u201d is neither \u201cshorterTerm\u201d nor \u201clowerPayment\u201d");
+            }
         } else if (key == kExtras) {
-            if (!value.isObject())
+            if (!value.isObject()) {
                 return tr("\u201cextras\u201d is not an object of months and amounts");
+            }
             const QJsonObject extras = value.toObject();
             for (auto extra = extras.begin(); extra != extras.end(); ++extra) {
                 bool isNumber = false;
@@ -157,17 +170,20 @@ QString readPlan(const QJsonObject& object, NamedPlan& read, QString& note)
             }
         } else if (key == kStart) {
             read.plan.start = readMonth(value.toString());
-            if (!value.isString() || !read.plan.start.isValid())
+            if (!value.isString() || !read.plan.start.isValid()) {
                 return tr("\u201cstart\u201d is not a calendar month written as 2025-03");
+            }
         } else if (key == kRates) {
-            if (const QString wrong = readRates(value, read.plan.rates, note); !wrong.isEmpty())
+            if (QString wrong = readRates(value, read.plan.rates, note); !wrong.isEmpty()) {
                 return wrong;
+            }
         } else {
             read.plan.otherFields.insert(key, value);
         }
     }
-    if (!object.contains(kProperty))
+    if (!object.contains(kProperty)) {
         return tr("it names no \u201cproperty\u201d");
+    }
     return {};
 }
 
@@ -177,10 +193,11 @@ PlansRead readPlans(const QByteArray& bytes, const QString& fileName)
 {
     PlansRead result;
     const auto fail = [&](const QString& what) {
-        if (result.fault.isEmpty())
+        if (result.fault.isEmpty()) {
             result.fault = tr("The repayment plans in %1 could not be read whole: %2. The plans that could "
                               "be read are used; Save asks before it replaces the file.")
                                .arg(fileName, what);
+        }
     };
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
@@ -205,8 +222,9 @@ PlansRead readPlans(const QByteArray& bytes, const QString& fileName)
             fail(tr("%1: %2").arg(place, wrong));
             continue;
         }
-        if (!note.isEmpty())
+        if (!note.isEmpty()) {
             fail(tr("%1: %2").arg(place, note));
+        }
         result.plans.push_back(std::move(read));
     }
     return result;
@@ -223,20 +241,23 @@ QByteArray writePlans(const std::vector<NamedPlan>& plans)
         QJsonObject extras;
         for (const auto& [month, text] : named.plan.extras) {
             double value = 0.0;
-            if (tryCellValue(text, &value))
+            if (tryCellValue(text, &value)) {
                 extras.insert(QString::number(month), value);
-            else
+            } else {
                 extras.insert(QString::number(month), text);
+            }
         }
         object.insert(kExtras, extras);
-        if (named.plan.start.isValid())
+        if (named.plan.start.isValid()) {
             object.insert(kStart, named.plan.start.toString(QStringLiteral("yyyy-MM")));
+        }
         if (!named.plan.rates.empty()) {
             QJsonArray rates;
             for (const RateChange& change : named.plan.rates) {
                 QJsonObject written{{kFromMonth, change.fromMonth}, {kRate, change.rate}};
-                if (change.payment)
+                if (change.payment) {
                     written.insert(kPayment, *change.payment);
+                }
                 rates.append(written);
             }
             object.insert(kRates, rates);
@@ -252,17 +273,20 @@ std::vector<Plan> matchPlans(const QList<QString>& names, const std::vector<Name
 {
     // The plans of each name, in the order they come.
     std::map<QString, std::vector<const Plan*>> byName;
-    for (const NamedPlan& named : plans)
+    for (const NamedPlan& named : plans) {
         byName[named.property].push_back(&named.plan);
+    }
     std::map<QString, std::size_t> used;
     std::vector<Plan> matched(static_cast<std::size_t>(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i) {
         const auto found = byName.find(names[i]);
-        if (found == byName.end())
+        if (found == byName.end()) {
             continue;
+        }
         std::size_t& n = used[names[i]];
-        if (n < found->second.size())
+        if (n < found->second.size()) {
             matched[static_cast<std::size_t>(i)] = *found->second[n];
+        }
         ++n;
     }
     return matched;

@@ -27,8 +27,9 @@ QString tr(const char* text)
 bool readField(const PropertyRow& row, int infoCol, double* value, QString* message)
 {
     const QString& text = row.field(infoCol);
-    if (tryCellValue(text, value))
+    if (tryCellValue(text, value)) {
         return true;
+    }
     const QString place =
         tr("The \u201c%1\u201d of \u201c%2\u201d").arg(propertyColumnName(infoCol), row.name());
     *message = notANumberMessage(place, text);
@@ -43,8 +44,9 @@ bool readLoan(const PropertyRow& row, int listIndex, PortfolioLoan* loan, QStrin
     double years = 0.0;
     if (!readField(row, InfoCol::LoanAmount, &loan->loanAmount, message) ||
         !readField(row, InfoCol::Rate, &loan->ratePercent, message) ||
-        !readField(row, InfoCol::Years, &years, message))
+        !readField(row, InfoCol::Years, &years, message)) {
         return false;
+    }
     loan->monthlyRate = scheduleMonthlyRate(loan->ratePercent);
     try {
         double payment = 0.0;
@@ -65,8 +67,9 @@ bool readLoan(const PropertyRow& row, int listIndex, PortfolioLoan* loan, QStrin
 
 double extraOf(const MonthExtras& extras, int month)
 {
-    if (extras.empty())
+    if (extras.empty()) {
         return 0.0;
+    }
     const auto found = extras.find(month);
     return found == extras.end() ? 0.0 : found->second;
 }
@@ -76,13 +79,16 @@ double extraOf(const MonthExtras& extras, int month)
 double owedAfter(const ScheduleRun& run, double extra)
 {
     const MonthFigures& m = run.month();
-    if (!m.counted())
+    if (!m.counted()) {
         return 0.0;
+    }
     const double stillOwed = m.balance - m.capital;
-    if (stillOwed <= 0.0)
+    if (stillOwed <= 0.0) {
         return 0.0;
-    if (extra == 0.0)
+    }
+    if (extra == 0.0) {
         return stillOwed;
+    }
     return extra >= stillOwed ? 0.0 : stillOwed - extra;
 }
 
@@ -95,8 +101,9 @@ std::int64_t centsUp(double amount)
 std::int64_t centsNearest(double amount)
 {
     const double cents = roundHalfToEven(amount * 100.0);
-    if (!(cents > 0.0))
+    if (!(cents > 0.0)) {
         return 0;
+    }
     return cents >= 9.0e18 ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(cents);
 }
 
@@ -113,16 +120,19 @@ struct ShareSpace {
 
     void reset(std::size_t n)
     {
-        if (shares.size() != n)
+        if (shares.size() != n) {
             shares.assign(n, 0);
-        for (const std::size_t i : given)
+        }
+        for (const std::size_t i : given) {
             shares[i] = 0;
+        }
         given.clear();
     }
     void give(std::size_t i, std::int64_t cents)
     {
-        if (shares[i] == 0)
+        if (shares[i] == 0) {
             given.push_back(i);
+        }
         shares[i] += cents;
     }
 };
@@ -130,8 +140,9 @@ struct ShareSpace {
 std::vector<std::size_t> byRate(const std::vector<double>& monthlyRates)
 {
     std::vector<std::size_t> order(monthlyRates.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
+    for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
+    }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return monthlyRates[a] > monthlyRates[b]; });
     return order;
@@ -143,12 +154,14 @@ void shareByRate(std::int64_t cents, const std::vector<double>& owed, ShareSpace
 {
     // A loan that owes nothing after its own payment is repaid for good (or never
     // owed anything): the loans ahead of the first that still owes are passed by.
-    while (space.rateStart < space.rateOrder.size() && owed[space.rateOrder[space.rateStart]] <= 0.0)
+    while (space.rateStart < space.rateOrder.size() && owed[space.rateOrder[space.rateStart]] <= 0.0) {
         ++space.rateStart;
+    }
     for (std::size_t k = space.rateStart; k < space.rateOrder.size() && cents > 0; ++k) {
         const std::size_t i = space.rateOrder[k];
-        if (owed[i] <= 0.0)
+        if (owed[i] <= 0.0) {
             continue;
+        }
         const std::int64_t take = std::min(cents, centsUp(owed[i]));
         space.give(i, take);
         cents -= take;
@@ -163,11 +176,13 @@ void shareBySmallestBalance(std::int64_t cents, const std::vector<double>& owed,
     while (cents > 0) {
         std::size_t best = none;
         for (const std::size_t i : space.owing) {
-            if (space.shares[i] == 0 && (best == none || owed[i] < owed[best]))
+            if (space.shares[i] == 0 && (best == none || owed[i] < owed[best])) {
                 best = i;
+            }
         }
-        if (best == none)
+        if (best == none) {
             return;
+        }
         const std::int64_t take = std::min(cents, centsUp(owed[best]));
         space.give(best, take);
         cents -= take;
@@ -185,16 +200,19 @@ void shareInProportion(std::int64_t cents, const std::vector<double>& owed, Shar
     while (cents > 0) {
         double total = 0.0;
         for (std::size_t k = 0; k < m; ++k) {
-            if (space.open[k])
+            if (space.open[k]) {
                 total += owed[space.owing[k]];
+            }
         }
-        if (!(total > 0.0))
+        if (!(total > 0.0)) {
             return;
+        }
         std::int64_t given = 0;
         for (std::size_t k = 0; k < m; ++k) {
             space.part[k] = 0;
-            if (!space.open[k])
+            if (!space.open[k]) {
                 continue;
+            }
             space.part[k] = static_cast<std::int64_t>(
                 std::floor(static_cast<double>(cents) * (owed[space.owing[k]] / total)));
             given += space.part[k];
@@ -207,14 +225,16 @@ void shareInProportion(std::int64_t cents, const std::vector<double>& owed, Shar
         }
         std::int64_t over = cents - given;
         for (std::size_t k = 0; k < m; ++k) {
-            if (!space.open[k])
+            if (!space.open[k]) {
                 continue;
+            }
             const std::size_t i = space.owing[k];
             const std::int64_t room = centsUp(owed[i]) - space.shares[i];
             if (space.part[k] >= room) {
                 over += space.part[k] - room;
-                if (room > 0)
+                if (room > 0) {
                     space.give(i, room);
+                }
                 space.open[k] = 0;
             } else if (space.part[k] > 0) {
                 space.give(i, space.part[k]);
@@ -250,15 +270,17 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<MonthExtras>
     std::vector<std::size_t> rowOfLoan;
     for (int i = 0; i < list.size(); ++i) {
         const PropertyRow& property = list[i];
-        if (property.name().isEmpty())
+        if (property.name().isEmpty()) {
             continue;
+        }
         PortfolioRow row;
         row.listIndex = i;
         row.name = property.name();
         PortfolioLoan loan;
         if (readLoan(property, i, &loan, &row.message)) {
-            if (static_cast<std::size_t>(i) < plans.size())
+            if (static_cast<std::size_t>(i) < plans.size()) {
                 loan.extras = plans[static_cast<std::size_t>(i)];
+            }
             row.loanAmount = loan.loanAmount;
             row.ratePercent = loan.ratePercent;
             row.payment = loan.payment;
@@ -294,13 +316,15 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<MonthExtras>
         totals.interest += row.interest;
         totals.interestSaved += row.interestSaved;
         ++totals.rowsCounted;
-        if (row.paidOffMonth > 0)
+        if (row.paidOffMonth > 0) {
             totals.lastPaidOffMonth = std::max(totals.lastPaidOffMonth, row.paidOffMonth);
-        else if (row.stillOwed > 0.0)
+        } else if (row.stillOwed > 0.0) {
             allRepaid = false;
+        }
     }
-    if (!allRepaid)
+    if (!allRepaid) {
         totals.lastPaidOffMonth = 0;
+    }
     return portfolio;
 }
 
@@ -311,8 +335,9 @@ std::vector<std::int64_t> shareBudget(std::int64_t cents, BudgetStrategy strateg
     ShareSpace space;
     space.rateOrder = byRate(monthlyRates);
     for (std::size_t i = 0; i < owed.size(); ++i) {
-        if (owed[i] > 0.0)
+        if (owed[i] > 0.0) {
             space.owing.push_back(i);
+        }
     }
     shareInto(cents, strategy, owed, space);
     space.shares.resize(owed.size());
@@ -340,16 +365,18 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
     std::vector<char> active(n, 1);
     // Each loan's payment as it stood before a last month lowered it.
     std::vector<double> regular(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
         regular[i] = loans[i].payment;
+    }
     std::int64_t carried = 0; // the regular payments of the loans repaid in earlier months, in cents
 
     // The rest of a loan's month once its payment is made: the extra applied, the
     // month ended, and the loan done once repaid or at the end of its term.
     const auto endMonth = [&](std::size_t i, int month, double extra) {
         ScheduleRun& run = runs[i];
-        if (extra != 0.0)
+        if (extra != 0.0) {
             run.applyExtra(extra);
+        }
         const MonthFigures& m = run.month();
         if (keepMonths && m.counted()) {
             result.balances[i][static_cast<std::size_t>(month - 1)] = m.balance;
@@ -364,8 +391,9 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
             carried += centsNearest(regular[i]);
         } else {
             regular[i] = payment;
-            if (month >= loans[i].termMonths)
+            if (month >= loans[i].termMonths) {
                 active[i] = 0;
+            }
         }
     };
 
@@ -384,17 +412,20 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
         ShareSpace space;
         if (budget->strategy == BudgetStrategy::HighestRateFirst) {
             std::vector<double> rates(n, 0.0);
-            for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t i = 0; i < n; ++i) {
                 rates[i] = loans[i].monthlyRate;
+            }
             space.rateOrder = byRate(rates);
         }
         std::vector<char> hasPlan(n, 0);
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < n; ++i) {
             hasPlan[i] = !loans[i].extras.empty();
+        }
         std::vector<std::size_t> live; // the loans not yet done, in list order
         live.reserve(n);
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < n; ++i) {
             live.push_back(i);
+        }
         for (int month = 1; month <= horizon && !live.empty(); ++month) {
             space.owing.clear();
             for (const std::size_t i : live) {
@@ -406,28 +437,32 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
                 runs[i].beginMonth();
                 planExtra[i] = hasPlan[i] ? extraOf(loans[i].extras, month) : 0.0;
                 owed[i] = owedAfter(runs[i], planExtra[i]);
-                if (owed[i] > 0.0)
+                if (owed[i] > 0.0) {
                     space.owing.push_back(i);
+                }
             }
             const std::int64_t cents = budget->centsPerMonth + (budget->addRepaidPayments ? carried : 0);
             const bool shared = !space.owing.empty() && cents > 0;
-            if (shared)
+            if (shared) {
                 shareInto(cents, budget->strategy, owed, space);
+            }
             std::size_t kept = 0;
             for (const std::size_t i : live) {
                 if (active[i]) {
                     double extra = planExtra[i];
                     if (shared && space.shares[i] > 0) {
                         extra += static_cast<double>(space.shares[i]) / 100.0;
-                        if (keepMonths)
+                        if (keepMonths) {
                             result.loans[i].budgetCents[month] = space.shares[i];
+                        }
                     }
                     endMonth(i, month, extra);
                 }
-                if (active[i])
+                if (active[i]) {
                     live[kept++] = i;
-                else
+                } else {
                     owed[i] = 0.0;
+                }
             }
             live.resize(kept);
         }
@@ -440,13 +475,15 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
         outcome.paid = runs[i].totals().payments;
         outcome.stillOwed = outcome.paidOffMonth > 0 ? 0.0 : runs[i].balance();
         result.interest += outcome.interest;
-        if (outcome.paidOffMonth > 0)
+        if (outcome.paidOffMonth > 0) {
             result.lastPaidOffMonth = std::max(result.lastPaidOffMonth, outcome.paidOffMonth);
-        else if (outcome.stillOwed > 0.0)
+        } else if (outcome.stillOwed > 0.0) {
             allRepaid = false;
+        }
     }
-    if (!allRepaid)
+    if (!allRepaid) {
         result.lastPaidOffMonth = 0;
+    }
     return result;
 }
 

@@ -57,8 +57,9 @@ int monthCount(double years, const PropertyRow& first)
 void refuseNegativeExtra(const QString& text, int month)
 {
     double value = 0.0;
-    if (!text.isEmpty() && tryCellValue(text, &value) && value < 0.0)
+    if (!text.isEmpty() && tryCellValue(text, &value) && value < 0.0) {
         extraRepayment(text, month); // throws the message naming the month
+    }
 }
 
 } // namespace
@@ -86,11 +87,13 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
                                   .arg(QLocale().toString(monthRows), QLocale().toString(kMaxMonths)));
     }
     const int length = std::max(months, monthRows);
-    for (qsizetype i = 0; i < extras.size() && i < monthRows; ++i)
+    for (qsizetype i = 0; i < extras.size() && i < monthRows; ++i) {
         refuseNegativeExtra(extras[i], static_cast<int>(i) + 1);
+    }
     for (const auto& [month, text] : plan.extras) {
-        if (month >= scheduleRows && month <= length)
+        if (month >= scheduleRows && month <= length) {
             refuseNegativeExtra(text, month);
+        }
     }
 
     for (const RateChange& change : plan.rates) {
@@ -124,15 +127,18 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
             const bool rowExists = month < scheduleRows;
             if (rowExists && month - 1 < extras.size()) {
                 const QString& extraText = extras[month - 1];
-                if (!extraText.isEmpty())
+                if (!extraText.isEmpty()) {
                     run.applyExtra(extraRepayment(extraText, month));
+                }
             } else if (!rowExists && kept != plan.extras.end() && kept->first == month) {
-                if (!kept->second.isEmpty())
+                if (!kept->second.isEmpty()) {
                     run.applyExtra(extraRepayment(kept->second, month));
+                }
                 ++kept;
             }
-            if (rowExists || run.month().counted())
+            if (rowExists || run.month().counted()) {
                 schedule.months.push_back(run.month());
+            }
             run.endMonth();
         }
     } catch (const Error&) {

@@ -18,12 +18,14 @@ namespace {
 bool isShortcutOf(const QWidget& window, const QKeySequence& pressed)
 {
     for (const QAction* action : window.findChildren<QAction*>()) {
-        if (action->isEnabled() && action->shortcuts().contains(pressed))
+        if (action->isEnabled() && action->shortcuts().contains(pressed)) {
             return true;
+        }
     }
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-        if (button->isEnabled() && button->shortcut() == pressed)
+        if (button->isEnabled() && button->shortcut() == pressed) {
             return true;
+        }
     }
     return false;
 }
@@ -51,8 +53,9 @@ void CellEditor::open()
 {
     const int row = m_grid.row();
     const int col = m_grid.col();
-    if (m_editor || row < m_grid.fixedRows() || col < m_grid.fixedCols() || !m_editable(row, col))
+    if (m_editor || row < m_grid.fixedRows() || col < m_grid.fixedCols() || !m_editable(row, col)) {
         return;
+    }
     const QModelIndex index = m_grid.model()->index(row - m_grid.fixedRows(), col - m_grid.fixedCols());
     m_grid.scrollTo(index);
     m_row = row;
@@ -73,8 +76,9 @@ void CellEditor::open()
 
 void CellEditor::close(bool commit)
 {
-    if (!m_editor)
+    if (!m_editor) {
         return;
+    }
     QLineEdit* editor = m_editor;
     m_editor = nullptr;
     const QString text = editor->text();
@@ -82,13 +86,16 @@ void CellEditor::close(bool commit)
     editor->removeEventFilter(this);
     editor->hide();
     editor->deleteLater();
-    if (hadFocus)
+    if (hadFocus) {
         m_grid.setFocus(Qt::OtherFocusReason);
+    }
     // A cell that is gone (the rows removed meanwhile) takes nothing.
-    if (m_row >= m_grid.rows() || m_col >= m_grid.cols())
+    if (m_row >= m_grid.rows() || m_col >= m_grid.cols()) {
         return;
-    if (commit && text != m_grid.textMatrix(m_row, m_col))
+    }
+    if (commit && text != m_grid.textMatrix(m_row, m_col)) {
         m_write(tr("Edit Cell"), {{m_row, m_col, text}});
+    }
 }
 
 void CellEditor::emptySelected()
@@ -97,12 +104,14 @@ void CellEditor::emptySelected()
     QList<CellText> emptied;
     for (int row = cells.top(); row <= cells.bottom(); ++row) {
         for (int col = cells.left(); col <= cells.right(); ++col) {
-            if (m_editable(row, col) && !m_grid.textMatrix(row, col).isEmpty())
+            if (m_editable(row, col) && !m_grid.textMatrix(row, col).isEmpty()) {
                 emptied.append({row, col, QString()});
+            }
         }
     }
-    if (!emptied.isEmpty())
+    if (!emptied.isEmpty()) {
         m_write(tr("Delete Contents"), emptied);
+    }
 }
 
 bool CellEditor::eventFilter(QObject* watched, QEvent* event)
@@ -131,11 +140,13 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
         const bool command =
             (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
             (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35);
-        if (!command)
+        if (!command) {
             return false;
+        }
         static_cast<QObject*>(m_editor)->event(event);
-        if (!key->isAccepted() && isShortcutOf(*m_grid.window(), QKeySequence(key->keyCombination())))
+        if (!key->isAccepted() && isShortcutOf(*m_grid.window(), QKeySequence(key->keyCombination()))) {
             close(true);
+        }
         return true;
     }
     return QObject::eventFilter(watched, event);

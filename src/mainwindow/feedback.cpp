@@ -21,8 +21,9 @@ namespace {
 void widenForTitle(QMessageBox& box)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid)
+    if (!grid) {
         return;
+    }
     grid->addItem(new QSpacerItem(messageBoxMinimumWidth(box.windowTitle(), box.font()), 0,
                                   QSizePolicy::Minimum, QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());
@@ -38,13 +39,15 @@ void giveMnemonics(QMessageBox& box)
     for (const QAbstractButton* button : buttons) {
         const QString text = button->text();
         const qsizetype at = text.indexOf(QLatin1Char('&'));
-        if (at >= 0 && at + 1 < text.size())
+        if (at >= 0 && at + 1 < text.size()) {
             taken += text.at(at + 1).toLower();
+        }
     }
     for (QAbstractButton* button : buttons) {
         QString text = button->text();
-        if (text.contains(QLatin1Char('&')))
+        if (text.contains(QLatin1Char('&'))) {
             continue;
+        }
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar letter = text.at(i).toLower();
             if (letter.isLetterOrNumber() && !taken.contains(letter)) {
@@ -105,14 +108,16 @@ public:
             }
             buttons.append({button, answer});
         }
-        if (!buttons.isEmpty())
+        if (!buttons.isEmpty()) {
             box.setDefaultButton(qobject_cast<QPushButton*>(buttons.front().first));
+        }
         giveMnemonics(box);
         widenForTitle(box);
         box.exec();
         for (const auto& [button, answer] : buttons) {
-            if (box.clickedButton() == button)
+            if (box.clickedButton() == button) {
                 return answer;
+            }
         }
         return Answer::Cancel;
     }

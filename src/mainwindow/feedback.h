@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/application.h"
+
 #include <QList>
 #include <QString>
 
@@ -7,9 +9,6 @@ class QFont;
 class QWidget;
 
 namespace quillmere {
-
-// The program's title, shown in the caption of the main window and of every message box.
-inline constexpr char kApplicationTitle[] = "Quillmere";
 
 // The least width of a message box's contents, in pixels: a window manager shows
 // the whole title above it (2.5 inches at the least).

@@ -45,8 +45,9 @@ FocusMarks::FocusMarks(const QList<Grid*>& grids, QObject* parent) : QObject(par
         m_grids.append({grid, grid->palette(), mark, false, false});
         connect(grid, &Grid::currentCellChanged, this, [this, grid] {
             for (Marked& marked : m_grids) {
-                if (marked.grid == grid)
+                if (marked.grid == grid) {
                     update(marked, grid->hasFocus());
+                }
             }
         });
         connect(header, &QHeaderView::sectionResized, this, qOverload<>(&FocusMarks::update));
@@ -59,8 +60,9 @@ FocusMarks::FocusMarks(const QList<Grid*>& grids, QObject* parent) : QObject(par
 
 void FocusMarks::update()
 {
-    for (Marked& marked : m_grids)
+    for (Marked& marked : m_grids) {
         update(marked, marked.grid->hasFocus());
+    }
 }
 
 void FocusMarks::update(Marked& marked, bool focused)
@@ -73,8 +75,9 @@ void FocusMarks::update(Marked& marked, bool focused)
         marked.focusShown = focused;
         marked.shown = true;
     }
-    if (!focused && marked.headerMark->isHidden())
+    if (!focused && marked.headerMark->isHidden()) {
         return;
+    }
 
     QHeaderView* header = grid.horizontalHeader();
     const int section = grid.col() - grid.fixedCols();

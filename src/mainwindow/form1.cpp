@@ -143,8 +143,9 @@ void Form1::createControls()
 
     const std::array<QWidget*, 8> tabOrder{grdInfo,    cmdSave, GrdResults, cmdExpand,
                                            cmdCalcPay, cmdHelp, grdTotals,  cmdClear};
-    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
 
     // The totals row has no header row of its own: it stands under the schedule's.
     grdTotals->setFixedRows(0);
@@ -167,12 +168,15 @@ void Form1::createControls()
     m_document = new PropertiesDocument(*this, *grdInfo, m_feedback, propertiesFilePath(m_listDir));
     // The list and the plans: a change of the list, of an Extra or of a plan's choice.
     connect(m_undo, &GridUndo::gridChanged, this, [this](Grid* grid) {
-        if (grid != grdTotals)
+        if (grid != grdTotals) {
             m_document->updateModified();
-        if (grid == grdInfo && m_overview)
+        }
+        if (grid == grdInfo && m_overview) {
             m_overview->setPropertyName(scheduleName());
-        if (grid != grdTotals)
+        }
+        if (grid != grdTotals) {
             showOutOfDate();
+        }
     });
     connect(&m_undo->stack(), &QUndoStack::indexChanged, m_document, &PropertiesDocument::updateModified);
     m_commands = new WindowCommands(*this, *m_undo, *grdInfo, [this] { cmdSave_Click(); });
@@ -202,9 +206,10 @@ void Form1::loadPlans()
     // The plans as read are the unchanged ones: those of properties in the list.
     m_plans->setSaved(listPlans(*grdInfo, *GrdResults, m_undo->state()));
     m_document->setPlans(*m_plans, [this] { return listPlans(*grdInfo, *GrdResults, m_undo->state()); });
-    if (!read.ok())
+    if (!read.ok()) {
         m_startupMessage =
             m_startupMessage.isEmpty() ? read.fault : m_startupMessage + QStringLiteral("\n\n") + read.fault;
+    }
 }
 
 void Form1::InitGrids()
@@ -215,11 +220,13 @@ void Form1::InitGrids()
         grid.setCols(static_cast<int>(columns.size()));
         grid.setRows(1);
         for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-            if (const int twips = columns[static_cast<std::size_t>(c)].widthTwips; twips >= 0)
+            if (const int twips = columns[static_cast<std::size_t>(c)].widthTwips; twips >= 0) {
                 grid.setColWidth(c, twips);
+            }
         }
-        if (!headers)
+        if (!headers) {
             return;
+        }
         grid.setRow(kHeaderRow);
         for (int c = 1; c < static_cast<int>(columns.size()); ++c) {
             grid.setCol(c);
@@ -260,10 +267,11 @@ private:
 
 void whenExposed(QWindow* window, QObject* context, std::function<void()> done)
 {
-    if (!window || window->isExposed())
+    if (!window || window->isExposed()) {
         QTimer::singleShot(0, context, std::move(done));
-    else
+    } else {
         new ExposureWatch(window, context, std::move(done));
+    }
 }
 
 // What a first start says: nothing failed, the list is simply not saved yet.
@@ -301,8 +309,9 @@ void Form1::LoadProperties()
     }
     const int lines = loaded.lineCount();
     appendProperties(*grdInfo, loaded.properties);
-    if (lines == 0)
+    if (lines == 0) {
         grdInfo->addItem(QStringLiteral("\tProp 1\t850000\t750000\t8.75\t7200"));
+    }
     grdInfo->setCol(InfoCol::Name);
     grdInfo->setRow(kFirstPropertyRow);
     m_document->setRead(KnownFile::whole(std::move(loaded.bytes)), loaded.encoding, lines);
@@ -312,14 +321,16 @@ void Form1::LoadProperties()
 void Form1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_startupMessage.isEmpty())
+    if (m_startupMessage.isEmpty()) {
         return;
+    }
     // Once the window is on screen and the window manager has placed it, so that
     // the message stands over it.
     whenExposed(windowHandle(), this, [this] {
         const QString message = std::exchange(m_startupMessage, QString());
-        if (!message.isEmpty())
+        if (!message.isEmpty()) {
             showError(message);
+        }
     });
 }
 
@@ -335,8 +346,9 @@ void Form1::closeEvent(QCloseEvent* event)
     for (QWidget* window :
          {static_cast<QWidget*>(m_overview.get()), static_cast<QWidget*>(m_portfolio.get()),
           static_cast<QWidget*>(m_loanPlanDialog), static_cast<QWidget*>(m_fillExtraDialog)}) {
-        if (window)
+        if (window) {
             window->close();
+        }
     }
 }
 
@@ -365,10 +377,11 @@ void Form1::cmdExpand_Click()
             const loan::Plan plan = planOf(id, state, *GrdResults);
             const auto keepRecord = [&](std::shared_ptr<const loan::Schedule> record) {
                 auto plans = std::make_shared<PlanMap>(*state.plans);
-                if (plan.isEmpty())
+                if (plan.isEmpty()) {
                     plans->erase(id);
-                else
+                } else {
                     (*plans)[id] = plan;
+                }
                 state.plans = std::move(plans);
                 state.schedule = std::move(record);
                 state.scheduleProperty = id;
@@ -380,13 +393,15 @@ void Form1::cmdExpand_Click()
                 record->extrasShown = extraTexts(*GrdResults);
                 // The same inputs give the same schedule: a run that changed no text
                 // keeps the record it had, and adds no step.
-                if (m_undo->changedSoFar() || !state.schedule || state.scheduleProperty != id)
+                if (m_undo->changedSoFar() || !state.schedule || state.scheduleProperty != id) {
                     keepRecord(std::move(record));
+                }
             } catch (const Error&) {
                 // A run that stopped part-way leaves the rows half rewritten: no
                 // record follows them. One that wrote nothing changes nothing.
-                if (m_undo->changedSoFar())
+                if (m_undo->changedSoFar()) {
                     keepRecord(nullptr);
+                }
                 throw;
             }
         });
@@ -404,8 +419,9 @@ void Form1::cmdClear_Click()
                 auto plans = std::make_shared<PlanMap>(*state.plans);
                 loan::Plan& plan = (*plans)[state.scheduleProperty];
                 plan.extras.clear();
-                if (plan.isEmpty())
+                if (plan.isEmpty()) {
                     plans->erase(state.scheduleProperty);
+                }
                 state.plans = std::move(plans);
             }
             state.schedule = nullptr;
@@ -419,15 +435,17 @@ void Form1::cmdClear_Click()
 void Form1::settleSchedule()
 {
     const WindowState& state = m_undo->state();
-    if (state.scheduleProperty == 0 || state.scheduleProperty == firstPropertyId(*grdInfo))
+    if (state.scheduleProperty == 0 || state.scheduleProperty == firstPropertyId(*grdInfo)) {
         return;
+    }
     WindowState next = state;
     auto plans = std::make_shared<PlanMap>(*state.plans);
     const loan::Plan plan = planOf(state.scheduleProperty, state, *GrdResults);
-    if (plan.isEmpty())
+    if (plan.isEmpty()) {
         plans->erase(state.scheduleProperty);
-    else
+    } else {
         (*plans)[state.scheduleProperty] = plan;
+    }
     next.plans = std::move(plans);
     next.schedule = nullptr;
     next.scheduleProperty = 0;
@@ -442,8 +460,9 @@ void Form1::cmdSave_Click()
 
 void Form1::cmdHelp_Click()
 {
-    if (!m_webView)
+    if (!m_webView) {
         m_webView = std::make_unique<WebView>(m_programDir);
+    }
     m_webView->showHelp();
 }
 

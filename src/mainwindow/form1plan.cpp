@@ -84,16 +84,18 @@ void Form1::setPlanChoices(loan::AfterExtra afterExtra, const QDate& start,
                [&] {
                    m_undo->run(tr("Loan Plan"), [&] {
                        const quint64 id = firstPropertyId(*grdInfo);
-                       if (id == 0)
+                       if (id == 0) {
                            return;
+                       }
                        WindowState state = m_undo->state();
                        auto plans = std::make_shared<PlanMap>(*state.plans);
                        loan::Plan& plan = (*plans)[id];
                        plan.afterExtra = afterExtra;
                        plan.start = start;
                        plan.rates = rates;
-                       if (plan.isEmpty())
+                       if (plan.isEmpty()) {
                            plans->erase(id);
+                       }
                        state.plans = std::move(plans);
                        m_undo->setState(std::move(state));
                    });

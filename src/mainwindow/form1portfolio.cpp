@@ -23,8 +23,9 @@ void Form1::createPortfolioAction()
     connect(portfolio, &QAction::triggered, this, &Form1::showPortfolio);
     // Every change of the list, typed, pasted, undone or redone, reaches the window.
     connect(m_undo, &GridUndo::gridChanged, this, [this](Grid* grid) {
-        if (grid == grdInfo && m_portfolio)
+        if (grid == grdInfo && m_portfolio) {
             m_portfolio->propertiesChanged();
+        }
     });
 }
 

@@ -62,8 +62,9 @@ public:
 
     bool operator()(int pagesDone, int pageCount)
     {
-        if (m_dialog.maximum() != pageCount)
+        if (m_dialog.maximum() != pageCount) {
             m_dialog.setMaximum(pageCount);
+        }
         m_dialog.setValue(pagesDone);
         return !m_dialog.wasCanceled();
     }
@@ -120,8 +121,9 @@ void Form1::createReportActions()
 void Form1::copyCells(const Grid& grid)
 {
     const QRect cells = grid.selectedCells();
-    if (cells.isEmpty())
+    if (cells.isEmpty()) {
         return;
+    }
     QGuiApplication::clipboard()->setMimeData(
         cellsMimeData(cellTexts(grid, cells.top(), cells.bottom(), cells.left(), cells.right()), 0));
 }
@@ -135,8 +137,9 @@ void Form1::pasteInto(Grid& grid)
 {
     const QRect cells = grid.selectedCells();
     const QString text = QGuiApplication::clipboard()->text();
-    if (cells.isEmpty() || text.isEmpty())
+    if (cells.isEmpty() || text.isEmpty()) {
         return;
+    }
     try {
         if (&grid == GrdResults) {
             if (cells.left() != ResultsCol::Extra || cells.right() != ResultsCol::Extra) {
@@ -162,23 +165,29 @@ const std::shared_ptr<const loan::Schedule>& Form1::schedule() const
 bool Form1::scheduleOutOfDate() const
 {
     const std::shared_ptr<const loan::Schedule>& record = schedule();
-    if (!record)
+    if (!record) {
         return false;
-    if (grdInfo->rows() <= kFirstPropertyRow)
+    }
+    if (grdInfo->rows() <= kFirstPropertyRow) {
         return true;
+    }
     for (int c = InfoCol::LoanAmount; c <= InfoCol::Payment; ++c) {
-        if (grdInfo->cellText(kFirstPropertyRow, c) != record->inputs.field(c))
+        if (grdInfo->cellText(kFirstPropertyRow, c) != record->inputs.field(c)) {
             return true;
+        }
     }
     const WindowState& state = m_undo->state();
-    if (planOf(state.scheduleProperty, state, *GrdResults).afterExtra != record->afterExtra)
+    if (planOf(state.scheduleProperty, state, *GrdResults).afterExtra != record->afterExtra) {
         return true;
+    }
     const int months = GrdResults->rows() - 1;
-    if (months != record->extrasShown.size())
+    if (months != record->extrasShown.size()) {
         return true;
+    }
     for (int month = 1; month <= months; ++month) {
-        if (GrdResults->cellText(month, ResultsCol::Extra) != record->extrasShown[month - 1])
+        if (GrdResults->cellText(month, ResultsCol::Extra) != record->extrasShown[month - 1]) {
             return true;
+        }
     }
     return false;
 }
@@ -195,20 +204,24 @@ void Form1::showOutOfDate()
     }
     grdTotals->setPalette(palette);
     grdTotals->setToolTip(outOfDate ? tr("Press Expand to bring the schedule up to date") : QString());
-    if (m_overview)
+    if (m_overview) {
         m_overview->setOutOfDate(outOfDate);
+    }
 }
 
 void Form1::scheduleChanged()
 {
     showOutOfDate();
-    if (m_overview)
+    if (m_overview) {
         m_overview->setPropertyName(scheduleName());
-    if (m_shownSchedule == schedule())
+    }
+    if (m_shownSchedule == schedule()) {
         return;
+    }
     m_shownSchedule = schedule();
-    if (m_overview)
+    if (m_overview) {
         m_overview->setSchedule(m_shownSchedule);
+    }
 }
 
 QString Form1::scheduleName() const
@@ -241,8 +254,9 @@ void Form1::exportCsv()
 {
     const QString path = m_exportDialogs->saveFileName(
         this, tr("Export CSV"), exportFileName(QStringLiteral("csv")), tr("CSV files (*.csv)"));
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return;
+    }
     try {
         writeFileAtomically(path, toCsv(ScheduleTexts(*GrdResults, *grdTotals), scheduleCsvColumns()));
     } catch (const Error& error) {
@@ -269,16 +283,19 @@ void Form1::printOn(QPrinter& target, const ScheduleDocument& document)
         // PDF: the old file stays whole until every page is drawn and on the disk.
         if (target.outputFormat() == QPrinter::PdfFormat && !target.outputFileName().isEmpty()) {
             const QString path = target.outputFileName();
-            if (const QString refusal = writeRefusal(resolveLinks(path)); !refusal.isEmpty())
+            if (const QString refusal = writeRefusal(resolveLinks(path)); !refusal.isEmpty()) {
                 throw FileWriteError(FileWriteError::Stage::Refused, path, refusal, true);
+            }
             PaintOutcome outcome = PaintOutcome::Failed;
             const QByteArray bytes = pdfBytes(document, target.pageLayout(), outcome, std::ref(progress));
-            if (outcome == PaintOutcome::Failed)
+            if (outcome == PaintOutcome::Failed) {
                 throw StorageError(
                     tr("The schedule could not be printed to %1: the pages could not be drawn.")
                         .arg(QDir::toNativeSeparators(path)));
-            if (outcome == PaintOutcome::Done)
+            }
+            if (outcome == PaintOutcome::Done) {
                 saveFile(path, bytes);
+            }
             return;
         }
         switch (paintScheduleDocument(target, document, std::ref(progress))) {
@@ -299,8 +316,9 @@ void Form1::exportPdf()
 {
     const QString path = m_exportDialogs->saveFileName(
         this, tr("Export PDF"), exportFileName(QStringLiteral("pdf")), tr("PDF files (*.pdf)"));
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return;
+    }
     const ScheduleDocument document =
         scheduleDocument(firstPropertyTexts(*grdInfo),
                          schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},

@@ -33,8 +33,9 @@ qsizetype refusedCharacter(QStringView field)
 {
     for (qsizetype i = 0; i < field.size(); ++i) {
         const char16_t c = field[i].unicode();
-        if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) {
             return i;
+        }
     }
     return -1;
 }
@@ -61,8 +62,9 @@ QMimeData* cellsMimeData(const TextRows& texts, int headerRows)
 void pasteExtras(Grid& results, int firstMonth, const QString& text)
 {
     const QList<QList<QStringView>> lines = splitTabSeparated(text);
-    if (lines.isEmpty())
+    if (lines.isEmpty()) {
         return;
+    }
     const int lastMonth = results.rows() - 1;
     const int available = std::max(lastMonth - firstMonth + 1, 0);
     if (lines.size() > available) {
@@ -75,16 +77,18 @@ void pasteExtras(Grid& results, int firstMonth, const QString& text)
         const QList<QStringView>& fields = lines[i];
         if (fields.size() > 1) {
             QStringList texts;
-            for (const QStringView text : fields)
+            for (const QStringView text : fields) {
                 texts.append(text.toString());
+            }
             throw CellValueError(
                 tr("Nothing was pasted: line %1 (%2) holds more than one cell; the Extra column "
                    "takes one number to a line.")
                     .arg(lineNumber(i), quotedCellText(texts.join(u' '))));
         }
         const QString field = fields.front().toString();
-        if (const qsizetype at = refusedCharacter(field); at >= 0)
+        if (const qsizetype at = refusedCharacter(field); at >= 0) {
             refuseCharacter(i, field, at);
+        }
         double value = 0.0;
         if (!field.isEmpty() && !tryCellValue(field, &value)) {
             throw CellValueError(tr("Nothing was pasted: line %1 (%2) is not a number.")
@@ -110,8 +114,9 @@ void pasteExtras(Grid& results, int firstMonth, const QString& text)
 void fillExtras(Grid& results, const QString& amount, int from, int to, int every)
 {
     double value = 0.0;
-    if (!tryCellValue(amount, &value))
+    if (!tryCellValue(amount, &value)) {
         throw CellValueError(notANumberMessage(tr("Nothing was filled: the amount"), amount));
+    }
     if (value < 0.0) {
         throw CellValueError(
             tr("Nothing was filled: the amount %1 is below 0, and an extra repayment cannot be "
@@ -129,18 +134,21 @@ void fillExtras(Grid& results, const QString& amount, int from, int to, int ever
     // One block from the first month to the last filled, the months in between as they are.
     const int last = from + (to - from) / every * every;
     std::vector<QString> texts;
-    texts.reserve(static_cast<std::size_t>(last - from + 1));
-    for (int month = from; month <= last; ++month)
+    const int count = last - from + 1;
+    texts.reserve(static_cast<std::size_t>(count));
+    for (int month = from; month <= last; ++month) {
         texts.push_back((month - from) % every == 0 ? amount.trimmed()
                                                     : results.cellText(month, ResultsCol::Extra).toString());
+    }
     results.setCells(from, ResultsCol::Extra, 1, texts);
 }
 
 void clearExtras(Grid& results)
 {
     const int months = results.rows() - 1;
-    if (months < 1)
+    if (months < 1) {
         return;
+    }
     const std::vector<QString> blanks(static_cast<std::size_t>(months));
     results.setCells(1, ResultsCol::Extra, 1, blanks);
 }
@@ -148,8 +156,9 @@ void clearExtras(Grid& results)
 void pasteProperties(Grid& info, int row, int col, const QString& text)
 {
     const QList<QList<QStringView>> lines = splitTabSeparated(text);
-    if (lines.isEmpty())
+    if (lines.isEmpty()) {
         return;
+    }
     const int columns = InfoCol::Payment - col + 1;
     for (int i = 0; i < lines.size(); ++i) {
         const QList<QStringView>& fields = lines[i];
@@ -160,8 +169,9 @@ void pasteProperties(Grid& info, int row, int col, const QString& text)
                     .arg(lineNumber(i), QLocale().toString(fields.size()), QLocale().toString(columns)));
         }
         for (const QStringView field : fields) {
-            if (const qsizetype at = refusedCharacter(field); at >= 0)
+            if (const qsizetype at = refusedCharacter(field); at >= 0) {
                 refuseCharacter(i, field, at);
+            }
         }
     }
     // The lines over rows the list has are written into them, lines of as many
@@ -174,8 +184,9 @@ void pasteProperties(Grid& info, int row, int col, const QString& text)
         const qsizetype width = lines[first].size();
         block.clear();
         for (end = first; end < overwritten && lines[end].size() == width; ++end) {
-            for (const QStringView field : lines[end])
+            for (const QStringView field : lines[end]) {
                 block.push_back(field.toString());
+            }
         }
         info.setCells(row + static_cast<int>(first), col, static_cast<int>(width), block);
     }

@@ -60,8 +60,9 @@ PropertyList propertyList(const Grid& info)
     properties.reserve(std::max(rows - kFirstPropertyRow, 0));
     for (int r = kFirstPropertyRow; r < rows; ++r) {
         PropertyRow& property = properties.emplace_back();
-        for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c)
+        for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c) {
             property.field(c) = info.cellText(r, c).toString();
+        }
     }
     return properties;
 }
@@ -87,8 +88,9 @@ PropertyRow firstProperty(const Grid& info)
             "The property list is empty: the loan is taken from its first row, and there is no such row."));
     }
     PropertyRow first;
-    for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c)
+    for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c) {
         first.field(c) = info.textMatrix(kFirstPropertyRow, c);
+    }
     return first;
 }
 
@@ -112,8 +114,9 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals, con
     const int rows = results.rows();
     QList<QString> extras;
     extras.reserve(std::max(rows - 1, 0));
-    for (int r = 1; r < rows; ++r)
+    for (int r = 1; r < rows; ++r) {
         extras.append(results.cellText(r, ResultsCol::Extra).toString());
+    }
 
     loan::Schedule schedule = loan::computeSchedule(first, rows, extras, plan);
 
@@ -139,8 +142,9 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals, con
             if (keptExtras) {
                 const auto kept = plan.extras.find(month.month);
                 double value = 0.0;
-                if (kept != plan.extras.end())
+                if (kept != plan.extras.end()) {
                     extra = tryCellValue(kept->second, &value) ? FormatAmount(value) : kept->second;
+                }
                 cells[ResultsCol::Extra] = extra;
             }
             appended.append(GridRow(
@@ -149,10 +153,12 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals, con
     }
     results.setCells(1, ResultsCol::Month, kWritten, rewritten);
     results.addRows(std::move(appended));
-    if (!rewritten.empty())
+    if (!rewritten.empty()) {
         results.setCurrentCell(static_cast<int>(rewritten.size()) / kWritten, ResultsCol::Payment);
-    if (schedule.failure)
+    }
+    if (schedule.failure) {
         std::rethrow_exception(schedule.failure);
+    }
 
     const loan::ScheduleTotals& sums = schedule.totals;
     const std::array<QString, 4> sumTexts{format(sums.interest), format(sums.capital), format(sums.payments),
@@ -167,8 +173,9 @@ void clearSchedule(Grid& results, Grid& totals)
     // The schedule keeps its header row and one data row, the former last row, in
     // one removal however long it was.
     const int rows = results.rows();
-    if (rows > 2)
+    if (rows > 2) {
         results.removeItems(1, rows - 2);
+    }
 
     // A schedule that never had a month has no row to blank; the totals are blanked all the same.
     const std::array<QString, ResultsCol::Extra - ResultsCol::Month + 1> blanks;

@@ -18,8 +18,9 @@ QAction* separatorBefore(Grid& grid, std::size_t section)
 {
     const QString name = QLatin1String(kSeparatorNames[section - 1]);
     for (QAction* action : grid.actions()) {
-        if (action->isSeparator() && action->objectName() == name)
+        if (action->isSeparator() && action->objectName() == name) {
             return action;
+        }
     }
     auto* separator = new QAction(&grid);
     separator->setSeparator(true);
@@ -33,12 +34,14 @@ QAction* separatorBefore(Grid& grid, std::size_t section)
 void addToGridMenu(Grid& grid, GridMenuSection section, QAction* action)
 {
     const auto index = static_cast<std::size_t>(section);
-    for (std::size_t s = 1; s <= kSeparatorNames.size(); ++s)
+    for (std::size_t s = 1; s <= kSeparatorNames.size(); ++s) {
         separatorBefore(grid, s);
-    if (index + 1 <= kSeparatorNames.size())
+    }
+    if (index + 1 <= kSeparatorNames.size()) {
         grid.insertAction(separatorBefore(grid, index + 1), action);
-    else
+    } else {
         grid.addAction(action);
+    }
 }
 
 } // namespace quillmere

@@ -83,14 +83,16 @@ public:
     bool mergeWith(const QUndoCommand* other) override
     {
         const auto* later = static_cast<const GridStep*>(other);
-        if (later->m_parts.size() != 1 || m_parts.size() != 1 || !(later->m_before == m_after))
+        if (later->m_parts.size() != 1 || m_parts.size() != 1 || !(later->m_before == m_after)) {
             return false;
+        }
         Part& mine = m_parts.front();
         const Part& theirs = later->m_parts.front();
         int row = 0, col = 0, laterRow = 0, laterCol = 0;
         if (theirs.grid != mine.grid || theirs.before != mine.after || !mine.log.singleCell(row, col) ||
-            !theirs.log.singleCell(laterRow, laterCol) || row != laterRow || col != laterCol)
+            !theirs.log.singleCell(laterRow, laterCol) || row != laterRow || col != laterCol) {
             return false;
+        }
         mine.log.append(std::move(theirs.log));
         mine.after = theirs.after;
         m_after = later->m_after;
@@ -99,8 +101,9 @@ public:
 
     void announce()
     {
-        for (Part& part : m_parts)
+        for (Part& part : m_parts) {
             emit m_undo.gridChanged(part.grid);
+        }
     }
 
 private:
@@ -136,8 +139,9 @@ void GridUndo::setState(WindowState state)
 
 void GridUndo::restoreState(const WindowState& state)
 {
-    if (m_state == state)
+    if (m_state == state) {
         return;
+    }
     m_state = state;
     emit stateRestored();
 }
@@ -145,8 +149,9 @@ void GridUndo::restoreState(const WindowState& state)
 bool GridUndo::changedSoFar() const
 {
     for (const GridChangeLog* log : m_logs) {
-        if (!log->isEmpty())
+        if (!log->isEmpty()) {
             return true;
+        }
     }
     return false;
 }
@@ -165,8 +170,9 @@ void GridUndo::runStep(const QString& text, int mergeId, const std::function<voi
         m_grids[i]->setChangeLog(&parts[i].log);
     }
     m_running = true;
-    for (const GridStep::Part& part : parts)
+    for (const GridStep::Part& part : parts) {
         m_logs.push_back(&part.log);
+    }
     const auto finish = [&] {
         m_running = false;
         m_logs.clear();
@@ -174,22 +180,28 @@ void GridUndo::runStep(const QString& text, int mergeId, const std::function<voi
         for (GridStep::Part& part : parts) {
             part.grid->setChangeLog(nullptr);
             part.after = currentCell(*part.grid);
-            if (!part.log.isEmpty())
+            if (!part.log.isEmpty()) {
                 changed.push_back(std::move(part));
+            }
         }
-        if (changed.empty() && before == m_state)
+        if (changed.empty() && before == m_state) {
             return;
+        }
         std::vector<Grid*> grids;
-        for (const GridStep::Part& part : changed)
+        grids.reserve(changed.size());
+        for (const GridStep::Part& part : changed) {
             grids.push_back(part.grid);
+        }
         m_stack->push(new GridStep(text, mergeId, std::move(changed), before, m_state, *this));
-        for (Grid* grid : grids)
+        for (Grid* grid : grids) {
             emit gridChanged(grid);
+        }
     };
     // The window settles after the change, failed or not, within the same step.
     const auto settle = [&] {
-        if (m_settle)
+        if (m_settle) {
             m_settle();
+        }
     };
     try {
         change();

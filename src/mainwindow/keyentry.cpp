@@ -26,12 +26,15 @@ bool isLocaleDecimalSeparator(qint16 key)
 KeyCase sortKey(qint16 key)
 {
     if ((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9') ||
-        key == ' ' || key == '.')
+        key == ' ' || key == '.') {
         return KeyCase::Accepted;
-    if (key == kBackspace)
+    }
+    if (key == kBackspace) {
         return KeyCase::Backspace;
-    if (isLocaleDecimalSeparator(key))
+    }
+    if (isLocaleDecimalSeparator(key)) {
         return KeyCase::Accepted;
+    }
     return KeyCase::Rejected;
 }
 
@@ -46,8 +49,9 @@ bool isHeaderOrOutside(const Grid& grid)
 
 void typeIntoCell(Grid& grid, qint16& keyAscii, UserFeedback& feedback, QWidget* parent)
 {
-    if (isHeaderOrOutside(grid))
+    if (isHeaderOrOutside(grid)) {
         return;
+    }
 
     switch (sortKey(keyAscii)) {
     case KeyCase::Accepted:
@@ -55,8 +59,9 @@ void typeIntoCell(Grid& grid, qint16& keyAscii, UserFeedback& feedback, QWidget*
         return;
     case KeyCase::Backspace: {
         const QString text = grid.text();
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             grid.setText(text.left(text.size() - 1));
+        }
         return;
     }
     case KeyCase::Rejected:

@@ -48,8 +48,9 @@ public:
                           const QModelIndex& index) const override
     {
         auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
-        if (!editor)
+        if (!editor) {
             editor = new QLineEdit(parent);
+        }
         if (index.column() == FromMonth) {
             editor->setValidator(new QIntValidator(1, loan::kMaxMonths, editor));
         } else {
@@ -111,14 +112,16 @@ LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
     connect(m_add, &QPushButton::clicked, this, [this] {
         const int row = m_table->rowCount();
         m_table->insertRow(row);
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
             m_table->setItem(row, c, new QTableWidgetItem);
+        }
         m_table->setCurrentCell(row, FromMonth);
         m_table->editItem(m_table->item(row, FromMonth));
     });
     connect(m_remove, &QPushButton::clicked, this, [this] {
-        if (m_table->currentRow() >= 0)
+        if (m_table->currentRow() >= 0) {
             m_table->removeRow(m_table->currentRow());
+        }
     });
 
     m_problem = new QLabel(this);
@@ -175,26 +178,32 @@ QString LoanPlanDialog::readTable(std::vector<loan::RateChange>& rates) const
         loan::RateChange change;
         change.fromMonth = month;
         double value = 0.0;
-        if (!tryCellValue(text(Rate), &value))
+        if (!tryCellValue(text(Rate), &value)) {
             return tr("Rate change %1: the rate \u201c%2\u201d is not a number.").arg(place, text(Rate));
-        if (value < 0.0)
+        }
+        if (value < 0.0) {
             return tr("Rate change %1: the rate is below 0.").arg(place);
+        }
         change.rate = value;
         if (!text(Payment).isEmpty()) {
-            if (!tryCellValue(text(Payment), &value))
+            if (!tryCellValue(text(Payment), &value)) {
                 return tr("Rate change %1: the payment \u201c%2\u201d is not a number.")
                     .arg(place, text(Payment));
-            if (value < 0.0)
+            }
+            if (value < 0.0) {
                 return tr("Rate change %1: the payment is below 0.").arg(place);
+            }
             change.payment = value;
         }
-        if (byMonth.count(month))
+        if (byMonth.count(month)) {
             return tr("Two rate changes are for month %1: a month has one rate.").arg(locale.toString(month));
+        }
         byMonth[month] = change;
     }
     rates.clear();
-    for (const auto& [month, change] : byMonth)
+    for (const auto& [month, change] : byMonth) {
         rates.push_back(change);
+    }
     return {};
 }
 

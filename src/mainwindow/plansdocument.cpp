@@ -16,8 +16,9 @@ namespace {
 std::optional<QByteArray> bytesOnDisk(const QString& path, QString* error)
 {
     QFile file(path);
-    if (!file.exists())
+    if (!file.exists()) {
         return std::nullopt;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();
         return QByteArray();
@@ -59,10 +60,12 @@ bool PlansDocument::needsWriting(const std::vector<loan::NamedPlan>& plans) cons
 
 PlansDocument::Concern PlansDocument::concernBeforeSave(const std::vector<loan::NamedPlan>& plans) const
 {
-    if (!needsWriting(plans))
+    if (!needsWriting(plans)) {
         return Concern::None;
-    if (m_readIncomplete)
+    }
+    if (m_readIncomplete) {
         return Concern::ReadIncomplete;
+    }
     QString error;
     const std::optional<QByteArray> now = bytesOnDisk(m_path, &error);
     return error.isEmpty() && now == m_known ? Concern::None : Concern::ChangedOnDisk;

@@ -25,16 +25,20 @@ using Answer = UserFeedback::Answer;
 // grid has not written since are still shared with the saved ones and compare at once.
 bool sameList(const QList<GridRow>& rows, const QList<GridRow>& saved)
 {
-    if (rows.isSharedWith(saved))
+    if (rows.isSharedWith(saved)) {
         return true;
-    if (rows.size() != saved.size())
+    }
+    if (rows.size() != saved.size()) {
         return false;
+    }
     for (qsizetype r = kFirstPropertyRow; r < rows.size(); ++r) {
-        if (rows[r].sameTexts(saved[r]))
+        if (rows[r].sameTexts(saved[r])) {
             continue;
+        }
         for (int c = InfoCol::Name; c <= InfoCol::Payment; ++c) {
-            if (rows[r].cell(c) != saved[r].cell(c))
+            if (rows[r].cell(c) != saved[r].cell(c)) {
                 return false;
+            }
         }
     }
     return true;
@@ -45,11 +49,13 @@ bool sameList(const QList<GridRow>& rows, const QList<GridRow>& saved)
 int firstNamelessRowWithFigures(const Grid& info)
 {
     for (int r = kFirstPropertyRow; r < info.rows(); ++r) {
-        if (!info.cellText(r, InfoCol::Name).isEmpty())
+        if (!info.cellText(r, InfoCol::Name).isEmpty()) {
             continue;
+        }
         for (int c = InfoCol::Name + 1; c <= InfoCol::Payment; ++c) {
-            if (!info.cellText(r, c).isEmpty())
+            if (!info.cellText(r, c).isEmpty()) {
                 return r;
+            }
         }
     }
     return 0;
@@ -57,10 +63,12 @@ int firstNamelessRowWithFigures(const Grid& info)
 
 QString rowsReadText(int rows)
 {
-    if (rows == 0)
+    if (rows == 0) {
         return PropertiesDocument::tr("no property was read");
-    if (rows == 1)
+    }
+    if (rows == 1) {
         return PropertiesDocument::tr("only the first property was read");
+    }
     return PropertiesDocument::tr("only the first %1 properties were read").arg(rows);
 }
 
@@ -121,8 +129,9 @@ bool PropertiesDocument::confirmReplace(SaveConcern concern)
 
 bool PropertiesDocument::confirmReplacePlans(const std::vector<loan::NamedPlan>& plans)
 {
-    if (!m_plans)
+    if (!m_plans) {
         return true;
+    }
     const QString file = QDir::toNativeSeparators(QFileInfo(m_plans->path()).absoluteFilePath());
     QString question;
     switch (m_plans->concernBeforeSave(plans)) {
@@ -166,32 +175,37 @@ bool PropertiesDocument::save()
         KnownFile expected = m_known;
         if (const SaveConcern found = concernBeforeSave(target, m_known); found != SaveConcern::None) {
             expected = fileAsItIsNow(target);
-            if (!confirmReplace(found))
+            if (!confirmReplace(found)) {
                 return false;
+            }
         }
         if (!m_lostOnSave.isEmpty()) {
             const QString question = tr("Saving would not write back all that was read from properties.txt: "
                                         "%1.\n\nSave the list as it is shown here?")
                                          .arg(m_lostOnSave);
-            if (m_feedback.ask(&m_window, question, {Answer::Cancel, Answer::Save}) != Answer::Save)
+            if (m_feedback.ask(&m_window, question, {Answer::Cancel, Answer::Save}) != Answer::Save) {
                 return false;
+            }
         }
         if (const int row = firstNamelessRowWithFigures(m_info); row != 0) {
             const QString question =
                 tr("Row %1 of the property list has figures but no name. Save leaves rows without a name out "
                    "of the file, so its figures would be lost.\n\nSave without the rows that have no name?")
                     .arg(row);
-            if (m_feedback.ask(&m_window, question, {Answer::Cancel, Answer::Save}) != Answer::Save)
+            if (m_feedback.ask(&m_window, question, {Answer::Cancel, Answer::Save}) != Answer::Save) {
                 return false;
+            }
         }
         // The plans are asked about before anything is written, and written after the list.
-        if (m_plans && !confirmReplacePlans(m_currentPlans()))
+        if (m_plans && !confirmReplacePlans(m_currentPlans())) {
             return false;
+        }
         SaveFileOptions options;
         options.lastCheck = [&expected](const QString& file) -> QString {
             if (expected.state == KnownFile::State::Incomplete ||
-                concernBeforeSave(file, expected) == SaveConcern::None)
+                concernBeforeSave(file, expected) == SaveConcern::None) {
                 return {};
+            }
             return tr("Another program changed it while the list was being saved. Save again to see what "
                       "to do.");
         };
@@ -202,8 +216,9 @@ bool PropertiesDocument::save()
         // The saved list is now the one in the grid (a copy that shares its
         // texts), which is therefore unchanged.
         m_saved = m_info.allRows();
-        if (m_plans)
+        if (m_plans) {
             m_plans->save(m_currentPlans());
+        }
         updateModified();
         return true;
     } catch (const Error& error) {
@@ -215,8 +230,9 @@ bool PropertiesDocument::save()
 
 QString PropertiesDocument::lostOnSave(const LoadResult& loaded)
 {
-    if (loaded.firstLongLine == 0)
+    if (loaded.firstLongLine == 0) {
         return {};
+    }
     return tr("line %1 has %2 fields; fields after the fifth are not saved")
         .arg(loaded.firstLongLine)
         .arg(loaded.firstLongLineFields);
@@ -230,8 +246,9 @@ void PropertiesDocument::lockList()
         m_lock = std::move(lock);
         return;
     }
-    if (lock->error() != QLockFile::LockFailedError)
+    if (lock->error() != QLockFile::LockFailedError) {
         return; // a folder that takes no lock file
+    }
     const QString question =
         tr("The property list %1 is open in another Quillmere window.\n\nOpen it read-only here (Save is "
            "refused, so the other window's edits stay), or open it anyway?")
@@ -249,8 +266,9 @@ void PropertiesDocument::askAboutUnfinishedSave()
         return; // start-up tells what is wrong with the file
     }
     const QString copy = beforeSavePath(target);
-    if (!QFileInfo::exists(copy) && !QFileInfo(copy).isSymLink())
+    if (!QFileInfo::exists(copy) && !QFileInfo(copy).isSymLink()) {
         return;
+    }
     const QString question =
         tr("A Save of the property list did not finish. The list as it was before that Save is kept "
            "in\n\n%1\n\n"
@@ -258,8 +276,9 @@ void PropertiesDocument::askAboutUnfinishedSave()
            "copy under its name?")
             .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(target));
     // The default changes nothing.
-    if (m_feedback.ask(&m_window, question, {Answer::Keep, Answer::Restore}) != Answer::Restore)
+    if (m_feedback.ask(&m_window, question, {Answer::Keep, Answer::Restore}) != Answer::Restore) {
         return;
+    }
     try {
         restoreBeforeSave(target);
     } catch (const Error& error) {
@@ -269,8 +288,9 @@ void PropertiesDocument::askAboutUnfinishedSave()
 
 bool PropertiesDocument::mayClose()
 {
-    if (!m_modified)
+    if (!m_modified) {
         return true;
+    }
     const Answer answer = m_feedback.ask(
         &m_window, tr("The property list has changes that are not saved. Save them before closing?"),
         {Answer::Save, Answer::Discard, Answer::Cancel});

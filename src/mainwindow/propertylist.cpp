@@ -48,8 +48,9 @@ void newProperty(Grid& info)
 
 void deleteProperty(Grid& info)
 {
-    if (!canDeleteProperty(info))
+    if (!canDeleteProperty(info)) {
         return;
+    }
     const int row = info.row();
     const int col = info.col();
     info.removeItem(row);
@@ -59,20 +60,23 @@ void deleteProperty(Grid& info)
 
 void movePropertyUp(Grid& info)
 {
-    if (canMovePropertyUp(info))
+    if (canMovePropertyUp(info)) {
         moveCurrentProperty(info, info.row() - 1);
+    }
 }
 
 void movePropertyDown(Grid& info)
 {
-    if (canMovePropertyDown(info))
+    if (canMovePropertyDown(info)) {
         moveCurrentProperty(info, info.row() + 1);
+    }
 }
 
 void movePropertyToTop(Grid& info)
 {
-    if (canMovePropertyUp(info))
+    if (canMovePropertyUp(info)) {
         moveCurrentProperty(info, kFirstPropertyRow);
+    }
 }
 
 } // namespace quillmere

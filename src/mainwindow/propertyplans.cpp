@@ -20,8 +20,9 @@ loan::Plan planWithScreen(const loan::Plan& plan, const Grid& results)
     extras.erase(extras.begin(), extras.lower_bound(rows));
     for (int month = 1; month < rows; ++month) {
         const QStringView text = results.cellText(month, ResultsCol::Extra);
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             extras.emplace(month, text.toString());
+        }
     }
     return withScreen;
 }
@@ -29,9 +30,10 @@ loan::Plan planWithScreen(const loan::Plan& plan, const Grid& results)
 loan::Plan planOf(quint64 id, const WindowState& state, const Grid& results)
 {
     const auto found = state.plans->find(id);
-    const loan::Plan kept = found == state.plans->end() ? loan::Plan{} : found->second;
-    if (id != 0 && id == state.scheduleProperty)
+    loan::Plan kept = found == state.plans->end() ? loan::Plan{} : found->second;
+    if (id != 0 && id == state.scheduleProperty) {
         return planWithScreen(kept, results);
+    }
     return kept;
 }
 
@@ -40,8 +42,9 @@ std::vector<loan::NamedPlan> listPlans(const Grid& info, const Grid& results, co
     std::vector<loan::NamedPlan> plans;
     for (int row = kFirstPropertyRow; row < info.rows(); ++row) {
         loan::Plan plan = planOf(info.rowId(row), state, results);
-        if (!plan.isEmpty())
+        if (!plan.isEmpty()) {
             plans.push_back({info.textMatrix(row, InfoCol::Name), std::move(plan)});
+        }
     }
     return plans;
 }
@@ -49,13 +52,15 @@ std::vector<loan::NamedPlan> listPlans(const Grid& info, const Grid& results, co
 PlanMap plansForList(const Grid& info, const std::vector<loan::NamedPlan>& plans)
 {
     QList<QString> names;
-    for (int row = kFirstPropertyRow; row < info.rows(); ++row)
+    for (int row = kFirstPropertyRow; row < info.rows(); ++row) {
         names.append(info.textMatrix(row, InfoCol::Name));
+    }
     std::vector<loan::Plan> matched = loan::matchPlans(names, plans);
     PlanMap map;
     for (std::size_t i = 0; i < matched.size(); ++i) {
-        if (!matched[i].isEmpty())
+        if (!matched[i].isEmpty()) {
             map.emplace(info.rowId(kFirstPropertyRow + static_cast<int>(i)), std::move(matched[i]));
+        }
     }
     return map;
 }
@@ -64,15 +69,17 @@ QList<QString> extraTexts(const Grid& results)
 {
     QList<QString> texts;
     texts.reserve(std::max(results.rows() - 1, 0));
-    for (int month = 1; month < results.rows(); ++month)
+    for (int month = 1; month < results.rows(); ++month) {
         texts.append(results.cellText(month, ResultsCol::Extra).toString());
+    }
     return texts;
 }
 
 void resetSchedule(Grid& results, Grid& totals)
 {
-    if (results.rows() > 1)
+    if (results.rows() > 1) {
         results.removeItems(1, results.rows() - 1);
+    }
     results.setCurrentCell(0, ResultsCol::Extra);
     const std::array<QString, ResultsCol::Extra - ResultsCol::Month + 1> blanks;
     totals.setCells(kTotalsRow, ResultsCol::Month, static_cast<int>(blanks.size()), blanks);

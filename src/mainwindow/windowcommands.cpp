@@ -47,8 +47,9 @@ WindowCommands::WindowCommands(QWidget& window, GridUndo& undo, Grid& info, cons
 
     addToGridMenu(info, GridMenuSection::History, m_undo);
     addToGridMenu(info, GridMenuSection::History, m_redo);
-    for (QAction* action : {m_newProperty, m_deleteProperty, m_moveUp, m_moveDown, m_moveToTop})
+    for (QAction* action : {m_newProperty, m_deleteProperty, m_moveUp, m_moveDown, m_moveToTop}) {
         addToGridMenu(info, GridMenuSection::Rows, action);
+    }
 
     connect(&info, &Grid::currentCellChanged, this, &WindowCommands::updateListCommands);
     updateListCommands();

@@ -10,36 +10,42 @@ QList<QPointF> balancePoints(const std::vector<loan::MonthFigures>& months)
 {
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(months.size()));
-    for (const loan::MonthFigures& m : months)
+    for (const loan::MonthFigures& m : months) {
         points.append(QPointF(m.month, m.counted() ? m.balance : 0.0));
+    }
     return points;
 }
 
 QList<QPointF> decimated(const QList<QPointF>& points, int buckets)
 {
-    if (buckets < 1 || points.size() <= 4 * static_cast<qsizetype>(buckets))
+    if (buckets < 1 || points.size() <= 4 * static_cast<qsizetype>(buckets)) {
         return points;
+    }
     QList<QPointF> out;
-    out.reserve(4 * buckets);
+    out.reserve(4 * static_cast<qsizetype>(buckets));
     const qsizetype n = points.size();
     for (int b = 0; b < buckets; ++b) {
         const qsizetype first = n * b / buckets;
         const qsizetype last = n * (b + 1) / buckets - 1;
-        if (last < first)
+        if (last < first) {
             continue;
+        }
         qsizetype low = first;
         qsizetype high = first;
         for (qsizetype i = first; i <= last; ++i) {
-            if (points[i].y() < points[low].y())
+            if (points[i].y() < points[low].y()) {
                 low = i;
-            if (points[i].y() > points[high].y())
+            }
+            if (points[i].y() > points[high].y()) {
                 high = i;
+            }
         }
         qsizetype picks[4] = {first, std::min(low, high), std::max(low, high), last};
         qsizetype previous = -1;
         for (const qsizetype i : picks) {
-            if (i != previous)
+            if (i != previous) {
                 out.append(points[i]);
+            }
             previous = i;
         }
     }
@@ -50,23 +56,27 @@ QList<QPointF> extraPoints(const std::vector<loan::MonthFigures>& months, int li
 {
     QList<QPointF> all;
     for (const loan::MonthFigures& m : months) {
-        if (m.extra != 0.0)
+        if (m.extra != 0.0) {
             all.append(QPointF(m.month, m.balance));
+        }
     }
-    if (limit < 1 || all.size() <= limit)
+    if (limit < 1 || all.size() <= limit) {
         return all;
+    }
     QList<QPointF> picked;
     picked.reserve(limit);
-    for (int i = 0; i < limit; ++i)
+    for (int i = 0; i < limit; ++i) {
         picked.append(all[all.size() * i / limit]);
+    }
     return picked;
 }
 
 QList<YearBar> yearBars(const std::vector<loan::YearFigures>& years, int maxBars)
 {
     QList<YearBar> bars;
-    if (years.empty())
+    if (years.empty()) {
         return bars;
+    }
     const int count = static_cast<int>(years.size());
     const int span = maxBars < 1 ? 1 : (count + maxBars - 1) / maxBars;
     const QLocale locale;

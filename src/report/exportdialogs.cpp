@@ -19,10 +19,10 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                          const QString& filter) override
     {
-        const QString path =
-            QFileDialog::getSaveFileName(parent, caption, exportStartPath(suggestedName), filter);
-        if (!path.isEmpty())
+        QString path = QFileDialog::getSaveFileName(parent, caption, exportStartPath(suggestedName), filter);
+        if (!path.isEmpty()) {
             rememberExportFolder(path);
+        }
         return path;
     }
 
@@ -47,8 +47,9 @@ QSettings settings()
 QString exportStartPath(const QString& suggestedName)
 {
     QString folder = settings().value(QLatin1String(kLastFolderKey)).toString();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
     return QDir(folder).filePath(suggestedName);
 }
 

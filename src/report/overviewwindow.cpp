@@ -80,8 +80,9 @@ OverviewWindow::OverviewWindow(ExportDialogs& dialogs) : m_dialogs(dialogs)
     closeWindow->setObjectName(QStringLiteral("closeWindowAction"));
     QList<QKeySequence> keys{QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
     for (const QKeySequence& platformClose : QKeySequence::keyBindings(QKeySequence::Close)) {
-        if (!keys.contains(platformClose))
+        if (!keys.contains(platformClose)) {
             keys << platformClose;
+        }
     }
     closeWindow->setShortcuts(keys);
     connect(closeWindow, &QAction::triggered, this, &QWidget::close);
@@ -115,8 +116,9 @@ void OverviewWindow::setSchedule(std::shared_ptr<const loan::Schedule> schedule)
     m_figures = m_schedule ? loan::overviewFigures(*m_schedule) : loan::OverviewFigures{};
     updateFigures();
     m_chartsStale = true;
-    if (isVisible())
+    if (isVisible()) {
         updateCharts();
+    }
 }
 
 void OverviewWindow::setOutOfDate(bool outOfDate)
@@ -141,8 +143,9 @@ void OverviewWindow::showOverview()
 void OverviewWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_chartsStale)
+    if (m_chartsStale) {
         updateCharts();
+    }
 }
 
 void OverviewWindow::updateFigures()
@@ -154,10 +157,12 @@ void OverviewWindow::updateFigures()
     m_notice->setVisible(!m_notice->text().isEmpty());
     m_balanceView->setVisible(m_schedule != nullptr);
     m_yearView->setVisible(m_schedule != nullptr);
-    while (m_figureLayout->rowCount() > 0)
+    while (m_figureLayout->rowCount() > 0) {
         m_figureLayout->removeRow(0);
-    if (!m_schedule)
+    }
+    if (!m_schedule) {
         return;
+    }
     int line = 0;
     for (const loan::OverviewLine& l : loan::overviewLines(m_figures)) {
         auto* value = new QLabel(l.value);
@@ -180,16 +185,18 @@ void OverviewWindow::updateCharts()
     const QList<QPointF> points = balancePoints(months);
     withExtras->replace(decimated(points, kLineBuckets));
     double top = 0.0;
-    for (const QPointF& p : points)
+    for (const QPointF& p : points) {
         top = std::max(top, p.y());
+    }
     balance->addSeries(withExtras);
     if (m_schedule && m_figures.baseline && m_figures.extrasTotal > 0.0) {
         auto* without = new QLineSeries;
         without->setName(tr("Without extras"));
         try {
             const QList<QPointF> basePoints = balancePoints(loan::baselineMonths(*m_schedule));
-            for (const QPointF& p : basePoints)
+            for (const QPointF& p : basePoints) {
                 top = std::max(top, p.y());
+            }
             without->replace(decimated(basePoints, kLineBuckets));
         } catch (const Error&) {
         }
@@ -215,8 +222,9 @@ void OverviewWindow::updateCharts()
     double tickYears = 1.0;
     for (const double step : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0, 500.0, 1000.0}) {
         tickYears = step;
-        if (lastMonth / 12.0 / step <= 8.0)
+        if (lastMonth / 12.0 / step <= 8.0) {
             break;
+        }
     }
     monthAxis->setTickType(QValueAxis::TicksDynamic);
     monthAxis->setTickAnchor(0.0);
@@ -275,14 +283,16 @@ void OverviewWindow::saveChartAsPng(QChartView* view)
                                              : tr("%1 %2.png", "property name, chart").arg(name, chart);
     const QString path =
         m_dialogs.saveFileName(this, tr("Save Chart as PNG"), suggested, tr("PNG images (*.png)"));
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return;
+    }
     const QPixmap pixmap = view->grab();
     QBuffer png;
     png.open(QIODevice::WriteOnly);
-    if (!pixmap.save(&png, "PNG"))
+    if (!pixmap.save(&png, "PNG")) {
         throw StorageError(tr("The chart could not be saved as %1: it could not be drawn as a PNG image.")
                                .arg(QDir::toNativeSeparators(path)));
+    }
     try {
         saveFile(path, png.data());
     } catch (const FileWriteError& error) {

@@ -16,8 +16,9 @@ QString paidOffText(int paidOffMonth, int termMonths, double stillOwed)
         return PortfolioModel::tr("month %1 of %2")
             .arg(locale.toString(paidOffMonth), locale.toString(termMonths));
     }
-    if (stillOwed <= 0.0)
+    if (stillOwed <= 0.0) {
         return PortfolioModel::tr("nothing to repay");
+    }
     return PortfolioModel::tr("%1 still owed after month %2")
         .arg(FormatAmount(stillOwed), locale.toString(std::max(termMonths, 0)));
 }
@@ -49,10 +50,12 @@ int PortfolioModel::columnCount(const QModelIndex& parent) const
 
 QString PortfolioModel::text(const loan::PortfolioRow& row, int column) const
 {
-    if (column == Property)
+    if (column == Property) {
         return row.name;
-    if (!row.ok())
+    }
+    if (!row.ok()) {
         return column == LoanAmount ? row.message : QString();
+    }
     switch (column) {
     case LoanAmount:
         return FormatAmount(row.loanAmount);
@@ -81,8 +84,9 @@ QString PortfolioModel::totalText(int column) const
     case Payment:
         return FormatAmount(totals.payments);
     case PaidOff:
-        if (totals.rowsCounted == 0)
+        if (totals.rowsCounted == 0) {
             return {};
+        }
         return totals.lastPaidOffMonth > 0
                    ? tr("all by month %1").arg(QLocale().toString(totals.lastPaidOffMonth))
                    : tr("not all repaid");
@@ -97,10 +101,12 @@ QString PortfolioModel::totalText(int column) const
 
 QVariant PortfolioModel::sortKey(const loan::PortfolioRow& row, int column) const
 {
-    if (column == Property)
+    if (column == Property) {
         return row.name;
-    if (!row.ok())
+    }
+    if (!row.ok()) {
         return {};
+    }
     switch (column) {
     case LoanAmount:
         return row.loanAmount;
@@ -121,17 +127,20 @@ QVariant PortfolioModel::sortKey(const loan::PortfolioRow& row, int column) cons
 
 QVariant PortfolioModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
+    }
     const int column = index.column();
     const int r = portfolioRow(index.row());
     if (role == Qt::DisplayRole) {
-        if (r < 0)
+        if (r < 0) {
             return totalText(column);
+        }
         return text(m_portfolio.rows[static_cast<std::size_t>(r)], column);
     }
-    if (role == SortRole && r >= 0)
+    if (role == SortRole && r >= 0) {
         return sortKey(m_portfolio.rows[static_cast<std::size_t>(r)], column);
+    }
     if (role == Qt::TextAlignmentRole && column != Property) {
         const bool message = r >= 0 && !m_portfolio.rows[static_cast<std::size_t>(r)].ok();
         return QVariant::fromValue(message ? Qt::AlignLeft | Qt::AlignVCenter
@@ -139,10 +148,12 @@ QVariant PortfolioModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::ToolTipRole && r >= 0) {
         const loan::PortfolioRow& row = m_portfolio.rows[static_cast<std::size_t>(r)];
-        if (!row.ok())
+        if (!row.ok()) {
             return row.message;
-        if (column == Payment && row.paymentCalculated)
+        }
+        if (column == Payment && row.paymentCalculated) {
             return tr("The row holds no payment: this is the level payment Calculate Payment would write.");
+        }
     }
     if (role == Qt::FontRole && r < 0) {
         QFont font;
@@ -154,8 +165,9 @@ QVariant PortfolioModel::data(const QModelIndex& index, int role) const
 
 QVariant PortfolioModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
+    }
     switch (section) {
     case Property:
         return tr("Property");
@@ -188,10 +200,12 @@ void PortfolioModel::sort(int column, Qt::SortOrder order)
 void PortfolioModel::applySort()
 {
     m_order.resize(m_portfolio.rows.size());
-    for (std::size_t i = 0; i < m_order.size(); ++i)
+    for (std::size_t i = 0; i < m_order.size(); ++i) {
         m_order[i] = static_cast<int>(i);
-    if (m_sortColumn < 0 || m_sortColumn >= ColumnCount)
+    }
+    if (m_sortColumn < 0 || m_sortColumn >= ColumnCount) {
         return;
+    }
     // Rows without figures go last either way; the others by their key, equal keys
     // in list order.
     const auto key = [this](int r) {
@@ -200,8 +214,9 @@ void PortfolioModel::applySort()
     std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
         const QVariant ka = key(a);
         const QVariant kb = key(b);
-        if (!ka.isValid() || !kb.isValid())
+        if (!ka.isValid() || !kb.isValid()) {
             return ka.isValid() && !kb.isValid();
+        }
         const QPartialOrdering c = QVariant::compare(ka, kb);
         return m_sortOrder == Qt::AscendingOrder ? c == QPartialOrdering::Less
                                                  : c == QPartialOrdering::Greater;
@@ -212,18 +227,20 @@ TextTable PortfolioModel::texts() const
 {
     TextTable table(ColumnCount + 1);
     QStringList header;
-    for (int c = 0; c < ColumnCount; ++c)
+    for (int c = 0; c < ColumnCount; ++c) {
         header.append(headerData(c, Qt::Horizontal).toString());
+    }
     header.append(tr("Message"));
     table.appendRow(header);
     for (int row = 0; row < rowCount(); ++row) {
         const int r = portfolioRow(row);
         QStringList texts;
         if (r < 0) {
-            for (int c = 0; c < ColumnCount; ++c)
+            for (int c = 0; c < ColumnCount; ++c) {
                 texts.append(c == PaidOff && m_portfolio.totals.lastPaidOffMonth > 0
                                  ? QString::number(m_portfolio.totals.lastPaidOffMonth)
                                  : totalText(c));
+            }
             table.appendRow(texts);
             continue;
         }

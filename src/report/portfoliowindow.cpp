@@ -93,8 +93,9 @@ QStandardItem* item(const QString& text, bool number = true)
 {
     auto* cell = new QStandardItem(text);
     cell->setEditable(false);
-    if (number)
+    if (number) {
         cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     return cell;
 }
 
@@ -108,13 +109,15 @@ TextTable shownTexts(const QAbstractItemModel& model)
 {
     TextTable table(model.columnCount());
     QStringList header;
-    for (int c = 0; c < model.columnCount(); ++c)
+    for (int c = 0; c < model.columnCount(); ++c) {
         header.append(model.headerData(c, Qt::Horizontal).toString());
+    }
     table.appendRow(header);
     for (int r = 0; r < model.rowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < model.columnCount(); ++c)
+        for (int c = 0; c < model.columnCount(); ++c) {
             row.append(model.data(model.index(r, c)).toString());
+        }
         table.appendRow(row);
     }
     return table;
@@ -123,11 +126,12 @@ TextTable shownTexts(const QAbstractItemModel& model)
 // A table of those texts for the printed page, as wide as the page.
 QString tableHtml(const TextRows& texts)
 {
-    const QString html = toHtmlTable(texts, 1);
+    QString html = toHtmlTable(texts, 1);
     const qsizetype from = html.indexOf(QLatin1String("<table>"));
     const qsizetype to = html.lastIndexOf(QLatin1String("</table>"));
-    if (from < 0 || to < from)
+    if (from < 0 || to < from) {
         return html;
+    }
     return QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">") +
            html.mid(from + 7, to - from - 7) + QStringLiteral("</table>");
 }
@@ -177,8 +181,9 @@ void PortfolioWindow::createControls()
         m_table->clearSpans();
         for (int row = 0; row < m_model->totalsRow(); ++row) {
             const int r = m_model->portfolioRow(row);
-            if (!m_model->portfolio().rows[static_cast<std::size_t>(r)].ok())
+            if (!m_model->portfolio().rows[static_cast<std::size_t>(r)].ok()) {
                 m_table->setSpan(row, PortfolioModel::LoanAmount, 1, PortfolioModel::ColumnCount - 1);
+            }
         }
     });
     layout->addWidget(m_table, 2);
@@ -199,8 +204,9 @@ void PortfolioWindow::createControls()
     m_strategy->setObjectName(QStringLiteral("budgetStrategy"));
     for (const loan::BudgetStrategy s :
          {loan::BudgetStrategy::HighestRateFirst, loan::BudgetStrategy::SmallestBalanceFirst,
-          loan::BudgetStrategy::InProportion})
+          loan::BudgetStrategy::InProportion}) {
         m_strategy->addItem(loan::strategyName(s), static_cast<int>(s));
+    }
     m_addRepaid = new QCheckBox(tr("Add the payments of repaid loans"), this);
     m_addRepaid->setObjectName(QStringLiteral("addRepaidPayments"));
     m_addRepaid->setChecked(true);
@@ -262,8 +268,9 @@ void PortfolioWindow::createControls()
     // Escape, Ctrl+W and the platform's Close keys close the window, as its title bar does.
     QList<QKeySequence> closeKeys{QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
     for (const QKeySequence& platformClose : QKeySequence::keyBindings(QKeySequence::Close)) {
-        if (!closeKeys.contains(platformClose))
+        if (!closeKeys.contains(platformClose)) {
             closeKeys << platformClose;
+        }
     }
     QAction* close = addCommand("closeWindowAction", tr("Close"), closeKeys);
     connect(close, &QAction::triggered, this, &QWidget::close);
@@ -291,23 +298,26 @@ void PortfolioWindow::showPortfolio()
 void PortfolioWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_stale)
+    if (m_stale) {
         recompute();
+    }
 }
 
 bool PortfolioWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The main window closed (not minimized): this window goes with it.
-    if (watched == &m_mainWindow && event->type() == QEvent::Hide && !event->spontaneous())
+    if (watched == &m_mainWindow && event->type() == QEvent::Hide && !event->spontaneous()) {
         close();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void PortfolioWindow::propertiesChanged()
 {
     m_stale = true;
-    if (isVisible())
+    if (isVisible()) {
         m_recomputeTimer.start();
+    }
 }
 
 loan::Budget PortfolioWindow::budget() const
@@ -371,8 +381,9 @@ void PortfolioWindow::updateBudget()
     QList<QStandardItem*> all{item(tr("All loans"), false), item(monthText(without.lastPaidOffMonth)),
                               item(monthText(with.lastPaidOffMonth)), item(FormatAmount(without.interest)),
                               item(FormatAmount(with.interest))};
-    for (QStandardItem* cell : all)
+    for (QStandardItem* cell : all) {
         cell->setFont(bold);
+    }
     m_budgetModel->appendRow(all);
     for (const loan::StrategyRank& rank : m_ranks) {
         m_rankingModel->appendRow({item(loan::strategyName(rank.strategy), false),
@@ -406,10 +417,12 @@ void PortfolioWindow::updateCharts()
     const std::size_t loans = run.balances.size();
     const int step = std::max(1, (months + kMaxPoints - 1) / kMaxPoints);
     std::vector<int> samples; // month numbers drawn
-    for (int m = 1; m <= months; m += step)
+    for (int m = 1; m <= months; m += step) {
         samples.push_back(m);
-    if (months > 0 && samples.back() != months)
+    }
+    if (months > 0 && samples.back() != months) {
         samples.push_back(months);
+    }
 
     QChart* balance = newChart(tr("Balance of each property"));
     // The first properties one by one, the rest as one area.
@@ -437,8 +450,9 @@ void PortfolioWindow::updateCharts()
         QList<QPointF> upperPoints;
         for (std::size_t s = 0; s < samples.size(); ++s) {
             double sum = 0.0;
-            for (const std::size_t i : groups[g])
+            for (const std::size_t i : groups[g]) {
                 sum += run.balances[i][static_cast<std::size_t>(samples[s] - 1)];
+            }
             lowerPoints.append(QPointF(samples[s], lower[s]));
             lower[s] += sum;
             upperPoints.append(QPointF(samples[s], lower[s]));
@@ -467,7 +481,7 @@ void PortfolioWindow::updateCharts()
     auto* line = new QLineSeries;
     line->setName(tr("Paid"));
     QList<QPointF> points;
-    points.reserve(2 * months);
+    points.reserve(2 * static_cast<qsizetype>(months));
     double highest = 0.0;
     for (int m = 1; m <= months; ++m) {
         const double value = run.paidEachMonth[static_cast<std::size_t>(m - 1)];
@@ -489,12 +503,14 @@ void PortfolioWindow::updateCharts()
 
 void PortfolioWindow::exportCsv()
 {
-    if (m_stale)
+    if (m_stale) {
         recompute();
+    }
     const QString path =
         m_dialogs.saveFileName(this, tr("Export CSV"), tr("Portfolio.csv"), tr("CSV files (*.csv)"));
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return;
+    }
     writeFileAtomically(path, toCsv(m_model->texts(), PortfolioModel::csvColumns()));
 }
 
@@ -534,12 +550,14 @@ QByteArray PortfolioWindow::pdfBytes()
 
 void PortfolioWindow::exportPdf()
 {
-    if (m_stale)
+    if (m_stale) {
         recompute();
+    }
     const QString path =
         m_dialogs.saveFileName(this, tr("Export PDF"), tr("Portfolio.pdf"), tr("PDF files (*.pdf)"));
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return;
+    }
     writeFileAtomically(path, pdfBytes());
 }
 

@@ -65,8 +65,9 @@ int rowsThatFit(double space, double rowHeight)
 std::vector<double> columnEdges(int columns, double width)
 {
     std::vector<double> edges(static_cast<std::size_t>(columns) + 1, 0.0);
-    if (columns <= 0)
+    if (columns <= 0) {
         return edges;
+    }
     const double unit = width / (0.6 + (columns - 1));
     double x = 0.0;
     for (int c = 0; c < columns; ++c) {
@@ -88,8 +89,9 @@ PageLayout schedulePageLayout(const ScheduleDocument& document, QPagedPaintDevic
     layout.rowsPerPage = rowsThatFit(tableSpace, m.rowHeight);
     const int bodyRows = std::max(document.table.rows() - 1, 0);
     layout.pageCount = 1;
-    if (bodyRows > layout.firstPageRows)
+    if (bodyRows > layout.firstPageRows) {
         layout.pageCount += (bodyRows - layout.firstPageRows + layout.rowsPerPage - 1) / layout.rowsPerPage;
+    }
     return layout;
 }
 
@@ -99,8 +101,9 @@ PaintOutcome paintScheduleDocument(QPagedPaintDevice& device, const ScheduleDocu
     const PageLayout layout = schedulePageLayout(document, device);
     const Metrics m(device);
     QPainter painter;
-    if (!painter.begin(&device))
+    if (!painter.begin(&device)) {
         return PaintOutcome::Failed;
+    }
 
     const TextTable& table = document.table;
     const int columns = table.columns();
@@ -151,8 +154,9 @@ PaintOutcome paintScheduleDocument(QPagedPaintDevice& device, const ScheduleDocu
         }
         // The header row, on every page.
         painter.setFont(bold);
-        if (table.rows() > 0)
+        if (table.rows() > 0) {
             drawRow(y, 0);
+        }
         y += m.rowHeight;
         painter.setPen(thin);
         painter.drawLine(QPointF(0, y), QPointF(m.width, y));

@@ -73,18 +73,21 @@ QByteArray pdfBytes(const ScheduleDocument& document, const QPageLayout& layout,
 PaintOutcome exportPdf(const QString& path, const ScheduleDocument& document, const PageProgress& progress)
 {
     // A file that cannot be written is refused before the pages are drawn.
-    if (const QString refusal = writeRefusal(resolveLinks(path)); !refusal.isEmpty())
+    if (const QString refusal = writeRefusal(resolveLinks(path)); !refusal.isEmpty()) {
         throw FileWriteError(FileWriteError::Stage::Refused, path, refusal, true);
+    }
     PaintOutcome outcome = PaintOutcome::Failed;
     const QByteArray bytes = pdfBytes(document,
                                       QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                                   QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter),
                                       outcome, progress);
-    if (outcome == PaintOutcome::Cancelled)
+    if (outcome == PaintOutcome::Cancelled) {
         return outcome;
-    if (outcome == PaintOutcome::Failed)
+    }
+    if (outcome == PaintOutcome::Failed) {
         throw StorageError(tr("%1 could not be written: the pages could not be drawn. It was not changed.")
                                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+    }
     saveFile(path, bytes);
     return outcome;
 }

@@ -16,8 +16,9 @@ constexpr int kColumns = kLastCol - kFirstCol + 1;
 bool blankRow(const Grid& grid, int row)
 {
     for (int c = kFirstCol; c <= kLastCol; ++c) {
-        if (!grid.cellText(row, c).isEmpty())
+        if (!grid.cellText(row, c).isEmpty()) {
             return false;
+        }
     }
     return true;
 }
@@ -29,14 +30,16 @@ ScheduleTexts::ScheduleTexts(const Grid& results, const Grid& totals) : m_result
     m_rows.reserve(static_cast<std::size_t>(results.rows()));
     for (int r = 0; r < results.rows(); ++r) {
         // Every month row has its month; only a row without one can be blank.
-        if (r != kHeaderRow && results.cellText(r, ResultsCol::Month).isEmpty() && blankRow(results, r))
+        if (r != kHeaderRow && results.cellText(r, ResultsCol::Month).isEmpty() && blankRow(results, r)) {
             continue;
+        }
         m_rows.push_back(r);
     }
     m_total.append(QCoreApplication::translate("quillmere", "Total"));
-    for (int c = kFirstCol + 1; c <= kLastCol; ++c)
+    for (int c = kFirstCol + 1; c <= kLastCol; ++c) {
         m_total.append(totals.rows() > kTotalsRow ? QStringView(totals.cellText(kTotalsRow, c)).toString()
                                                   : QString());
+    }
 }
 
 int ScheduleTexts::columns() const
@@ -47,8 +50,9 @@ int ScheduleTexts::columns() const
 void ScheduleTexts::readRow(int row, QStringView* texts) const
 {
     if (row == static_cast<int>(m_rows.size())) {
-        for (int c = 0; c < kColumns; ++c)
+        for (int c = 0; c < kColumns; ++c) {
             texts[c] = m_total[c];
+        }
         return;
     }
     const int gridRow = m_rows[static_cast<std::size_t>(row)];
@@ -65,8 +69,9 @@ QList<CsvColumn> scheduleCsvColumns()
 PropertyTexts firstPropertyTexts(const Grid& info)
 {
     PropertyTexts texts;
-    if (info.rows() <= kFirstPropertyRow)
+    if (info.rows() <= kFirstPropertyRow) {
         return texts;
+    }
     texts.name = QStringView(info.cellText(kFirstPropertyRow, InfoCol::Name)).toString();
     texts.loanAmount = QStringView(info.cellText(kFirstPropertyRow, InfoCol::LoanAmount)).toString();
     texts.rate = QStringView(info.cellText(kFirstPropertyRow, InfoCol::Rate)).toString();
@@ -80,8 +85,9 @@ TextTable cellTexts(const Grid& grid, int firstRow, int lastRow, int firstCol, i
     TextTable table(lastCol - firstCol + 1);
     table.reserveRows(lastRow - firstRow + 1);
     for (int r = firstRow; r <= lastRow; ++r) {
-        for (int c = firstCol; c <= lastCol; ++c)
+        for (int c = firstCol; c <= lastCol; ++c) {
             table.append(grid.cellText(r, c));
+        }
     }
     return table;
 }

@@ -24,11 +24,13 @@ bool mayWriteIn(const QString& folder)
 
 QString listFolder(const QString& programDir)
 {
-    if (mayWriteIn(programDir))
+    if (mayWriteIn(programDir)) {
         return programDir;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (data.isEmpty() || !QDir().mkpath(data) || !mayWriteIn(data))
+    }
+    QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty() || !QDir().mkpath(data) || !mayWriteIn(data)) {
         return programDir;
+    }
     const QString list = propertiesFilePath(data);
     const QFileInfo existing(list);
     const QString sample = propertiesFilePath(programDir);

@@ -24,11 +24,13 @@ namespace {
 QString sentence(const QString& reason)
 {
     QString text = reason.trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return QCoreApplication::translate("quillmere", "The system gave no reason.");
+    }
     text[0] = text[0].toUpper();
-    if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?'))
+    if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?')) {
         text += u'.';
+    }
     return text;
 }
 
@@ -41,8 +43,9 @@ StorageError readError(const QString& path, const QString& reason, const QString
 {
     QString text = QCoreApplication::translate("quillmere", "The property list could not be read from %1: %2")
                        .arg(shownPath(path), sentence(reason));
-    if (!consequence.isEmpty())
+    if (!consequence.isEmpty()) {
         text += u' ' + consequence;
+    }
     return StorageError(text);
 }
 
@@ -70,10 +73,12 @@ StorageError savingFileError(const QString& path, const QString& reason, bool fi
 
 QString linesReadBeforeError(int lines)
 {
-    if (lines == 0)
+    if (lines == 0) {
         return QCoreApplication::translate("quillmere", "No property was read.");
-    if (lines == 1)
+    }
+    if (lines == 1) {
         return QCoreApplication::translate("quillmere", "Only the first property was read.");
+    }
     return QCoreApplication::translate("quillmere", "Only the first %1 properties were read.").arg(lines);
 }
 
@@ -99,13 +104,15 @@ LoadResult loadProperties(const QString& path, const PropertySink& sink)
                         QCoreApplication::translate("quillmere", "It is a link to %1, which does not exist.")
                             .arg(QDir::toNativeSeparators(file.symLinkTarget())));
     }
-    if (const QString notAFile = notAFileReason(path); !notAFile.isEmpty())
+    if (const QString notAFile = notAFileReason(path); !notAFile.isEmpty()) {
         throw readError(path, notAFile);
+    }
     // Opened without waiting, and checked once more on what was opened: a file
     // swapped for a pipe meanwhile is refused all the same.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         throw readError(path, qt_error_string(errno));
+    }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
@@ -125,8 +132,9 @@ LoadResult loadProperties(const QString& path, const PropertySink& sink)
 LoadResult readProperties(QIODevice& device, const QString& path, const PropertySink& sink)
 {
     QByteArray bytes;
-    if (!device.isSequential())
+    if (!device.isSequential()) {
         bytes.reserve(std::min(device.size(), kMostListBytes));
+    }
     constexpr qint64 kPiece = qint64(1) << 20;
     QByteArray piece(kPiece, Qt::Uninitialized);
     for (;;) {
@@ -147,8 +155,9 @@ LoadResult readProperties(QIODevice& device, const QString& path, const Property
                 readError(path, reason, linesReadBeforeError(partial.lineCount())).message();
             throw PartialReadError(message, std::move(partial));
         }
-        if (got == 0)
+        if (got == 0) {
             break;
+        }
         bytes.append(piece.constData(), got);
     }
     LoadResult loaded = parsePropertyList(bytes, sink);
@@ -167,8 +176,9 @@ EncodedList saveProperties(const PropertyList& properties, const QString& path, 
 QString saveRefusalBeforeAsking(const QString& path)
 {
     const QString target = resolveSaveTarget(path);
-    if (const QString notAFile = notAFileReason(target); !notAFile.isEmpty())
+    if (const QString notAFile = notAFileReason(target); !notAFile.isEmpty()) {
         return saveError(path, notAFile, true).message();
+    }
     return {};
 }
 
@@ -178,8 +188,9 @@ EncodedList savePropertyRows(const PropertyRows& properties, const QString& path
     // A link is followed to the file it leads to, which is the one replaced.
     const QString realPath = resolveSaveTarget(path);
     const bool existed = QFileInfo::exists(realPath);
-    if (const QString refusal = writeRefusal(realPath); existed && !refusal.isEmpty())
+    if (const QString refusal = writeRefusal(realPath); existed && !refusal.isEmpty()) {
         throw saveError(path, refusal, existed);
+    }
 
     EncodedList encoded;
     try {
@@ -190,8 +201,9 @@ EncodedList savePropertyRows(const PropertyRows& properties, const QString& path
     try {
         saveFile(realPath, encoded.bytes, options);
     } catch (const FileWriteError& error) {
-        if (error.stage() == FileWriteError::Stage::NewFile)
+        if (error.stage() == FileWriteError::Stage::NewFile) {
             throw savingFileError(path, error.reason(), error.existed());
+        }
         throw saveError(path, error.reason(), error.existed());
     }
     return encoded;

@@ -58,16 +58,18 @@ template <typename F> void forEachLine(QByteArrayView bytes, F&& f)
         }
         f(bytes.sliced(start, cr - start));
         start = cr + 1;
-        if (start < bytes.size() && bytes[start] == '\n')
+        if (start < bytes.size() && bytes[start] == '\n') {
             ++start;
+        }
     }
 }
 
 // Notes the first line with more fields than a property has.
 void noteLongLine(LoadResult& result, int lineNumber, QByteArrayView line)
 {
-    if (result.firstLongLine != 0)
+    if (result.firstLongLine != 0) {
         return;
+    }
     const qsizetype fields = line.count('\t') + 1;
     if (fields > PropertyRow::kFieldCount) {
         result.firstLongLine = lineNumber;
@@ -87,8 +89,9 @@ QList<QByteArrayView> splitLines(QByteArrayView bytes)
 qsizetype endOfLastLineEnd(QByteArrayView bytes)
 {
     const qsizetype cr = bytes.lastIndexOf('\r');
-    if (cr < 0)
+    if (cr < 0) {
         return 0;
+    }
     return cr + 1 < bytes.size() && bytes[cr + 1] == '\n' ? cr + 2 : cr + 1;
 }
 
@@ -147,8 +150,9 @@ LoadResult parsePropertyList(QByteArrayView bytes)
                 }
                 property.fields[i] = previousText[i];
             }
-            if (tab < 0)
+            if (tab < 0) {
                 break;
+            }
             from = tab + 1;
         }
     });
@@ -157,8 +161,9 @@ LoadResult parsePropertyList(QByteArrayView bytes)
 
 LoadResult parsePropertyList(QByteArrayView bytes, const PropertySink& sink)
 {
-    if (!sink)
+    if (!sink) {
         return parsePropertyList(bytes);
+    }
     if (const TextEncoding encoding = detectEncoding(bytes); isUtf16(encoding)) {
         LoadResult result = parsePropertyList(utf16AsUtf8(bytes, encoding), sink);
         result.encoding = encoding;
@@ -277,9 +282,10 @@ private:
     void appendEncoded(int row, int col, QStringView text)
     {
         m_cell.resize(0);
-        if (const std::optional<qsizetype> bad = m_encoder.append(m_cell, text))
+        if (const std::optional<qsizetype> bad = m_encoder.append(m_cell, text)) {
             throw UnencodableTextError(
                 unencodableMessage(row, col, characterForMessage(text, *bad), m_encoding));
+        }
         // A stand-in may have made the cell's bytes plain ASCII after all.
         m_beyondAscii = m_beyondAscii ||
                         std::any_of(m_cell.cbegin(), m_cell.cend(), [](char c) { return (c & 0x80) != 0; });
@@ -315,14 +321,16 @@ QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, boo
 {
     const QByteArrayView bom = byteOrderMark(encoding);
     ListWriter writer(encoding, bom.size() + properties.count * kBytesPerRowGuess);
-    for (const char c : bom)
+    for (const char c : bom) {
         writer.put(c);
+    }
     bool anyRow = false;
     qsizetype index = 0;
     properties.read(0, properties.count, [&](const PropertyFields& fields) {
         const int row = kFirstPropertyRow + static_cast<int>(index++);
-        if (fields[0].isEmpty())
+        if (fields[0].isEmpty()) {
             return;
+        }
         anyRow = true;
         for (int col = InfoCol::Name; col <= InfoCol::Payment; ++col) {
             writer.appendCell(row, col, fields[static_cast<std::size_t>(col - InfoCol::Name)]);
@@ -336,8 +344,9 @@ QByteArray encodeRows(const PropertyRows& properties, TextEncoding encoding, boo
     });
     beyondAscii = writer.beyondAscii();
     // A list without a row to write leaves a file of zero length, byte order mark or not.
-    if (!anyRow)
+    if (!anyRow) {
         return {};
+    }
     return writer.take();
 }
 
@@ -350,8 +359,9 @@ QByteArray encodePropertyList(const PropertyRows& properties, TextEncoding encod
         // Every text UTF-8 holds, UTF-16 holds too: the list is written in UTF-8
         // and turned into UTF-16 behind its byte order mark.
         const QByteArray utf8 = encodeRows(properties, TextEncoding::Utf8, beyondAscii);
-        if (utf8.isEmpty())
+        if (utf8.isEmpty()) {
             return {};
+        }
         QStringEncoder encoder(encoding == TextEncoding::Utf16Le ? QStringConverter::Utf16LE
                                                                  : QStringConverter::Utf16BE,
                                QStringConverter::Flag::Stateless);
@@ -367,14 +377,16 @@ QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encod
 
 EncodedList encodeForSave(const PropertyRows& properties, TextEncoding encoding)
 {
-    if (isUtf16(encoding))
+    if (isUtf16(encoding)) {
         return {encodePropertyList(properties, encoding), encoding};
+    }
     bool beyondAscii = false;
     QByteArray bytes = encodeRows(properties, encoding, beyondAscii);
     switch (encoding) {
     case TextEncoding::Windows1252:
-        if (beyondAscii && bytes.isValidUtf8())
+        if (beyondAscii && bytes.isValidUtf8()) {
             return {encodePropertyList(properties, TextEncoding::Utf8), TextEncoding::Utf8};
+        }
         break;
     case TextEncoding::Utf8:
     case TextEncoding::Locale: {

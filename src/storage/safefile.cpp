@@ -40,11 +40,13 @@ QString shown(const QString& path)
 QString sentence(const QString& reason)
 {
     QString text = reason.trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return tr("The system gave no reason.");
+    }
     text[0] = text[0].toUpper();
-    if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?'))
+    if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?')) {
         text += u'.';
+    }
     return text;
 }
 
@@ -63,8 +65,9 @@ void syncFolder(const QString& folder)
 {
     const FileDescriptor fd(
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.ok())
+    if (fd.ok()) {
         ::fsync(fd.get());
+    }
 }
 
 // Writes all of the bytes from offset on; a fault's room makes the disk full.
@@ -75,17 +78,21 @@ int writeAll(int fd, QByteArrayView bytes, qint64 offset, qint64 room)
     while (done < bytes.size()) {
         std::size_t piece = static_cast<std::size_t>(std::min<qsizetype>(bytes.size() - done, 1 << 20));
         if (room >= 0) {
-            if (offset + done >= room)
+            if (offset + done >= room) {
                 return ENOSPC;
+            }
             piece = std::min<std::size_t>(piece, static_cast<std::size_t>(room - offset - done));
         }
         const ssize_t n = ::pwrite(fd, bytes.data() + done, piece, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n < 0)
+        }
+        if (n < 0) {
             return errno;
-        if (n == 0)
+        }
+        if (n == 0) {
             return ENOSPC;
+        }
         done += n;
     }
     return 0;
@@ -95,17 +102,20 @@ int writeAll(int fd, QByteArrayView bytes, qint64 offset, qint64 room)
 bool readAll(int fd, qint64 most, QByteArray& bytes)
 {
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > most)
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > most) {
         return false;
+    }
     bytes.resize(static_cast<qsizetype>(status.st_size));
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n =
             ::pread(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done), done);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n <= 0)
+        }
+        if (n <= 0) {
             return false;
+        }
         done += n;
     }
     return true;
@@ -119,33 +129,40 @@ QString copyFileAttributes(const QByteArray& target, const struct stat& status, 
     // the owner, to a group of theirs. The mode goes after them: changing the owner
     // clears the set-group-ID bit.
     if (::geteuid() == 0) {
-        if (::fchown(fd, status.st_uid, status.st_gid) != 0)
+        if (::fchown(fd, status.st_uid, status.st_gid) != 0) {
             return errnoReason(errno);
+        }
     } else if (::fchown(fd, static_cast<uid_t>(-1), status.st_gid) != 0 && errno != EPERM) {
         return errnoReason(errno);
     }
-    if (::fchmod(fd, status.st_mode & 07777) != 0)
+    if (::fchmod(fd, status.st_mode & 07777) != 0) {
         return errnoReason(errno);
+    }
 
     ssize_t size = ::listxattr(target.constData(), nullptr, 0);
-    if (size < 0)
+    if (size < 0) {
         return errno == ENOTSUP ? QString() : errnoReason(errno);
+    }
     std::vector<char> names(static_cast<std::size_t>(size) + 1);
     size = ::listxattr(target.constData(), names.data(), names.size());
-    if (size < 0)
+    if (size < 0) {
         return errnoReason(errno);
+    }
     for (const char* attribute = names.data(); attribute < names.data() + size;
          attribute += std::strlen(attribute) + 1) {
         const ssize_t length = ::getxattr(target.constData(), attribute, nullptr, 0);
-        if (length < 0)
+        if (length < 0) {
             return errnoReason(errno);
+        }
         std::vector<char> value(static_cast<std::size_t>(length) + 1);
         const ssize_t got = ::getxattr(target.constData(), attribute, value.data(), value.size());
-        if (got < 0)
+        if (got < 0) {
             return errnoReason(errno);
-        if (::fsetxattr(fd, attribute, value.data(), static_cast<std::size_t>(got), 0) != 0)
+        }
+        if (::fsetxattr(fd, attribute, value.data(), static_cast<std::size_t>(got), 0) != 0) {
             return tr("Its extended attribute %1 cannot be kept: %2")
                 .arg(QString::fromLocal8Bit(attribute), errnoReason(errno));
+        }
     }
     return {};
 }
@@ -155,8 +172,9 @@ QString randomSuffix()
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     quint64 bits = QRandomGenerator::system()->generate64();
     QString suffix;
-    for (int i = 0; i < 6; ++i, bits /= 62)
+    for (int i = 0; i < 6; ++i, bits /= 62) {
         suffix += QLatin1Char(kLetters[bits % 62]);
+    }
     return suffix;
 }
 
@@ -169,20 +187,24 @@ void removeLeftovers(const QString& target)
     const QByteArray prefix = QFile::encodeName(info.fileName() + QStringLiteral(".saving-"));
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     DIR* dir = ::opendir(folder.constData());
-    if (!dir)
+    if (!dir) {
         return;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArrayView name(entry->d_name);
-        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) {
             continue;
+        }
         struct stat status {};
         if (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(status.st_mode) || status.st_nlink != 1 || status.st_uid != ::geteuid())
+            !S_ISREG(status.st_mode) || status.st_nlink != 1 || status.st_uid != ::geteuid()) {
             continue;
+        }
         const FileDescriptor leftover(
             ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (leftover.ok() && ::flock(leftover.get(), LOCK_EX | LOCK_NB) == 0)
+        if (leftover.ok() && ::flock(leftover.get(), LOCK_EX | LOCK_NB) == 0) {
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
     }
     ::closedir(dir);
 }
@@ -220,16 +242,19 @@ void rewriteInPlace(const QString& target, const struct stat& status, QByteArray
                        .arg(shown(backupPath)));
     }
     const FileDescriptor file(::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file.ok())
+    if (!file.ok()) {
         throw fail(FileWriteError::Stage::Refused, errnoReason(errno));
+    }
     QByteArray before;
-    if (!readAll(file.get(), kMostOldBytes, before))
+    if (!readAll(file.get(), kMostOldBytes, before)) {
         throw fail(FileWriteError::Stage::Refused, tr("It cannot be read to keep a copy of it."));
+    }
     {
         const FileDescriptor backup(
             ::open(backupName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!backup.ok())
+        if (!backup.ok()) {
             throw fail(FileWriteError::Stage::NewFile, errnoReason(errno));
+        }
         const int error = writeAll(backup.get(), before, 0, -1);
         if (error != 0 || ::fsync(backup.get()) != 0) {
             const QString reason = errnoReason(error != 0 ? error : errno);
@@ -245,10 +270,12 @@ void rewriteInPlace(const QString& target, const struct stat& status, QByteArray
         }
     }
     int error = writeAll(file.get(), bytes, 0, options.faults.room);
-    if (error == 0 && ::ftruncate(file.get(), bytes.size()) != 0)
+    if (error == 0 && ::ftruncate(file.get(), bytes.size()) != 0) {
         error = errno;
-    if (error == 0 && ::fsync(file.get()) != 0)
+    }
+    if (error == 0 && ::fsync(file.get()) != 0) {
         error = errno;
+    }
     if (error == 0) {
         ::unlink(backupName.constData());
         syncFolder(folderOf(target));
@@ -285,28 +312,32 @@ QString resolveLinks(const QString& path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QByteArray name = QFile::encodeName(absolute);
     char resolved[PATH_MAX];
-    if (::realpath(name.constData(), resolved))
+    if (::realpath(name.constData(), resolved)) {
         return QFile::decodeName(resolved);
+    }
     const int error = errno;
-    if (error == ELOOP)
+    if (error == ELOOP) {
         throw FileWriteError(FileWriteError::Stage::Refused, path,
                              tr("It is a symbolic link that leads round in a loop."), false);
+    }
     struct stat status {};
     if (error == ENOENT && ::lstat(name.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
         // The link leads nowhere: named with where it leads.
         char link[PATH_MAX];
         const ssize_t n = ::readlink(name.constData(), link, sizeof link - 1);
         QString target = n > 0 ? QFile::decodeName(QByteArray(link, n)) : QString();
-        if (!target.isEmpty() && QFileInfo(target).isRelative())
+        if (!target.isEmpty() && QFileInfo(target).isRelative()) {
             target = QDir(folderOf(absolute)).filePath(target);
+        }
         throw FileWriteError(FileWriteError::Stage::Refused, path,
                              tr("It is a link to %1, which does not exist.").arg(shown(target)), false);
     }
     if (error == ENOENT) {
         // No file of that name yet: the name in its folder, that folder resolved.
         const QFileInfo info(absolute);
-        if (::realpath(QFile::encodeName(info.absolutePath()).constData(), resolved))
+        if (::realpath(QFile::encodeName(info.absolutePath()).constData(), resolved)) {
             return QDir(QFile::decodeName(resolved)).filePath(info.fileName());
+        }
         throw FileWriteError(FileWriteError::Stage::Refused, path, errnoReason(errno), false);
     }
     throw FileWriteError(FileWriteError::Stage::Refused, path, errnoReason(error), false);
@@ -315,10 +346,12 @@ QString resolveLinks(const QString& path)
 QString notAFileReason(const QString& path)
 {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode)) {
         return {};
-    if (S_ISDIR(status.st_mode))
+    }
+    if (S_ISDIR(status.st_mode)) {
         return tr("It is a folder, not a file.");
+    }
     return tr("It is not an ordinary file but a pipe, a socket or a device.");
 }
 
@@ -326,28 +359,33 @@ QString writeRefusal(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
-    if (::stat(name.constData(), &status) != 0)
+    if (::stat(name.constData(), &status) != 0) {
         return {};
-    if (const QString notAFile = notAFileReason(path); !notAFile.isEmpty())
+    }
+    if (QString notAFile = notAFileReason(path); !notAFile.isEmpty()) {
         return notAFile;
+    }
     // The replacing rename would go through a read-only file as if it were not, for
     // every user, the system administrator included.
-    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         return tr("The file is read-only.");
-    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+    }
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0) {
         return tr("You do not have permission to change it.");
+    }
     return {};
 }
 
 QString saveFile(const QString& path, QByteArrayView bytes, const SaveFileOptions& options)
 {
     ignoreFileSizeSignal();
-    const QString target = resolveLinks(path);
+    QString target = resolveLinks(path);
     const QByteArray name = QFile::encodeName(target);
     struct stat status {};
     const bool existed = ::stat(name.constData(), &status) == 0;
-    if (const QString refusal = writeRefusal(target); existed && !refusal.isEmpty())
+    if (const QString refusal = writeRefusal(target); existed && !refusal.isEmpty()) {
         throw FileWriteError(FileWriteError::Stage::Refused, path, refusal, existed);
+    }
 
     if (existed && status.st_nlink > 1) {
         rewriteInPlace(target, status, bytes, options);
@@ -371,11 +409,13 @@ QString saveFile(const QString& path, QByteArrayView bytes, const SaveFileOption
         }
         fd = ::open(QFile::encodeName(newPath).constData(),
                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST)
+        if (fd < 0 && errno != EEXIST) {
             break;
+        }
     }
-    if (fd < 0)
+    if (fd < 0) {
         throw fail(FileWriteError::Stage::NewFile, errnoReason(errno));
+    }
     const FileDescriptor file(fd);
     ::flock(fd, LOCK_EX | LOCK_NB);
     const QByteArray newName = QFile::encodeName(newPath);
@@ -383,20 +423,25 @@ QString saveFile(const QString& path, QByteArrayView bytes, const SaveFileOption
         ::unlink(newName.constData());
         return fail(stage, reason);
     };
-    if (const int error = writeAll(fd, bytes, 0, options.faults.room); error != 0)
+    if (const int error = writeAll(fd, bytes, 0, options.faults.room); error != 0) {
         throw giveUp(FileWriteError::Stage::NewFile, errnoReason(error));
+    }
     if (existed) {
-        if (const QString kept = copyFileAttributes(name, status, fd); !kept.isEmpty())
+        if (const QString kept = copyFileAttributes(name, status, fd); !kept.isEmpty()) {
             throw giveUp(FileWriteError::Stage::NewFile, kept);
+        }
     }
-    if (::fsync(fd) != 0)
+    if (::fsync(fd) != 0) {
         throw giveUp(FileWriteError::Stage::NewFile, errnoReason(errno));
-    if (options.lastCheck) {
-        if (const QString refusal = options.lastCheck(target); !refusal.isEmpty())
-            throw giveUp(FileWriteError::Stage::Refused, refusal);
     }
-    if (::rename(newName.constData(), name.constData()) != 0)
+    if (options.lastCheck) {
+        if (const QString refusal = options.lastCheck(target); !refusal.isEmpty()) {
+            throw giveUp(FileWriteError::Stage::Refused, refusal);
+        }
+    }
+    if (::rename(newName.constData(), name.constData()) != 0) {
         throw giveUp(FileWriteError::Stage::Replace, errnoReason(errno));
+    }
     syncFolder(folderOf(target));
     return target;
 }
@@ -408,21 +453,26 @@ void restoreBeforeSave(const QString& target)
     {
         const FileDescriptor backup(
             ::open(backupName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (!backup.ok() || !readAll(backup.get(), kMostOldBytes, before))
+        if (!backup.ok() || !readAll(backup.get(), kMostOldBytes, before)) {
             throw FileWriteError(FileWriteError::Stage::Refused, beforeSavePath(target),
                                  tr("It cannot be read."), true);
+        }
     }
     const FileDescriptor file(
         ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file.ok())
+    if (!file.ok()) {
         throw FileWriteError(FileWriteError::Stage::Refused, target, errnoReason(errno), true);
+    }
     int error = writeAll(file.get(), before, 0, -1);
-    if (error == 0 && ::ftruncate(file.get(), before.size()) != 0)
+    if (error == 0 && ::ftruncate(file.get(), before.size()) != 0) {
         error = errno;
-    if (error == 0 && ::fsync(file.get()) != 0)
+    }
+    if (error == 0 && ::fsync(file.get()) != 0) {
         error = errno;
-    if (error != 0)
+    }
+    if (error != 0) {
         throw FileWriteError(FileWriteError::Stage::Replace, target, errnoReason(error), true);
+    }
     ::unlink(backupName.constData());
     syncFolder(folderOf(target));
 }

@@ -13,15 +13,17 @@ namespace quillmere {
 
 void TextTable::appendRow(const QStringList& texts)
 {
-    for (int c = 0; c < m_columns; ++c)
+    for (int c = 0; c < m_columns; ++c) {
         m_cells.push_back(c < texts.size() ? texts[c] : QString());
+    }
 }
 
 void TextTable::readRow(int row, QStringView* texts) const
 {
     const std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns);
-    for (int c = 0; c < m_columns; ++c)
+    for (int c = 0; c < m_columns; ++c) {
         texts[c] = m_cells[first + static_cast<std::size_t>(c)];
+    }
 }
 
 TextTable TextTable::copyOf(const TextRows& rows)
@@ -32,8 +34,9 @@ TextTable TextTable::copyOf(const TextRows& rows)
     std::vector<QStringView> row(static_cast<std::size_t>(columns));
     for (int r = 0; r < rows.rows(); ++r) {
         rows.readRow(r, row.data());
-        for (const QStringView text : row)
+        for (const QStringView text : row) {
             table.append(text);
+        }
     }
     return table;
 }
@@ -48,8 +51,9 @@ template <typename Char> Q_ALWAYS_INLINE Char* copyChars(Char* to, const Char* f
     if (n > 4 * kBlock) {
         std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(Char));
     } else if (n >= kBlock) {
-        for (qsizetype i = 0; i + kBlock < n; i += kBlock)
+        for (qsizetype i = 0; i + kBlock < n; i += kBlock) {
             std::memcpy(to + i, from + i, 16);
+        }
         std::memcpy(to + n - kBlock, from + n - kBlock, 16);
     } else if (n * sizeof(Char) >= 8) {
         std::memcpy(to, from, 8);
@@ -58,8 +62,9 @@ template <typename Char> Q_ALWAYS_INLINE Char* copyChars(Char* to, const Char* f
         std::memcpy(to, from, 4);
         std::memcpy(to + n - 4 / sizeof(Char), from + n - 4 / sizeof(Char), 4);
     } else {
-        for (qsizetype i = 0; i < n; ++i)
+        for (qsizetype i = 0; i < n; ++i) {
             to[i] = from[i];
+        }
     }
     return to + n;
 }
@@ -76,8 +81,9 @@ public:
     // Room for n more characters.
     void reserve(qsizetype n)
     {
-        if (m_end - m_to < n)
+        if (m_end - m_to < n) {
             grow(n);
+        }
     }
     void put(Char c) { *m_to++ = c; }
     template <std::size_t N> void put(const Char (&text)[N]) { m_to = std::copy(text, text + N - 1, m_to); }
@@ -174,8 +180,9 @@ void writeSpecial(char16_t*& plain, char16_t*& html, QStringView text)
 qsizetype characters(const std::vector<QStringView>& row)
 {
     qsizetype n = 0;
-    for (const QStringView text : row)
+    for (const QStringView text : row) {
         n += text.size();
+    }
     return n;
 }
 
@@ -191,8 +198,8 @@ SheetTexts toSheetTexts(const TextRows& table, int headerRows)
 {
     const int rows = table.rows();
     const int columns = table.columns();
-    TextWriter plain(guessedSize(rows, columns * 12));
-    TextWriter html(guessedSize(rows, columns * 21 + 10));
+    TextWriter plain(guessedSize(rows, static_cast<qsizetype>(columns) * 12));
+    TextWriter html(guessedSize(rows, static_cast<qsizetype>(columns) * 21 + 10));
     html.reserve(56);
     html.put(u"<html><head><meta charset=\"utf-8\"></head><body><table>\n");
     std::vector<QStringView> row(static_cast<std::size_t>(columns));
@@ -207,8 +214,9 @@ SheetTexts toSheetTexts(const TextRows& table, int headerRows)
         char16_t* h = put(html.to(), u"<tr>");
         for (int c = 0; c < columns; ++c) {
             const QStringView text = row[static_cast<std::size_t>(c)];
-            if (c > 0)
+            if (c > 0) {
                 *p++ = u'\t';
+            }
             h = header ? put(h, u"<th>") : put(h, u"<td>");
             if (!anySheetSpecial(text)) {
                 p = copyChars(p, utf16(text), text.size());
@@ -253,8 +261,9 @@ struct LocaleSigns {
 
 bool matchesAt(QStringView text, qsizetype i, const QString& sign)
 {
-    if (sign.size() == 1)
+    if (sign.size() == 1) {
         return i < text.size() && text[i] == sign[0];
+    }
     return !sign.isEmpty() && text.sliced(i).startsWith(sign);
 }
 
@@ -281,12 +290,14 @@ Q_ALWAYS_INLINE char* writeFormattedAmountShort(char* to, const char16_t* shown,
             break;
         }
     }
-    if (i == first || i + 3 != size || shown[i] != point)
+    if (i == first || i + 3 != size || shown[i] != point) {
         return nullptr;
+    }
     const char16_t d1 = shown[i + 1];
     const char16_t d2 = shown[i + 2];
-    if (d1 < u'0' || d1 > u'9' || d2 < u'0' || d2 > u'9')
+    if (d1 < u'0' || d1 > u'9' || d2 < u'0' || d2 > u'9') {
         return nullptr;
+    }
     *to++ = '.';
     *to++ = static_cast<char>(d1);
     *to++ = static_cast<char>(d2);
@@ -318,12 +329,14 @@ char* writeFormattedAmount(char* to, QStringView shown, const LocaleSigns& signs
         }
     }
     const qsizetype decimals = i + signs.point.size();
-    if (!digits || decimals + 2 != shown.size() || !matchesAt(shown, i, signs.point))
+    if (!digits || decimals + 2 != shown.size() || !matchesAt(shown, i, signs.point)) {
         return nullptr;
+    }
     const char16_t d1 = shown[decimals].unicode();
     const char16_t d2 = shown[decimals + 1].unicode();
-    if (d1 < u'0' || d1 > u'9' || d2 < u'0' || d2 > u'9')
+    if (d1 < u'0' || d1 > u'9' || d2 < u'0' || d2 > u'9') {
         return nullptr;
+    }
     *to++ = '.';
     *to++ = static_cast<char>(d1);
     *to++ = static_cast<char>(d2);
@@ -334,10 +347,12 @@ char* writeFormattedAmount(char* to, QStringView shown, const LocaleSigns& signs
 std::optional<QString> cellValuePlain(QStringView shown)
 {
     double value = 0.0;
-    if (!tryCellValue(shown.toString(), &value))
+    if (!tryCellValue(shown.toString(), &value)) {
         return std::nullopt;
-    if (value == 0.0)
+    }
+    if (value == 0.0) {
         value = 0.0; // no negative zero
+    }
     return QString::number(value, 'f', 2);
 }
 
@@ -345,12 +360,14 @@ std::optional<QString> cellValuePlain(QStringView shown)
 
 std::optional<QString> plainAmount(QStringView shown)
 {
-    if (shown.isEmpty())
+    if (shown.isEmpty()) {
         return std::nullopt;
+    }
     const LocaleSigns signs;
     QByteArray plain(shown.size() + 1, Qt::Uninitialized);
-    if (const char* end = writeFormattedAmount(plain.data(), shown, signs))
+    if (const char* end = writeFormattedAmount(plain.data(), shown, signs)) {
         return QString::fromLatin1(plain.constData(), end - plain.constData());
+    }
     return cellValuePlain(shown);
 }
 
@@ -359,8 +376,9 @@ namespace {
 bool needsQuotes(QStringView field)
 {
     for (const QChar c : field) {
-        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
+        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') {
             return true;
+        }
     }
     return false;
 }
@@ -376,34 +394,41 @@ char* writeCsvField(char* to, QStringView field)
     qsizetype i = 0;
     for (; i < n; ++i) {
         const char16_t u = chars[i];
-        if (u >= 0x80 || u == u',' || u == u'"' || u == u'\r' || u == u'\n')
+        if (u >= 0x80 || u == u',' || u == u'"' || u == u'\r' || u == u'\n') {
             break;
+        }
         *to++ = static_cast<char>(u);
     }
-    if (i == n)
+    if (i == n) {
         return to;
+    }
     to = start;
     const bool quoted = needsQuotes(field);
-    if (quoted)
+    if (quoted) {
         *to++ = '"';
+    }
     bool ascii = true;
-    for (const QChar c : field)
+    for (const QChar c : field) {
         ascii = ascii && c.unicode() < 0x80;
+    }
     if (ascii) {
         for (const QChar c : field) {
-            if (c == u'"')
+            if (c == u'"') {
                 *to++ = '"';
+            }
             *to++ = static_cast<char>(c.unicode());
         }
     } else {
         QString text = field.toString();
-        if (quoted)
+        if (quoted) {
             text.replace(u'"', QLatin1String("\"\""));
+        }
         const QByteArray utf8 = text.toUtf8();
         to = std::copy(utf8.cbegin(), utf8.cend(), to);
     }
-    if (quoted)
+    if (quoted) {
         *to++ = '"';
+    }
     return to;
 }
 
@@ -415,13 +440,14 @@ QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
     const int rows = table.rows();
     const int cols = table.columns();
     std::vector<char> amount(static_cast<std::size_t>(cols), false);
-    for (int c = 0; c < cols && c < columns.size(); ++c)
+    for (int c = 0; c < cols && c < columns.size(); ++c) {
         amount[static_cast<std::size_t>(c)] = columns[c] == CsvColumn::Amount;
+    }
     const bool shortSigns = signs.minus.size() == 1 && signs.group.size() == 1 && signs.point.size() == 1;
     const char16_t minus = shortSigns ? signs.minus[0].unicode() : u'\0';
     const char16_t group = shortSigns ? signs.group[0].unicode() : u'\0';
     const char16_t point = shortSigns ? signs.point[0].unicode() : u'\0';
-    ByteWriter out(guessedSize(rows, cols * 11));
+    ByteWriter out(guessedSize(rows, static_cast<qsizetype>(cols) * 11));
     std::vector<QStringView> row(static_cast<std::size_t>(cols));
     for (int r = 0; r < rows; ++r) {
         table.readRow(r, row.data());
@@ -429,8 +455,9 @@ QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
         out.reserve(characters(row) * 6 + static_cast<qsizetype>(cols) * 3 + 2);
         char* to = out.to();
         for (int c = 0; c < cols; ++c) {
-            if (c > 0)
+            if (c > 0) {
                 *to++ = ',';
+            }
             const QStringView text = row[static_cast<std::size_t>(c)];
             if (amount[static_cast<std::size_t>(c)] && !text.isEmpty()) {
                 char* const end =
@@ -465,15 +492,18 @@ QList<QList<QStringView>> splitTabSeparated(QStringView text)
     const qsizetype n = text.size();
     while (start < n) {
         qsizetype end = start;
-        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+        while (end < n && text[end] != u'\r' && text[end] != u'\n') {
             ++end;
+        }
         QList<QStringView>& fields = lines.emplaceBack();
-        for (const QStringView field : text.sliced(start, end - start).tokenize(u'\t'))
+        for (const QStringView field : text.sliced(start, end - start).tokenize(u'\t')) {
             fields.append(field);
-        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
+        }
+        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n') {
             end += 2;
-        else if (end < n)
+        } else if (end < n) {
             end += 1;
+        }
         start = end;
     }
     return lines;

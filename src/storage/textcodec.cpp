@@ -44,8 +44,9 @@ template <typename Converter> Converter makeConverter(TextEncoding encoding, QSt
 {
     Converter converter = encoding == TextEncoding::Windows1252 ? Converter(kWindows1252CodecName, flags)
                                                                 : Converter(qtEncoding(encoding), flags);
-    if (!converter.isValid())
+    if (!converter.isValid()) {
         throwNoConverter(encoding);
+    }
     return converter;
 }
 
@@ -58,8 +59,9 @@ std::unique_ptr<QStringEncoder> newEncoder(TextEncoding encoding)
     auto encoder = encoding == TextEncoding::Windows1252
                        ? std::make_unique<QStringEncoder>(kWindows1252CodecName, flags)
                        : std::make_unique<QStringEncoder>(qtEncoding(encoding), flags);
-    if (!encoder->isValid())
+    if (!encoder->isValid()) {
         throwNoConverter(encoding);
+    }
     return encoder;
 }
 
@@ -67,15 +69,19 @@ std::unique_ptr<QStringEncoder> newEncoder(TextEncoding encoding)
 
 TextEncoding detectEncoding(QByteArrayView bytes)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
         return TextEncoding::Locale;
-    if (bytes.startsWith(QByteArrayView(kUtf16LeBom)))
+    }
+    if (bytes.startsWith(QByteArrayView(kUtf16LeBom))) {
         return TextEncoding::Utf16Le;
-    if (bytes.startsWith(QByteArrayView(kUtf16BeBom)))
+    }
+    if (bytes.startsWith(QByteArrayView(kUtf16BeBom))) {
         return TextEncoding::Utf16Be;
+    }
     const QByteArrayView bom(kUtf8Bom);
-    if (bytes.startsWith(bom))
+    if (bytes.startsWith(bom)) {
         return bytes.sliced(bom.size()).isValidUtf8() ? TextEncoding::Utf8Bom : TextEncoding::Windows1252;
+    }
     return bytes.isValidUtf8() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
@@ -131,8 +137,9 @@ QString TextDecoder::decode(QByteArrayView bytes, QStringView prefix)
 QStringView TextDecoder::decodeInto(QString& buffer, QByteArrayView bytes)
 {
     const qsizetype needed = m_decoder.requiredSpace(bytes.size());
-    if (buffer.size() < needed)
+    if (buffer.size() < needed) {
         buffer.resize(needed);
+    }
     const QChar* end = m_decoder.appendToBuffer(buffer.data(), bytes);
     return QStringView(buffer.constData(), end - buffer.constData());
 }
@@ -155,8 +162,9 @@ std::optional<qsizetype> TextEncoder::append(QByteArray& out, QStringView text)
 {
     const qsizetype start = out.size();
     const std::optional<qsizetype> refused = appendExactly(out, text);
-    if (!refused)
+    if (!refused) {
         return refused;
+    }
     // The encoding cannot hold the text as it is: it is written again with the
     // stand-ins for the characters of amounts, one character for one, so that the
     // index of a character still refused is its index in the text.
@@ -168,8 +176,9 @@ std::optional<qsizetype> TextEncoder::append(QByteArray& out, QStringView text)
             changed = true;
         }
     }
-    if (!changed)
+    if (!changed) {
         return refused;
+    }
     out.truncate(start);
     return appendExactly(out, standIns);
 }
@@ -195,8 +204,9 @@ qsizetype TextEncoder::firstUnencodable(QStringView text) const
             i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate() ? 2 : 1;
         const std::unique_ptr<QStringEncoder> single = newEncoder(m_encoding);
         const QByteArray ignored = single->encode(text.sliced(i, length));
-        if (single->hasError())
+        if (single->hasError()) {
             return i;
+        }
         i += length;
     }
     return 0;

@@ -1,7 +1,6 @@
 #include "help/webview.h"
 
-#include "mainwindow/form1.h"
-#include "support/testsupport.h"
+#include "support/helpsupport.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -24,73 +23,14 @@
 namespace quillmere {
 namespace {
 
+using test::browserOf;
+using test::clickLink;
+using test::kPage2;
+using test::kReadme;
+using test::localUrl;
 using test::ProgramDir;
-using test::WindowFixture;
-
-const QByteArray kReadme = "<html><body><h1>Quillmere help</h1><p>First page.</p>"
-                           "<p><a href=\"page2.html\">Second page</a></p>"
-                           "<p><a href=\"https://example.org/loans\">Secure web</a></p>"
-                           "<p><a href=\"http://example.org/\">Plain web</a></p>"
-                           "<p><a href=\"mailto:someone@example.org\">Mail</a></p>"
-                           "<p><a href=\"gone.html\">Gone page</a></p></body></html>";
-const QByteArray kPage2 =
-    "<html><body><p>Second page text.</p><p><a href=\"readme.html\">Back</a></p></body></html>";
-
-// Takes the place of the user's browser and mail program for the schemes that
-// leave the help window, so a test sees what would have been opened.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    UrlRecorder()
-    {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    }
-
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls << url; }
-
-private:
-    static constexpr const char* kSchemes[] = {"http", "https", "mailto"};
-};
-
-QTextBrowser& browserOf(QWidget& window)
-{
-    auto* browser = window.findChild<QTextBrowser*>(QStringLiteral("WebBrowser1"));
-    if (!browser)
-        throw std::logic_error("the help window has no WebBrowser1");
-    return *browser;
-}
-
-QString shownText(QWidget& window)
-{
-    return browserOf(window).toPlainText();
-}
-
-// Clicks the link whose text is given, with the mouse, as a user would.
-void clickLink(QTextBrowser& browser, const QString& text)
-{
-    const QTextCursor found = browser.document()->find(text);
-    ASSERT_FALSE(found.isNull()) << "no text " << text.toStdString() << " on the page";
-    QTextCursor inside(browser.document());
-    inside.setPosition(found.selectionStart() + 1);
-    const QPoint point = browser.cursorRect(inside).center();
-    ASSERT_FALSE(browser.anchorAt(point).isEmpty()) << "no link under " << text.toStdString();
-    QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, point);
-}
-
-QUrl localUrl(const ProgramDir& dir, const char* name)
-{
-    return QUrl::fromLocalFile(dir.filePath(QLatin1String(name)));
-}
+using test::shownText;
+using test::UrlRecorder;
 
 bool fillsClientArea(QWidget& window)
 {
@@ -340,104 +280,5 @@ TEST(ShippedHelpPage, OpensWithEveryInPageLinkLeadingSomewhere)
         EXPECT_TRUE(anchors.contains(link)) << "no heading for #" << link.toStdString();
 }
 
-// The Help button of the main window and the one help window it keeps.
-class HelpButtonTest : public ::testing::Test {
-protected:
-    HelpButtonTest()
-    {
-        fixture.dir.write(QStringLiteral("readme.html"), kReadme);
-        fixture.dir.write(QStringLiteral("page2.html"), kPage2);
-        fixture.window->show();
-    }
-
-    static QList<WebView*> helpWindows()
-    {
-        QList<WebView*> windows;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* view = qobject_cast<WebView*>(widget))
-                windows << view;
-        return windows;
-    }
-
-    QUrl page(const char* name) const { return localUrl(fixture.dir, name); }
-
-    WindowFixture fixture{"Harbour View\t185000\t4.2\t25\t997.04\r\n"};
-    UrlRecorder outside;
-};
-
-TEST_F(HelpButtonTest, NothingOfTheHelpWindowExistsBeforeHelp)
-{
-    EXPECT_EQ(fixture.window->helpWindow(), nullptr);
-    EXPECT_TRUE(helpWindows().isEmpty());
-}
-
-TEST_F(HelpButtonTest, FirstClickOpensOneIndependentHelpWindow)
-{
-    fixture.click("cmdHelp");
-
-    WebView* help = fixture.window->helpWindow();
-    ASSERT_NE(help, nullptr);
-    EXPECT_EQ(helpWindows(), QList<WebView*>{help});
-    EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->windowTitle(), QStringLiteral("Quillmere Help"));
-    EXPECT_EQ(help->parentWidget(), nullptr);
-    EXPECT_EQ(browserOf(*help).source(), page("readme.html"));
-    EXPECT_TRUE(shownText(*help).contains(QStringLiteral("First page.")));
-    // The main window stays usable.
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(fixture.window->isVisible());
-    EXPECT_TRUE(fixture.window->isEnabled());
-}
-
-TEST_F(HelpButtonTest, ClickWhileOpenShowsTheSameWindowWithoutNavigating)
-{
-    fixture.click("cmdHelp");
-    WebView* help = fixture.window->helpWindow();
-    ASSERT_NE(help, nullptr);
-    clickLink(browserOf(*help), QStringLiteral("Second page"));
-    QSignalSpy navigations(&browserOf(*help), &QTextBrowser::sourceChanged);
-
-    fixture.click("cmdHelp");
-
-    EXPECT_EQ(fixture.window->helpWindow(), help);
-    EXPECT_EQ(helpWindows(), QList<WebView*>{help});
-    EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(navigations.count(), 0);
-    EXPECT_EQ(browserOf(*help).source(), page("page2.html"));
-}
-
-TEST_F(HelpButtonTest, ClickAfterCloseReopensTheSameWindowOnTheReadme)
-{
-    fixture.click("cmdHelp");
-    WebView* help = fixture.window->helpWindow();
-    ASSERT_NE(help, nullptr);
-    clickLink(browserOf(*help), QStringLiteral("Second page"));
-    help->close();
-    ASSERT_FALSE(help->isVisible());
-
-    fixture.click("cmdHelp");
-
-    EXPECT_EQ(fixture.window->helpWindow(), help);
-    EXPECT_EQ(helpWindows(), QList<WebView*>{help});
-    EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(browserOf(*help).source(), page("readme.html"));
-    EXPECT_TRUE(shownText(*help).contains(QStringLiteral("First page.")));
-}
-
-TEST_F(HelpButtonTest, ClosingTheMainWindowLeavesTheHelpWindowOpen)
-{
-    fixture.click("cmdHelp");
-    WebView* help = fixture.window->helpWindow();
-    ASSERT_NE(help, nullptr);
-
-    fixture.window->close();
-
-    EXPECT_FALSE(fixture.window->isVisible());
-    EXPECT_TRUE(help->isVisible());
-    EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
-}
-
 } // namespace
 } // namespace quillmere
-
-#include "webview_test.moc"

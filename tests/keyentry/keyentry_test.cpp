@@ -29,16 +29,6 @@ const QByteArray kProperties = "Prop A\t100000\t6\t1\t8,606.64\r\n"
 // One month of a schedule, as an expand leaves it, for the tests that type into GrdResults.
 const QString kScheduleRow = QStringLiteral("\t1\t100,000.00\t500.00\t8,106.64\t8,606.64\t");
 
-void typeKeys(QWidget* widget, const QString& keys)
-{
-    for (const QChar c : keys) {
-        if (c == u'\b')
-            QTest::keyClick(widget, Qt::Key_Backspace);
-        else
-            QTest::keyClick(widget, c.toLatin1());
-    }
-}
-
 void commitText(QWidget* widget, const QString& text)
 {
     QInputMethodEvent event;

@@ -21,7 +21,7 @@ protected:
     void fillTotalsRow()
     {
         for (int c = 1; c <= ResultsCol::Extra; ++c)
-            LoanGrids::type(grids.totals, 0, c, QStringLiteral("t%1").arg(c));
+            type(grids.totals, 0, c, QStringLiteral("t%1").arg(c));
     }
     void expectClearedTo(int rows)
     {
@@ -44,7 +44,7 @@ TEST_F(ClearTest, ShortensTheScheduleToOneBlankRow)
     grids.expand();
     grids.typeExtra(3, QStringLiteral("10000"));
     grids.expand();
-    LoanGrids::type(grids.results, 12, 0, QStringLiteral("last"));
+    type(grids.results, 12, 0, QStringLiteral("last"));
     fillTotalsRow();
     const GridSnapshot info(grids.info);
     QSignalSpy removals(grids.results.model(), &QAbstractItemModel::rowsRemoved);

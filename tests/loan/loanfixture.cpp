@@ -7,34 +7,11 @@
 
 namespace quillmere::test {
 
-namespace {
-
-// A grid of the main window as InitGrids leaves it, its header texts from the
-// table of the grid's columns; a grid without headers (the totals) has no header row.
-template <std::size_t N>
-void setUpGrid(Grid& grid, const char* name, const std::array<Column, N>& columns, bool headers)
-{
-    grid.setObjectName(QLatin1String(name));
-    grid.setCols(static_cast<int>(N));
-    grid.setRows(1);
-    if (!headers) {
-        grid.setFixedRows(0);
-        return;
-    }
-    grid.setRow(kHeaderRow);
-    for (int c = 1; c < static_cast<int>(N); ++c) {
-        grid.setCol(c);
-        grid.setText(QString::fromLatin1(columns[static_cast<std::size_t>(c)].header));
-    }
-}
-
-} // namespace
-
 LoanGrids::LoanGrids()
+    : window(QByteArray()), info(window.info()), results(window.results()), totals(window.totals())
 {
-    setUpGrid(info, "grdInfo", kInfoColumns, true);
-    setUpGrid(results, "GrdResults", kResultsColumns, true);
-    setUpGrid(totals, "grdTotals", kResultsColumns, false);
+    // An empty list starts with a sample property, which these tests do not want.
+    info.setRows(kFirstPropertyRow);
 }
 
 void LoanGrids::addProperty(const QString& amount, const QString& rate, const QString& years,
@@ -43,13 +20,6 @@ void LoanGrids::addProperty(const QString& amount, const QString& rate, const QS
     info.addItem(QStringLiteral("\tHome\t%1\t%2\t%3\t%4").arg(amount, rate, years, payment));
     info.setCol(InfoCol::Name);
     info.setRow(kFirstPropertyRow);
-}
-
-void LoanGrids::type(Grid& grid, int row, int col, const QString& text)
-{
-    grid.setRow(row);
-    grid.setCol(col);
-    grid.setText(text);
 }
 
 void LoanGrids::calculate()

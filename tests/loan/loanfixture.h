@@ -14,18 +14,18 @@
 
 namespace quillmere::test {
 
-// The three grids of the main window, laid out as the window lays them out at
-// start-up: the property list with its header row, the schedule with its header
+// The three grids of a main window started over an empty property list, as InitGrids
+// lays them out: the property list with its header row, the schedule with its header
 // row alone, and the one empty totals row.
 struct LoanGrids {
     LoanGrids();
+    LoanGrids(const LoanGrids&) = delete;
+    LoanGrids& operator=(const LoanGrids&) = delete;
 
     // Appends a property row as the properties file does and makes row 1, column 1
     // current, as after start-up.
     void addProperty(const QString& amount, const QString& rate, const QString& years,
                      const QString& payment = QString());
-    // Writes a cell by moving the current cell, as typing into it would leave it.
-    static void type(Grid& grid, int row, int col, const QString& text);
     void typeExtra(int month, const QString& text) { type(results, month, 6, text); }
     void typeInfo(int col, const QString& text) { type(info, 1, col, text); }
 
@@ -39,9 +39,10 @@ struct LoanGrids {
     // Columns 1 to 6 of every schedule row, and the totals row, for comparing whole runs.
     std::vector<QStringList> schedule() const;
 
-    Grid info;
-    Grid results;
-    Grid totals;
+    WindowFixture window;
+    Grid& info;
+    Grid& results;
+    Grid& totals;
 };
 
 // Where a grid's current cell stands.

@@ -40,21 +40,34 @@ TEST(ComputeSchedule, AFreshScheduleAppendsEveryCountedMonthOfTheTerm)
 {
     const loan::Schedule schedule =
         loan::computeSchedule(firstProperty("100000", "6", "1", "8,606.64"), 1, {});
+    // Month, balance, interest, capital and payment, from the closed form of the
+    // annuity at 0.5 % a month: the balance at the start of month k is
+    // 100,000 * 1.005^(k-1) - 8,606.64 * (1.005^(k-1) - 1) / 0.005, its interest a
+    // 0.5 % of it; the last month pays what is left and its interest.
+    const QList<QStringList> expected = {
+        {"1", "100,000.00", "500.00", "8,106.64", "8,606.64"},
+        {"2", "91,893.36", "459.47", "8,147.17", "8,606.64"},
+        {"3", "83,746.19", "418.73", "8,187.91", "8,606.64"},
+        {"4", "75,558.28", "377.79", "8,228.85", "8,606.64"},
+        {"5", "67,329.43", "336.65", "8,269.99", "8,606.64"},
+        {"6", "59,059.44", "295.30", "8,311.34", "8,606.64"},
+        {"7", "50,748.09", "253.74", "8,352.90", "8,606.64"},
+        {"8", "42,395.19", "211.98", "8,394.66", "8,606.64"},
+        {"9", "34,000.53", "170.00", "8,436.64", "8,606.64"},
+        {"10", "25,563.89", "127.82", "8,478.82", "8,606.64"},
+        {"11", "17,085.07", "85.43", "8,521.21", "8,606.64"},
+        {"12", "8,563.86", "42.82", "8,563.86", "8,606.68"},
+    };
     ASSERT_FALSE(schedule.failure);
-    ASSERT_EQ(schedule.months.size(), 12u);
-    EXPECT_EQ(texts(schedule.months.front()),
-              (QStringList{"1", "100,000.00", "500.00", "8,106.64", "8,606.64"}));
-    EXPECT_EQ(schedule.months.back().month, 12);
-
-    // The months and totals are those of the month-by-month run of the loan.
-    loan::ScheduleRun run(100000, loan::scheduleMonthlyRate(6), 8606.64, 12);
-    for (const loan::MonthFigures& month : schedule.months) {
-        const loan::MonthFigures& expected = run.step();
-        EXPECT_EQ(month.balance, expected.balance) << "month " << month.month;
-        EXPECT_EQ(month.payment, expected.payment) << "month " << month.month;
+    ASSERT_EQ(schedule.months.size(), static_cast<std::size_t>(expected.size()));
+    for (std::size_t i = 0; i < schedule.months.size(); ++i) {
+        EXPECT_EQ(texts(schedule.months[i]), expected[static_cast<qsizetype>(i)]) << "month " << i + 1;
     }
-    EXPECT_EQ(schedule.totals.interest, run.totals().interest);
-    EXPECT_EQ(schedule.totals.payments, run.totals().payments);
+    // Eleven payments of 8,606.64 and the last of 8,606.68 repay the 100,000.00.
+    EXPECT_EQ(FormatAmount(schedule.totals.interest), QStringLiteral("3,279.72"));
+    EXPECT_EQ(FormatAmount(schedule.totals.capital), QStringLiteral("100,000.00"));
+    EXPECT_EQ(FormatAmount(schedule.totals.payments), QStringLiteral("103,279.72"));
+    EXPECT_EQ(schedule.totals.extra, 0.0);
 }
 
 // The run covers the term, or the month rows on screen when there are more, and

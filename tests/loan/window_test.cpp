@@ -165,9 +165,9 @@ TEST(LoanWindowTest, TypicalUseThroughTheButtons)
     Grid& info = fixture.info();
     Grid& results = fixture.results();
     Grid& totals = fixture.totals();
-    LoanGrids::type(info, 1, InfoCol::LoanAmount, QStringLiteral("100000"));
-    LoanGrids::type(info, 1, InfoCol::Rate, QStringLiteral("6"));
-    LoanGrids::type(info, 1, InfoCol::Years, QStringLiteral("1"));
+    type(info, 1, InfoCol::LoanAmount, QStringLiteral("100000"));
+    type(info, 1, InfoCol::Rate, QStringLiteral("6"));
+    type(info, 1, InfoCol::Years, QStringLiteral("1"));
 
     fixture.click("cmdCalcPay");
     EXPECT_EQ(info.textMatrix(1, InfoCol::Payment), QStringLiteral("8,606.64"));
@@ -180,7 +180,7 @@ TEST(LoanWindowTest, TypicalUseThroughTheButtons)
     EXPECT_EQ(rowTexts(results, 12, 1, 5), (QStringList{"12", "8,563.86", "42.82", "8,563.86", "8,606.68"}));
     EXPECT_EQ(rowTexts(totals, 0, 3, 6), (QStringList{"3,279.72", "100,000.00", "103,279.72", "0.00"}));
 
-    LoanGrids::type(results, 3, ResultsCol::Extra, QStringLiteral("10000"));
+    type(results, 3, ResultsCol::Extra, QStringLiteral("10000"));
     fixture.click("cmdExpand");
     ASSERT_EQ(results.rows(), 13);
     EXPECT_EQ(rowTexts(results, 3, 1, 6),
@@ -199,7 +199,7 @@ TEST(LoanWindowTest, TypicalUseThroughTheButtons)
     EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join('\n').toStdString();
 
     // A failing command shows its message and leaves the payment as it was.
-    LoanGrids::type(info, 1, InfoCol::Years, QStringLiteral("0"));
+    type(info, 1, InfoCol::Years, QStringLiteral("0"));
     fixture.click("cmdCalcPay");
     EXPECT_EQ(fixture.feedback.messages, QStringList{"The payment cannot be computed: the term is 0 years."});
     EXPECT_EQ(info.textMatrix(1, InfoCol::Payment), QStringLiteral("8,606.64"));

@@ -39,12 +39,7 @@ protected:
         grid.setCol(col);
         grid.setFocus();
         grid.flush();
-        for (const QChar c : keys) {
-            if (c == u'\b')
-                QTest::keyClick(&grid, Qt::Key_Backspace);
-            else
-                QTest::keyClick(&grid, c.toLatin1());
-        }
+        typeKeys(&grid, keys);
     }
     bool changed() const { return fixture.window->isWindowModified(); }
     QString caption() const { return fixture.window->windowHandle()->title(); }

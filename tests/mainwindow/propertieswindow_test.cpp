@@ -18,9 +18,8 @@ using test::ProgramDir;
 using test::saveFailurePrefix;
 using test::WindowFixture;
 
-const QByteArray kOldList = "Harbour View Flat\t185000\t4.2\t25\t997.04\r\n"
-                            "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45\r\n";
-const QString kNotChanged = QStringLiteral("The file on disk was not changed.");
+using test::kNotChanged;
+using test::kOldList;
 
 TEST(PropertiesInWindow, EachLineIsARowWithColumnZeroBlankAndTheFirstNameCurrent)
 {

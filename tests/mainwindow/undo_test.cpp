@@ -98,15 +98,7 @@ public:
         grid.setFocus();
         grid.flush();
     }
-    void type(Grid& grid, const QString& keys) const
-    {
-        for (const QChar c : keys) {
-            if (c == u'\b')
-                QTest::keyClick(&grid, Qt::Key_Backspace);
-            else
-                QTest::keyClick(&grid, c.toLatin1());
-        }
-    }
+    void type(Grid& grid, const QString& keys) const { typeKeys(&grid, keys); }
     void undoKey() const { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier); }
     void redoKey() const
     {

@@ -9,6 +9,7 @@
 #include "mainwindow/gridcommands.h"
 #include "reliabilitysupport.h"
 #include "storage/propertiesfile.h"
+#include "support/writefaults.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,13 +66,13 @@ void PrintTo(const DiskFullCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const QByteArray kOldList = listOf(3, "Old Mill ");
+const QByteArray kOldMillList = listOf(3, "Old Mill ");
 
 class DiskFullTest : public ::testing::TestWithParam<DiskFullCase> {};
 
 TEST_P(DiskFullTest, SaveLeavesTheOldFileByteForByteAndSaysWhy)
 {
-    EditedList list(kOldList + listOf(30000, "Long List "));
+    EditedList list(kOldMillList + listOf(30000, "Long List "));
     const QByteArray old = list.fixture.dir.readProperties();
     const qint64 room = GetParam().room(old.size());
     const QString path = list.path();
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(WhereTheDiskFills, DiskFullTest,
                                                         }},
                                            DiskFullCase{"AfterTheFirstLineEnd",
                                                         [](qint64) {
-                                                            return qint64(kOldList.indexOf("\r\n") + 2);
+                                                            return qint64(kOldMillList.indexOf("\r\n") + 2);
                                                         }},
                                            DiskFullCase{"AfterTheFirstMegabyte",
                                                         [](qint64) {
@@ -137,7 +138,7 @@ void clickSaveWithFileSizeLimit(WindowFixture& fixture, rlim_t limit)
 // file, and the next Save, once there is room, writes the list.
 TEST(SaveRefusedBySystemTest, WindowKeepsTheFileAndTheNextSaveWritesTheList)
 {
-    EditedList list(kOldList + listOf(2000, "Quota "));
+    EditedList list(kOldMillList + listOf(2000, "Quota "));
     const QByteArray old = list.fixture.dir.readProperties();
     ASSERT_GT(old.size(), 16 * 1024);
     clickSaveWithFileSizeLimit(list.fixture, 4096);
@@ -161,7 +162,7 @@ TEST(SaveRefusedBySystemTest, WindowKeepsTheFileAndTheNextSaveWritesTheList)
 // only the write of the rest fails with the reason.
 TEST(SaveRefusedBySystemTest, WindowGivesTheSystemsReason)
 {
-    EditedList list(kOldList + listOf(2000, "Quota "));
+    EditedList list(kOldMillList + listOf(2000, "Quota "));
     clickSaveWithFileSizeLimit(list.fixture, 4096);
     ASSERT_EQ(list.fixture.feedback.messages.size(), 1);
     const QString message = list.fixture.feedback.messages.front();

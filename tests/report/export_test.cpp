@@ -26,13 +26,6 @@
 namespace quillmere::test {
 namespace {
 
-void type(Grid& grid, int row, int col, const QString& text)
-{
-    grid.setRow(row);
-    grid.setCol(col);
-    grid.setText(text);
-}
-
 // A window whose export dialogs answer with files in a folder of the test's own.
 struct ExportFixture {
     explicit ExportFixture(const QByteArray& property) : window(property)

@@ -30,13 +30,6 @@
 namespace quillmere::test {
 namespace {
 
-void type(Grid& grid, int row, int col, const QString& text)
-{
-    grid.setRow(row);
-    grid.setCol(col);
-    grid.setText(text);
-}
-
 QByteArray propertyLine(const QString& amount, const QString& rate, const QString& years,
                         const QString& payment = QString())
 {

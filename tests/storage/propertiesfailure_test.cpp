@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "storage/propertiesfile.h"
 #include "support/coresupport.h"
+#include "support/writefaults.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -26,10 +27,8 @@ using test::ProgramDir;
 using test::readFailurePrefix;
 using test::saveFailurePrefix;
 
-const QByteArray kOldList = "Harbour View Flat\t185000\t4.2\t25\t997.04\r\n"
-                            "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45\r\n";
-
-const QString kNotChanged = QStringLiteral("The file on disk was not changed.");
+using test::kNotChanged;
+using test::kOldList;
 
 enum class ReadsPart { No, Yes };
 

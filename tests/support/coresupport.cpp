@@ -75,16 +75,6 @@ bool finishesWithin(std::chrono::milliseconds limit, const std::function<void()>
     return !timedOut;
 }
 
-WriteFaults failingOpen()
-{
-    return {EACCES, kNoLimit};
-}
-
-WriteFaults diskFullAfter(qint64 room)
-{
-    return {0, room};
-}
-
 QString readFailurePrefix(const QString& path)
 {
     return QStringLiteral("The property list could not be read from %1: ")

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "storage/safefile.h"
 #include "support/printers.h"
 
 #include <QByteArray>
@@ -14,6 +13,13 @@
 #include <memory>
 
 namespace quillmere::test {
+
+// A property list of two rows as the file holds it, for the tests of Save that
+// check the file is left as it was.
+inline const QByteArray kOldList = "Harbour View Flat\t185000\t4.2\t25\t997.04\r\n"
+                                   "Mill Lane Cottage\t240000\t3.85\t20\t1,435.45\r\n";
+// The end of the message of a Save that failed before it changed the file.
+inline const QString kNotChanged = QStringLiteral("The file on disk was not changed.");
 
 // Sets the default locale for the lifetime of the object.
 class ScopedLocale {
@@ -49,13 +55,6 @@ private:
 // FIFO) and the result is false, so a hang fails the test instead of stopping it.
 bool finishesWithin(std::chrono::milliseconds limit, const std::function<void()>& work,
                     const std::function<void()>& unblock);
-
-// Faults for Save's writer (storage's WriteFaults): the new file's creation
-// refused ("Permission denied"), or the disk full ("No space left on device")
-// once `room` bytes are written; kNoLimit: the disk never fills.
-inline constexpr qint64 kNoLimit = -1;
-WriteFaults failingOpen();
-WriteFaults diskFullAfter(qint64 room);
 
 // For tests of what an ordinary user may not do (read a file of mode 0200, write
 // a file of another user's), which the system administrator may. Run by root, as

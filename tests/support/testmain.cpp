@@ -2,7 +2,7 @@
 // that fails the running test and closes any modal dialog that would otherwise
 // wait for a user who is not there.
 
-#include "mainwindow/feedback.h"
+#include "common/application.h"
 
 #include <QApplication>
 #include <QFile>

@@ -96,6 +96,24 @@ QStringList openContextMenu(const std::function<void()>& gesture, const QString&
     return listed;
 }
 
+void type(Grid& grid, int row, int col, const QString& text)
+{
+    grid.setRow(row);
+    grid.setCol(col);
+    grid.setText(text);
+}
+
+void typeKeys(QWidget* widget, const QString& keys)
+{
+    for (const QChar c : keys) {
+        if (c == u'\b') {
+            QTest::keyClick(widget, Qt::Key_Backspace);
+        } else {
+            QTest::keyClick(widget, c.toLatin1());
+        }
+    }
+}
+
 QStringList rowTexts(const Grid& grid, int row, int first, int last)
 {
     QStringList texts;

@@ -65,6 +65,11 @@ struct WindowFixture {
 // and closes the menu otherwise. A gesture that opens no menu fails the test.
 QStringList openContextMenu(const std::function<void()>& gesture, const QString& pick = {});
 
+// Writes a cell through the current cell, which it leaves there, as typing into it would.
+void type(Grid& grid, int row, int col, const QString& text);
+// Sends the keys to the widget one at a time, a backspace for "\b".
+void typeKeys(QWidget* widget, const QString& keys);
+
 // All texts of one grid row from column first to column last.
 QStringList rowTexts(const Grid& grid, int row, int first, int last);
 
