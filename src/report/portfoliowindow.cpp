@@ -26,6 +26,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextDocument>
@@ -144,7 +145,8 @@ PortfolioWindow::PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, So
     setObjectName(QStringLiteral("PortfolioWindow"));
     setWindowTitle(tr("Portfolio"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
-    resize(1260, 900);
+    // The size the charts read well at, within the screen the window opens on.
+    resize(QSize(1260, 900).boundedTo(screen()->availableGeometry().size() * 0.92));
     m_recomputeTimer.setSingleShot(true);
     m_recomputeTimer.setInterval(0);
     connect(&m_recomputeTimer, &QTimer::timeout, this, &PortfolioWindow::recompute);
