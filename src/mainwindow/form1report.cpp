@@ -271,6 +271,7 @@ void Form1::printSchedule()
                          schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
                          TextTable::copyOf(ScheduleTexts(*GrdResults, *grdTotals)));
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(schedulePageLayout());
     printer.setDocName(document.title);
     m_exportDialogs->printPreview(this, printer, [&](QPrinter* target) { printOn(*target, document); });
 }

@@ -70,6 +70,12 @@ QByteArray pdfBytes(const ScheduleDocument& document, const QPageLayout& layout,
     return outcome == PaintOutcome::Done ? buffer.data() : QByteArray();
 }
 
+QPageLayout schedulePageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
 PaintOutcome exportPdf(const QString& path, const ScheduleDocument& document, const PageProgress& progress)
 {
     // A file that cannot be written is refused before the pages are drawn.
@@ -77,10 +83,7 @@ PaintOutcome exportPdf(const QString& path, const ScheduleDocument& document, co
         throw FileWriteError(FileWriteError::Stage::Refused, path, refusal, true);
     }
     PaintOutcome outcome = PaintOutcome::Failed;
-    const QByteArray bytes = pdfBytes(document,
-                                      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                                  QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter),
-                                      outcome, progress);
+    const QByteArray bytes = pdfBytes(document, schedulePageLayout(), outcome, progress);
     if (outcome == PaintOutcome::Cancelled) {
         return outcome;
     }

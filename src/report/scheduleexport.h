@@ -19,6 +19,10 @@ ScheduleDocument scheduleDocument(const PropertyTexts& property, const loan::Ove
 // Throws StorageError saying why.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// The pages a schedule is laid out on, printed or exported: A4 portrait with
+// margins of 15 mm, so that the print preview and the PDF count the same pages.
+QPageLayout schedulePageLayout();
+
 // The document as the bytes of a PDF file on pages of the given layout, or none
 // when the drawing was cancelled or failed (outcome says which).
 QByteArray pdfBytes(const ScheduleDocument& document, const QPageLayout& layout, PaintOutcome& outcome,

@@ -293,6 +293,22 @@ TEST(ExportTest, PrintGoesThroughThePreviewAndItsShortcutNeverReachesTheCell)
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Page 1 of 1")));
 }
 
+TEST(ExportTest, PrintAndExportPdfOfOneScheduleCountTheSamePages)
+{
+    // Twenty-five years: several pages, so a page of another size or margin shows.
+    ExportFixture fixture("Harbour View\t185000\t4.2\t25\t\r\n");
+    fixture.window.click("cmdCalcPay");
+    fixture.window.click("cmdExpand");
+    fixture.dialogs.printedPdf = fixture.out.filePath(QStringLiteral("printed.pdf"));
+    fixture.run("actionPrint", QString());
+    fixture.run("actionExportPdf", QStringLiteral("exported.pdf"));
+    EXPECT_TRUE(fixture.window.feedback.messages.isEmpty());
+    const QStringList printed = pdfPages(fixture.dialogs.printedPdf);
+    const QStringList exported = pdfPages(fixture.out.filePath(QStringLiteral("exported.pdf")));
+    ASSERT_GT(exported.size(), 2);
+    EXPECT_EQ(printed.size(), exported.size());
+}
+
 TEST(ExportTest, CancellingTheLongestPdfHalfWayLeavesNothingBroken)
 {
     ExportFixture fixture(kLongest);
