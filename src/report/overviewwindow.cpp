@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "report/chartdata.h"
+#include "report/charts.h"
 #include "report/exportdialogs.h"
 #include "storage/safefile.h"
 
@@ -25,30 +26,6 @@
 #include <algorithm>
 
 namespace quillmere {
-
-namespace {
-
-QChart* newChart(const QString& title)
-{
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    chart->setLocalizeNumbers(true);
-    chart->setLocale(QLocale());
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    return chart;
-}
-
-QValueAxis* amountAxis(double top)
-{
-    auto* axis = new QValueAxis;
-    axis->setLabelFormat(QStringLiteral("%.0f"));
-    axis->setRange(0.0, top > 0.0 ? top : 1.0);
-    axis->applyNiceNumbers();
-    return axis;
-}
-
-} // namespace
 
 OverviewWindow::OverviewWindow(ExportDialogs& dialogs) : m_dialogs(dialogs)
 {

@@ -3,6 +3,7 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "report/chartdata.h"
+#include "report/charts.h"
 #include "report/exportdialogs.h"
 #include "report/portfoliomodel.h"
 #include "report/scheduleexport.h"
@@ -42,32 +43,12 @@ namespace quillmere {
 
 namespace {
 
-QChart* newChart(const QString& title)
-{
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    chart->setLocalizeNumbers(true);
-    chart->setLocale(QLocale());
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    return chart;
-}
-
 QValueAxis* monthAxis(int months)
 {
     auto* axis = new QValueAxis;
     axis->setTitleText(PortfolioWindow::tr("Month of each loan"));
     axis->setLabelFormat(QStringLiteral("%.0f"));
     axis->setRange(0.0, std::max(12, months));
-    axis->applyNiceNumbers();
-    return axis;
-}
-
-QValueAxis* amountAxis(double top)
-{
-    auto* axis = new QValueAxis;
-    axis->setLabelFormat(QStringLiteral("%.0f"));
-    axis->setRange(0.0, top > 0.0 ? top : 1.0);
     axis->applyNiceNumbers();
     return axis;
 }
