@@ -1,10 +1,11 @@
 # Installing Quillmere, and packaging it with CPack (TGZ and DEB).
 #
 # The property list lives beside the program, so the program folder holds the
-# executable with readme.html and a sample properties.txt; a link in bin/ starts it
-# (the program finds its folder through the executable's real path):
+# executable with readme.html (readme.de.html in German) and a sample properties.txt;
+# a link in bin/ starts it (the program finds its folder through the executable's
+# real path):
 #
-#   <prefix>/lib/quillmere/quillmere, readme.html, properties.txt
+#   <prefix>/lib/quillmere/quillmere, readme.html, readme.de.html, properties.txt
 #   <prefix>/bin/quillmere -> ../lib/quillmere/quillmere
 #   <prefix>/share/applications/org.quillmere.Quillmere.desktop
 #   <prefix>/share/icons/hicolor/<size>x<size>/apps/org.quillmere.Quillmere.png
@@ -23,7 +24,7 @@ set(QUILLMERE_DATA ${PROJECT_SOURCE_DIR}/data)
 # Qt comes from the system: the installed program needs no run path of its own.
 set_target_properties(quillmere PROPERTIES INSTALL_RPATH "")
 install(TARGETS quillmere RUNTIME DESTINATION ${QUILLMERE_PROGRAM_DIR})
-install(FILES ${QUILLMERE_DATA}/readme.html DESTINATION ${QUILLMERE_PROGRAM_DIR})
+install(FILES ${QUILLMERE_DATA}/readme.html ${QUILLMERE_DATA}/readme.de.html DESTINATION ${QUILLMERE_PROGRAM_DIR})
 install(FILES ${QUILLMERE_DATA}/${QUILLMERE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 # The manual page, the copyright and the changelog, compressed as Debian's
 # checker wants them (gzip -9n: no name, no time, the same bytes every build).

@@ -1,3 +1,4 @@
+#include "common/translation.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/form1.h"
 
@@ -7,6 +8,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(quillmere::kApplicationTitle));
+    // The user's language where the program has a translation, English otherwise.
+    quillmere::installTranslations();
     // The installed desktop entry, which desktops match the windows to.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillmere.Quillmere"));
 

@@ -21,7 +21,7 @@ namespace {
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("quillmere::HelpFile", text);
+    return QCoreApplication::translate("quillmere", text);
 }
 
 // The system's reason as a sentence of its own.

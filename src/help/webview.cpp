@@ -1,5 +1,6 @@
 #include "help/webview.h"
 
+#include "common/translation.h"
 #include "common/units.h"
 #include "help/helpfile.h"
 
@@ -7,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QResizeEvent>
 #include <QTextBrowser>
@@ -77,11 +79,23 @@ bool opensOutside(const QUrl& url)
 
 } // namespace
 
-QString helpPageAddress(const QString& programDir)
+QString helpPageAddress(const QString& programDir, const QString& page)
 {
     QString dir = programDir;
     dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QStringLiteral("file://") + dir + QStringLiteral("/readme.html");
+    return QStringLiteral("file://") + dir + QLatin1Char('/') + page;
+}
+
+QString helpPageName(const QString& programDir, QLocale::Language language)
+{
+    if (language != QLocale::English) {
+        const QString code = QLocale(language).name().section(QLatin1Char('_'), 0, 0);
+        const QString page = QStringLiteral("readme.%1.html").arg(code);
+        if (QFileInfo::exists(QDir(programDir).filePath(page))) {
+            return page;
+        }
+    }
+    return QStringLiteral("readme.html");
 }
 
 QUrl helpPageUrl(const QString& address)
@@ -151,7 +165,8 @@ void WebView::Form_Load()
     // Emptying the browser first makes it read the page from disk again even when
     // it was the page shown last; the pages of an earlier visit leave no history.
     WebBrowser1->clear();
-    WebBrowser1->setSource(helpPageUrl(helpPageAddress(m_programDir)));
+    const QString page = helpPageName(m_programDir, programLanguage());
+    WebBrowser1->setSource(helpPageUrl(helpPageAddress(m_programDir, page)));
     WebBrowser1->clearHistory();
 }
 

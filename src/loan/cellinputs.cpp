@@ -41,13 +41,16 @@ double extraRepayment(const QString& text, int month)
 {
     double value = 0.0;
     if (!tryCellValue(text, &value)) {
-        throw CellValueError(notANumberMessage(tr("The \u201cExtra\u201d of month %1").arg(month), text));
+        throw CellValueError(notANumberMessage(tr("The \u201c"
+                                                  "Extra\u201d of month %1")
+                                                   .arg(month),
+                                               text));
     }
     if (value < 0.0) {
-        throw CellValueError(
-            tr("The \u201cExtra\u201d of month %1 is %2: an extra repayment cannot be below 0.")
-                .arg(month)
-                .arg(quotedCellText(text)));
+        throw CellValueError(tr("The \u201c"
+                                "Extra\u201d of month %1 is %2: an extra repayment cannot be below 0.")
+                                 .arg(month)
+                                 .arg(quotedCellText(text)));
     }
     return value;
 }

@@ -141,7 +141,7 @@ namespace {
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("quillmere", text);
+    return QCoreApplication::translate("quillmere::loan", text);
 }
 
 // The calendar month of a schedule's month in the locale's words: "May 2049".

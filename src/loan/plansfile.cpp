@@ -32,7 +32,7 @@ const QString kPayment = QStringLiteral("payment");
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("quillmere", text);
+    return QCoreApplication::translate("quillmere::loan", text);
 }
 
 // The text an extra read as a number shows in its cell: FormatAmount's when that
@@ -88,13 +88,15 @@ QString readRates(const QJsonValue& value, std::vector<RateChange>& read, QStrin
         const QString place = QLocale().toString(static_cast<qlonglong>(i + 1));
         const QJsonObject change = list[i].toObject();
         if (!list[i].isObject() || !change.contains(kFromMonth) || !change.contains(kRate)) {
-            return tr("rate change %1 is not an object with \u201cfromMonth\u201d and \u201crate\u201d")
+            return tr("rate change %1 is not an object with \u201c"
+                      "fromMonth\u201d and \u201crate\u201d")
                 .arg(place);
         }
         const double month = change.value(kFromMonth).toDouble(-1.0);
         if (!change.value(kFromMonth).isDouble() || month != std::floor(month) || month < 1 ||
             month > kMaxMonths) {
-            return tr("the \u201cfromMonth\u201d of rate change %1 is not a month from 1 to %2")
+            return tr("the \u201c"
+                      "fromMonth\u201d of rate change %1 is not a month from 1 to %2")
                 .arg(place, QLocale().toString(kMaxMonths));
         }
         RateChange read;
@@ -143,19 +145,21 @@ QString readPlan(const QJsonObject& object, NamedPlan& read, QString& note)
             } else if (value.toString() == kLowerPayment) {
                 read.plan.afterExtra = AfterExtra::LowerPayment;
             } else {
-                return tr(
-                    "\u201cafterExtra\u201d is neither \u201cshorterTerm\u201d nor \u201clowerPayment\u201d");
+                return tr("\u201c"
+                          "afterExtra\u201d is neither \u201cshorterTerm\u201d nor \u201clowerPayment\u201d");
             }
         } else if (key == kExtras) {
             if (!value.isObject()) {
-                return tr("\u201cextras\u201d is not an object of months and amounts");
+                return tr("\u201c"
+                          "extras\u201d is not an object of months and amounts");
             }
             const QJsonObject extras = value.toObject();
             for (auto extra = extras.begin(); extra != extras.end(); ++extra) {
                 bool isNumber = false;
                 const int month = extra.key().toInt(&isNumber);
                 if (!isNumber || month < 1 || month > kMaxMonths) {
-                    return tr("the month \u201c%1\u201d of \u201cextras\u201d is not a month from 1 to %2")
+                    return tr("the month \u201c%1\u201d of \u201c"
+                              "extras\u201d is not a month from 1 to %2")
                         .arg(extra.key(), QLocale().toString(kMaxMonths));
                 }
                 const QJsonValue amount = extra.value();

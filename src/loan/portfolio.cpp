@@ -19,7 +19,7 @@ namespace {
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("quillmere", text);
+    return QCoreApplication::translate("quillmere::loan", text);
 }
 
 // A number of a property row; false with the message the loan commands give,

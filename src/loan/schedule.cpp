@@ -70,9 +70,13 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     const double loanAmount = firstPropertyNumber(first, InfoCol::LoanAmount);
     const double ratePercent = firstPropertyNumber(first, InfoCol::Rate);
     const double monthlyRate = scheduleMonthlyRate(ratePercent);
+    // The texts of this function name their context: lupdate would file a plain tr()
+    // here under quillmere::loan, which is not where the wrapper above looks them up.
     if (!std::isfinite(monthlyRate)) {
-        throw ArithmeticError(tr("The schedule cannot be computed: the rate of %1 % is out of range.")
-                                  .arg(shownNumber(first.field(InfoCol::Rate))));
+        throw ArithmeticError(
+            QCoreApplication::translate("quillmere",
+                                        "The schedule cannot be computed: the rate of %1 % is out of range.")
+                .arg(shownNumber(first.field(InfoCol::Rate))));
     }
     const double payment = firstPropertyNumber(first, InfoCol::Payment);
     const int months = monthCount(firstPropertyNumber(first, InfoCol::Years), first);
@@ -82,9 +86,11 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     // however often Expand is clicked.
     const int monthRows = scheduleRows - 1;
     if (monthRows > kMaxMonths) {
-        throw ArithmeticError(tr("The schedule has %1 months, more than the %2 it can hold. Clear it "
-                                 "to start again.")
-                                  .arg(QLocale().toString(monthRows), QLocale().toString(kMaxMonths)));
+        throw ArithmeticError(
+            QCoreApplication::translate("quillmere",
+                                        "The schedule has %1 months, more than the %2 it can hold. Clear it "
+                                        "to start again.")
+                .arg(QLocale().toString(monthRows), QLocale().toString(kMaxMonths)));
     }
     const int length = std::max(months, monthRows);
     for (qsizetype i = 0; i < extras.size() && i < monthRows; ++i) {
@@ -99,7 +105,8 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     for (const RateChange& change : plan.rates) {
         if (!(change.rate >= 0.0)) {
             throw ArithmeticError(
-                tr("The rate change of month %1 is %2 %: a rate cannot be below 0.")
+                QCoreApplication::translate("quillmere",
+                                            "The rate change of month %1 is %2 %: a rate cannot be below 0.")
                     .arg(QLocale().toString(change.fromMonth), QLocale().toString(change.rate)));
         }
     }

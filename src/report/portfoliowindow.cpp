@@ -381,7 +381,12 @@ void PortfolioWindow::updateBudget()
         return;
     }
     const QString amount = FormatAmount(static_cast<double>(b.centsPerMonth) / 100.0);
-    const QString spread = loan::strategyName(b.strategy).toLower();
+    // The strategy's name inside a sentence: its first letter small, the rest as the
+    // language writes it (German keeps its nouns' capitals).
+    QString spread = loan::strategyName(b.strategy);
+    if (!spread.isEmpty()) {
+        spread[0] = spread[0].toLower();
+    }
     const QString budgetText =
         b.addRepaidPayments
             ? tr("With %1 more each month and the payments of repaid loans, %2").arg(amount, spread)

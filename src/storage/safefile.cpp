@@ -292,13 +292,20 @@ void rewriteInPlace(const QString& target, const struct stat& status, QByteArray
                tr("%1 The file as it was is kept in %2.").arg(reason, shown(backupPath)));
 }
 
+// Out here rather than in FileWriteError's constructor, where lupdate would file
+// its texts under a context of their own instead of the one tr() looks them up in.
+QString writeErrorMessage(const QString& path, const QString& reason, bool existed)
+{
+    return tr("%1 could not be written: %2 %3")
+        .arg(shown(QFileInfo(path).absoluteFilePath()), reason,
+             existed ? tr("It was not changed.") : tr("No file was written."));
+}
+
 } // namespace
 
 FileWriteError::FileWriteError(Stage stage, const QString& path, const QString& reason, bool existed)
-    : StorageError(tr("%1 could not be written: %2 %3")
-                       .arg(shown(QFileInfo(path).absoluteFilePath()), reason,
-                            existed ? tr("It was not changed.") : tr("No file was written."))),
-      m_stage(stage), m_reason(reason), m_existed(existed)
+    : StorageError(writeErrorMessage(path, reason, existed)), m_stage(stage), m_reason(reason),
+      m_existed(existed)
 {
 }
 

@@ -18,7 +18,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake 
 id=org.quillmere.Quillmere
 entry=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
-for file in lib/quillmere/quillmere lib/quillmere/readme.html lib/quillmere/properties.txt bin/quillmere; do
+for file in lib/quillmere/quillmere lib/quillmere/readme.html lib/quillmere/readme.de.html lib/quillmere/properties.txt bin/quillmere; do
     [ -e "$prefix/$file" ] || fail "the installed tree has no $file"
 done
 [ "$(readlink -f "$prefix/bin/quillmere")" = "$(readlink -f "$prefix/lib/quillmere/quillmere")" ] ||

@@ -28,7 +28,7 @@ tgz=$(echo "$work"/quillmere-*.tar.gz)
 expect_tree()
 {
     local what=$1 root=$2 file
-    for file in lib/quillmere/quillmere lib/quillmere/readme.html lib/quillmere/properties.txt \
+    for file in lib/quillmere/quillmere lib/quillmere/readme.html lib/quillmere/readme.de.html lib/quillmere/properties.txt \
         share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
         share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png \
         share/man/man1/quillmere.1.gz share/doc/quillmere/copyright share/doc/quillmere/changelog.gz; do

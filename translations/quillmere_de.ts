@@ -1,0 +1,1432 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>QMessageBox</name>
+    <message>
+        <source>Overwrite</source>
+        <translation>Überschreiben</translation>
+    </message>
+    <message>
+        <source>Put the Copy Back</source>
+        <translation>Kopie zurücklegen</translation>
+    </message>
+    <message>
+        <source>Keep Both</source>
+        <translation>Beide behalten</translation>
+    </message>
+    <message>
+        <source>Open Read-Only</source>
+        <translation>Schreibgeschützt öffnen</translation>
+    </message>
+    <message>
+        <source>Open Anyway</source>
+        <translation>Trotzdem öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere</name>
+    <message>
+        <source>%1 is empty.</source>
+        <translation>%1 ist leer.</translation>
+    </message>
+    <message>
+        <source>%1 holds only blanks, not a number.</source>
+        <translation>%1 enthält nur Leerzeichen, keine Zahl.</translation>
+    </message>
+    <message>
+        <source>%1 holds %2, which is not a number.</source>
+        <translation>%1 enthält %2, und das ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>The cell</source>
+        <translation>Die Zelle</translation>
+    </message>
+    <message>
+        <source>the empty text</source>
+        <translation>den leeren Text</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <source>Property Name</source>
+        <translation>Objekt</translation>
+    </message>
+    <message>
+        <source>Loan amount</source>
+        <translation>Darlehen</translation>
+    </message>
+    <message>
+        <source>Rate (%)</source>
+        <translation>Zinssatz (%)</translation>
+    </message>
+    <message>
+        <source>Years</source>
+        <translation>Jahre</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Restschuld</translation>
+    </message>
+    <message>
+        <source>Interest</source>
+        <translation>Zinsen</translation>
+    </message>
+    <message>
+        <source>Capital</source>
+        <translation>Tilgung</translation>
+    </message>
+    <message>
+        <source>Extra</source>
+        <translation>Sondertilgung</translation>
+    </message>
+    <message>
+        <source>The system gave no reason.</source>
+        <translation>Das System nennt keinen Grund.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>Es ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is a named pipe (FIFO), not a file.</source>
+        <translation>Es ist eine benannte Pipe (FIFO), keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is a device, not a file.</source>
+        <translation>Es ist ein Gerät, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is a socket, not a file.</source>
+        <translation>Es ist ein Socket, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is not an ordinary file.</source>
+        <translation>Es ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>It is larger than %1, the most the help window reads.</source>
+        <translation>Sie ist größer als %1, das Höchste, was das Hilfefenster liest.</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link that leads round in a loop.</source>
+        <translation>Es ist eine symbolische Verknüpfung, die im Kreis führt.</translation>
+    </message>
+    <message>
+        <source>It is a link to %1, which does not exist.</source>
+        <translation>Es ist eine Verknüpfung auf %1, und dieses Ziel gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>It does not exist.</source>
+        <translation>Sie ist nicht vorhanden.</translation>
+    </message>
+    <message>
+        <source>It holds tables nested %1 deep; the help window shows tables nested at most %2 deep.</source>
+        <translation>Sie enthält Tabellen in %1 Ebenen ineinander; das Hilfefenster zeigt Tabellen in höchstens %2 Ebenen.</translation>
+    </message>
+    <message>
+        <source>It holds elements nested %1 deep; the help window shows elements nested at most %2 deep.</source>
+        <translation>Sie enthält Elemente in %1 Ebenen ineinander; das Hilfefenster zeigt Elemente in höchstens %2 Ebenen.</translation>
+    </message>
+    <message>
+        <source>The “%1” of the first property row</source>
+        <translation>Das Feld „%1“ der ersten Objektzeile</translation>
+    </message>
+    <message>
+        <source>The “Extra” of month %1</source>
+        <translation>Das Feld „Sondertilgung“ von Monat %1</translation>
+    </message>
+    <message>
+        <source>The “Extra” of month %1 is %2: an extra repayment cannot be below 0.</source>
+        <translation>Das Feld „Sondertilgung“ von Monat %1 ist %2: Eine Sondertilgung kann nicht unter 0 liegen.</translation>
+    </message>
+    <message>
+        <source>the interest of month %1</source>
+        <translation>der Zinsbetrag von Monat %1</translation>
+    </message>
+    <message>
+        <source>the amount owed with interest in month %1</source>
+        <translation>der geschuldete Betrag samt Zinsen in Monat %1</translation>
+    </message>
+    <message>
+        <source>the capital repaid in month %1</source>
+        <translation>der Tilgungsbetrag in Monat %1</translation>
+    </message>
+    <message>
+        <source>the total interest up to month %1</source>
+        <translation>die Zinssumme bis Monat %1</translation>
+    </message>
+    <message>
+        <source>the total capital up to month %1</source>
+        <translation>die Tilgungssumme bis Monat %1</translation>
+    </message>
+    <message>
+        <source>the total of the payments up to month %1</source>
+        <translation>die Summe der Raten bis Monat %1</translation>
+    </message>
+    <message>
+        <source>the amount still owed in month %1</source>
+        <translation>die Restschuld in Monat %1</translation>
+    </message>
+    <message>
+        <source>the capital repaid with the extra repayment of month %1</source>
+        <translation>die Tilgung durch die Sondertilgung von Monat %1</translation>
+    </message>
+    <message>
+        <source>the total of the extra repayments up to month %1</source>
+        <translation>die Summe der Sondertilgungen bis Monat %1</translation>
+    </message>
+    <message>
+        <source>the balance after month %1</source>
+        <translation>die Restschuld nach Monat %1</translation>
+    </message>
+    <message>
+        <source>the lower payment after the extra repayment of month %1</source>
+        <translation>die niedrigere Rate nach der Sondertilgung von Monat %1</translation>
+    </message>
+    <message>
+        <source>the payment at the new rate from month %1</source>
+        <translation>die Rate zum neuen Zinssatz ab Monat %1</translation>
+    </message>
+    <message>
+        <source>The schedule cannot be computed: %1 has no defined value.</source>
+        <translation>Der Tilgungsplan kann nicht berechnet werden: %1 hat keinen bestimmten Wert.</translation>
+    </message>
+    <message>
+        <source>The schedule cannot be computed: %1 is too large.</source>
+        <translation>Der Tilgungsplan kann nicht berechnet werden: %1 ist zu groß.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the rate of %1 % is out of range.</source>
+        <translation>Die Rate kann nicht berechnet werden: Der Zinssatz von %1 % liegt außerhalb des möglichen Bereichs.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the term of %1 years is too long.</source>
+        <translation>Die Rate kann nicht berechnet werden: Die Laufzeit von %1 Jahren ist zu lang.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the term is 0 years.</source>
+        <translation>Die Rate kann nicht berechnet werden: Die Laufzeit beträgt 0 Jahre.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the term of %1 years is too short.</source>
+        <translation>Die Rate kann nicht berechnet werden: Die Laufzeit von %1 Jahren ist zu kurz.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: a rate of %1 % over %2 years makes the loan grow too large to calculate.</source>
+        <translation>Die Rate kann nicht berechnet werden: Bei einem Zinssatz von %1 % über %2 Jahre wächst das Darlehen über alles Berechenbare hinaus.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: a rate of %1 % cannot be compounded over %2 years.</source>
+        <translation>Die Rate kann nicht berechnet werden: Ein Zinssatz von %1 % lässt sich nicht über %2 Jahre aufzinsen.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: a rate of %1 % over %2 years gives no payment that can be calculated.</source>
+        <translation>Die Rate kann nicht berechnet werden: Ein Zinssatz von %1 % über %2 Jahre ergibt keine berechenbare Rate.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the loan amount of %1 is too large.</source>
+        <translation>Die Rate kann nicht berechnet werden: Der Darlehensbetrag von %1 ist zu groß.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed.</source>
+        <translation>Die Rate kann nicht berechnet werden.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the term of %1 years is shorter than one month.</source>
+        <translation>Die Rate kann nicht berechnet werden: Die Laufzeit von %1 Jahren ist kürzer als ein Monat.</translation>
+    </message>
+    <message>
+        <source>The term of %1 years is shorter than one month: the schedule counts whole months.</source>
+        <translation>Die Laufzeit von %1 Jahren ist kürzer als ein Monat: Der Tilgungsplan zählt ganze Monate.</translation>
+    </message>
+    <message>
+        <source>The term of %1 years is too long: a schedule holds at most %2 months.</source>
+        <translation>Die Laufzeit von %1 Jahren ist zu lang: Ein Tilgungsplan umfasst höchstens %2 Monate.</translation>
+    </message>
+    <message>
+        <source>The term of %1 years is too long: it makes %2 months, and a schedule holds at most %3.</source>
+        <translation>Die Laufzeit von %1 Jahren ist zu lang: Sie ergibt %2 Monate, und ein Tilgungsplan umfasst höchstens %3.</translation>
+    </message>
+    <message>
+        <source>The term of %1 years is out of range: it makes %2 months, and a schedule counts no fewer than %3.</source>
+        <translation>Die Laufzeit von %1 Jahren liegt außerhalb des möglichen Bereichs: Sie ergibt %2 Monate, und ein Tilgungsplan zählt nicht weniger als %3.</translation>
+    </message>
+    <message>
+        <source>The schedule cannot be computed: the rate of %1 % is out of range.</source>
+        <translation>Der Tilgungsplan kann nicht berechnet werden: Der Zinssatz von %1 % liegt außerhalb des möglichen Bereichs.</translation>
+    </message>
+    <message>
+        <source>The schedule has %1 months, more than the %2 it can hold. Clear it to start again.</source>
+        <translation>Der Tilgungsplan hat %1 Monate, mehr als die %2, die er umfassen kann. Leeren Sie ihn, um neu zu beginnen.</translation>
+    </message>
+    <message>
+        <source>The rate change of month %1 is %2 %: a rate cannot be below 0.</source>
+        <translation>Die Zinsänderung von Monat %1 beträgt %2 %: Ein Zinssatz kann nicht unter 0 liegen.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: line %1 holds the control character U+%2, which no cell takes.</source>
+        <translation>Nichts wurde eingefügt: Zeile %1 enthält das Steuerzeichen U+%2, das keine Zelle aufnimmt.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: the clipboard holds %1 lines, and the schedule has %2 months from month %3 on.</source>
+        <translation>Nichts wurde eingefügt: Die Zwischenablage enthält %1 Zeilen, und der Tilgungsplan hat ab Monat %3 nur %2 Monate.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: line %1 (%2) holds more than one cell; the Extra column takes one number to a line.</source>
+        <translation>Nichts wurde eingefügt: Zeile %1 (%2) enthält mehr als eine Zelle; die Spalte Sondertilgung nimmt eine Zahl je Zeile auf.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: line %1 (%2) is not a number.</source>
+        <translation>Nichts wurde eingefügt: Zeile %1 (%2) ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: line %1 (%2) is below 0, and an extra repayment cannot be negative.</source>
+        <translation>Nichts wurde eingefügt: Zeile %1 (%2) liegt unter 0, und eine Sondertilgung kann nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>Nothing was filled: the amount</source>
+        <translation>Nichts wurde eingetragen: Der Betrag</translation>
+    </message>
+    <message>
+        <source>Nothing was filled: the amount %1 is below 0, and an extra repayment cannot be negative.</source>
+        <translation>Nichts wurde eingetragen: Der Betrag %1 liegt unter 0, und eine Sondertilgung kann nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>Nothing was filled: the months %1 to %2 are not on screen; the schedule shows months 1 to %3.</source>
+        <translation>Nichts wurde eingetragen: Die Monate %1 bis %2 sind nicht zu sehen; der Tilgungsplan zeigt die Monate 1 bis %3.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: line %1 has %2 fields, and the property list has %3 columns from the current one on.</source>
+        <translation>Nichts wurde eingefügt: Zeile %1 hat %2 Felder, und die Objektliste hat ab der aktuellen Spalte nur %3 Spalten.</translation>
+    </message>
+    <message>
+        <source>The property list is empty: the loan is taken from its first row, and there is no such row.</source>
+        <translation>Die Objektliste ist leer: Das Darlehen wird aus ihrer ersten Zeile genommen, und diese Zeile gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>The repayment plans in %1 could not be read: %2. Save asks before it replaces the file.</source>
+        <translation>Die Darlehenspläne in %1 konnten nicht gelesen werden: %2. Speichern fragt nach, bevor es die Datei ersetzt.</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>Repayment schedule</source>
+        <translation>Tilgungsplan</translation>
+    </message>
+    <message>
+        <source>Repayment schedule: %1</source>
+        <translation>Tilgungsplan: %1</translation>
+    </message>
+    <message>
+        <source>Loan amount: %1</source>
+        <translation>Darlehensbetrag: %1</translation>
+    </message>
+    <message>
+        <source>Rate: %1 %</source>
+        <translation>Zinssatz: %1 %</translation>
+    </message>
+    <message>
+        <source>Term: %1 years</source>
+        <translation>Laufzeit: %1 Jahre</translation>
+    </message>
+    <message>
+        <source>Payment: %1</source>
+        <translation>Rate: %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: the pages could not be drawn. It was not changed.</source>
+        <translation>%1 konnte nicht geschrieben werden: Die Seiten ließen sich nicht zeichnen. Die Datei wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Summe</translation>
+    </message>
+    <message>
+        <source>The property list could not be read from %1: %2</source>
+        <translation>Die Objektliste konnte nicht aus %1 gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The file on disk was not changed.</source>
+        <translation>Die Datei auf dem Datenträger wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>Es wurde keine Datei geschrieben.</translation>
+    </message>
+    <message>
+        <source>The property list could not be saved to %1: %2 %3</source>
+        <translation>Die Objektliste konnte nicht in %1 gespeichert werden: %2 %3</translation>
+    </message>
+    <message>
+        <source>%1 was not changed.</source>
+        <translation>%1 wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>The property list could not be saved: the new file that Save writes first beside %1 could not be written: %2 %3</source>
+        <translation>Die Objektliste konnte nicht gespeichert werden: Die neue Datei, die Speichern zuerst neben %1 schreibt, konnte nicht geschrieben werden: %2 %3</translation>
+    </message>
+    <message>
+        <source>No property was read.</source>
+        <translation>Es wurde kein Objekt gelesen.</translation>
+    </message>
+    <message>
+        <source>Only the first property was read.</source>
+        <translation>Nur das erste Objekt wurde gelesen.</translation>
+    </message>
+    <message>
+        <source>Only the first %1 properties were read.</source>
+        <translation>Nur die ersten %1 Objekte wurden gelesen.</translation>
+    </message>
+    <message>
+        <source>It is not an ordinary file but a pipe, a socket or a device.</source>
+        <translation>Es ist keine gewöhnliche Datei, sondern eine Pipe, ein Socket oder ein Gerät.</translation>
+    </message>
+    <message>
+        <source>It is larger than a property list can be (%1 bytes).</source>
+        <translation>Sie ist größer, als eine Objektliste sein kann (%1 Byte).</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2, holds the character %3, which the system&apos;s text encoding cannot hold.</source>
+        <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das die Textkodierung des Systems nicht darstellen kann.</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2, holds the character %3, which %4, the encoding the file was read in, cannot hold.</source>
+        <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das %4, die Kodierung, in der die Datei gelesen wurde, nicht darstellen kann.</translation>
+    </message>
+    <message>
+        <source>Its extended attribute %1 cannot be kept: %2</source>
+        <translation>Ihr erweitertes Attribut %1 kann nicht erhalten werden: %2</translation>
+    </message>
+    <message>
+        <source>A copy of it as it was before a Save that did not finish is kept in %1. Put it back or remove it first.</source>
+        <translation>Eine Kopie ihres Stands vor einem nicht abgeschlossenen Speichern liegt in %1. Legen Sie sie zuerst zurück oder entfernen Sie sie.</translation>
+    </message>
+    <message>
+        <source>It cannot be read to keep a copy of it.</source>
+        <translation>Sie kann nicht gelesen werden, um eine Kopie davon aufzubewahren.</translation>
+    </message>
+    <message>
+        <source>%1 The file as it was is kept in %2.</source>
+        <translation>%1 Die Datei in ihrem bisherigen Stand liegt in %2.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2 %3</source>
+        <translation>%1 konnte nicht geschrieben werden: %2 %3</translation>
+    </message>
+    <message>
+        <source>It was not changed.</source>
+        <translation>Sie wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>The file is read-only.</source>
+        <translation>Die Datei ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>You do not have permission to change it.</source>
+        <translation>Sie haben keine Berechtigung, sie zu ändern.</translation>
+    </message>
+    <message>
+        <source>It cannot be read.</source>
+        <translation>Sie kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The property list could not be saved: %1 %2 Nothing was written.</source>
+        <translation>Die Objektliste konnte nicht gespeichert werden: %1 %2 Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>This build of Qt cannot convert text in %1.</source>
+        <translation>Diese Qt-Version kann keinen Text in %1 umwandeln.</translation>
+    </message>
+    <message>
+        <source>the system&apos;s text encoding</source>
+        <translation>der Textkodierung des Systems</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::CellEditor</name>
+    <message>
+        <source>Edit Cell</source>
+        <translation>Zelle bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete Contents</source>
+        <translation>Inhalt löschen</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::FillExtraDialog</name>
+    <message>
+        <source>Fill Extra</source>
+        <translation>Sondertilgungen eintragen</translation>
+    </message>
+    <message>
+        <source>&amp;Amount:</source>
+        <translation>Be&amp;trag:</translation>
+    </message>
+    <message>
+        <source>&amp;From month:</source>
+        <translation>&amp;Von Monat:</translation>
+    </message>
+    <message>
+        <source>&amp;To month:</source>
+        <translation>&amp;Bis Monat:</translation>
+    </message>
+    <message>
+        <source>&amp;Every (months):</source>
+        <translation>&amp;Intervall (Monate):</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::Form1</name>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Expand</source>
+        <translation>&amp;Auflisten</translation>
+    </message>
+    <message>
+        <source>&amp;Calculate Payment</source>
+        <translation>&amp;Rate berechnen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <translation>&amp;Leeren</translation>
+    </message>
+    <message>
+        <source>Saves the property list to %1</source>
+        <translation>Speichert die Objektliste in %1</translation>
+    </message>
+    <message>
+        <source>No property list yet: it is made when you save.
+
+Save writes it to %1.</source>
+        <translation>Noch keine Objektliste: Sie entsteht beim Speichern.
+
+Speichern schreibt sie in %1.</translation>
+    </message>
+    <message>
+        <source>Calculate Payment</source>
+        <translation>Rate berechnen</translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation>Auflisten</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Loan Plan…</source>
+        <translation>Darlehensplan…</translation>
+    </message>
+    <message>
+        <source>Fill Extra…</source>
+        <translation>Sondertilgungen eintragen…</translation>
+    </message>
+    <message>
+        <source>Clear Extras</source>
+        <translation>Sondertilgungen löschen</translation>
+    </message>
+    <message>
+        <source>The property list is empty: a plan belongs to its first property, and there is none.</source>
+        <translation>Die Objektliste ist leer: Ein Darlehensplan gehört zu ihrem ersten Objekt, und es gibt keines.</translation>
+    </message>
+    <message>
+        <source>Loan Plan</source>
+        <translation>Darlehensplan</translation>
+    </message>
+    <message>
+        <source>Fill Extra</source>
+        <translation>Sondertilgungen eintragen</translation>
+    </message>
+    <message>
+        <source>Portfolio…</source>
+        <translation>Portfolio…</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Overview…</source>
+        <translation>Übersicht…</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Als CSV exportieren…</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Drucken…</translation>
+    </message>
+    <message>
+        <source>Export PDF…</source>
+        <translation>Als PDF exportieren…</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Copy Schedule</source>
+        <translation>Tilgungsplan kopieren</translation>
+    </message>
+    <message>
+        <source>Paste into the schedule goes into its Extra column: select the Extra cell of the first month to paste into.</source>
+        <translation>In den Tilgungsplan wird in die Spalte Sondertilgung eingefügt: Wählen Sie die Sondertilgungszelle des ersten Monats, in den eingefügt werden soll.</translation>
+    </message>
+    <message>
+        <source>Press Expand to bring the schedule up to date</source>
+        <translation>Klicken Sie auf „Auflisten“, um den Tilgungsplan zu aktualisieren</translation>
+    </message>
+    <message>
+        <source>schedule.%1</source>
+        <translation>Tilgungsplan.%1</translation>
+    </message>
+    <message>
+        <source>%1 schedule.%2</source>
+        <translation>%1 Tilgungsplan.%2</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>Als CSV exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Preparing the pages…</source>
+        <translation>Die Seiten werden vorbereitet…</translation>
+    </message>
+    <message>
+        <source>The schedule could not be printed to %1: the pages could not be drawn.</source>
+        <translation>Der Tilgungsplan konnte nicht nach %1 gedruckt werden: Die Seiten ließen sich nicht zeichnen.</translation>
+    </message>
+    <message>
+        <source>The schedule could not be printed: the printer refused the pages.</source>
+        <translation>Der Tilgungsplan konnte nicht gedruckt werden: Der Drucker hat die Seiten abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>Als PDF exportieren</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Writing %1…</source>
+        <translation>%1 wird geschrieben…</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::Grid</name>
+    <message>
+        <source>A grid cannot have %1 rows.</source>
+        <translation>Ein Raster kann nicht %1 Zeilen haben.</translation>
+    </message>
+    <message>
+        <source>A grid cannot have %1 columns.</source>
+        <translation>Ein Raster kann nicht %1 Spalten haben.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Cannot %1 row %2 of the %3 grid: it has %n row(s).</source>
+        <translation>
+            <numerusform>„%1“ ist in Zeile %2 des Rasters %3 nicht möglich: Es hat %n Zeile.</numerusform>
+            <numerusform>„%1“ ist in Zeile %2 des Rasters %3 nicht möglich: Es hat %n Zeilen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Cannot %1 column %2 of the %3 grid: it has %n column(s).</source>
+        <translation>
+            <numerusform>„%1“ ist in Spalte %2 des Rasters %3 nicht möglich: Es hat %n Spalte.</numerusform>
+            <numerusform>„%1“ ist in Spalte %2 des Rasters %3 nicht möglich: Es hat %n Spalten.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::GridUndo</name>
+    <message>
+        <source>Typing</source>
+        <translation>Eingabe</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::LoanPlanDialog</name>
+    <message>
+        <source>After an extra repayment:</source>
+        <translation>Nach einer Sondertilgung:</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the payment and end sooner (a shorter term)</source>
+        <translation>Rate beibehalten und &amp;früher fertig sein (kürzere Laufzeit)</translation>
+    </message>
+    <message>
+        <source>Keep the term and pay &amp;less each month (a lower payment)</source>
+        <translation>Laufzeit beibehalten und monatlich &amp;weniger zahlen (niedrigere Rate)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keiner</translation>
+    </message>
+    <message>
+        <source>&amp;Month 1 is:</source>
+        <translation>&amp;Monat 1 ist:</translation>
+    </message>
+    <message>
+        <source>Rate changes (an empty payment: the payment that repays the loan over the months left at the new rate):</source>
+        <translation>Zinsänderungen (eine leere Rate: die Rate, die das Darlehen in den restlichen Monaten zum neuen Zinssatz tilgt):</translation>
+    </message>
+    <message>
+        <source>From month</source>
+        <translation>Ab Monat</translation>
+    </message>
+    <message>
+        <source>Rate (%)</source>
+        <translation>Zinssatz (%)</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>&amp;Add Rate Change</source>
+        <translation>Zinsänderung &amp;hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Rate Change</source>
+        <translation>Zinsänderung &amp;entfernen</translation>
+    </message>
+    <message>
+        <source>Loan Plan — %1</source>
+        <translation>Darlehensplan — %1</translation>
+    </message>
+    <message>
+        <source>Rate change %1: the month is not a month from 1 to %2.</source>
+        <translation>Zinsänderung %1: Der Monat ist kein Monat von 1 bis %2.</translation>
+    </message>
+    <message>
+        <source>Rate change %1: the rate “%2” is not a number.</source>
+        <translation>Zinsänderung %1: Der Zinssatz „%2“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>Rate change %1: the rate is below 0.</source>
+        <translation>Zinsänderung %1: Der Zinssatz liegt unter 0.</translation>
+    </message>
+    <message>
+        <source>Rate change %1: the payment “%2” is not a number.</source>
+        <translation>Zinsänderung %1: Die Rate „%2“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>Rate change %1: the payment is below 0.</source>
+        <translation>Zinsänderung %1: Die Rate liegt unter 0.</translation>
+    </message>
+    <message>
+        <source>Two rate changes are for month %1: a month has one rate.</source>
+        <translation>Zwei Zinsänderungen gelten für Monat %1: Ein Monat hat nur einen Zinssatz.</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::OverviewWindow</name>
+    <message>
+        <source>Loan Overview</source>
+        <translation>Darlehensübersicht</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Save Chart as PNG…</source>
+        <translation>Diagramm als PNG speichern…</translation>
+    </message>
+    <message>
+        <source>Loan Overview — %1</source>
+        <translation>Darlehensübersicht — %1</translation>
+    </message>
+    <message>
+        <source>Press Expand to see the schedule</source>
+        <translation>Klicken Sie auf „Auflisten“, um den Tilgungsplan zu sehen</translation>
+    </message>
+    <message>
+        <source>Press Expand to bring the schedule up to date</source>
+        <translation>Klicken Sie auf „Auflisten“, um den Tilgungsplan zu aktualisieren</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Restschuld</translation>
+    </message>
+    <message>
+        <source>With the extras</source>
+        <translation>Mit Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Without extras</source>
+        <translation>Ohne Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Extra repayments</source>
+        <translation>Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Interest and capital of each year</source>
+        <translation>Zinsen und Tilgung je Jahr</translation>
+    </message>
+    <message>
+        <source>Interest</source>
+        <translation>Zinsen</translation>
+    </message>
+    <message>
+        <source>Capital</source>
+        <translation>Tilgung</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Year (a bar for every %1 years)</source>
+        <translation>Jahr (ein Balken je %1 Jahre)</translation>
+    </message>
+    <message>
+        <source>%1 %2.png</source>
+        <comment>property name, chart</comment>
+        <translation>%1 %2.png</translation>
+    </message>
+    <message>
+        <source>Save Chart as PNG</source>
+        <translation>Diagramm als PNG speichern</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>PNG-Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>The chart could not be saved as %1: it could not be drawn as a PNG image.</source>
+        <translation>Das Diagramm konnte nicht als %1 gespeichert werden: Es ließ sich nicht als PNG-Bild zeichnen.</translation>
+    </message>
+    <message>
+        <source>The chart could not be saved as %1: %2 %3</source>
+        <translation>Das Diagramm konnte nicht als %1 gespeichert werden: %2 %3</translation>
+    </message>
+    <message>
+        <source>The file there was not changed.</source>
+        <translation>Die Datei dort wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>Es wurde keine Datei geschrieben.</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::PortfolioModel</name>
+    <message>
+        <source>month %1 of %2</source>
+        <translation>Monat %1 von %2</translation>
+    </message>
+    <message>
+        <source>nothing to repay</source>
+        <translation>nichts zu tilgen</translation>
+    </message>
+    <message>
+        <source>%1 still owed after month %2</source>
+        <translation>%1 Restschuld nach Monat %2</translation>
+    </message>
+    <message>
+        <source>%1 (calculated)</source>
+        <translation>%1 (berechnet)</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Summe</translation>
+    </message>
+    <message>
+        <source>all by month %1</source>
+        <translation>alle bis Monat %1</translation>
+    </message>
+    <message>
+        <source>not all repaid</source>
+        <translation>nicht alle getilgt</translation>
+    </message>
+    <message>
+        <source>The row holds no payment: this is the level payment Calculate Payment would write.</source>
+        <translation>Die Zeile enthält keine Rate: Dies ist die gleichbleibende Rate, die „Rate berechnen“ eintragen würde.</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>Objekt</translation>
+    </message>
+    <message>
+        <source>Loan amount</source>
+        <translation>Darlehen</translation>
+    </message>
+    <message>
+        <source>Rate (%)</source>
+        <translation>Zinssatz (%)</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Paid off</source>
+        <translation>Getilgt</translation>
+    </message>
+    <message>
+        <source>Interest</source>
+        <translation>Zinsen</translation>
+    </message>
+    <message>
+        <source>Interest saved by the extras</source>
+        <translation>Durch Sondertilgungen gesparte Zinsen</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Meldung</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::PortfolioWindow</name>
+    <message>
+        <source>Month of each loan</source>
+        <translation>Monat je Darlehen</translation>
+    </message>
+    <message>
+        <source>not repaid</source>
+        <translation>nicht getilgt</translation>
+    </message>
+    <message>
+        <source>Portfolio</source>
+        <translation>Portfolio</translation>
+    </message>
+    <message>
+        <source>&amp;Pay</source>
+        <translation>Monatlich &amp;zusätzlich</translation>
+    </message>
+    <message>
+        <source>more each month, spread</source>
+        <translation>zahlen, verteilt:</translation>
+    </message>
+    <message>
+        <source>Add the payments of repaid loans</source>
+        <translation>Raten getilgter Darlehen hinzunehmen</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Als CSV exportieren…</translation>
+    </message>
+    <message>
+        <source>Export PDF…</source>
+        <translation>Als PDF exportieren…</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>Objekt</translation>
+    </message>
+    <message>
+        <source>Repaid, no budget</source>
+        <translation>Getilgt, ohne Budget</translation>
+    </message>
+    <message>
+        <source>Repaid, with the budget</source>
+        <translation>Getilgt, mit Budget</translation>
+    </message>
+    <message>
+        <source>Interest, no budget</source>
+        <translation>Zinsen, ohne Budget</translation>
+    </message>
+    <message>
+        <source>Interest, with the budget</source>
+        <translation>Zinsen, mit Budget</translation>
+    </message>
+    <message>
+        <source>Strategy</source>
+        <translation>Strategie</translation>
+    </message>
+    <message>
+        <source>Last loan repaid</source>
+        <translation>Letztes Darlehen getilgt</translation>
+    </message>
+    <message>
+        <source>Total interest</source>
+        <translation>Zinsen gesamt</translation>
+    </message>
+    <message>
+        <source>Interest saved</source>
+        <translation>Gesparte Zinsen</translation>
+    </message>
+    <message>
+        <source>All loans</source>
+        <translation>Alle Darlehen</translation>
+    </message>
+    <message>
+        <source>No property&apos;s figures can be computed.</source>
+        <translation>Für kein Objekt lassen sich die Zahlen berechnen.</translation>
+    </message>
+    <message>
+        <source>With %1 more each month and the payments of repaid loans, %2</source>
+        <translation>Mit monatlich %1 zusätzlich und den Raten getilgter Darlehen, %2</translation>
+    </message>
+    <message>
+        <source>With %1 more each month, %2</source>
+        <translation>Mit monatlich %1 zusätzlich, %2</translation>
+    </message>
+    <message>
+        <source>%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving %6.</source>
+        <translation>%1: Das letzte Darlehen ist in Monat %2 statt %3 getilgt; Zinsen %4 statt %5, eine Ersparnis von %6.</translation>
+    </message>
+    <message>
+        <source>Balance of each property</source>
+        <translation>Restschuld je Objekt</translation>
+    </message>
+    <message>
+        <source>The other %1 properties</source>
+        <translation>Die übrigen %1 Objekte</translation>
+    </message>
+    <message>
+        <source>Total paid each month (payments and extras)</source>
+        <translation>Monatlich gezahlt (Raten und Sondertilgungen)</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Gezahlt</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>Als CSV exportieren</translation>
+    </message>
+    <message>
+        <source>Portfolio.csv</source>
+        <translation>Portfolio.csv</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Extra budget</source>
+        <translation>Zusatzbudget</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>Als PDF exportieren</translation>
+    </message>
+    <message>
+        <source>Portfolio.pdf</source>
+        <translation>Portfolio.pdf</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::PropertiesDocument</name>
+    <message>
+        <source>no property was read</source>
+        <translation>kein Objekt wurde gelesen</translation>
+    </message>
+    <message>
+        <source>only the first property was read</source>
+        <translation>nur das erste Objekt wurde gelesen</translation>
+    </message>
+    <message>
+        <source>only the first %1 properties were read</source>
+        <translation>nur die ersten %1 Objekte wurden gelesen</translation>
+    </message>
+    <message>
+        <source>properties.txt was changed by another program since Quillmere read it.
+
+%1
+
+Overwrite it with the list shown here? What the file holds now would be lost.</source>
+        <translation>properties.txt wurde von einem anderen Programm geändert, seit Quillmere die Datei gelesen hat.
+
+%1
+
+Mit der hier gezeigten Liste überschreiben? Was die Datei jetzt enthält, ginge verloren.</translation>
+    </message>
+    <message>
+        <source>properties.txt could not be read whole when Quillmere started: %1.
+
+%2
+
+Overwrite it with the list shown here? Whatever else the file holds would be lost.</source>
+        <translation>properties.txt konnte beim Start von Quillmere nicht vollständig gelesen werden: %1.
+
+%2
+
+Mit der hier gezeigten Liste überschreiben? Alles Weitere in der Datei ginge verloren.</translation>
+    </message>
+    <message>
+        <source>plans.json was changed by another program since Quillmere read it.
+
+%1
+
+Overwrite it with the repayment plans shown here? What the file holds now would be lost.</source>
+        <translation>plans.json wurde von einem anderen Programm geändert, seit Quillmere die Datei gelesen hat.
+
+%1
+
+Mit den hier gezeigten Darlehensplänen überschreiben? Was die Datei jetzt enthält, ginge verloren.</translation>
+    </message>
+    <message>
+        <source>plans.json could not be read whole when Quillmere started.
+
+%1
+
+Overwrite it with the repayment plans shown here? Whatever else the file holds would be lost.</source>
+        <translation>plans.json konnte beim Start von Quillmere nicht vollständig gelesen werden.
+
+%1
+
+Mit den hier gezeigten Darlehensplänen überschreiben? Alles Weitere in der Datei ginge verloren.</translation>
+    </message>
+    <message>
+        <source>The property list was not saved: another Quillmere window has it open, and this window opened it read-only.</source>
+        <translation>Die Objektliste wurde nicht gespeichert: Ein anderes Quillmere-Fenster hat sie geöffnet, und dieses Fenster hat sie schreibgeschützt geöffnet.</translation>
+    </message>
+    <message>
+        <source>Saving would not write back all that was read from properties.txt: %1.
+
+Save the list as it is shown here?</source>
+        <translation>Speichern würde nicht alles zurückschreiben, was aus properties.txt gelesen wurde: %1.
+
+Die Liste so speichern, wie sie hier zu sehen ist?</translation>
+    </message>
+    <message>
+        <source>Row %1 of the property list has figures but no name. Save leaves rows without a name out of the file, so its figures would be lost.
+
+Save without the rows that have no name?</source>
+        <translation>Zeile %1 der Objektliste hat Zahlen, aber keinen Namen. Speichern lässt Zeilen ohne Namen aus der Datei weg, ihre Zahlen gingen also verloren.
+
+Ohne die Zeilen ohne Namen speichern?</translation>
+    </message>
+    <message>
+        <source>Another program changed it while the list was being saved. Save again to see what to do.</source>
+        <translation>Ein anderes Programm hat sie geändert, während die Liste gespeichert wurde. Speichern Sie erneut, um zu sehen, was zu tun ist.</translation>
+    </message>
+    <message>
+        <source>line %1 has %2 fields; fields after the fifth are not saved</source>
+        <translation>Zeile %1 hat %2 Felder; Felder nach dem fünften werden nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>The property list %1 is open in another Quillmere window.
+
+Open it read-only here (Save is refused, so the other window&apos;s edits stay), or open it anyway?</source>
+        <translation>Die Objektliste %1 ist in einem anderen Quillmere-Fenster geöffnet.
+
+Hier schreibgeschützt öffnen (Speichern wird verweigert, die Änderungen im anderen Fenster bleiben also erhalten) oder trotzdem öffnen?</translation>
+    </message>
+    <message>
+        <source>A Save of the property list did not finish. The list as it was before that Save is kept in
+
+%1
+
+and %2 may hold a part-written list.
+
+Put the copy back, or keep the file as it is and the copy under its name?</source>
+        <translation>Ein Speichern der Objektliste wurde nicht abgeschlossen. Die Liste im Stand vor diesem Speichern liegt in
+
+%1
+
+und %2 enthält womöglich eine halb geschriebene Liste.
+
+Die Kopie zurücklegen, oder die Datei so lassen, wie sie ist, und die Kopie unter ihrem Namen behalten?</translation>
+    </message>
+    <message>
+        <source>The property list has changes that are not saved. Save them before closing?</source>
+        <translation>Die Objektliste hat ungespeicherte Änderungen. Vor dem Schließen speichern?</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::WebView</name>
+    <message>
+        <source>It is not a page on this computer.</source>
+        <translation>Sie ist keine Seite auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The help page %1 cannot be shown: %2&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Die Hilfeseite %1 kann nicht angezeigt werden: %2&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Quillmere Help</source>
+        <translation>Quillmere-Hilfe</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::WindowCommands</name>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>New Property</source>
+        <translation>Neues Objekt</translation>
+    </message>
+    <message>
+        <source>Delete Property</source>
+        <translation>Objekt löschen</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Move to Top (the property Calculate Payment and Expand use)</source>
+        <translation>An den Anfang (das Objekt, mit dem „Rate berechnen“ und „Auflisten“ rechnen)</translation>
+    </message>
+    <message>
+        <source>Makes this property the first one, which Calculate Payment and Expand work on</source>
+        <translation>Macht dieses Objekt zum ersten, mit dem „Rate berechnen“ und „Auflisten“ rechnen</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::loan</name>
+    <message>
+        <source>%1 month</source>
+        <translation>%1 Monat</translation>
+    </message>
+    <message>
+        <source>%1 months</source>
+        <translation>%1 Monate</translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation>Tilgungsplan</translation>
+    </message>
+    <message>
+        <source>Press Expand to see the overview of the schedule.</source>
+        <translation>Klicken Sie auf „Auflisten“, um die Übersicht über den Tilgungsplan zu sehen.</translation>
+    </message>
+    <message>
+        <source>Paid off</source>
+        <translation>Getilgt</translation>
+    </message>
+    <message>
+        <source>nothing to repay</source>
+        <translation>nichts zu tilgen</translation>
+    </message>
+    <message>
+        <source>in month %1 of %2</source>
+        <translation>in Monat %1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Still owed</source>
+        <translation>Restschuld</translation>
+    </message>
+    <message>
+        <source>%1 after month %2</source>
+        <translation>%1 nach Monat %2</translation>
+    </message>
+    <message>
+        <source>at least %1</source>
+        <translation>mindestens %1</translation>
+    </message>
+    <message>
+        <source>Months saved by the extras</source>
+        <translation>Durch Sondertilgungen gesparte Monate</translation>
+    </message>
+    <message>
+        <source>Total interest</source>
+        <translation>Zinsen gesamt</translation>
+    </message>
+    <message>
+        <source>Interest saved by the extras</source>
+        <translation>Durch Sondertilgungen gesparte Zinsen</translation>
+    </message>
+    <message>
+        <source>Extra repayments</source>
+        <translation>Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Total paid</source>
+        <translation>Insgesamt gezahlt</translation>
+    </message>
+    <message>
+        <source>months %1 to %2</source>
+        <translation>Monate %1 bis %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2 (%3)</source>
+        <translation>%1 bis %2 (%3)</translation>
+    </message>
+    <message>
+        <source>At %1 %</source>
+        <translation>Bei %1 %</translation>
+    </message>
+    <message>
+        <source>%1, paying %2</source>
+        <translation>%1, Rate %2</translation>
+    </message>
+    <message>
+        <source>%1; without the extras %2</source>
+        <translation>%1; ohne Sondertilgungen %2</translation>
+    </message>
+    <message>
+        <source>Owed when %1 % ends after month %2</source>
+        <translation>Restschuld nach Monat %2, wenn %1 % endet</translation>
+    </message>
+    <message>
+        <source>Final payment</source>
+        <translation>Schlussrate</translation>
+    </message>
+    <message>
+        <source>Month %1 pays %2: the payment no longer repays the loan within its term</source>
+        <translation>Monat %1 zahlt %2: Die Rate tilgt das Darlehen nicht mehr innerhalb der Laufzeit</translation>
+    </message>
+    <message>
+        <source>line %1, column %2</source>
+        <translation>Zeile %1, Spalte %2</translation>
+    </message>
+    <message>
+        <source>“rates” is not a list of rate changes</source>
+        <translation>„rates“ ist keine Liste von Zinsänderungen</translation>
+    </message>
+    <message>
+        <source>rate change %1 is not an object with “fromMonth” and “rate”</source>
+        <translation>Zinsänderung %1 ist kein Objekt mit „fromMonth“ und „rate“</translation>
+    </message>
+    <message>
+        <source>the “fromMonth” of rate change %1 is not a month from 1 to %2</source>
+        <translation>„fromMonth“ von Zinsänderung %1 ist kein Monat von 1 bis %2</translation>
+    </message>
+    <message>
+        <source>the “rate” of rate change %1 is not a number</source>
+        <translation>„rate“ von Zinsänderung %1 ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>the “rate” of rate change %1 is %2 %, and a rate cannot be below 0</source>
+        <translation>„rate“ von Zinsänderung %1 beträgt %2 %, und ein Zinssatz kann nicht unter 0 liegen</translation>
+    </message>
+    <message>
+        <source>the “payment” of rate change %1 is not a number</source>
+        <translation>„payment“ von Zinsänderung %1 ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>two rate changes are for month %1, and the later one is used</source>
+        <translation>zwei Zinsänderungen gelten für Monat %1, und die spätere wird verwendet</translation>
+    </message>
+    <message>
+        <source>“property” is not a text</source>
+        <translation>„property“ ist kein Text</translation>
+    </message>
+    <message>
+        <source>“afterExtra” is neither “shorterTerm” nor “lowerPayment”</source>
+        <translation>„afterExtra“ ist weder „shorterTerm“ noch „lowerPayment“</translation>
+    </message>
+    <message>
+        <source>“extras” is not an object of months and amounts</source>
+        <translation>„extras“ ist kein Objekt aus Monaten und Beträgen</translation>
+    </message>
+    <message>
+        <source>the month “%1” of “extras” is not a month from 1 to %2</source>
+        <translation>der Monat „%1“ in „extras“ ist kein Monat von 1 bis %2</translation>
+    </message>
+    <message>
+        <source>the extra of month %1 is neither a number nor a text</source>
+        <translation>die Sondertilgung von Monat %1 ist weder Zahl noch Text</translation>
+    </message>
+    <message>
+        <source>“start” is not a calendar month written as 2025-03</source>
+        <translation>„start“ ist kein Kalendermonat in der Form 2025-03</translation>
+    </message>
+    <message>
+        <source>it names no “property”</source>
+        <translation>er nennt kein „property“</translation>
+    </message>
+    <message>
+        <source>The repayment plans in %1 could not be read whole: %2. The plans that could be read are used; Save asks before it replaces the file.</source>
+        <translation>Die Darlehenspläne in %1 konnten nicht vollständig gelesen werden: %2. Die lesbaren Pläne werden verwendet; Speichern fragt nach, bevor es die Datei ersetzt.</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 bei %2</translation>
+    </message>
+    <message>
+        <source>it holds no list “plans”</source>
+        <translation>sie enthält keine Liste „plans“</translation>
+    </message>
+    <message>
+        <source>plan %1</source>
+        <translation>Plan %1</translation>
+    </message>
+    <message>
+        <source>%1 is not an object</source>
+        <translation>%1 ist kein Objekt</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>The “%1” of “%2”</source>
+        <translation>Das Feld „%1“ von „%2“</translation>
+    </message>
+    <message>
+        <source>Highest rate first</source>
+        <translation>Höchster Zinssatz zuerst</translation>
+    </message>
+    <message>
+        <source>Smallest balance first</source>
+        <translation>Kleinste Restschuld zuerst</translation>
+    </message>
+    <message>
+        <source>In proportion to the balances</source>
+        <translation>Anteilig nach Restschuld</translation>
+    </message>
+</context>
+</TS>
