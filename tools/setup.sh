@@ -9,6 +9,9 @@ packages=(
     qt6-charts-dev libqt6opengl6-dev poppler-utils
     libgtest-dev libgmock-dev libbenchmark-dev
     libxkbcommon-dev
+    # the translations: lupdate and lrelease with Qt6LinguistTools for CMake, and Qt's
+    # own translations (qtbase_de.qm) for the standard buttons and dialogs
+    qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
     # the checks of tools/test.sh: formatting, clang-tidy (run-clang-tidy, python3) over
     # the tracked files (git)
     clang-format clang-tidy python3 git

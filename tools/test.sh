@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting (clang-format), builds Quillmere and
+# Installs what is missing, checks the formatting (clang-format) and that the
+# translations hold every text of src/ (tools/checktranslations.py), builds Quillmere and
 # runs the whole test suite headless, checks src/ with clang-tidy; then the same suite
 # built with AddressSanitizer and UndefinedBehaviorSanitizer, the benchmarks built (not
 # run), and each fuzz target for a few seconds over its seed corpus. Any failure, any
@@ -112,6 +113,10 @@ tidy_check()
 
 mkdir -p build/default/logs
 step build/default/logs/format.log "clang-format check of the C++ files" format_check
+# lupdate over src/ into a copy of each .ts: fails, naming them, on texts that are new,
+# untranslated or gone from src/ (the committed files keep only what src/ holds).
+step build/default/logs/translations.log "Translations complete (lupdate into a copy)" \
+    python3 tools/checktranslations.py "$(qtpaths6 --query QT_HOST_BINS)/lupdate"
 build_and_test default "Default build"
 rerun_unprivileged default
 step build/default/logs/tidy.log "clang-tidy check of src/" tidy_check
