@@ -90,8 +90,8 @@ QString helpPageName(const QString& programDir, QLocale::Language language)
 {
     if (language != QLocale::English) {
         const QString code = QLocale(language).name().section(QLatin1Char('_'), 0, 0);
-        const QString page = QStringLiteral("readme.%1.html").arg(code);
-        if (QFileInfo::exists(QDir(programDir).filePath(page))) {
+        QString page = QStringLiteral("readme.%1.html").arg(code);
+        if (QFileInfo(QDir(programDir).filePath(page)).isFile()) {
             return page;
         }
     }

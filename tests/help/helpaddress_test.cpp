@@ -1,5 +1,9 @@
 #include "help/webview.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -85,6 +89,44 @@ TEST(HelpPageUrl, AnOrdinaryAddressReadsBackAsItStands)
         const QString address = helpPageAddress(QString::fromUtf8(dir));
         EXPECT_EQ(helpPageUrl(address).toString().toStdString(), address.toStdString());
     }
+}
+
+} // namespace
+} // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+// The page Help opens for a language: the language's own where it lies beside
+// readme.html, readme.html otherwise.
+TEST(HelpPageName, IsTheLanguagesPageWhereThereIsOne)
+{
+    QTemporaryDir withGerman;
+    QTemporaryDir englishOnly;
+    for (const QTemporaryDir* dir : {&withGerman, &englishOnly}) {
+        QFile page(dir->filePath(QStringLiteral("readme.html")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    }
+    QFile german(withGerman.filePath(QStringLiteral("readme.de.html")));
+    ASSERT_TRUE(german.open(QIODevice::WriteOnly));
+    // A folder of that name is no page.
+    ASSERT_TRUE(QDir(englishOnly.path()).mkdir(QStringLiteral("readme.fr.html")));
+
+    struct Case {
+        const QTemporaryDir* dir;
+        QLocale::Language language;
+        const char* page;
+    };
+    for (const Case& c : {Case{&withGerman, QLocale::German, "readme.de.html"},
+                          Case{&withGerman, QLocale::English, "readme.html"},
+                          Case{&withGerman, QLocale::French, "readme.html"},
+                          Case{&englishOnly, QLocale::German, "readme.html"},
+                          Case{&englishOnly, QLocale::French, "readme.html"}}) {
+        EXPECT_EQ(helpPageName(c.dir->path(), c.language).toStdString(), c.page)
+            << QLocale::languageToString(c.language).toStdString();
+    }
+    EXPECT_EQ(helpPageAddress(QStringLiteral("/opt/loans"), QStringLiteral("readme.de.html")).toStdString(),
+              "file:///opt/loans/readme.de.html");
 }
 
 } // namespace
