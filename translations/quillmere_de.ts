@@ -36,7 +36,7 @@
     </message>
     <message>
         <source>%1 holds %2, which is not a number.</source>
-        <translation>%1 enthält %2, und das ist keine Zahl.</translation>
+        <translation>%1 enthält %2, was keine Zahl ist.</translation>
     </message>
     <message>
         <source>The cell</source>
@@ -116,7 +116,7 @@
     </message>
     <message>
         <source>It is larger than %1, the most the help window reads.</source>
-        <translation>Sie ist größer als %1, das Höchste, was das Hilfefenster liest.</translation>
+        <translation>Sie ist größer als %1, mehr als das Hilfefenster liest.</translation>
     </message>
     <message>
         <source>It is a symbolic link that leads round in a loop.</source>
@@ -276,39 +276,39 @@
     </message>
     <message>
         <source>Nothing was pasted: line %1 holds the control character U+%2, which no cell takes.</source>
-        <translation>Nichts wurde eingefügt: Zeile %1 enthält das Steuerzeichen U+%2, das keine Zelle aufnimmt.</translation>
+        <translation>Es wurde nichts eingefügt: Zeile %1 enthält das Steuerzeichen U+%2, das keine Zelle aufnimmt.</translation>
     </message>
     <message>
         <source>Nothing was pasted: the clipboard holds %1 lines, and the schedule has %2 months from month %3 on.</source>
-        <translation>Nichts wurde eingefügt: Die Zwischenablage enthält %1 Zeilen, und der Tilgungsplan hat ab Monat %3 nur %2 Monate.</translation>
+        <translation>Es wurde nichts eingefügt: Die Zwischenablage enthält %1 Zeilen, und der Tilgungsplan hat ab Monat %3 nur %2 Monate.</translation>
     </message>
     <message>
         <source>Nothing was pasted: line %1 (%2) holds more than one cell; the Extra column takes one number to a line.</source>
-        <translation>Nichts wurde eingefügt: Zeile %1 (%2) enthält mehr als eine Zelle; die Spalte Sondertilgung nimmt eine Zahl je Zeile auf.</translation>
+        <translation>Es wurde nichts eingefügt: Zeile %1 (%2) enthält mehr als eine Zelle; die Spalte Sondertilgung nimmt eine Zahl je Zeile auf.</translation>
     </message>
     <message>
         <source>Nothing was pasted: line %1 (%2) is not a number.</source>
-        <translation>Nichts wurde eingefügt: Zeile %1 (%2) ist keine Zahl.</translation>
+        <translation>Es wurde nichts eingefügt: Zeile %1 (%2) ist keine Zahl.</translation>
     </message>
     <message>
         <source>Nothing was pasted: line %1 (%2) is below 0, and an extra repayment cannot be negative.</source>
-        <translation>Nichts wurde eingefügt: Zeile %1 (%2) liegt unter 0, und eine Sondertilgung kann nicht negativ sein.</translation>
+        <translation>Es wurde nichts eingefügt: Zeile %1 (%2) liegt unter 0, und eine Sondertilgung kann nicht negativ sein.</translation>
     </message>
     <message>
         <source>Nothing was filled: the amount</source>
-        <translation>Nichts wurde eingetragen: Der Betrag</translation>
+        <translation>Es wurde nichts eingetragen: Der Betrag</translation>
     </message>
     <message>
         <source>Nothing was filled: the amount %1 is below 0, and an extra repayment cannot be negative.</source>
-        <translation>Nichts wurde eingetragen: Der Betrag %1 liegt unter 0, und eine Sondertilgung kann nicht negativ sein.</translation>
+        <translation>Es wurde nichts eingetragen: Der Betrag %1 liegt unter 0, und eine Sondertilgung kann nicht negativ sein.</translation>
     </message>
     <message>
         <source>Nothing was filled: the months %1 to %2 are not on screen; the schedule shows months 1 to %3.</source>
-        <translation>Nichts wurde eingetragen: Die Monate %1 bis %2 sind nicht zu sehen; der Tilgungsplan zeigt die Monate 1 bis %3.</translation>
+        <translation>Es wurde nichts eingetragen: Die Monate %1 bis %2 sind nicht zu sehen; der Tilgungsplan zeigt die Monate 1 bis %3.</translation>
     </message>
     <message>
         <source>Nothing was pasted: line %1 has %2 fields, and the property list has %3 columns from the current one on.</source>
-        <translation>Nichts wurde eingefügt: Zeile %1 hat %2 Felder, und die Objektliste hat ab der aktuellen Spalte nur %3 Spalten.</translation>
+        <translation>Es wurde nichts eingefügt: Zeile %1 hat %2 Felder, und die Objektliste hat ab der aktuellen Spalte nur %3 Spalten.</translation>
     </message>
     <message>
         <source>The property list is empty: the loan is taken from its first row, and there is no such row.</source>
@@ -938,7 +938,7 @@ Speichern schreibt sie in %1.</translation>
     </message>
     <message>
         <source>Add the payments of repaid loans</source>
-        <translation>Raten getilgter Darlehen hinzunehmen</translation>
+        <translation>Raten getilgter Darlehen weiterzahlen</translation>
     </message>
     <message>
         <source>Export CSV…</source>
