@@ -139,6 +139,9 @@ private:
     void showOutOfDate();
     // The name of the property the schedule on screen belongs to; none before Expand.
     QString scheduleName() const;
+    // The calendar month of the schedule's month 1: the start month of the first
+    // property's plan; none without one. The exports add a Date column with it.
+    QDate scheduleStart() const;
     // A default file name for an export: "Harbour View Flat schedule.csv".
     QString exportFileName(const QString& suffix) const;
     // At the end of every step: when the first property row holds another property

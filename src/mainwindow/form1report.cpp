@@ -130,7 +130,8 @@ void Form1::copyCells(const Grid& grid)
 
 void Form1::copySchedule()
 {
-    QGuiApplication::clipboard()->setMimeData(cellsMimeData(ScheduleTexts(*GrdResults, *grdTotals), 1));
+    QGuiApplication::clipboard()->setMimeData(cellsMimeData(
+        withDateColumn(ScheduleTexts(*GrdResults, *grdTotals), scheduleStart(), DateForm::Shown), 1));
 }
 
 void Form1::pasteInto(Grid& grid)
@@ -230,6 +231,13 @@ QString Form1::scheduleName() const
     return row >= kFirstPropertyRow ? grdInfo->textMatrix(row, InfoCol::Name).trimmed() : QString();
 }
 
+QDate Form1::scheduleStart() const
+{
+    const WindowState& state = m_undo->state();
+    const auto found = state.plans->find(firstPropertyId(*grdInfo));
+    return found != state.plans->end() ? found->second.start : QDate();
+}
+
 QString Form1::exportFileName(const QString& suffix) const
 {
     // A name holds no folder: a slash would lead the dialog elsewhere.
@@ -258,7 +266,10 @@ void Form1::exportCsv()
         return;
     }
     try {
-        writeFileAtomically(path, toCsv(ScheduleTexts(*GrdResults, *grdTotals), scheduleCsvColumns()));
+        const QDate start = scheduleStart();
+        writeFileAtomically(
+            path, toCsv(withDateColumn(ScheduleTexts(*GrdResults, *grdTotals), start, DateForm::Plain),
+                        withDateColumn(scheduleCsvColumns(), start)));
     } catch (const Error& error) {
         showError(error.message());
     }
@@ -266,10 +277,10 @@ void Form1::exportCsv()
 
 void Form1::printSchedule()
 {
-    const ScheduleDocument document =
-        scheduleDocument(firstPropertyTexts(*grdInfo),
-                         schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
-                         TextTable::copyOf(ScheduleTexts(*GrdResults, *grdTotals)));
+    const ScheduleDocument document = scheduleDocument(
+        firstPropertyTexts(*grdInfo),
+        schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
+        withDateColumn(ScheduleTexts(*GrdResults, *grdTotals), scheduleStart(), DateForm::Shown));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(schedulePageLayout());
     printer.setDocName(document.title);
@@ -320,10 +331,10 @@ void Form1::exportPdf()
     if (path.isEmpty()) {
         return;
     }
-    const ScheduleDocument document =
-        scheduleDocument(firstPropertyTexts(*grdInfo),
-                         schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
-                         TextTable::copyOf(ScheduleTexts(*GrdResults, *grdTotals)));
+    const ScheduleDocument document = scheduleDocument(
+        firstPropertyTexts(*grdInfo),
+        schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
+        withDateColumn(ScheduleTexts(*GrdResults, *grdTotals), scheduleStart(), DateForm::Shown));
     try {
         PageProgressDialog progress(this, tr("Writing %1\u2026").arg(path));
         quillmere::exportPdf(path, document, std::ref(progress));

@@ -2,8 +2,10 @@
 
 #include "common/gridlayout.h"
 #include "grid/grid.h"
+#include "loan/plan.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace quillmere {
 
@@ -63,6 +65,48 @@ QList<CsvColumn> scheduleCsvColumns()
 {
     QList<CsvColumn> columns(kColumns, CsvColumn::Amount);
     columns[0] = CsvColumn::Text;
+    return columns;
+}
+
+TextTable withDateColumn(const TextRows& schedule, const QDate& start, DateForm form)
+{
+    const int columns = schedule.columns();
+    if (!start.isValid() || columns < 1) {
+        return TextTable::copyOf(schedule);
+    }
+    const QLocale locale;
+    const auto dateOf = [&](int row, QStringView monthText) {
+        if (row == 0) {
+            return QCoreApplication::translate("quillmere", "Date");
+        }
+        bool isMonth = false;
+        const int month = monthText.toInt(&isMonth);
+        if (!isMonth || month < 1) {
+            return QString();
+        }
+        const QDate calendar = loan::calendarMonth(start, month);
+        return form == DateForm::Plain ? calendar.toString(QStringLiteral("yyyy-MM"))
+                                       : locale.toString(calendar, QStringLiteral("MMM yyyy"));
+    };
+    TextTable table(columns + 1);
+    table.reserveRows(schedule.rows());
+    std::vector<QStringView> texts(static_cast<std::size_t>(columns));
+    for (int r = 0; r < schedule.rows(); ++r) {
+        schedule.readRow(r, texts.data());
+        table.append(texts[0]);
+        table.append(dateOf(r, texts[0]));
+        for (std::size_t c = 1; c < texts.size(); ++c) {
+            table.append(texts[c]);
+        }
+    }
+    return table;
+}
+
+QList<CsvColumn> withDateColumn(QList<CsvColumn> columns, const QDate& start)
+{
+    if (start.isValid()) {
+        columns.insert(columns.isEmpty() ? 0 : 1, CsvColumn::Text);
+    }
     return columns;
 }
 

@@ -2,6 +2,7 @@
 
 #include "storage/sheetformats.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,19 @@ private:
 // How each column of scheduleTable() is written to CSV: months as text (they are
 // plain digits), the rest as amounts.
 QList<CsvColumn> scheduleCsvColumns();
+
+// How the calendar months of a Date column are written: plain for files that
+// spreadsheets read ("2025-03"), or in the locale's short month and year, as a
+// person reads them ("Mar 2025", "März 2025").
+enum class DateForm { Plain, Shown };
+
+// A schedule's texts with a "Date" column after its first column, "Month": the
+// calendar month of each row whose Month text is a month number, month 1 being
+// start's, blank in the others (the totals row), "Date" in the header row. With
+// no start, a copy of the texts as they are.
+TextTable withDateColumn(const TextRows& schedule, const QDate& start, DateForm form);
+// The CSV columns of such a table: the Date column written as text.
+QList<CsvColumn> withDateColumn(QList<CsvColumn> columns, const QDate& start);
 
 // The texts of the first property row that a printed schedule starts with.
 struct PropertyTexts {
