@@ -9,6 +9,7 @@
 #include "mainwindow/gridclipboard.h"
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/gridundo.h"
+#include "mainwindow/monthtips.h"
 #include "mainwindow/propertyplans.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
@@ -116,6 +117,8 @@ void Form1::createReportActions()
     addToGridMenu(*GrdResults, GridMenuSection::Clipboard, copySchedule);
     addToGridMenu(*grdTotals, GridMenuSection::Clipboard, copySchedule);
     connect(copySchedule, &QAction::triggered, this, &Form1::copySchedule);
+
+    new MonthTips(*GrdResults, [this] { return scheduleStart(); });
 }
 
 void Form1::copyCells(const Grid& grid)
