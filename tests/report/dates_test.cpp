@@ -6,8 +6,8 @@
 #include "loan/plan.h"
 #include "mainwindow/form1.h"
 #include "report/exportdialogs.h"
-#include "storage/sheetformats.h"
 #include "reportfixture.h"
+#include "storage/sheetformats.h"
 #include "support/testsupport.h"
 
 #include <QAction>
