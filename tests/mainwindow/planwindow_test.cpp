@@ -528,6 +528,33 @@ TEST_F(PlanWindowTest, LoanPlanEditsTheStartMonthAndTheRateChanges)
     dialog->reject();
 }
 
+// A rate change edited in the Loan Plan window keeps the fields of plans.json that
+// the program does not read; a change added there has none.
+TEST_F(PlanWindowTest, LoanPlanKeepsTheUnknownFieldsOfARateChange)
+{
+    restart(R"({"plans": [{"property": "Harbour View Flat", "rates": [
+                  {"fromMonth": 121, "rate": 5.5, "note": "fixed rate ends", "bank": {"ref": "A-7"}}]}]})");
+    ASSERT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join('\n').toStdString();
+    fixture.window->showLoanPlan();
+    LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTableWidget* table = dialog->rateTable();
+    ASSERT_EQ(table->rowCount(), 1);
+    table->item(0, 1)->setText(QStringLiteral("6"));
+    table->insertRow(1);
+    table->setItem(1, 0, new QTableWidgetItem(QStringLiteral("61")));
+    table->setItem(1, 1, new QTableWidgetItem(QStringLiteral("4")));
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    ASSERT_FALSE(dialog->isVisible()) << dialog->problem()->text().toStdString();
+    fixture.click("cmdSave");
+    const QJsonArray rates = plansFile()["plans"][0]["rates"].toArray();
+    ASSERT_EQ(rates.size(), 2);
+    EXPECT_EQ(rates[0].toObject(), (QJsonObject{{"fromMonth", 61}, {"rate", 4}}));
+    EXPECT_EQ(rates[1]["rate"].toDouble(), 6.0);
+    EXPECT_EQ(rates[1]["note"].toString(), QStringLiteral("fixed rate ends"));
+    EXPECT_EQ(rates[1]["bank"]["ref"].toString(), QStringLiteral("A-7"));
+}
+
 struct FillCase {
     const char* name;
     const char* amount;
