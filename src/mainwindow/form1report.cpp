@@ -133,8 +133,12 @@ void Form1::copyCells(const Grid& grid)
 
 void Form1::copySchedule()
 {
-    QGuiApplication::clipboard()->setMimeData(cellsMimeData(
-        withDateColumn(ScheduleTexts(*GrdResults, *grdTotals), scheduleStart(), DateForm::Shown), 1));
+    // Without a start month the texts go to the clipboard as the grids hold them, uncopied.
+    const ScheduleTexts texts(*GrdResults, *grdTotals);
+    const QDate start = scheduleStart();
+    QGuiApplication::clipboard()->setMimeData(
+        start.isValid() ? cellsMimeData(withDateColumn(texts, start, DateForm::Shown), 1)
+                        : cellsMimeData(texts, 1));
 }
 
 void Form1::pasteInto(Grid& grid)
@@ -269,10 +273,11 @@ void Form1::exportCsv()
         return;
     }
     try {
+        const ScheduleTexts texts(*GrdResults, *grdTotals);
         const QDate start = scheduleStart();
-        writeFileAtomically(
-            path, toCsv(withDateColumn(ScheduleTexts(*GrdResults, *grdTotals), start, DateForm::Plain),
-                        withDateColumn(scheduleCsvColumns(), start)));
+        writeFileAtomically(path, start.isValid() ? toCsv(withDateColumn(texts, start, DateForm::Plain),
+                                                          withDateColumn(scheduleCsvColumns(), start))
+                                                  : toCsv(texts, scheduleCsvColumns()));
     } catch (const Error& error) {
         showError(error.message());
     }
