@@ -133,12 +133,9 @@ void Form1::copyCells(const Grid& grid)
 
 void Form1::copySchedule()
 {
-    // Without a start month the texts go to the clipboard as the grids hold them, uncopied.
     const ScheduleTexts texts(*GrdResults, *grdTotals);
-    const QDate start = scheduleStart();
     QGuiApplication::clipboard()->setMimeData(
-        start.isValid() ? cellsMimeData(withDateColumn(texts, start, DateForm::Shown), 1)
-                        : cellsMimeData(texts, 1));
+        cellsMimeData(DatedRows(texts, scheduleStart(), DateForm::Shown), 1));
 }
 
 void Form1::pasteInto(Grid& grid)
@@ -274,10 +271,8 @@ void Form1::exportCsv()
     }
     try {
         const ScheduleTexts texts(*GrdResults, *grdTotals);
-        const QDate start = scheduleStart();
-        writeFileAtomically(path, start.isValid() ? toCsv(withDateColumn(texts, start, DateForm::Plain),
-                                                          withDateColumn(scheduleCsvColumns(), start))
-                                                  : toCsv(texts, scheduleCsvColumns()));
+        const DatedRows dated(texts, scheduleStart(), DateForm::Plain);
+        writeFileAtomically(path, toCsv(dated, dated.csvColumns(scheduleCsvColumns())));
     } catch (const Error& error) {
         showError(error.message());
     }
@@ -285,10 +280,11 @@ void Form1::exportCsv()
 
 void Form1::printSchedule()
 {
-    const ScheduleDocument document = scheduleDocument(
-        firstPropertyTexts(*grdInfo),
-        schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
-        withDateColumn(ScheduleTexts(*GrdResults, *grdTotals), scheduleStart(), DateForm::Shown));
+    const ScheduleDocument document =
+        scheduleDocument(firstPropertyTexts(*grdInfo),
+                         schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
+                         TextTable::copyOf(DatedRows(ScheduleTexts(*GrdResults, *grdTotals), scheduleStart(),
+                                                     DateForm::Shown)));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(schedulePageLayout());
     printer.setDocName(document.title);
@@ -339,10 +335,11 @@ void Form1::exportPdf()
     if (path.isEmpty()) {
         return;
     }
-    const ScheduleDocument document = scheduleDocument(
-        firstPropertyTexts(*grdInfo),
-        schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
-        withDateColumn(ScheduleTexts(*GrdResults, *grdTotals), scheduleStart(), DateForm::Shown));
+    const ScheduleDocument document =
+        scheduleDocument(firstPropertyTexts(*grdInfo),
+                         schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
+                         TextTable::copyOf(DatedRows(ScheduleTexts(*GrdResults, *grdTotals), scheduleStart(),
+                                                     DateForm::Shown)));
     try {
         PageProgressDialog progress(this, tr("Writing %1\u2026").arg(path));
         quillmere::exportPdf(path, document, std::ref(progress));
