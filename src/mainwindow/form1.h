@@ -133,8 +133,9 @@ private:
     // The views follow the schedule on screen.
     void scheduleChanged();
     // Whether the schedule's inputs (the first row's loan, rate, years and payment,
-    // an Extra text, the plan's choice) differ from those of the last Expand; the
-    // totals are then drawn greyed, and the overview says so.
+    // an Extra text, the plan's choice, start month or rate changes) differ from
+    // those of the last Expand; the totals are then drawn greyed, and the overview
+    // says so.
     bool scheduleOutOfDate() const;
     void showOutOfDate();
     // The name of the property the schedule on screen belongs to; none before Expand.

@@ -182,7 +182,11 @@ bool Form1::scheduleOutOfDate() const
         }
     }
     const WindowState& state = m_undo->state();
-    if (planOf(state.scheduleProperty, state, *GrdResults).afterExtra != record->afterExtra) {
+    // The start month changes no figure, but the overview's dates and yearly bars
+    // come from the schedule's record.
+    const loan::Plan plan = planOf(state.scheduleProperty, state, *GrdResults);
+    if (plan.afterExtra != record->afterExtra || plan.start != record->start ||
+        plan.rates != record->rateChanges) {
         return true;
     }
     const int months = GrdResults->rows() - 1;

@@ -204,7 +204,9 @@ void OverviewWindow::updateCharts()
         line->append(change.at.x(), 0.0);
         line->append(change.at.x(), std::max(top, change.at.y()));
         balance->addSeries(line);
-        balance->legend()->markers(line).constFirst()->setVisible(false);
+        for (QLegendMarker* marker : balance->legend()->markers(line)) {
+            marker->setVisible(false);
+        }
         auto* mark = new QScatterSeries;
         mark->setName(tr("Rate changes"));
         mark->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
@@ -220,8 +222,8 @@ void OverviewWindow::updateCharts()
         mark->setPointLabelsClipping(false);
         mark->setPointLabelsVisible(true);
         balance->addSeries(mark);
-        if (i > 0) {
-            balance->legend()->markers(mark).constFirst()->setVisible(false);
+        for (QLegendMarker* marker : balance->legend()->markers(mark)) {
+            marker->setVisible(i == 0);
         }
     }
     auto* monthAxis = new QValueAxis;

@@ -555,6 +555,60 @@ TEST_F(PlanWindowTest, LoanPlanKeepsTheUnknownFieldsOfARateChange)
     EXPECT_EQ(rates[1]["bank"]["ref"].toString(), QStringLiteral("A-7"));
 }
 
+// A plan edited after Expand leaves the schedule on screen out of date when the
+// edit changes what Expand computes or the overview's dates; the next Expand brings
+// it up to date.
+struct PlanEditCase {
+    const char* name;
+    QDate start;
+    std::vector<loan::RateChange> rates;
+    bool outOfDate;
+    loan::AfterExtra afterExtra = loan::AfterExtra::ShorterTerm;
+};
+
+void PrintTo(const PlanEditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlanEditTest : public PlanWindowTest, public ::testing::WithParamInterface<PlanEditCase> {};
+
+TEST_P(PlanEditTest, MarksTheScheduleOutOfDateUntilTheNextExpand)
+{
+    const PlanEditCase& c = GetParam();
+    const QString outOfDate = QStringLiteral("Press Expand to bring the schedule up to date");
+    fixture.window->setPlanChoices(loan::AfterExtra::ShorterTerm, QDate(2025, 3, 1),
+                                   {{121, 5.5, std::nullopt}});
+    fixture.click("cmdExpand");
+    ASSERT_TRUE(fixture.totals().toolTip().isEmpty());
+    fixture.window->setPlanChoices(c.afterExtra, c.start, c.rates);
+    EXPECT_EQ(fixture.totals().toolTip(), c.outOfDate ? outOfDate : QString());
+    fixture.click("cmdExpand");
+    EXPECT_TRUE(fixture.totals().toolTip().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, PlanEditTest,
+    ::testing::Values(PlanEditCase{"TheSamePlan", QDate(2025, 3, 1), {{121, 5.5, std::nullopt}}, false},
+                      PlanEditCase{"AnotherStartMonth", QDate(2026, 1, 1), {{121, 5.5, std::nullopt}}, true},
+                      PlanEditCase{"NoStartMonth", QDate(), {{121, 5.5, std::nullopt}}, true},
+                      PlanEditCase{"AnotherRate", QDate(2025, 3, 1), {{121, 5.25, std::nullopt}}, true},
+                      PlanEditCase{"AChangeAdded",
+                                   QDate(2025, 3, 1),
+                                   {{121, 5.5, std::nullopt}, {241, 6.0, std::nullopt}},
+                                   true},
+                      PlanEditCase{"AChangeAfterTheTerm",
+                                   QDate(2025, 3, 1),
+                                   {{121, 5.5, std::nullopt}, {400, 6.0, std::nullopt}},
+                                   true},
+                      PlanEditCase{"TheLowerPaymentWithoutExtras",
+                                   QDate(2025, 3, 1),
+                                   {{121, 5.5, std::nullopt}},
+                                   true,
+                                   loan::AfterExtra::LowerPayment},
+                      PlanEditCase{"APaymentOfItsOwn", QDate(2025, 3, 1), {{121, 5.5, 997.04}}, true}),
+    [](const ::testing::TestParamInfo<PlanEditCase>& info) { return std::string(info.param.name); });
+
 struct FillCase {
     const char* name;
     const char* amount;
