@@ -6,6 +6,7 @@
 #include "floors.h"
 
 #include "grid/grid.h"
+#include "loan/plan.h"
 #include "mainwindow/form1.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
@@ -112,9 +113,18 @@ void csvFloorInPlace(benchmark::State& state)
     }
 }
 
-void csvExport(benchmark::State& state)
+// With a start month the schedule's months have calendar months: the exports add a Date column.
+void giveStart(Form1& window)
+{
+    window.setPlanChoices(loan::AfterExtra::ShorterTerm, QDate(2025, 3, 1), {});
+}
+
+void csvExport(benchmark::State& state, bool dated)
 {
     ExpandedWindow w;
+    if (dated) {
+        giveStart(*w.window);
+    }
     if (!w.ok()) {
         skip(state, "Expand failed: " + w.feedback.firstComplaint());
         return;
@@ -204,9 +214,12 @@ void copyFloor(benchmark::State& state)
     }
 }
 
-void copySchedule(benchmark::State& state)
+void copySchedule(benchmark::State& state, bool dated)
 {
     ExpandedWindow w;
+    if (dated) {
+        giveStart(*w.window);
+    }
     if (!w.ok()) {
         skip(state, "Expand failed: " + w.feedback.firstComplaint());
         return;
@@ -274,10 +287,12 @@ void overviewFirstPaint(benchmark::State& state)
 void registerExportFigures()
 {
     timed(benchmark::RegisterBenchmark(name::kCopyFloor, copyFloor))->Iterations(10);
-    timed(benchmark::RegisterBenchmark(name::kCopy, copySchedule))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kCopy, copySchedule, false))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kCopyDated, copySchedule, true))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kCsvFloorInPlace, csvFloorInPlace))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kCsvFloor, csvFloor))->Iterations(10);
-    timed(benchmark::RegisterBenchmark(name::kCsv, csvExport))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kCsv, csvExport, false))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kCsvDated, csvExport, true))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kPdfFloor, pdfFloor))->Iterations(2);
     timed(benchmark::RegisterBenchmark(name::kPdf, pdfExport))->Iterations(2);
     timed(benchmark::RegisterBenchmark(name::kChartFloor, chartFloor))->Iterations(5);

@@ -43,6 +43,9 @@ inline constexpr char kCopy[] = "CopySchedule/32767";
 inline constexpr char kCsvFloor[] = "Floor/SaveFileCsvBytes/32767";
 inline constexpr char kCsvFloorInPlace[] = "Floor/WriteCsvBytesAndSync/32767";
 inline constexpr char kCsv[] = "ExportCsv/32767";
+// The same two with a start month, so with a Date column (for insight, no budget).
+inline constexpr char kCopyDated[] = "CopySchedule/Dated/32767";
+inline constexpr char kCsvDated[] = "ExportCsv/Dated/32767";
 inline constexpr char kPdfFloor[] = "Floor/PdfRowTexts/32767";
 inline constexpr char kPdf[] = "ExportPdf/32767";
 inline constexpr char kChartFloor[] = "Floor/BareChartView/32767";

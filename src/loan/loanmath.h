@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+
 #include <optional>
 #include <vector>
 
@@ -65,6 +67,9 @@ struct RateChange {
     int fromMonth = 1;
     double rate = 0.0; // percent a year
     std::optional<double> payment;
+    // Fields of the change in a plans file that this program does not read, kept
+    // so that saving gives them back; the arithmetic never looks at them.
+    QJsonObject otherFields = {};
     bool operator==(const RateChange&) const = default;
 };
 

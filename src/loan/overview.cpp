@@ -120,12 +120,15 @@ OverviewFigures overviewFigures(const Schedule& record)
     return figures;
 }
 
-std::vector<YearFigures> yearlyFigures(const std::vector<MonthFigures>& months)
+std::vector<YearFigures> yearlyFigures(const std::vector<MonthFigures>& months, const QDate& start)
 {
     std::vector<YearFigures> years;
-    years.reserve(months.size() / 12 + 1);
+    years.reserve(months.size() / 12 + 2);
+    // Month 1 falls so many months into its year: 0 without a start.
+    const int offset = start.isValid() ? start.month() - 1 : 0;
+    const int firstYear = start.isValid() ? start.year() : 1;
     for (const MonthFigures& m : months) {
-        const int year = (m.month - 1) / 12 + 1;
+        const int year = firstYear + (m.month - 1 + offset) / 12;
         if (years.empty() || years.back().year != year) {
             years.push_back(YearFigures{year, 0.0, 0.0});
         }

@@ -69,14 +69,16 @@ std::vector<MonthFigures> baselineMonths(const Schedule& record, ScheduleTotals*
 
 OverviewFigures overviewFigures(const Schedule& record);
 
-// Interest and capital (extras included) of each year of the schedule; years
-// count from 1, twelve months to a year, the last year possibly shorter.
+// Interest and capital (extras included) of each year of the schedule. Without a
+// start month, years count from 1, twelve months to a year, the last year possibly
+// shorter. With one (the calendar month of month 1), they are calendar years: the
+// first runs from the start month to December, the last ends with the last month.
 struct YearFigures {
-    int year = 0;
+    int year = 0; // 1, 2, … or the calendar year
     double interest = 0.0;
     double capital = 0.0;
 };
-std::vector<YearFigures> yearlyFigures(const std::vector<MonthFigures>& months);
+std::vector<YearFigures> yearlyFigures(const std::vector<MonthFigures>& months, const QDate& start = {});
 
 // The figures as the overview window and the printed schedule show them, one
 // label and its value to a line, amounts in the user's locale.

@@ -41,9 +41,12 @@ struct Plan {
 };
 
 // The calendar month of a schedule's month (its first day), month 1 being start's.
+// Counted out directly: QDate::addMonths steps a month at a time, which a schedule
+// of 32,767 months, dated row by row, would feel.
 inline QDate calendarMonth(const QDate& start, int month)
 {
-    return start.addMonths(month - 1);
+    const int months = start.month() - 1 + (month - 1);
+    return QDate(start.year() + months / 12, months % 12 + 1, 1);
 }
 
 } // namespace quillmere::loan

@@ -115,6 +115,11 @@ QString readRates(const QJsonValue& value, std::vector<RateChange>& read, QStrin
             }
             read.payment = change.value(kPayment).toDouble();
         }
+        for (auto field = change.begin(); field != change.end(); ++field) {
+            if (field.key() != kFromMonth && field.key() != kRate && field.key() != kPayment) {
+                read.otherFields.insert(field.key(), field.value());
+            }
+        }
         if (byMonth.count(read.fromMonth) && note.isEmpty()) {
             note = tr("two rate changes are for month %1, and the later one is used")
                        .arg(QLocale().toString(read.fromMonth));
@@ -258,7 +263,9 @@ QByteArray writePlans(const std::vector<NamedPlan>& plans)
         if (!named.plan.rates.empty()) {
             QJsonArray rates;
             for (const RateChange& change : named.plan.rates) {
-                QJsonObject written{{kFromMonth, change.fromMonth}, {kRate, change.rate}};
+                QJsonObject written = change.otherFields;
+                written.insert(kFromMonth, change.fromMonth);
+                written.insert(kRate, change.rate);
                 if (change.payment) {
                     written.insert(kPayment, *change.payment);
                 }

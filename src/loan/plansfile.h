@@ -13,11 +13,14 @@ namespace quillmere::loan {
 // The plans of the property list as plans.json holds them, beside properties.txt:
 //
 //   {"plans": [{"property": "Harbour View Flat", "afterExtra": "shorterTerm",
-//               "extras": {"12": 5000, "24": 5000.5}}]}
+//               "extras": {"12": 5000, "24": 5000.5}, "start": "2025-03",
+//               "rates": [{"fromMonth": 121, "rate": 5.5, "payment": 997.04}]}]}
 //
 // A plan names its property; when names repeat, the n-th plan of a name belongs
 // to the n-th property of that name in the list. An extra is a JSON number in
 // plain form, whatever the locale, or the text typed when it holds no number.
+// Fields that the program does not read, in a plan or in a rate change, are kept
+// and written back with it.
 struct NamedPlan {
     QString property;
     Plan plan;

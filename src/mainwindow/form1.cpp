@@ -392,8 +392,16 @@ void Form1::cmdExpand_Click()
                     std::make_shared<loan::Schedule>(expandSchedule(*grdInfo, *GrdResults, *grdTotals, plan));
                 record->extrasShown = extraTexts(*GrdResults);
                 // The same inputs give the same schedule: a run that changed no text
-                // keeps the record it had, and adds no step.
-                if (m_undo->changedSoFar() || !state.schedule || state.scheduleProperty != id) {
+                // keeps the record it had, and adds no step. A plan whose start month,
+                // rate changes or choice after an extra changed may change no text (a
+                // change after the term, a lower payment without extras) yet gives
+                // the record the views tell by.
+                const auto samePlan = [&](const loan::Schedule& kept) {
+                    return kept.start == record->start && kept.rateChanges == record->rateChanges &&
+                           kept.afterExtra == record->afterExtra;
+                };
+                if (m_undo->changedSoFar() || !state.schedule || state.scheduleProperty != id ||
+                    !samePlan(*state.schedule)) {
                     keepRecord(std::move(record));
                 }
             } catch (const Error&) {

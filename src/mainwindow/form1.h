@@ -133,12 +133,16 @@ private:
     // The views follow the schedule on screen.
     void scheduleChanged();
     // Whether the schedule's inputs (the first row's loan, rate, years and payment,
-    // an Extra text, the plan's choice) differ from those of the last Expand; the
-    // totals are then drawn greyed, and the overview says so.
+    // an Extra text, the plan's choice, start month or rate changes) differ from
+    // those of the last Expand; the totals are then drawn greyed, and the overview
+    // says so.
     bool scheduleOutOfDate() const;
     void showOutOfDate();
     // The name of the property the schedule on screen belongs to; none before Expand.
     QString scheduleName() const;
+    // The calendar month of the schedule's month 1: the start month of the first
+    // property's plan; none without one. The exports add a Date column with it.
+    QDate scheduleStart() const;
     // A default file name for an export: "Harbour View Flat schedule.csv".
     QString exportFileName(const QString& suffix) const;
     // At the end of every step: when the first property row holds another property

@@ -9,6 +9,7 @@
 #include "mainwindow/gridclipboard.h"
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/gridundo.h"
+#include "mainwindow/monthtips.h"
 #include "mainwindow/propertyplans.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
@@ -116,6 +117,8 @@ void Form1::createReportActions()
     addToGridMenu(*GrdResults, GridMenuSection::Clipboard, copySchedule);
     addToGridMenu(*grdTotals, GridMenuSection::Clipboard, copySchedule);
     connect(copySchedule, &QAction::triggered, this, &Form1::copySchedule);
+
+    new MonthTips(*GrdResults, [this] { return scheduleStart(); });
 }
 
 void Form1::copyCells(const Grid& grid)
@@ -130,7 +133,9 @@ void Form1::copyCells(const Grid& grid)
 
 void Form1::copySchedule()
 {
-    QGuiApplication::clipboard()->setMimeData(cellsMimeData(ScheduleTexts(*GrdResults, *grdTotals), 1));
+    const ScheduleTexts texts(*GrdResults, *grdTotals);
+    QGuiApplication::clipboard()->setMimeData(
+        cellsMimeData(DatedRows(texts, scheduleStart(), DateForm::Shown), 1));
 }
 
 void Form1::pasteInto(Grid& grid)
@@ -177,7 +182,11 @@ bool Form1::scheduleOutOfDate() const
         }
     }
     const WindowState& state = m_undo->state();
-    if (planOf(state.scheduleProperty, state, *GrdResults).afterExtra != record->afterExtra) {
+    // The start month changes no figure, but the overview's dates and yearly bars
+    // come from the schedule's record.
+    const loan::Plan plan = planOf(state.scheduleProperty, state, *GrdResults);
+    if (plan.afterExtra != record->afterExtra || plan.start != record->start ||
+        plan.rates != record->rateChanges) {
         return true;
     }
     const int months = GrdResults->rows() - 1;
@@ -230,6 +239,13 @@ QString Form1::scheduleName() const
     return row >= kFirstPropertyRow ? grdInfo->textMatrix(row, InfoCol::Name).trimmed() : QString();
 }
 
+QDate Form1::scheduleStart() const
+{
+    const WindowState& state = m_undo->state();
+    const auto found = state.plans->find(firstPropertyId(*grdInfo));
+    return found != state.plans->end() ? found->second.start : QDate();
+}
+
 QString Form1::exportFileName(const QString& suffix) const
 {
     // A name holds no folder: a slash would lead the dialog elsewhere.
@@ -258,7 +274,9 @@ void Form1::exportCsv()
         return;
     }
     try {
-        writeFileAtomically(path, toCsv(ScheduleTexts(*GrdResults, *grdTotals), scheduleCsvColumns()));
+        const ScheduleTexts texts(*GrdResults, *grdTotals);
+        const DatedRows dated(texts, scheduleStart(), DateForm::Plain);
+        writeFileAtomically(path, toCsv(dated, dated.csvColumns(scheduleCsvColumns())));
     } catch (const Error& error) {
         showError(error.message());
     }
@@ -269,7 +287,8 @@ void Form1::printSchedule()
     const ScheduleDocument document =
         scheduleDocument(firstPropertyTexts(*grdInfo),
                          schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
-                         TextTable::copyOf(ScheduleTexts(*GrdResults, *grdTotals)));
+                         TextTable::copyOf(DatedRows(ScheduleTexts(*GrdResults, *grdTotals), scheduleStart(),
+                                                     DateForm::Shown)));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(schedulePageLayout());
     printer.setDocName(document.title);
@@ -323,7 +342,8 @@ void Form1::exportPdf()
     const ScheduleDocument document =
         scheduleDocument(firstPropertyTexts(*grdInfo),
                          schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
-                         TextTable::copyOf(ScheduleTexts(*GrdResults, *grdTotals)));
+                         TextTable::copyOf(DatedRows(ScheduleTexts(*GrdResults, *grdTotals), scheduleStart(),
+                                                     DateForm::Shown)));
     try {
         PageProgressDialog progress(this, tr("Writing %1\u2026").arg(path));
         quillmere::exportPdf(path, document, std::ref(progress));

@@ -35,6 +35,8 @@ QDialogButtonBox* okCancel(QDialog* dialog)
 }
 
 enum RateColumn { FromMonth, Rate, Payment };
+// Where a row's month cell keeps the change's fields the program does not read.
+constexpr int kOtherFieldsRole = Qt::UserRole;
 
 // The month picker's lowest date stands for no start month.
 const QDate kNoStart(1899, 12, 1);
@@ -142,7 +144,10 @@ void LoanPlanDialog::setPlan(const QString& propertyName, const loan::Plan& plan
     for (const loan::RateChange& change : plan.rates) {
         const int row = m_table->rowCount();
         m_table->insertRow(row);
-        m_table->setItem(row, FromMonth, new QTableWidgetItem(QString::number(change.fromMonth)));
+        auto* month = new QTableWidgetItem(QString::number(change.fromMonth));
+        // The change's fields that the program does not read stay with its row.
+        month->setData(kOtherFieldsRole, change.otherFields);
+        m_table->setItem(row, FromMonth, month);
         m_table->setItem(
             row, Rate,
             new QTableWidgetItem(locale.toString(change.rate, 'f', QLocale::FloatingPointShortest)));
@@ -177,6 +182,9 @@ QString LoanPlanDialog::readTable(std::vector<loan::RateChange>& rates) const
         }
         loan::RateChange change;
         change.fromMonth = month;
+        if (const QTableWidgetItem* item = m_table->item(row, FromMonth)) {
+            change.otherFields = item->data(kOtherFieldsRole).toJsonObject();
+        }
         double value = 0.0;
         if (!tryCellValue(text(Rate), &value)) {
             return tr("Rate change %1: the rate \u201c%2\u201d is not a number.").arg(place, text(Rate));

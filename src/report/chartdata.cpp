@@ -1,5 +1,6 @@
 #include "report/chartdata.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -71,7 +72,24 @@ QList<QPointF> extraPoints(const std::vector<loan::MonthFigures>& months, int li
     return picked;
 }
 
-QList<YearBar> yearBars(const std::vector<loan::YearFigures>& years, int maxBars)
+QList<RateMark> rateMarks(const loan::OverviewFigures& figures, const std::vector<loan::MonthFigures>& months)
+{
+    QList<RateMark> marks;
+    const QLocale locale;
+    for (const loan::OverviewFigures::RatePeriod& period : figures.ratePeriods) {
+        const auto index = static_cast<std::size_t>(period.fromMonth - 1);
+        if (period.fromMonth <= 1 || index >= months.size()) {
+            continue;
+        }
+        const loan::MonthFigures& month = months[index];
+        marks.append({QPointF(period.fromMonth, month.counted() ? month.balance : 0.0),
+                      QCoreApplication::translate("quillmere", "%1 %")
+                          .arg(locale.toString(period.rate, 'f', QLocale::FloatingPointShortest))});
+    }
+    return marks;
+}
+
+QList<YearBar> yearBars(const std::vector<loan::YearFigures>& years, int maxBars, bool calendarYears)
 {
     QList<YearBar> bars;
     if (years.empty()) {
@@ -87,7 +105,8 @@ QList<YearBar> yearBars(const std::vector<loan::YearFigures>& years, int maxBars
             bar.interest += years[static_cast<std::size_t>(y)].interest;
             bar.capital += years[static_cast<std::size_t>(y)].capital;
         }
-        bar.label = locale.toString(years[static_cast<std::size_t>(i)].year);
+        const int first = years[static_cast<std::size_t>(i)].year;
+        bar.label = calendarYears ? QString::number(first) : locale.toString(first);
         bar.years = last - i + 1;
         bars.append(bar);
     }

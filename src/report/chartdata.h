@@ -25,14 +25,24 @@ QList<QPointF> decimated(const QList<QPointF>& points, int buckets);
 // evenly picked.
 QList<QPointF> extraPoints(const std::vector<loan::MonthFigures>& months, int limit);
 
+// Where the rate changes on the balance chart: the first month of each rate period
+// after month 1 at the balance it starts with, and the new rate ("5.5 %").
+struct RateMark {
+    QPointF at;
+    QString label;
+};
+QList<RateMark> rateMarks(const loan::OverviewFigures& figures,
+                          const std::vector<loan::MonthFigures>& months);
+
 // The bars of the yearly chart: one a year, or one for each span of years (all of
-// one length but the last) when there are more years than maxBars.
+// one length but the last) when there are more years than maxBars. Calendar years
+// are labelled as years are written ("2025"), counted years as numbers ("1,000").
 struct YearBar {
     QString label; // the first year of the bar: "3", or "11" for the span 11 to 15
     int years = 1; // the years the bar spans
     double interest = 0.0;
     double capital = 0.0;
 };
-QList<YearBar> yearBars(const std::vector<loan::YearFigures>& years, int maxBars);
+QList<YearBar> yearBars(const std::vector<loan::YearFigures>& years, int maxBars, bool calendarYears = false);
 
 } // namespace quillmere

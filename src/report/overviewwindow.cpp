@@ -16,6 +16,8 @@
 #include <QFormLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QScatterSeries>
@@ -190,6 +192,40 @@ void OverviewWindow::updateCharts()
         marks->replace(extras);
         balance->addSeries(marks);
     }
+    // Each rate change: a dotted line at its month and a mark at the balance it
+    // starts from, labelled with the new rate. A label is a series' own, so each
+    // change has a series; the legend names them once.
+    const QList<RateMark> changes = rateMarks(m_figures, months);
+    const QColor changeColour(176, 72, 0);
+    for (qsizetype i = 0; i < changes.size() && i < kMaxRateMarks; ++i) {
+        const RateMark& change = changes[i];
+        auto* line = new QLineSeries;
+        line->setPen(QPen(changeColour, 1.0, Qt::DotLine));
+        line->append(change.at.x(), 0.0);
+        line->append(change.at.x(), std::max(top, change.at.y()));
+        balance->addSeries(line);
+        for (QLegendMarker* marker : balance->legend()->markers(line)) {
+            marker->setVisible(false);
+        }
+        auto* mark = new QScatterSeries;
+        mark->setName(tr("Rate changes"));
+        mark->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+        mark->setMarkerSize(9.0);
+        mark->setColor(changeColour);
+        mark->setBorderColor(changeColour);
+        mark->append(change.at);
+        // The label format is the text itself: it holds no @ placeholder.
+        QString label = change.label;
+        label.remove(u'@');
+        mark->setPointLabelsFormat(label);
+        mark->setPointLabelsColor(changeColour);
+        mark->setPointLabelsClipping(false);
+        mark->setPointLabelsVisible(true);
+        balance->addSeries(mark);
+        for (QLegendMarker* marker : balance->legend()->markers(mark)) {
+            marker->setVisible(i == 0);
+        }
+    }
     auto* monthAxis = new QValueAxis;
     monthAxis->setTitleText(tr("Month"));
     monthAxis->setLabelFormat(QStringLiteral("%.0f"));
@@ -219,7 +255,8 @@ void OverviewWindow::updateCharts()
     auto* capital = new QBarSet(tr("Capital"));
     QStringList labels;
     double highest = 0.0;
-    const QList<YearBar> spans = yearBars(loan::yearlyFigures(months), kMaxBars);
+    const QList<YearBar> spans =
+        yearBars(loan::yearlyFigures(months, m_figures.start), kMaxBars, m_figures.start.isValid());
     for (const YearBar& bar : spans) {
         interest->append(bar.interest);
         capital->append(bar.capital);
@@ -235,6 +272,10 @@ void OverviewWindow::updateCharts()
     yearAxis->setTitleText(span == 1 ? tr("Year")
                                      : tr("Year (a bar for every %1 years)").arg(QLocale().toString(span)));
     yearAxis->setTruncateLabels(false);
+    // Calendar years have four digits: more than a dozen side by side stand upright.
+    if (m_figures.start.isValid() && spans.size() > 12) {
+        yearAxis->setLabelsAngle(-90);
+    }
     yearAxis->append(labels);
     yearly->addAxis(yearAxis, Qt::AlignBottom);
     QValueAxis* sumAxis = amountAxis(highest);

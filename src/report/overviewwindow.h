@@ -50,6 +50,7 @@ public:
     static constexpr int kLineBuckets = 800;
     static constexpr int kMaxBars = 30;
     static constexpr int kMaxExtraMarks = 400;
+    static constexpr int kMaxRateMarks = 60;
 
 signals:
     // A chart could not be saved; the text says why.

@@ -7,6 +7,7 @@
 #include "loan/plansfile.h"
 #include "randomloans.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -214,6 +215,58 @@ TEST(PlansFile, RoundTripsRepeatedNamesUnknownFieldsAndTexts)
     EXPECT_EQ(matched[3], read.plans[2].plan);
     EXPECT_TRUE(matched[4].isEmpty());
 }
+
+// A rate change's fields that the program does not read come back on saving, with
+// its own change, whatever order the file holds the changes in.
+struct RateFieldsCase {
+    const char* name;
+    const char* rates;   // the "rates" of a plan as the file holds them
+    const char* written; // as writing them back gives them
+};
+
+void PrintTo(const RateFieldsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RateFieldsTest : public ::testing::TestWithParam<RateFieldsCase> {};
+
+TEST_P(RateFieldsTest, UnknownFieldsOfAChangeAreKept)
+{
+    const RateFieldsCase& c = GetParam();
+    const QByteArray file = QByteArray(R"({"plans": [{"property": "A", "rates": )") + c.rates + "}]}";
+    const loan::PlansRead read = loan::readPlans(file, QStringLiteral("plans.json"));
+    ASSERT_EQ(read.plans.size(), 1u) << read.fault.toStdString();
+    const QJsonArray written =
+        QJsonDocument::fromJson(loan::writePlans(read.plans))["plans"][0]["rates"].toArray();
+    const QJsonArray expected = QJsonDocument::fromJson(c.written).array();
+    EXPECT_EQ(written, expected) << QJsonDocument(written).toJson().toStdString();
+    const loan::PlansRead again = loan::readPlans(loan::writePlans(read.plans), QStringLiteral("plans.json"));
+    EXPECT_EQ(again.plans, read.plans);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RateFieldsTest,
+    ::testing::Values(
+        RateFieldsCase{"ANoteBesideTheRate",
+                       R"([{"fromMonth": 121, "rate": 5.5, "note": "fixed rate ends"}])",
+                       R"([{"fromMonth": 121, "rate": 5.5, "note": "fixed rate ends"}])"},
+        RateFieldsCase{"NestedFieldsBesideAPayment",
+                       R"([{"bank": {"ref": "A-7", "days": [1, 2]}, "fromMonth": 121, "payment": 997.04,
+                            "rate": 5.5, "confirmed": true}])",
+                       R"([{"bank": {"ref": "A-7", "days": [1, 2]}, "confirmed": true, "fromMonth": 121,
+                            "payment": 997.04, "rate": 5.5}])"},
+        RateFieldsCase{
+            "ChangesOutOfOrderKeepTheirOwnFields",
+            R"([{"fromMonth": 241, "rate": 6, "tag": "b"}, {"fromMonth": 121, "rate": 5.5, "tag": "a"},
+                           {"fromMonth": 181, "rate": 5}])",
+            R"([{"fromMonth": 121, "rate": 5.5, "tag": "a"}, {"fromMonth": 181, "rate": 5},
+                           {"fromMonth": 241, "rate": 6, "tag": "b"}])"},
+        RateFieldsCase{"TwoChangesForOneMonthKeepTheLaterOnesFields",
+                       R"([{"fromMonth": 121, "rate": 5, "tag": "first", "only": 1},
+                           {"fromMonth": 121, "rate": 5.5, "tag": "second"}])",
+                       R"([{"fromMonth": 121, "rate": 5.5, "tag": "second"}])"}),
+    [](const ::testing::TestParamInfo<RateFieldsCase>& info) { return std::string(info.param.name); });
 
 struct BadPlansCase {
     const char* name;

@@ -528,6 +528,87 @@ TEST_F(PlanWindowTest, LoanPlanEditsTheStartMonthAndTheRateChanges)
     dialog->reject();
 }
 
+// A rate change edited in the Loan Plan window keeps the fields of plans.json that
+// the program does not read; a change added there has none.
+TEST_F(PlanWindowTest, LoanPlanKeepsTheUnknownFieldsOfARateChange)
+{
+    restart(R"({"plans": [{"property": "Harbour View Flat", "rates": [
+                  {"fromMonth": 121, "rate": 5.5, "note": "fixed rate ends", "bank": {"ref": "A-7"}}]}]})");
+    ASSERT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join('\n').toStdString();
+    fixture.window->showLoanPlan();
+    LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTableWidget* table = dialog->rateTable();
+    ASSERT_EQ(table->rowCount(), 1);
+    table->item(0, 1)->setText(QStringLiteral("6"));
+    table->insertRow(1);
+    table->setItem(1, 0, new QTableWidgetItem(QStringLiteral("61")));
+    table->setItem(1, 1, new QTableWidgetItem(QStringLiteral("4")));
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    ASSERT_FALSE(dialog->isVisible()) << dialog->problem()->text().toStdString();
+    fixture.click("cmdSave");
+    const QJsonArray rates = plansFile()["plans"][0]["rates"].toArray();
+    ASSERT_EQ(rates.size(), 2);
+    EXPECT_EQ(rates[0].toObject(), (QJsonObject{{"fromMonth", 61}, {"rate", 4}}));
+    EXPECT_EQ(rates[1]["rate"].toDouble(), 6.0);
+    EXPECT_EQ(rates[1]["note"].toString(), QStringLiteral("fixed rate ends"));
+    EXPECT_EQ(rates[1]["bank"]["ref"].toString(), QStringLiteral("A-7"));
+}
+
+// A plan edited after Expand leaves the schedule on screen out of date when the
+// edit changes what Expand computes or the overview's dates; the next Expand brings
+// it up to date.
+struct PlanEditCase {
+    const char* name;
+    QDate start;
+    std::vector<loan::RateChange> rates;
+    bool outOfDate;
+    loan::AfterExtra afterExtra = loan::AfterExtra::ShorterTerm;
+};
+
+void PrintTo(const PlanEditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlanEditTest : public PlanWindowTest, public ::testing::WithParamInterface<PlanEditCase> {};
+
+TEST_P(PlanEditTest, MarksTheScheduleOutOfDateUntilTheNextExpand)
+{
+    const PlanEditCase& c = GetParam();
+    const QString outOfDate = QStringLiteral("Press Expand to bring the schedule up to date");
+    fixture.window->setPlanChoices(loan::AfterExtra::ShorterTerm, QDate(2025, 3, 1),
+                                   {{121, 5.5, std::nullopt}});
+    fixture.click("cmdExpand");
+    ASSERT_TRUE(fixture.totals().toolTip().isEmpty());
+    fixture.window->setPlanChoices(c.afterExtra, c.start, c.rates);
+    EXPECT_EQ(fixture.totals().toolTip(), c.outOfDate ? outOfDate : QString());
+    fixture.click("cmdExpand");
+    EXPECT_TRUE(fixture.totals().toolTip().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, PlanEditTest,
+    ::testing::Values(PlanEditCase{"TheSamePlan", QDate(2025, 3, 1), {{121, 5.5, std::nullopt}}, false},
+                      PlanEditCase{"AnotherStartMonth", QDate(2026, 1, 1), {{121, 5.5, std::nullopt}}, true},
+                      PlanEditCase{"NoStartMonth", QDate(), {{121, 5.5, std::nullopt}}, true},
+                      PlanEditCase{"AnotherRate", QDate(2025, 3, 1), {{121, 5.25, std::nullopt}}, true},
+                      PlanEditCase{"AChangeAdded",
+                                   QDate(2025, 3, 1),
+                                   {{121, 5.5, std::nullopt}, {241, 6.0, std::nullopt}},
+                                   true},
+                      PlanEditCase{"AChangeAfterTheTerm",
+                                   QDate(2025, 3, 1),
+                                   {{121, 5.5, std::nullopt}, {400, 6.0, std::nullopt}},
+                                   true},
+                      PlanEditCase{"TheLowerPaymentWithoutExtras",
+                                   QDate(2025, 3, 1),
+                                   {{121, 5.5, std::nullopt}},
+                                   true,
+                                   loan::AfterExtra::LowerPayment},
+                      PlanEditCase{"APaymentOfItsOwn", QDate(2025, 3, 1), {{121, 5.5, 997.04}}, true}),
+    [](const ::testing::TestParamInfo<PlanEditCase>& info) { return std::string(info.param.name); });
+
 struct FillCase {
     const char* name;
     const char* amount;

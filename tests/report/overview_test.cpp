@@ -11,6 +11,7 @@
 #include <QAbstractSeries>
 #include <QAction>
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
 
@@ -345,6 +347,140 @@ TEST(ChartDataTest, YearBarsSpanSeveralYearsWhenThereAreMany)
     EXPECT_EQ(bars.last().years, 2);
     EXPECT_EQ(bars.last().capital, 4.0);
     EXPECT_EQ(yearBars({{1, 1.0, 1.0}}, 40)[0].label, QStringLiteral("1"));
+}
+
+// The yearly bars of a schedule: counted years without a start month, calendar
+// years with one, a first and a last part-year as they fall.
+struct YearsCase {
+    const char* name;
+    QDate start;
+    int months;
+    std::vector<std::pair<int, int>> years; // each year and the months it holds
+};
+
+void PrintTo(const YearsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CalendarYearsTest : public ::testing::TestWithParam<YearsCase> {};
+
+TEST_P(CalendarYearsTest, EachBarHoldsTheMonthsOfItsYear)
+{
+    const YearsCase& c = GetParam();
+    std::vector<loan::MonthFigures> months;
+    for (int m = 1; m <= c.months; ++m) {
+        loan::MonthFigures month;
+        month.month = m;
+        month.balance = 1000.0;
+        month.interest = 1.0; // a year's interest counts its months
+        month.capital = 2.0;
+        months.push_back(month);
+    }
+    const std::vector<loan::YearFigures> years = loan::yearlyFigures(months, c.start);
+    std::vector<std::pair<int, int>> got;
+    for (const loan::YearFigures& y : years) {
+        got.emplace_back(y.year, static_cast<int>(y.interest));
+        EXPECT_EQ(y.capital, 2.0 * y.interest);
+    }
+    EXPECT_EQ(got, c.years);
+    const QList<YearBar> bars = yearBars(years, 40, c.start.isValid());
+    ASSERT_EQ(bars.size(), static_cast<qsizetype>(c.years.size()));
+    EXPECT_EQ(bars.first().label, QString::number(c.years.front().first))
+        << "a year is written without grouping";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Years, CalendarYearsTest,
+    ::testing::Values(
+        YearsCase{"no start: twelve months a year from month 1", QDate(), 30, {{1, 12}, {2, 12}, {3, 6}}},
+        YearsCase{"a start in March: March to December, then whole years, then the rest",
+                  QDate(2025, 3, 1),
+                  30,
+                  {{2025, 10}, {2026, 12}, {2027, 8}}},
+        YearsCase{
+            "a start in January: whole calendar years", QDate(2024, 1, 1), 24, {{2024, 12}, {2025, 12}}},
+        YearsCase{"a start in December: one month, a leap year, one month",
+                  QDate(2023, 12, 1),
+                  14,
+                  {{2023, 1}, {2024, 12}, {2025, 1}}},
+        YearsCase{"a schedule within one year", QDate(2025, 3, 1), 5, {{2025, 5}}}),
+    [](const ::testing::TestParamInfo<YearsCase>& info) {
+        QString name = QString::fromUtf8(info.param.name);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QString());
+        return name.toStdString();
+    });
+
+TEST(ChartDataTest, CalendarYearBarsSpanYearsFromTheFirstAndAreLabelledAsYears)
+{
+    std::vector<loan::YearFigures> years;
+    for (int y = 2025; y <= 2075; ++y)
+        years.push_back({y, 1.0, 2.0});
+    const QList<YearBar> bars = yearBars(years, 30, true);
+    ASSERT_EQ(bars.size(), 26);
+    EXPECT_EQ(bars[0].label, QStringLiteral("2025"));
+    EXPECT_EQ(bars[0].years, 2);
+    EXPECT_EQ(bars[1].label, QStringLiteral("2027"));
+    EXPECT_EQ(bars.last().label, QStringLiteral("2075"));
+    EXPECT_EQ(bars.last().years, 1);
+    EXPECT_EQ(yearBars({{1000, 1.0, 1.0}}, 30, false)[0].label, QStringLiteral("1,000"))
+        << "counted years as numbers";
+}
+
+// Harbour View Flat as the sample list holds it, its plan starting in March 2025,
+// with the rate from month 121 on: the overview's charts.
+TEST(OverviewTest, ChartsShowCalendarYearsAndMarkEachRateChange)
+{
+    OverviewFixture fixture("Harbour View Flat\t185000\t4.2\t25\t997.04\r\n", {}, false);
+    fixture.window.window->setPlanChoices(loan::AfterExtra::ShorterTerm, QDate(2025, 3, 1),
+                                          {{121, 5.5, std::nullopt}, {241, 6.0, std::nullopt}});
+    fixture.window.click("cmdExpand");
+    ASSERT_EQ(fixture.window.results().textMatrix(121, ResultsCol::Balance), QStringLiteral("132,983.86"));
+    const QString balance241 = fixture.window.results().textMatrix(241, ResultsCol::Balance);
+
+    QChart* yearly = fixture.overview().yearChart()->chart();
+    auto* yearAxis = qobject_cast<QBarCategoryAxis*>(yearly->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(yearAxis, nullptr);
+    const QStringList years = yearAxis->categories();
+    ASSERT_EQ(years.size(), 26) << "March 2025 to February 2050";
+    EXPECT_EQ(years.first(), QStringLiteral("2025"));
+    EXPECT_EQ(years.last(), QStringLiteral("2050"));
+    auto* bars = qobject_cast<QStackedBarSeries*>(yearly->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    const QBarSet* interest = bars->barSets().value(0);
+    // The first bar holds ten months, the last two.
+    double firstTen = 0.0;
+    for (int m = 1; m <= 10; ++m)
+        firstTen += CellValue(fixture.window.results().textMatrix(m, ResultsCol::Interest));
+    // Each month's interest is shown to the cent: ten of them differ by ten half cents at most.
+    EXPECT_NEAR(interest->at(0), firstTen, 0.051);
+    double lastTwo = 0.0;
+    for (int m = 299; m <= 300; ++m)
+        lastTwo += CellValue(fixture.window.results().textMatrix(m, ResultsCol::Interest));
+    EXPECT_NEAR(interest->at(interest->count() - 1), lastTwo, 0.011);
+
+    // A mark for each change, at its month and the balance it starts from, labelled with the new rate.
+    QList<std::pair<QPointF, QString>> marks;
+    int lines = 0;
+    for (QAbstractSeries* series : fixture.overview().balanceChart()->chart()->series()) {
+        if (auto* scatter = qobject_cast<QScatterSeries*>(series);
+            scatter && scatter->name() == "Rate changes") {
+            ASSERT_EQ(scatter->count(), 1);
+            EXPECT_TRUE(scatter->pointLabelsVisible());
+            marks.append({scatter->at(0), scatter->pointLabelsFormat()});
+        } else if (auto* line = qobject_cast<QLineSeries*>(series);
+                   line && line->count() == 2 && line->at(0).x() == line->at(1).x()) {
+            ++lines;
+        }
+    }
+    ASSERT_EQ(marks.size(), 2);
+    EXPECT_EQ(marks[0].first.x(), 121);
+    EXPECT_EQ(FormatAmount(marks[0].first.y()), QStringLiteral("132,983.86"));
+    EXPECT_EQ(marks[0].second, QStringLiteral("5.5 %"));
+    EXPECT_EQ(marks[1].first.x(), 241);
+    EXPECT_EQ(FormatAmount(marks[1].first.y()), balance241);
+    EXPECT_EQ(marks[1].second, QStringLiteral("6 %"));
+    EXPECT_EQ(lines, 2) << "a line at each change's month";
 }
 
 TEST(OverviewTest, SavesAChartAsPng)

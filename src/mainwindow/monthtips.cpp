@@ -1,0 +1,43 @@
+#include "mainwindow/monthtips.h"
+
+#include "common/gridlayout.h"
+#include "grid/grid.h"
+#include "loan/plan.h"
+
+#include <QHelpEvent>
+#include <QLocale>
+#include <QToolTip>
+
+namespace quillmere {
+
+MonthTips::MonthTips(Grid& results, StartMonth start)
+    : QObject(&results), m_results(results), m_start(std::move(start))
+{
+    // Installed after the view's own handling of its viewport, so it is asked first.
+    results.viewport()->installEventFilter(this);
+}
+
+bool MonthTips::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_results.viewport() || event->type() != QEvent::ToolTip) {
+        return QObject::eventFilter(watched, event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = m_results.indexAt(help->pos());
+    if (!index.isValid() || index.column() + m_results.fixedCols() != ResultsCol::Month) {
+        return false;
+    }
+    const QDate start = m_start ? m_start() : QDate();
+    bool isMonth = false;
+    const int month =
+        m_results.cellText(index.row() + m_results.fixedRows(), ResultsCol::Month).toInt(&isMonth);
+    if (!start.isValid() || !isMonth || month < 1) {
+        return false;
+    }
+    QToolTip::showText(help->globalPos(),
+                       QLocale().toString(loan::calendarMonth(start, month), QStringLiteral("MMMM yyyy")),
+                       m_results.viewport(), m_results.visualRect(index));
+    return true;
+}
+
+} // namespace quillmere
