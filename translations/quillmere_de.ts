@@ -454,6 +454,14 @@
         <source>the system&apos;s text encoding</source>
         <translation>der Textkodierung des Systems</translation>
     </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::CellEditor</name>
@@ -845,6 +853,10 @@ Speichern schreibt sie in %1.</translation>
     <message>
         <source>No file was written.</source>
         <translation>Es wurde keine Datei geschrieben.</translation>
+    </message>
+    <message>
+        <source>Rate changes</source>
+        <translation>Zinsänderungen</translation>
     </message>
 </context>
 <context>

@@ -470,5 +470,41 @@ TEST_F(GermanTest, TheExportedPdfSpeaksGerman)
     EXPECT_EQ(english(exports.captions), QStringList());
 }
 
+// A plan with a start month and a rate change: the exports' Date column, the
+// overview's calendar years and its rate marks, all in German.
+TEST_F(GermanTest, ADatedPlanSpeaksGerman)
+{
+    fixture.window.reset();
+    fixture.dir.write(QStringLiteral("plans.json"),
+                      R"({"plans": [{"property": "Harbour View Flat", "start": "2025-03",
+                                     "rates": [{"fromMonth": 121, "rate": 5.5}]}]})");
+    fixture.window = std::make_unique<Form1>(fixture.dir.path(), fixture.feedback);
+    fixture.window->setExportDialogs(exports);
+    showWindow(*fixture.window);
+    fixture.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.window.get()));
+    expand();
+
+    QTest::keyClick(&fixture.results(), Qt::Key_F9);
+    OverviewWindow* overview = fixture.window->overviewWindow();
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(english(shownTexts(*overview)), QStringList());
+    QStringList labels;
+    for (const QLabel* label : overview->findChildren<QLabel*>()) {
+        labels << label->text();
+    }
+    EXPECT_TRUE(labels.contains(QStringLiteral("Bei 5,5 %:"))) << labels.join(u'|').toStdString();
+    overview->close();
+
+    exports.path = fixture.dir.filePath(QStringLiteral("Tilgungsplan.pdf"));
+    fixture.window->findChild<QAction*>(QStringLiteral("actionExportPdf"))->trigger();
+    EXPECT_EQ(fixture.feedback.messages, QStringList());
+    const QString text = pdfText(exports.path);
+    for (const char* expected : {"Datum", "März 2025", "Seite 1 von"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    }
+    EXPECT_EQ(english(text.split(u'\n')), QStringList());
+}
+
 } // namespace
 } // namespace quillmere
