@@ -8,6 +8,7 @@
 #include "loan/loanmath.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,35 @@ bool readLoan(const PropertyRow& row, int listIndex, PortfolioLoan* loan, QStrin
             loan->paymentCalculated = true;
         }
         loan->termMonths = termMonths(row);
+    } catch (const Error& error) {
+        *message = error.message();
+        return false;
+    }
+    return true;
+}
+
+// A plan's texts as the run takes them, or the message Expand would give.
+bool readPlan(const Plan& plan, int termMonths, LoanPlan* loanPlan, QString* message)
+{
+    loanPlan->afterExtra = plan.afterExtra;
+    loanPlan->start = plan.start;
+    loanPlan->rates = plan.rates;
+    for (const RateChange& change : plan.rates) {
+        if (!(change.rate >= 0.0)) {
+            *message = tr("The rate change of month %1 is %2 %: a rate cannot be below 0.")
+                           .arg(QLocale().toString(change.fromMonth), QLocale().toString(change.rate));
+            return false;
+        }
+    }
+    try {
+        for (const auto& [month, text] : plan.extras) {
+            if (month >= 1 && month <= termMonths && !text.isEmpty()) {
+                const double extra = extraRepayment(text, month);
+                if (extra != 0.0) {
+                    loanPlan->extras.emplace(month, extra);
+                }
+            }
+        }
     } catch (const Error& error) {
         *message = error.message();
         return false;
@@ -117,6 +147,7 @@ struct ShareSpace {
     std::vector<std::size_t> owing;     // the loans that owe something this month, in list order
     std::vector<std::size_t> rateOrder; // the loans by rate, highest first, ties in list order
     std::size_t rateStart = 0;          // the loans before it in rateOrder owe nothing any more
+    std::vector<char> done;             // the loans that are repaid or past their terms; empty: not known
 
     void reset(std::size_t n)
     {
@@ -152,9 +183,11 @@ std::vector<std::size_t> byRate(const std::vector<double>& monthlyRates)
 // rounded up to the cent.
 void shareByRate(std::int64_t cents, const std::vector<double>& owed, ShareSpace& space)
 {
-    // A loan that owes nothing after its own payment is repaid for good (or never
-    // owed anything): the loans ahead of the first that still owes are passed by.
-    while (space.rateStart < space.rateOrder.size() && owed[space.rateOrder[space.rateStart]] <= 0.0) {
+    // A loan that is done (or, without that record, owes nothing after its own
+    // payment) takes nothing again: the loans ahead of the first still running are
+    // passed by. A loan whose month 1 is still to come owes nothing yet but is not done.
+    const auto finished = [&](std::size_t i) { return space.done.empty() ? owed[i] <= 0.0 : space.done[i] != 0; };
+    while (space.rateStart < space.rateOrder.size() && finished(space.rateOrder[space.rateStart])) {
         ++space.rateStart;
     }
     for (std::size_t k = space.rateStart; k < space.rateOrder.size() && cents > 0; ++k) {
@@ -264,7 +297,7 @@ void shareInto(std::int64_t cents, BudgetStrategy strategy, const std::vector<do
 
 } // namespace
 
-Portfolio readPortfolio(const PropertyList& list, const std::vector<MonthExtras>& plans)
+Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans, const QDate& today)
 {
     Portfolio portfolio;
     std::vector<std::size_t> rowOfLoan;
@@ -277,27 +310,46 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<MonthExtras>
         row.listIndex = i;
         row.name = property.name();
         PortfolioLoan loan;
-        if (readLoan(property, i, &loan, &row.message)) {
-            if (static_cast<std::size_t>(i) < plans.size()) {
-                loan.extras = plans[static_cast<std::size_t>(i)];
-            }
+        if (readLoan(property, i, &loan, &row.message) &&
+            (static_cast<std::size_t>(i) >= plans.size() ||
+             readPlan(plans[static_cast<std::size_t>(i)], loan.termMonths, &loan.plan, &row.message))) {
             row.loanAmount = loan.loanAmount;
             row.ratePercent = loan.ratePercent;
+            row.rateNow = loan.ratePercent;
             row.payment = loan.payment;
             row.paymentCalculated = loan.paymentCalculated;
             row.termMonths = loan.termMonths;
+            row.start = loan.plan.start;
             // Each loan alone first: one whose figures overflow shows why and
             // takes no part in the rest.
             try {
-                const PortfolioRun alone = runPortfolio({loan});
+                const int now = row.start.isValid() && today.isValid()
+                                    ? monthIndex(today) - monthIndex(row.start) + 1
+                                    : 0;
+                const PortfolioRun alone = runPortfolio({loan}, nullptr, now > 1);
                 const LoanOutcome& outcome = alone.loans.front();
                 row.paidOffMonth = outcome.paidOffMonth;
                 row.stillOwed = outcome.stillOwed;
                 row.interest = outcome.interest;
-                if (!loan.extras.empty()) {
+                if (!loan.plan.extras.empty()) {
                     PortfolioLoan plain = loan;
-                    plain.extras.clear();
+                    plain.plan.extras.clear();
                     row.interestSaved = runPortfolio({plain}).loans.front().interest - row.interest;
+                }
+                if (row.start.isValid() && today.isValid()) {
+                    row.owedNowKnown = true;
+                    if (now <= 1) {
+                        row.owedNow = loan.loanAmount;
+                    } else if (now <= alone.months) {
+                        row.owedNow = alone.balances.front()[static_cast<std::size_t>(now - 1)];
+                    } else {
+                        row.owedNow = outcome.stillOwed;
+                    }
+                    for (const RateChange& change : loan.plan.rates) {
+                        if (change.fromMonth <= now) {
+                            row.rateNow = change.rate;
+                        }
+                    }
                 }
                 rowOfLoan.push_back(portfolio.rows.size());
                 portfolio.loans.push_back(std::move(loan));
@@ -310,20 +362,32 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<MonthExtras>
 
     PortfolioTotals& totals = portfolio.totals;
     bool allRepaid = true;
+    bool allStart = !rowOfLoan.empty();
+    QDate lastDate;
     for (const std::size_t r : rowOfLoan) {
         const PortfolioRow& row = portfolio.rows[r];
         totals.payments += row.payment;
         totals.interest += row.interest;
         totals.interestSaved += row.interestSaved;
+        if (row.owedNowKnown) {
+            totals.owedNow += row.owedNow;
+            ++totals.rowsOwedNow;
+        }
         ++totals.rowsCounted;
+        allStart = allStart && row.start.isValid();
         if (row.paidOffMonth > 0) {
             totals.lastPaidOffMonth = std::max(totals.lastPaidOffMonth, row.paidOffMonth);
+            if (row.start.isValid()) {
+                lastDate = std::max(lastDate, row.monthDate(row.paidOffMonth));
+            }
         } else if (row.stillOwed > 0.0) {
             allRepaid = false;
         }
     }
     if (!allRepaid) {
         totals.lastPaidOffMonth = 0;
+    } else if (allStart) {
+        totals.lastPaidOffDate = lastDate;
     }
     return portfolio;
 }
@@ -349,12 +413,35 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
     const std::size_t n = loans.size();
     PortfolioRun result;
     result.loans.resize(n);
+
+    // Calendar months when every plan has a start: each loan's month 1 is that
+    // many months after the run's.
+    bool calendar = n > 0;
+    int first = std::numeric_limits<int>::max();
+    for (const PortfolioLoan& loan : loans) {
+        calendar = calendar && loan.plan.start.isValid();
+        if (calendar) {
+            first = std::min(first, monthIndex(loan.plan.start));
+        }
+    }
+    std::vector<int> offset(n, 0);
+    if (calendar) {
+        for (std::size_t i = 0; i < n; ++i) {
+            offset[i] = monthIndex(loans[i].plan.start) - first;
+        }
+        result.firstMonth = QDate(first / 12, first % 12 + 1, 1);
+    }
+
     std::vector<ScheduleRun> runs;
     runs.reserve(n);
     int horizon = 0;
-    for (const PortfolioLoan& loan : loans) {
-        runs.emplace_back(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths);
-        horizon = std::max(horizon, loan.termMonths);
+    bool rateChanges = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const PortfolioLoan& loan = loans[i];
+        runs.emplace_back(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
+                          loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates);
+        horizon = std::max(horizon, offset[i] + loan.termMonths);
+        rateChanges = rateChanges || !loan.plan.rates.empty();
     }
     result.months = horizon;
     if (keepMonths) {
@@ -369,18 +456,20 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
         regular[i] = loans[i].payment;
     }
     std::int64_t carried = 0; // the regular payments of the loans repaid in earlier months, in cents
+    ShareSpace space;
 
     // The rest of a loan's month once its payment is made: the extra applied, the
-    // month ended, and the loan done once repaid or at the end of its term.
-    const auto endMonth = [&](std::size_t i, int month, double extra) {
+    // month ended, and the loan done once repaid or at the end of its term. month
+    // is the loan's own, at the run's month at.
+    const auto endMonth = [&](std::size_t i, int month, int at, double extra) {
         ScheduleRun& run = runs[i];
         if (extra != 0.0) {
             run.applyExtra(extra);
         }
         const MonthFigures& m = run.month();
         if (keepMonths && m.counted()) {
-            result.balances[i][static_cast<std::size_t>(month - 1)] = m.balance;
-            result.paidEachMonth[static_cast<std::size_t>(month - 1)] += m.payment + m.extra;
+            result.balances[i][static_cast<std::size_t>(at - 1)] = m.balance;
+            result.paidEachMonth[static_cast<std::size_t>(at - 1)] += m.payment + m.extra;
         }
         const bool repaid = m.counted() && m.balance - m.capital <= 0.0;
         const double payment = m.payment;
@@ -395,6 +484,9 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
                 active[i] = 0;
             }
         }
+        if (!active[i] && !space.done.empty()) {
+            space.done[i] = 1;
+        }
     };
 
     const bool spread = budget && (budget->centsPerMonth > 0 || budget->addRepaidPayments);
@@ -403,43 +495,59 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
         for (std::size_t i = 0; i < n; ++i) {
             for (int month = 1; month <= loans[i].termMonths && active[i]; ++month) {
                 runs[i].beginMonth();
-                endMonth(i, month, extraOf(loans[i].extras, month));
+                endMonth(i, month, month + offset[i], extraOf(loans[i].plan.extras, month));
             }
         }
     } else {
         std::vector<double> planExtra(n, 0.0);
         std::vector<double> owed(n, 0.0);
-        ShareSpace space;
-        if (budget->strategy == BudgetStrategy::HighestRateFirst) {
-            std::vector<double> rates(n, 0.0);
+        std::vector<double> rates(n, 0.0);
+        const bool byRates = budget->strategy == BudgetStrategy::HighestRateFirst;
+        if (byRates) {
             for (std::size_t i = 0; i < n; ++i) {
                 rates[i] = loans[i].monthlyRate;
             }
             space.rateOrder = byRate(rates);
+            space.done.assign(n, 0);
         }
         std::vector<char> hasPlan(n, 0);
         for (std::size_t i = 0; i < n; ++i) {
-            hasPlan[i] = !loans[i].extras.empty();
+            hasPlan[i] = !loans[i].plan.extras.empty();
         }
         std::vector<std::size_t> live; // the loans not yet done, in list order
         live.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
             live.push_back(i);
         }
-        for (int month = 1; month <= horizon && !live.empty(); ++month) {
+        for (int at = 1; at <= horizon && !live.empty(); ++at) {
             space.owing.clear();
+            bool ratesMoved = false;
             for (const std::size_t i : live) {
+                const int month = at - offset[i];
+                if (month < 1) {
+                    owed[i] = 0.0; // not started yet
+                    continue;
+                }
                 if (month > loans[i].termMonths) {
                     active[i] = 0;
                     owed[i] = 0.0;
                     continue;
                 }
                 runs[i].beginMonth();
-                planExtra[i] = hasPlan[i] ? extraOf(loans[i].extras, month) : 0.0;
+                if (byRates && rateChanges && runs[i].monthlyRate() != rates[i]) {
+                    rates[i] = runs[i].monthlyRate();
+                    ratesMoved = true;
+                }
+                planExtra[i] = hasPlan[i] ? extraOf(loans[i].plan.extras, month) : 0.0;
                 owed[i] = owedAfter(runs[i], planExtra[i]);
                 if (owed[i] > 0.0) {
                     space.owing.push_back(i);
                 }
+            }
+            if (ratesMoved) {
+                // Highest rate first goes by the rates in force this month.
+                space.rateOrder = byRate(rates);
+                space.rateStart = 0;
             }
             const std::int64_t cents = budget->centsPerMonth + (budget->addRepaidPayments ? carried : 0);
             const bool shared = !space.owing.empty() && cents > 0;
@@ -448,15 +556,16 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
             }
             std::size_t kept = 0;
             for (const std::size_t i : live) {
-                if (active[i]) {
+                const int month = at - offset[i];
+                if (active[i] && month >= 1) {
                     double extra = planExtra[i];
                     if (shared && space.shares[i] > 0) {
-                        extra += static_cast<double>(space.shares[i]) / 100.0;
+                        extra = addCents(extra, space.shares[i]);
                         if (keepMonths) {
                             result.loans[i].budgetCents[month] = space.shares[i];
                         }
                     }
-                    endMonth(i, month, extra);
+                    endMonth(i, month, at, extra);
                 }
                 if (active[i]) {
                     live[kept++] = i;
@@ -476,7 +585,7 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
         outcome.stillOwed = outcome.paidOffMonth > 0 ? 0.0 : runs[i].balance();
         result.interest += outcome.interest;
         if (outcome.paidOffMonth > 0) {
-            result.lastPaidOffMonth = std::max(result.lastPaidOffMonth, outcome.paidOffMonth);
+            result.lastPaidOffMonth = std::max(result.lastPaidOffMonth, outcome.paidOffMonth + offset[i]);
         } else if (outcome.stillOwed > 0.0) {
             allRepaid = false;
         }
@@ -509,6 +618,48 @@ std::vector<StrategyRank> rankStrategies(const std::vector<PortfolioLoan>& loans
         return a.interestSaved > b.interestSaved;
     });
     return ranks;
+}
+
+double addCents(double extra, std::int64_t cents)
+{
+    if (cents == 0) {
+        return extra;
+    }
+    const double whole = std::round(extra * 100.0);
+    if (whole / 100.0 == extra) {
+        return (whole + static_cast<double>(cents)) / 100.0;
+    }
+    return extra + static_cast<double>(cents) / 100.0;
+}
+
+std::vector<PlanAddition> planAdditions(const std::vector<PortfolioLoan>& loans, const PortfolioRun& run)
+{
+    std::vector<PlanAddition> additions;
+    for (std::size_t i = 0; i < loans.size() && i < run.loans.size(); ++i) {
+        if (!run.loans[i].budgetCents.empty()) {
+            additions.push_back({loans[i].listIndex, run.loans[i].budgetCents});
+        }
+    }
+    return additions;
+}
+
+Plan withBudgetExtras(Plan plan, const std::map<int, std::int64_t>& cents)
+{
+    for (const auto& [month, added] : cents) {
+        if (added <= 0) {
+            continue;
+        }
+        QString& text = plan.extras[month];
+        double extra = 0.0;
+        if (!text.isEmpty() && !tryCellValue(text, &extra)) {
+            extra = 0.0; // not read as a number: the portfolio shows why, and Apply has nothing for it
+        }
+        const double sum = addCents(extra, added);
+        // Whole cents as an amount; an extra typed finer keeps its digits.
+        text = std::round(sum * 100.0) / 100.0 == sum ? FormatAmount(sum)
+                                                       : QLocale().toString(sum, 'f', QLocale::FloatingPointShortest);
+    }
+    return plan;
 }
 
 QString strategyName(BudgetStrategy strategy)

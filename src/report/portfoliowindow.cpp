@@ -43,11 +43,23 @@ namespace quillmere {
 
 namespace {
 
-QValueAxis* monthAxis(int months)
+// The x axis: months since each loan's start, or, over calendar months, years
+// (x = year + months into it / 12).
+QValueAxis* monthAxis(int months, const QDate& firstMonth)
 {
     auto* axis = new QValueAxis;
-    axis->setTitleText(PortfolioWindow::tr("Month of each loan"));
     axis->setLabelFormat(QStringLiteral("%.0f"));
+    if (firstMonth.isValid()) {
+        axis->setTitleText(PortfolioWindow::tr("Year"));
+        const double from = firstMonth.year() + (firstMonth.month() - 1) / 12.0;
+        axis->setRange(std::floor(from), std::ceil(from + std::max(12, months) / 12.0));
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(std::floor(from));
+        const double years = std::ceil(from + std::max(12, months) / 12.0) - std::floor(from);
+        axis->setTickInterval(std::max(1.0, std::ceil(years / 10.0)));
+        return axis;
+    }
+    axis->setTitleText(PortfolioWindow::tr("Month of each loan"));
     axis->setRange(0.0, std::max(12, months));
     axis->applyNiceNumbers();
     return axis;
@@ -121,7 +133,8 @@ QString tableHtml(const TextRows& texts)
 } // namespace
 
 PortfolioWindow::PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, Source source)
-    : m_mainWindow(mainWindow), m_dialogs(dialogs), m_source(std::move(source))
+    : m_mainWindow(mainWindow), m_dialogs(dialogs), m_source(std::move(source)),
+      m_clock([] { return QDate::currentDate(); })
 {
     setObjectName(QStringLiteral("PortfolioWindow"));
     setWindowTitle(tr("Portfolio"));
@@ -136,6 +149,18 @@ PortfolioWindow::PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, So
 }
 
 PortfolioWindow::~PortfolioWindow() = default;
+
+void PortfolioWindow::setPlansSource(PlansSource plans)
+{
+    m_plans = std::move(plans);
+    propertiesChanged();
+}
+
+void PortfolioWindow::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    propertiesChanged();
+}
 
 QAction* PortfolioWindow::addCommand(const char* name, const QString& text, const QList<QKeySequence>& keys)
 {
@@ -257,12 +282,18 @@ void PortfolioWindow::createControls()
     }
     QAction* close = addCommand("closeWindowAction", tr("Close"), closeKeys);
     connect(close, &QAction::triggered, this, &QWidget::close);
+    m_applyToPlans = addCommand("actionApplyToPlans", tr("&Apply to Plans"),
+                                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
+    m_applyToPlans->setToolTip(
+        tr("Adds the budget's extras of the chosen strategy to each property's plan (Ctrl+Shift+P)"));
+    connect(m_applyToPlans, &QAction::triggered, this, &PortfolioWindow::applyToPlans);
+    m_table->addAction(m_applyToPlans);
     m_table->addAction(m_exportCsv);
     m_table->addAction(m_exportPdf);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (QAction* action : {m_exportCsv, m_exportPdf, close}) {
+    for (QAction* action : {m_applyToPlans, m_exportCsv, m_exportPdf, close}) {
         auto* button = new QToolButton(this);
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -317,8 +348,9 @@ void PortfolioWindow::recompute()
     m_recomputeTimer.stop();
     m_stale = false;
     ++m_recomputes;
-    // The seam of the repayment plans: each row's extras by month go here.
-    m_portfolio = loan::readPortfolio(m_source ? m_source() : PropertyList{});
+    m_portfolio = loan::readPortfolio(m_source ? m_source() : PropertyList{},
+                                      m_plans ? m_plans() : std::vector<loan::Plan>{},
+                                      m_clock ? m_clock() : QDate::currentDate());
     m_model->setPortfolio(m_portfolio);
     m_table->resizeColumnsToContents();
     updateBudget();
@@ -349,20 +381,21 @@ void PortfolioWindow::updateBudget()
         {tr("Strategy"), tr("Last loan repaid"), tr("Total interest"), tr("Interest saved")});
     if (!m_failure.isEmpty()) {
         m_budgetSummary->setText(m_failure);
+        m_applyToPlans->setEnabled(false);
         return;
     }
     const loan::PortfolioRun& without = m_comparison.withoutBudget;
     const loan::PortfolioRun& with = m_comparison.withBudget;
     for (std::size_t i = 0; i < m_portfolio.loans.size(); ++i) {
         m_budgetModel->appendRow(
-            {item(m_portfolio.loans[i].name, false), item(monthText(without.loans[i].paidOffMonth)),
-             item(monthText(with.loans[i].paidOffMonth)), item(FormatAmount(without.loans[i].interest)),
+            {item(m_portfolio.loans[i].name, false), item(loanMonthText(i, without.loans[i].paidOffMonth)),
+             item(loanMonthText(i, with.loans[i].paidOffMonth)), item(FormatAmount(without.loans[i].interest)),
              item(FormatAmount(with.loans[i].interest))});
     }
     QFont bold;
     bold.setBold(true);
-    QList<QStandardItem*> all{item(tr("All loans"), false), item(monthText(without.lastPaidOffMonth)),
-                              item(monthText(with.lastPaidOffMonth)), item(FormatAmount(without.interest)),
+    QList<QStandardItem*> all{item(tr("All loans"), false), item(runMonthText(without, without.lastPaidOffMonth)),
+                              item(runMonthText(with, with.lastPaidOffMonth)), item(FormatAmount(without.interest)),
                               item(FormatAmount(with.interest))};
     for (QStandardItem* cell : all) {
         cell->setFont(bold);
@@ -370,11 +403,12 @@ void PortfolioWindow::updateBudget()
     m_budgetModel->appendRow(all);
     for (const loan::StrategyRank& rank : m_ranks) {
         m_rankingModel->appendRow({item(loan::strategyName(rank.strategy), false),
-                                   item(monthText(rank.lastPaidOffMonth)), item(FormatAmount(rank.interest)),
+                                   item(runMonthText(with, rank.lastPaidOffMonth)), item(FormatAmount(rank.interest)),
                                    item(FormatAmount(rank.interestSaved))});
     }
     m_budgetTable->resizeColumnsToContents();
     m_rankingTable->resizeColumnsToContents();
+    m_applyToPlans->setEnabled(!budgetAdditions().empty());
 
     if (m_portfolio.loans.empty()) {
         m_budgetSummary->setText(tr("No property's figures can be computed."));
@@ -388,7 +422,8 @@ void PortfolioWindow::updateBudget()
             : tr("With %1 more each month, %2").arg(amount, spread);
     m_budgetSummary->setText(
         tr("%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving %6.")
-            .arg(budgetText, monthText(with.lastPaidOffMonth), monthText(without.lastPaidOffMonth),
+            .arg(budgetText, runMonthText(with, with.lastPaidOffMonth),
+                 runMonthText(without, without.lastPaidOffMonth),
                  FormatAmount(with.interest), FormatAmount(without.interest),
                  FormatAmount(m_comparison.interestSaved())));
 }
@@ -397,6 +432,12 @@ void PortfolioWindow::updateCharts()
 {
     const loan::PortfolioRun& run = m_comparison.withBudget;
     const int months = run.months;
+    // Where a month lies on the x axis: its number, or over calendar months its
+    // start as a year; the step of a month's payments ends where the month does.
+    const QDate first = run.firstMonth;
+    const double firstYear = first.isValid() ? first.year() + (first.month() - 1) / 12.0 : 0.0;
+    const auto x = [&](int month) { return first.isValid() ? firstYear + (month - 1) / 12.0 : month; };
+    const auto monthEnd = [&](int month) { return first.isValid() ? firstYear + month / 12.0 : month; };
     const std::size_t loans = run.balances.size();
     const int step = std::max(1, (months + kMaxPoints - 1) / kMaxPoints);
     std::vector<int> samples; // month numbers drawn
@@ -436,9 +477,9 @@ void PortfolioWindow::updateCharts()
             for (const std::size_t i : groups[g]) {
                 sum += run.balances[i][static_cast<std::size_t>(samples[s] - 1)];
             }
-            lowerPoints.append(QPointF(samples[s], lower[s]));
+            lowerPoints.append(QPointF(x(samples[s]), lower[s]));
             lower[s] += sum;
-            upperPoints.append(QPointF(samples[s], lower[s]));
+            upperPoints.append(QPointF(x(samples[s]), lower[s]));
             top = std::max(top, lower[s]);
         }
         lowerLine->replace(lowerPoints);
@@ -450,7 +491,7 @@ void PortfolioWindow::updateCharts()
         balance->addSeries(area);
         areas.append(area);
     }
-    QValueAxis* balanceMonths = monthAxis(months);
+    QValueAxis* balanceMonths = monthAxis(months, first);
     QValueAxis* balanceAmounts = amountAxis(top);
     balance->addAxis(balanceMonths, Qt::AlignBottom);
     balance->addAxis(balanceAmounts, Qt::AlignLeft);
@@ -468,13 +509,13 @@ void PortfolioWindow::updateCharts()
     double highest = 0.0;
     for (int m = 1; m <= months; ++m) {
         const double value = run.paidEachMonth[static_cast<std::size_t>(m - 1)];
-        points.append(QPointF(m - 1, value));
-        points.append(QPointF(m, value));
+        points.append(QPointF(monthEnd(m - 1), value));
+        points.append(QPointF(monthEnd(m), value));
         highest = std::max(highest, value);
     }
     line->replace(decimated(points, kMaxPoints));
     paid->addSeries(line);
-    QValueAxis* paidMonths = monthAxis(months);
+    QValueAxis* paidMonths = monthAxis(months, first);
     QValueAxis* paidAmounts = amountAxis(highest * 1.05);
     paid->addAxis(paidMonths, Qt::AlignBottom);
     paid->addAxis(paidAmounts, Qt::AlignLeft);
@@ -482,6 +523,39 @@ void PortfolioWindow::updateCharts()
     line->attachAxis(paidAmounts);
     paid->legend()->hide();
     setChart(m_paidView, paid);
+}
+
+QString PortfolioWindow::loanMonthText(std::size_t loan, int month) const
+{
+    const QDate start = m_portfolio.loans[loan].plan.start;
+    if (month <= 0 || !start.isValid()) {
+        return monthText(month);
+    }
+    return tr("%1, %2").arg(monthText(month), monthYearText(loan::calendarMonth(start, month)));
+}
+
+QString PortfolioWindow::runMonthText(const loan::PortfolioRun& run, int month) const
+{
+    if (month <= 0 || !run.firstMonth.isValid()) {
+        return monthText(month);
+    }
+    return monthYearText(run.monthDate(month));
+}
+
+std::vector<loan::PlanAddition> PortfolioWindow::budgetAdditions() const
+{
+    return loan::planAdditions(m_portfolio.loans, m_comparison.withBudget);
+}
+
+void PortfolioWindow::applyToPlans()
+{
+    if (m_stale) {
+        recompute();
+    }
+    const std::vector<loan::PlanAddition> additions = budgetAdditions();
+    if (!additions.empty()) {
+        emit applyToPlansRequested(additions);
+    }
 }
 
 void PortfolioWindow::exportCsv()

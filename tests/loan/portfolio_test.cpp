@@ -117,8 +117,8 @@ TEST(Portfolio, ARowThatDoesNotReadSaysWhyAndCountsInNoTotal)
 TEST(Portfolio, APlansExtrasAreAppliedAsTypedOnesAndTheirSavingShown)
 {
     const PropertyList list = sampleList();
-    std::vector<loan::MonthExtras> plans(1);
-    plans[0] = {{1, 10000.0}, {13, 5000.0}};
+    std::vector<loan::Plan> plans(1);
+    plans[0].extras = {{1, QStringLiteral("10000")}, {13, QStringLiteral("5000")}};
     const loan::Portfolio portfolio = loan::readPortfolio(list, plans);
     QList<QString> extras(13);
     extras[0] = QStringLiteral("10000");

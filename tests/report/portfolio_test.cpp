@@ -188,7 +188,7 @@ TEST(PortfolioWindow, ExportsTheTableAsCsvOfPlainNumbersAndTheWindowAsPdf)
     const QList<QStringList> records = readCsv(out.read(QStringLiteral("p.csv")));
     ASSERT_EQ(records.size(), 5);
     EXPECT_EQ(records[0], (QStringList{"Property", "Loan amount", "Rate (%)", "Payment", "Paid off",
-                                       "Interest", "Interest saved by the extras", "Message"}));
+                                       "Interest", "Interest saved by the extras", "Owed now", "Message"}));
     EXPECT_EQ(records[1].mid(0, 5), (QStringList{"Harbour View Flat", "185000.00", "4.2", "997.04", "300"}));
     EXPECT_EQ(records[4].mid(0, 6), (QStringList{"Total", "", "", "4979.73", "300", "357126.27"}));
 
