@@ -258,17 +258,32 @@ TEST(PortfolioWindow, ApplyToPlansIsOneUndoStepAndEachExpandRepaysAsTheWindowSho
         for (std::size_t i = 0; i < portfolio.loans.size(); ++i)
             months[portfolio.loans[i].name] = f.window->comparison().withBudget.loans[i].paidOffMonth;
 
+        // The first property's schedule on screen: its plan changes, so it goes
+        // back to its start, and undo brings it back.
+        f.fixture.click("cmdExpand");
+        const int scheduleRows = f.fixture.results().rows();
+        const std::vector<loan::PlanAddition> additions = f.window->budgetAdditions();
+        const bool firstChanges = !additions.empty() && additions.front().listIndex == 0;
+
         QUndoStack& stack = f.fixture.window->undoHistory().stack();
         const PlanMap before = *f.fixture.window->undoHistory().state().plans;
         const int steps = stack.count();
         ASSERT_TRUE(f.window->applyToPlansAction()->isEnabled());
-        f.window->activateWindow();
-        f.window->applyToPlansAction()->trigger();
+        if (trial == 0) {
+            // The keyboard path: Ctrl+Shift+P in the window.
+            f.window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.window));
+            QTest::keyClick(f.window->table(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            f.window->applyToPlansAction()->trigger();
+        }
         EXPECT_EQ(stack.count(), steps + 1);
+        EXPECT_EQ(f.fixture.results().rows(), firstChanges ? 1 : scheduleRows);
         const PlanMap applied = *f.fixture.window->undoHistory().state().plans;
         EXPECT_NE(applied, before);
         stack.undo();
         EXPECT_EQ(*f.fixture.window->undoHistory().state().plans, before);
+        EXPECT_EQ(f.fixture.results().rows(), scheduleRows);
         stack.redo();
         EXPECT_EQ(*f.fixture.window->undoHistory().state().plans, applied);
 
