@@ -148,6 +148,7 @@ struct ShareSpace {
     std::vector<std::size_t> rateOrder; // the loans by rate, highest first, ties in list order
     std::size_t rateStart = 0;          // the loans before it in rateOrder owe nothing any more
     std::vector<char> done;             // the loans that are repaid or past their terms; empty: not known
+    std::vector<std::size_t> rest;      // smallest balance first: the loans not yet given, in order
 
     void reset(std::size_t n)
     {
@@ -205,8 +206,11 @@ void shareByRate(std::int64_t cents, const std::vector<double>& owed, ShareSpace
 // balances in list order.
 void shareBySmallestBalance(std::int64_t cents, const std::vector<double>& owed, ShareSpace& space)
 {
+    // A month's budget mostly goes to one or two loans: those are found by a look
+    // over the loans each; when it reaches further, the rest are put in order once.
+    constexpr int kLooks = 4;
     const std::size_t none = owed.size();
-    while (cents > 0) {
+    for (int look = 0; look < kLooks && cents > 0; ++look) {
         std::size_t best = none;
         for (const std::size_t i : space.owing) {
             if (space.shares[i] == 0 && (best == none || owed[i] < owed[best])) {
@@ -218,6 +222,23 @@ void shareBySmallestBalance(std::int64_t cents, const std::vector<double>& owed,
         }
         const std::int64_t take = std::min(cents, centsUp(owed[best]));
         space.give(best, take);
+        cents -= take;
+    }
+    if (cents <= 0) {
+        return;
+    }
+    // space.owing is in list order, so equal balances stay in list order.
+    space.rest.clear();
+    for (const std::size_t i : space.owing) {
+        if (space.shares[i] == 0) {
+            space.rest.push_back(i);
+        }
+    }
+    std::stable_sort(space.rest.begin(), space.rest.end(),
+                     [&](std::size_t a, std::size_t b) { return owed[a] < owed[b]; });
+    for (std::size_t k = 0; k < space.rest.size() && cents > 0; ++k) {
+        const std::int64_t take = std::min(cents, centsUp(owed[space.rest[k]]));
+        space.give(space.rest[k], take);
         cents -= take;
     }
 }
@@ -493,13 +514,25 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
     if (!spread) {
         // The loans do not meet: each runs alone, one after the other.
         for (std::size_t i = 0; i < n; ++i) {
-            for (int month = 1; month <= loans[i].termMonths && active[i]; ++month) {
-                runs[i].beginMonth();
+            ScheduleRun& run = runs[i];
+            const int term = loans[i].termMonths;
+            if (!keepMonths && loans[i].plan.extras.empty()) {
+                // Nothing but the months to note: the month that clears the loan.
+                for (int month = 1; month <= term; ++month) {
+                    const MonthFigures& m = run.step();
+                    if (m.counted() && m.balance - m.capital <= 0.0) {
+                        result.loans[i].paidOffMonth = month;
+                        break;
+                    }
+                }
+                continue;
+            }
+            for (int month = 1; month <= term && active[i]; ++month) {
+                run.beginMonth();
                 endMonth(i, month, month + offset[i], extraOf(loans[i].plan.extras, month));
             }
         }
     } else {
-        std::vector<double> planExtra(n, 0.0);
         std::vector<double> owed(n, 0.0);
         std::vector<double> rates(n, 0.0);
         const bool byRates = budget->strategy == BudgetStrategy::HighestRateFirst;
@@ -514,6 +547,21 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
         for (std::size_t i = 0; i < n; ++i) {
             hasPlan[i] = !loans[i].plan.extras.empty();
         }
+        std::vector<int> term(n, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            term[i] = loans[i].termMonths;
+        }
+        // A loan's month is ended when the next month begins, in the same pass
+        // over the loans: begun holds the loan's month begun and not yet ended (0:
+        // none), pending the extra it ends with, its plan's and the budget's.
+        std::vector<int> begun(n, 0);
+        std::vector<double> pending(n, 0.0);
+        const auto finish = [&](std::size_t i) {
+            if (begun[i] > 0) {
+                endMonth(i, begun[i], begun[i] + offset[i], pending[i]);
+                begun[i] = 0;
+            }
+        };
         std::vector<std::size_t> live; // the loans not yet done, in list order
         live.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -522,58 +570,54 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
         for (int at = 1; at <= horizon && !live.empty(); ++at) {
             space.owing.clear();
             bool ratesMoved = false;
+            std::size_t kept = 0;
             for (const std::size_t i : live) {
+                finish(i);
                 const int month = at - offset[i];
-                if (month < 1) {
-                    owed[i] = 0.0; // not started yet
-                    continue;
-                }
-                if (month > loans[i].termMonths) {
+                if (!active[i] || month > term[i]) {
                     active[i] = 0;
                     owed[i] = 0.0;
                     continue;
                 }
-                runs[i].beginMonth();
-                if (byRates && rateChanges && runs[i].monthlyRate() != rates[i]) {
-                    rates[i] = runs[i].monthlyRate();
+                live[kept++] = i;
+                if (month < 1) {
+                    owed[i] = 0.0; // not started yet
+                    continue;
+                }
+                ScheduleRun& run = runs[i];
+                run.beginMonth();
+                begun[i] = month;
+                if (byRates && rateChanges && run.monthlyRate() != rates[i]) {
+                    rates[i] = run.monthlyRate();
                     ratesMoved = true;
                 }
-                planExtra[i] = hasPlan[i] ? extraOf(loans[i].plan.extras, month) : 0.0;
-                owed[i] = owedAfter(runs[i], planExtra[i]);
+                const double planned = hasPlan[i] ? extraOf(loans[i].plan.extras, month) : 0.0;
+                pending[i] = planned;
+                owed[i] = owedAfter(run, planned);
                 if (owed[i] > 0.0) {
                     space.owing.push_back(i);
                 }
             }
+            live.resize(kept);
             if (ratesMoved) {
                 // Highest rate first goes by the rates in force this month.
                 space.rateOrder = byRate(rates);
                 space.rateStart = 0;
             }
             const std::int64_t cents = budget->centsPerMonth + (budget->addRepaidPayments ? carried : 0);
-            const bool shared = !space.owing.empty() && cents > 0;
-            if (shared) {
+            if (!space.owing.empty() && cents > 0) {
                 shareInto(cents, budget->strategy, owed, space);
-            }
-            std::size_t kept = 0;
-            for (const std::size_t i : live) {
-                const int month = at - offset[i];
-                if (active[i] && month >= 1) {
-                    double extra = planExtra[i];
-                    if (shared && space.shares[i] > 0) {
-                        extra = addCents(extra, space.shares[i]);
-                        if (keepMonths) {
-                            result.loans[i].budgetCents[month] = space.shares[i];
-                        }
+                for (const std::size_t i : space.given) {
+                    const std::int64_t share = space.shares[i];
+                    pending[i] = addCents(pending[i], share);
+                    if (keepMonths) {
+                        result.loans[i].budgetCents.emplace_back(begun[i], share);
                     }
-                    endMonth(i, month, at, extra);
-                }
-                if (active[i]) {
-                    live[kept++] = i;
-                } else {
-                    owed[i] = 0.0;
                 }
             }
-            live.resize(kept);
+        }
+        for (const std::size_t i : live) {
+            finish(i);
         }
     }
 
@@ -625,6 +669,9 @@ double addCents(double extra, std::int64_t cents)
     if (cents == 0) {
         return extra;
     }
+    if (extra == 0.0) {
+        return static_cast<double>(cents) / 100.0;
+    }
     const double whole = std::round(extra * 100.0);
     if (whole / 100.0 == extra) {
         return (whole + static_cast<double>(cents)) / 100.0;
@@ -643,7 +690,14 @@ std::vector<PlanAddition> planAdditions(const std::vector<PortfolioLoan>& loans,
     return additions;
 }
 
-Plan withBudgetExtras(Plan plan, const std::map<int, std::int64_t>& cents)
+std::int64_t centsOf(const MonthCents& cents, int month)
+{
+    const auto found = std::lower_bound(cents.begin(), cents.end(), month,
+                                        [](const std::pair<int, std::int64_t>& c, int m) { return c.first < m; });
+    return found != cents.end() && found->first == month ? found->second : 0;
+}
+
+Plan withBudgetExtras(Plan plan, const MonthCents& cents)
 {
     for (const auto& [month, added] : cents) {
         if (added <= 0) {

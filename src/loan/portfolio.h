@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace quillmere::loan {
@@ -121,6 +122,11 @@ struct Budget {
     bool addRepaidPayments = true;
 };
 
+// Cents by month, in month order, a month at most once.
+using MonthCents = std::vector<std::pair<int, std::int64_t>>;
+// The cents of a month; 0 for a month not listed.
+std::int64_t centsOf(const MonthCents& cents, int month);
+
 // The outcome of one loan in a run of the portfolio. Its months are its own,
 // month 1 its first, in calendar months too.
 struct LoanOutcome {
@@ -131,7 +137,7 @@ struct LoanOutcome {
     // The budget's extras given to the loan, in cents, by month: what the loan's
     // plan would get on top of its own extras to repay as the budget does. Kept
     // only when the months are.
-    std::map<int, std::int64_t> budgetCents;
+    MonthCents budgetCents;
 };
 
 // A run of every loan: over calendar months when every loan's plan has a start,
@@ -193,14 +199,14 @@ std::vector<StrategyRank> rankStrategies(const std::vector<PortfolioLoan>& loans
 // what Apply to Plans adds to its plan.
 struct PlanAddition {
     int listIndex = 0;
-    std::map<int, std::int64_t> cents;
+    MonthCents cents;
 };
 // Those of a run kept with its months, for the loans given to it.
 std::vector<PlanAddition> planAdditions(const std::vector<PortfolioLoan>& loans, const PortfolioRun& run);
 
 // A plan with the budget's cents added to its extras, on top of any extra it holds
 // for the month; the sum is written as the schedule's Extra cell would read it.
-Plan withBudgetExtras(Plan plan, const std::map<int, std::int64_t>& cents);
+Plan withBudgetExtras(Plan plan, const MonthCents& cents);
 
 // An extra with a budget's cents added: exact in cents when the extra is whole
 // cents, so that the sum Apply to Plans writes reads back as the same amount.

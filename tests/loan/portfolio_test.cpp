@@ -253,9 +253,9 @@ TEST(Portfolio, EveryPlanWithAStartRunsTheBudgetOverCalendarMonths)
     EXPECT_EQ(run.monthDate(run.lastPaidOffMonth), QDate(2027, 7, 1));
     // The budget's cents by each loan's own month.
     EXPECT_EQ(run.loans[0].budgetCents,
-              (std::map<int, std::int64_t>{{1, 5000}, {2, 5000}, {4, 2000}, {5, 5000}, {6, 5000}, {7, 5000},
+              (loan::MonthCents{{1, 5000}, {2, 5000}, {4, 2000}, {5, 5000}, {6, 5000}, {7, 5000},
                                            {8, 5000}}));
-    EXPECT_EQ(run.loans[1].budgetCents, (std::map<int, std::int64_t>{{1, 5000}, {2, 3000}}));
+    EXPECT_EQ(run.loans[1].budgetCents, (loan::MonthCents{{1, 5000}, {2, 3000}}));
     const std::vector<loan::PlanAddition> additions = loan::planAdditions(two.loans, run);
     ASSERT_EQ(additions.size(), 2u);
     EXPECT_EQ(additions[1].listIndex, 1);
@@ -272,11 +272,11 @@ TEST(Portfolio, HighestRateFirstGoesByTheRateInForceThatMonth)
         {property("A", "10000", "6", "10", "1000"), property("B", "10000", "3", "10", "1000")}, plans);
     const loan::Budget budget{1000, BudgetStrategy::HighestRateFirst, false};
     const loan::PortfolioRun run = loan::runPortfolio(portfolio.loans, &budget, true);
-    EXPECT_EQ(run.loans[0].budgetCents.count(1), 1u);
-    EXPECT_EQ(run.loans[0].budgetCents.count(2), 1u);
-    EXPECT_EQ(run.loans[0].budgetCents.count(3), 0u);
-    EXPECT_EQ(run.loans[1].budgetCents.count(2), 0u);
-    EXPECT_EQ(run.loans[1].budgetCents.at(3), 1000);
+    EXPECT_EQ(loan::centsOf(run.loans[0].budgetCents, 1), 1000);
+    EXPECT_EQ(loan::centsOf(run.loans[0].budgetCents, 2), 1000);
+    EXPECT_EQ(loan::centsOf(run.loans[0].budgetCents, 3), 0);
+    EXPECT_EQ(loan::centsOf(run.loans[1].budgetCents, 2), 0);
+    EXPECT_EQ(loan::centsOf(run.loans[1].budgetCents, 3), 1000);
 }
 
 TEST(Portfolio, APlanThatExpandWouldRefuseIsTheRowsMessage)
@@ -491,9 +491,9 @@ TEST(Portfolio, ALoanTheBudgetRepaysInMonthOneHandsOnItsPayment)
     const loan::Budget budget{10000, BudgetStrategy::SmallestBalanceFirst, true};
     const loan::PortfolioRun run = loan::runPortfolio(portfolio.loans, &budget, true);
     EXPECT_EQ(run.loans[1].paidOffMonth, 1);
-    EXPECT_EQ(run.loans[1].budgetCents, (std::map<int, std::int64_t>{{1, 4000}}));
-    EXPECT_EQ(run.loans[0].budgetCents.at(1), 6000);
-    EXPECT_EQ(run.loans[0].budgetCents.at(2), 11000);
+    EXPECT_EQ(run.loans[1].budgetCents, (loan::MonthCents{{1, 4000}}));
+    EXPECT_EQ(loan::centsOf(run.loans[0].budgetCents, 1), 6000);
+    EXPECT_EQ(loan::centsOf(run.loans[0].budgetCents, 2), 11000);
     EXPECT_EQ(run.loans[1].interest, 0.0);
 }
 
@@ -564,8 +564,7 @@ TEST(Portfolio, ABudgetNeverRaisesTheInterestAndEveryLoanEndsWithinItsTerm)
             std::int64_t available = budget.centsPerMonth;
             int owing = 0;
             for (std::size_t i = 0; i < portfolio.loans.size(); ++i) {
-                const auto found = with.loans[i].budgetCents.find(month);
-                given += found == with.loans[i].budgetCents.end() ? 0 : found->second;
+                given += loan::centsOf(with.loans[i].budgetCents, month);
                 owing += with.loans[i].paidOffMonth > month ? 1 : 0;
                 if (budget.addRepaidPayments && with.loans[i].paidOffMonth < month)
                     available += std::llround(portfolio.loans[i].payment * 100.0);
