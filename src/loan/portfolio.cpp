@@ -316,6 +316,51 @@ void shareInto(std::int64_t cents, BudgetStrategy strategy, const std::vector<do
     }
 }
 
+// The month of the run each loan's month 1 is, less one: all 0 unless every
+// plan has a start, then calendar months from the earliest, whose first day goes
+// into firstMonth.
+std::vector<int> monthOffsets(const std::vector<PortfolioLoan>& loans, QDate* firstMonth)
+{
+    const std::size_t n = loans.size();
+    bool calendar = n > 0;
+    int first = std::numeric_limits<int>::max();
+    for (const PortfolioLoan& loan : loans) {
+        calendar = calendar && loan.plan.start.isValid();
+        if (calendar) {
+            first = std::min(first, monthIndex(loan.plan.start));
+        }
+    }
+    std::vector<int> offset(n, 0);
+    *firstMonth = QDate();
+    if (calendar) {
+        for (std::size_t i = 0; i < n; ++i) {
+            offset[i] = monthIndex(loans[i].plan.start) - first;
+        }
+        *firstMonth = QDate(first / 12, first % 12 + 1, 1);
+    }
+    return offset;
+}
+
+// A run's totals from its loans' outcomes, in list order.
+void addUp(PortfolioRun& run, const std::vector<int>& offset)
+{
+    bool allRepaid = true;
+    run.interest = 0.0;
+    run.lastPaidOffMonth = 0;
+    for (std::size_t i = 0; i < run.loans.size(); ++i) {
+        const LoanOutcome& outcome = run.loans[i];
+        run.interest += outcome.interest;
+        if (outcome.paidOffMonth > 0) {
+            run.lastPaidOffMonth = std::max(run.lastPaidOffMonth, outcome.paidOffMonth + offset[i]);
+        } else if (outcome.stillOwed > 0.0) {
+            allRepaid = false;
+        }
+    }
+    if (!allRepaid) {
+        run.lastPaidOffMonth = 0;
+    }
+}
+
 } // namespace
 
 Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans, const QDate& today)
@@ -374,12 +419,23 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
                 }
                 rowOfLoan.push_back(portfolio.rows.size());
                 portfolio.loans.push_back(std::move(loan));
+                LoanOutcome kept = outcome;
+                kept.budgetCents.clear();
+                portfolio.withoutBudget.loans.push_back(std::move(kept));
             } catch (const Error& error) {
                 row.message = error.message();
             }
         }
         portfolio.rows.push_back(std::move(row));
     }
+
+    // The loans each alone, as runPortfolio runs them without a budget.
+    PortfolioRun& alone = portfolio.withoutBudget;
+    const std::vector<int> offset = monthOffsets(portfolio.loans, &alone.firstMonth);
+    for (std::size_t i = 0; i < portfolio.loans.size(); ++i) {
+        alone.months = std::max(alone.months, offset[i] + portfolio.loans[i].termMonths);
+    }
+    addUp(alone, offset);
 
     PortfolioTotals& totals = portfolio.totals;
     bool allRepaid = true;
@@ -435,23 +491,7 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
     PortfolioRun result;
     result.loans.resize(n);
 
-    // Calendar months when every plan has a start: each loan's month 1 is that
-    // many months after the run's.
-    bool calendar = n > 0;
-    int first = std::numeric_limits<int>::max();
-    for (const PortfolioLoan& loan : loans) {
-        calendar = calendar && loan.plan.start.isValid();
-        if (calendar) {
-            first = std::min(first, monthIndex(loan.plan.start));
-        }
-    }
-    std::vector<int> offset(n, 0);
-    if (calendar) {
-        for (std::size_t i = 0; i < n; ++i) {
-            offset[i] = monthIndex(loans[i].plan.start) - first;
-        }
-        result.firstMonth = QDate(first / 12, first % 12 + 1, 1);
-    }
+    const std::vector<int> offset = monthOffsets(loans, &result.firstMonth);
 
     std::vector<ScheduleRun> runs;
     runs.reserve(n);
@@ -621,22 +661,13 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
         }
     }
 
-    bool allRepaid = true;
     for (std::size_t i = 0; i < n; ++i) {
         LoanOutcome& outcome = result.loans[i];
         outcome.interest = runs[i].totals().interest;
         outcome.paid = runs[i].totals().payments;
         outcome.stillOwed = outcome.paidOffMonth > 0 ? 0.0 : runs[i].balance();
-        result.interest += outcome.interest;
-        if (outcome.paidOffMonth > 0) {
-            result.lastPaidOffMonth = std::max(result.lastPaidOffMonth, outcome.paidOffMonth + offset[i]);
-        } else if (outcome.stillOwed > 0.0) {
-            allRepaid = false;
-        }
     }
-    if (!allRepaid) {
-        result.lastPaidOffMonth = 0;
-    }
+    addUp(result, offset);
     return result;
 }
 

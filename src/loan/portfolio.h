@@ -81,24 +81,7 @@ struct PortfolioTotals {
     QDate lastPaidOffDate;
 };
 
-struct Portfolio {
-    std::vector<PortfolioRow> rows;   // every named row, in list order
-    std::vector<PortfolioLoan> loans; // the rows that read, in list order
-    PortfolioTotals totals;
-};
 
-// Reads every named row of the list. plans holds the plan of each list row by its
-// index; a row past its end has no plan. The payment is the row's Payment when it
-// reads as a number, otherwise the level payment Calculate Payment would write,
-// as it would write it (to the cent). A plan's extra or rate change that Expand
-// would refuse is the row's message. today is the day "now" means for the rate
-// in force and what is owed; without it nothing is owed now.
-//
-// What is owed now is the balance at the start of today's calendar month, with
-// the plan; before the plan's month 1 it is the whole loan amount, after the loan
-// is repaid 0.
-Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans = {},
-                        const QDate& today = {});
 
 // The calendar month count of a date, for the distance between two months.
 inline int monthIndex(const QDate& date)
@@ -160,6 +143,28 @@ struct PortfolioRun {
     std::vector<std::vector<double>> balances;
     std::vector<double> paidEachMonth;
 };
+
+struct Portfolio {
+    std::vector<PortfolioRow> rows;   // every named row, in list order
+    std::vector<PortfolioLoan> loans; // the rows that read, in list order
+    PortfolioTotals totals;
+    // The loans run without a budget, as runPortfolio(loans) gives them (the
+    // months not kept): each row's figures come from it.
+    PortfolioRun withoutBudget;
+};
+
+// Reads every named row of the list. plans holds the plan of each list row by its
+// index; a row past its end has no plan. The payment is the row's Payment when it
+// reads as a number, otherwise the level payment Calculate Payment would write,
+// as it would write it (to the cent). A plan's extra or rate change that Expand
+// would refuse is the row's message. today is the day "now" means for the rate
+// in force and what is owed; without it nothing is owed now.
+//
+// What is owed now is the balance at the start of today's calendar month, with
+// the plan; before the plan's month 1 it is the whole loan amount, after the loan
+// is repaid 0.
+Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans = {},
+                        const QDate& today = {});
 
 // Runs the loans month by month, each with ScheduleRun: its own payment and its
 // plan's extra, then the budget, when given, spread over the loans that still

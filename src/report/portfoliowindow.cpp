@@ -364,7 +364,8 @@ void PortfolioWindow::updateBudget()
     m_ranks.clear();
     const loan::Budget b = budget();
     try {
-        m_comparison.withoutBudget = loan::runPortfolio(m_portfolio.loans);
+        // The plans alone are the table's own runs.
+        m_comparison.withoutBudget = m_portfolio.withoutBudget;
         m_comparison.withBudget = loan::runPortfolio(m_portfolio.loans, &b, true);
         m_ranks = loan::rankStrategies(m_portfolio.loans, b.centsPerMonth, b.addRepaidPayments,
                                        m_comparison.withoutBudget, {b.strategy, &m_comparison.withBudget});

@@ -49,6 +49,22 @@ QString amount(double value)
     return FormatAmount(value);
 }
 
+// The table's own runs of the loans are the run without a budget, figure for figure.
+void expectSameRun(const loan::PortfolioRun& a, const loan::PortfolioRun& b)
+{
+    ASSERT_EQ(a.loans.size(), b.loans.size());
+    for (std::size_t i = 0; i < a.loans.size(); ++i) {
+        EXPECT_EQ(a.loans[i].paidOffMonth, b.loans[i].paidOffMonth) << i;
+        EXPECT_EQ(a.loans[i].interest, b.loans[i].interest) << i;
+        EXPECT_EQ(a.loans[i].paid, b.loans[i].paid) << i;
+        EXPECT_EQ(a.loans[i].stillOwed, b.loans[i].stillOwed) << i;
+    }
+    EXPECT_EQ(a.months, b.months);
+    EXPECT_EQ(a.lastPaidOffMonth, b.lastPaidOffMonth);
+    EXPECT_EQ(a.interest, b.interest);
+    EXPECT_EQ(a.firstMonth, b.firstMonth);
+}
+
 TEST(Portfolio, EachRowIsItsOwnLoanAndTheTotalsAddThemUp)
 {
     const loan::Portfolio portfolio = loan::readPortfolio(sampleList());
@@ -217,6 +233,7 @@ TEST(Portfolio, EveryPlanWithAStartRunsTheBudgetOverCalendarMonths)
         loan::readPortfolio(handWorkedList(), handWorkedPlans(true), QDate(2027, 3, 15));
     EXPECT_EQ(portfolio.totals.lastPaidOffDate, QDate(2028, 11, 1));
     const loan::PortfolioRun plain = loan::runPortfolio(portfolio.loans, nullptr, true);
+    expectSameRun(portfolio.withoutBudget, plain);
     EXPECT_EQ(plain.firstMonth, QDate(2026, 11, 1));
     // Gamma ends in November 2028, the run's month 25.
     EXPECT_EQ(plain.months, 25);
@@ -548,6 +565,7 @@ TEST(Portfolio, ABudgetNeverRaisesTheInterestAndEveryLoanEndsWithinItsTerm)
         const loan::Portfolio portfolio = loan::readPortfolio(list);
         ASSERT_EQ(portfolio.loans.size(), list.size()) << portfolio.rows.front().message.toStdString();
         const loan::PortfolioRun without = loan::runPortfolio(portfolio.loans);
+        expectSameRun(portfolio.withoutBudget, without);
         const loan::Budget budget{random.pick(0, 300000), static_cast<BudgetStrategy>(random.pick(0, 2)),
                                   random.pick(0, 1) == 1};
         const loan::PortfolioRun with = loan::runPortfolio(portfolio.loans, &budget, true);
