@@ -104,6 +104,40 @@ double extraOf(const MonthExtras& extras, int month)
     return found == extras.end() ? 0.0 : found->second;
 }
 
+// A loan run alone with its plan, as runPortfolio runs it without a budget; at
+// and balanceAt, when given, take the balance at the start of month at (0 once
+// repaid).
+LoanOutcome runAlone(const PortfolioLoan& loan, int at = 0, double* balanceAt = nullptr)
+{
+    ScheduleRun run(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
+                    loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates);
+    LoanOutcome outcome;
+    if (balanceAt) {
+        *balanceAt = 0.0;
+    }
+    for (int month = 1; month <= loan.termMonths; ++month) {
+        run.beginMonth();
+        const double extra = extraOf(loan.plan.extras, month);
+        if (extra != 0.0) {
+            run.applyExtra(extra);
+        }
+        const MonthFigures& m = run.month();
+        if (balanceAt && month == at && m.counted()) {
+            *balanceAt = m.balance;
+        }
+        const bool repaid = m.counted() && m.balance - m.capital <= 0.0;
+        run.endMonth();
+        if (repaid) {
+            outcome.paidOffMonth = month;
+            break;
+        }
+    }
+    outcome.interest = run.totals().interest;
+    outcome.paid = run.totals().payments;
+    outcome.stillOwed = outcome.paidOffMonth > 0 ? 0.0 : run.balance();
+    return outcome;
+}
+
 // What a run still owes in the month begun last after its own payment and an
 // extra of the month, as ScheduleRun::applyExtra counts it.
 double owedAfter(const ScheduleRun& run, double extra)
@@ -392,22 +426,22 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
                 const int now = row.start.isValid() && today.isValid()
                                     ? monthIndex(today) - monthIndex(row.start) + 1
                                     : 0;
-                const PortfolioRun alone = runPortfolio({loan}, nullptr, now > 1);
-                const LoanOutcome& outcome = alone.loans.front();
+                double balanceNow = 0.0;
+                const LoanOutcome outcome = runAlone(loan, now, &balanceNow);
                 row.paidOffMonth = outcome.paidOffMonth;
                 row.stillOwed = outcome.stillOwed;
                 row.interest = outcome.interest;
                 if (!loan.plan.extras.empty()) {
                     PortfolioLoan plain = loan;
                     plain.plan.extras.clear();
-                    row.interestSaved = runPortfolio({plain}).loans.front().interest - row.interest;
+                    row.interestSaved = runAlone(plain).interest - row.interest;
                 }
                 if (row.start.isValid() && today.isValid()) {
                     row.owedNowKnown = true;
                     if (now <= 1) {
                         row.owedNow = loan.loanAmount;
-                    } else if (now <= alone.months) {
-                        row.owedNow = alone.balances.front()[static_cast<std::size_t>(now - 1)];
+                    } else if (now <= loan.termMonths) {
+                        row.owedNow = balanceNow;
                     } else {
                         row.owedNow = outcome.stillOwed;
                     }
@@ -419,9 +453,7 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
                 }
                 rowOfLoan.push_back(portfolio.rows.size());
                 portfolio.loans.push_back(std::move(loan));
-                LoanOutcome kept = outcome;
-                kept.budgetCents.clear();
-                portfolio.withoutBudget.loans.push_back(std::move(kept));
+                portfolio.withoutBudget.loans.push_back(outcome);
             } catch (const Error& error) {
                 row.message = error.message();
             }
@@ -492,6 +524,16 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
     result.loans.resize(n);
 
     const std::vector<int> offset = monthOffsets(loans, &result.firstMonth);
+    const bool spread = budget && (budget->centsPerMonth > 0 || budget->addRepaidPayments);
+    if (!spread && !keepMonths) {
+        // The loans do not meet and no month is kept: each runs alone.
+        for (std::size_t i = 0; i < n; ++i) {
+            result.loans[i] = runAlone(loans[i]);
+            result.months = std::max(result.months, offset[i] + loans[i].termMonths);
+        }
+        addUp(result, offset);
+        return result;
+    }
 
     std::vector<ScheduleRun> runs;
     runs.reserve(n);
@@ -550,25 +592,11 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
         }
     };
 
-    const bool spread = budget && (budget->centsPerMonth > 0 || budget->addRepaidPayments);
     if (!spread) {
-        // The loans do not meet: each runs alone, one after the other.
+        // The loans do not meet: each runs alone, one after the other, its months kept.
         for (std::size_t i = 0; i < n; ++i) {
-            ScheduleRun& run = runs[i];
-            const int term = loans[i].termMonths;
-            if (!keepMonths && loans[i].plan.extras.empty()) {
-                // Nothing but the months to note: the month that clears the loan.
-                for (int month = 1; month <= term; ++month) {
-                    const MonthFigures& m = run.step();
-                    if (m.counted() && m.balance - m.capital <= 0.0) {
-                        result.loans[i].paidOffMonth = month;
-                        break;
-                    }
-                }
-                continue;
-            }
-            for (int month = 1; month <= term && active[i]; ++month) {
-                run.beginMonth();
+            for (int month = 1; month <= loans[i].termMonths && active[i]; ++month) {
+                runs[i].beginMonth();
                 endMonth(i, month, month + offset[i], extraOf(loans[i].plan.extras, month));
             }
         }

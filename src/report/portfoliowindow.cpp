@@ -80,6 +80,8 @@ QTableView* newTable(QWidget* parent, const char* name)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
+    // Column widths from the first rows: a long list is not measured row by row.
+    table->horizontalHeader()->setResizeContentsPrecision(100);
     return table;
 }
 
@@ -180,8 +182,6 @@ void PortfolioWindow::createControls()
     m_table = newTable(this, "portfolioTable");
     m_table->setModel(m_model);
     m_table->setSortingEnabled(true);
-    // Column widths from the first rows and the totals: a long list is not measured row by row.
-    m_table->horizontalHeader()->setResizeContentsPrecision(100);
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
