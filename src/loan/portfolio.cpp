@@ -305,16 +305,17 @@ void shareInProportion(std::int64_t cents, const std::vector<double>& owed, Shar
                 std::floor(static_cast<double>(cents) * (owed[space.owing[k]] / total)));
             given += space.part[k];
         }
-        for (std::size_t k = 0; k < m && given < cents; ++k) {
-            if (space.open[k]) {
-                ++space.part[k];
-                ++given;
-            }
-        }
-        std::int64_t over = cents - given;
+        // The cents left by rounding, one each to the first loans, in the same
+        // pass as the caps.
+        std::int64_t left = cents - given;
+        std::int64_t over = 0;
         for (std::size_t k = 0; k < m; ++k) {
             if (!space.open[k]) {
                 continue;
+            }
+            if (left > 0) {
+                ++space.part[k];
+                --left;
             }
             const std::size_t i = space.owing[k];
             const std::int64_t room = centsUp(owed[i]) - space.shares[i];
@@ -328,7 +329,7 @@ void shareInProportion(std::int64_t cents, const std::vector<double>& owed, Shar
                 space.give(i, space.part[k]);
             }
         }
-        cents = over;
+        cents = over + left;
     }
 }
 
@@ -553,6 +554,10 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
     }
 
     std::vector<char> active(n, 1);
+    std::vector<int> term(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        term[i] = loans[i].termMonths;
+    }
     // Each loan's payment as it stood before a last month lowered it.
     std::vector<double> regular(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
@@ -583,7 +588,7 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
             carried += centsNearest(regular[i]);
         } else {
             regular[i] = payment;
-            if (month >= loans[i].termMonths) {
+            if (month >= term[i]) {
                 active[i] = 0;
             }
         }
@@ -614,10 +619,6 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
         std::vector<char> hasPlan(n, 0);
         for (std::size_t i = 0; i < n; ++i) {
             hasPlan[i] = !loans[i].plan.extras.empty();
-        }
-        std::vector<int> term(n, 0);
-        for (std::size_t i = 0; i < n; ++i) {
-            term[i] = loans[i].termMonths;
         }
         // A loan's month is ended when the next month begins, in the same pass
         // over the loans: begun holds the loan's month begun and not yet ended (0:
