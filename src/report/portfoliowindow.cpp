@@ -15,6 +15,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeAxis>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFont>
@@ -43,22 +44,33 @@ namespace quillmere {
 
 namespace {
 
-// The x axis: months since each loan's start, or, over calendar months, years
-// (x = year + months into it / 12).
-QValueAxis* monthAxis(int months, const QDate& firstMonth)
+// Where a month's start lies on the x axis over calendar months: its first day
+// in milliseconds, as QDateTimeAxis counts.
+double monthPosition(const QDate& firstMonth, int month)
 {
-    auto* axis = new QValueAxis;
-    axis->setLabelFormat(QStringLiteral("%.0f"));
+    return static_cast<double>(loan::calendarMonth(firstMonth, month).startOfDay().toMSecsSinceEpoch());
+}
+
+// The x axis: months since each loan's start, or calendar months shown as years.
+QAbstractAxis* monthAxis(int months, const QDate& firstMonth)
+{
     if (firstMonth.isValid()) {
+        auto* axis = new QDateTimeAxis;
         axis->setTitleText(PortfolioWindow::tr("Year"));
-        const double from = firstMonth.year() + (firstMonth.month() - 1) / 12.0;
-        axis->setRange(std::floor(from), std::ceil(from + std::max(12, months) / 12.0));
-        axis->setTickType(QValueAxis::TicksDynamic);
-        axis->setTickAnchor(std::floor(from));
-        const double years = std::ceil(from + std::max(12, months) / 12.0) - std::floor(from);
-        axis->setTickInterval(std::max(1.0, std::ceil(years / 10.0)));
+        axis->setFormat(QStringLiteral("yyyy"));
+        // Whole years from the first January, a tick every year or every few, at most ten.
+        const QDate from(firstMonth.year(), 1, 1);
+        const int years = loan::calendarMonth(firstMonth, std::max(12, months) + 1).year() + 1 - from.year();
+        const int step = (years + 9) / 10;
+        const int ticks = (years + step - 1) / step;
+        // The ticks are evenly spaced in time, years not quite: a day more for each
+        // keeps every tick just after its first of January, never on the last of December.
+        axis->setRange(from.startOfDay(), from.addYears(ticks * step).addDays(ticks).startOfDay());
+        axis->setTickCount(ticks + 1);
         return axis;
     }
+    auto* axis = new QValueAxis;
+    axis->setLabelFormat(QStringLiteral("%.0f"));
     axis->setTitleText(PortfolioWindow::tr("Month of each loan"));
     axis->setRange(0.0, std::max(12, months));
     axis->applyNiceNumbers();
@@ -421,8 +433,12 @@ void PortfolioWindow::updateBudget()
         b.addRepaidPayments
             ? tr("With %1 more each month and the payments of repaid loans, %2").arg(amount, spread)
             : tr("With %1 more each month, %2").arg(amount, spread);
+    const QString summary =
+        with.firstMonth.isValid()
+            ? tr("%1: the last loan is repaid in %2 instead of %3; interest %4 instead of %5, saving %6.")
+            : tr("%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving %6.");
     m_budgetSummary->setText(
-        tr("%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving %6.")
+        summary
             .arg(budgetText, runMonthText(with, with.lastPaidOffMonth),
                  runMonthText(without, without.lastPaidOffMonth),
                  FormatAmount(with.interest), FormatAmount(without.interest),
@@ -436,9 +452,8 @@ void PortfolioWindow::updateCharts()
     // Where a month lies on the x axis: its number, or over calendar months its
     // start as a year; the step of a month's payments ends where the month does.
     const QDate first = run.firstMonth;
-    const double firstYear = first.isValid() ? first.year() + (first.month() - 1) / 12.0 : 0.0;
-    const auto x = [&](int month) { return first.isValid() ? firstYear + (month - 1) / 12.0 : month; };
-    const auto monthEnd = [&](int month) { return first.isValid() ? firstYear + month / 12.0 : month; };
+    const auto x = [&](int month) { return first.isValid() ? monthPosition(first, month) : month; };
+    const auto monthEnd = [&](int month) { return first.isValid() ? monthPosition(first, month + 1) : month; };
     const std::size_t loans = run.balances.size();
     const int step = std::max(1, (months + kMaxPoints - 1) / kMaxPoints);
     std::vector<int> samples; // month numbers drawn
@@ -492,7 +507,7 @@ void PortfolioWindow::updateCharts()
         balance->addSeries(area);
         areas.append(area);
     }
-    QValueAxis* balanceMonths = monthAxis(months, first);
+    QAbstractAxis* balanceMonths = monthAxis(months, first);
     QValueAxis* balanceAmounts = amountAxis(top);
     balance->addAxis(balanceMonths, Qt::AlignBottom);
     balance->addAxis(balanceAmounts, Qt::AlignLeft);
@@ -516,7 +531,7 @@ void PortfolioWindow::updateCharts()
     }
     line->replace(decimated(points, kMaxPoints));
     paid->addSeries(line);
-    QValueAxis* paidMonths = monthAxis(months, first);
+    QAbstractAxis* paidMonths = monthAxis(months, first);
     QValueAxis* paidAmounts = amountAxis(highest * 1.05);
     paid->addAxis(paidMonths, Qt::AlignBottom);
     paid->addAxis(paidAmounts, Qt::AlignLeft);

@@ -205,8 +205,9 @@ TEST(PortfolioWindow, ShowsTheRateNowTheCalendarMonthsAndWhatIsOwedNow)
               QStringLiteral("Year"));
     auto* paid = qobject_cast<QLineSeries*>(f.window->paidChart()->chart()->series().value(0));
     ASSERT_NE(paid, nullptr);
-    // November 2026: Alpha's 100.00 alone, from 2026 + 10/12 to 2026 + 11/12.
-    EXPECT_DOUBLE_EQ(paid->at(0).x(), 2026.0 + 10.0 / 12.0);
+    // November 2026: Alpha's 100.00 alone, from the first of November to the first of December.
+    EXPECT_EQ(paid->at(0).x(), static_cast<double>(QDate(2026, 11, 1).startOfDay().toMSecsSinceEpoch()));
+    EXPECT_EQ(paid->at(1).x(), static_cast<double>(QDate(2026, 12, 1).startOfDay().toMSecsSinceEpoch()));
     EXPECT_DOUBLE_EQ(paid->at(0).y(), 100.0);
 }
 
