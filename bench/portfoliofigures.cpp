@@ -166,7 +166,8 @@ double portfolioPaintOnce(const ProgramDir& dir)
     PaintWatch balance(portfolio->balanceChart()->viewport());
     PaintWatch paid(portfolio->paidChart()->viewport());
     const bool painted = (table.painted() || waitForPaint(table)) &&
-                         (balance.painted() || waitForPaint(balance)) && (paid.painted() || waitForPaint(paid));
+                         (balance.painted() || waitForPaint(balance)) &&
+                         (paid.painted() || waitForPaint(paid));
     const double ms = msSince(start);
     window.reset();
     settle();
@@ -215,19 +216,31 @@ int runPortfolioBudgets(int rounds)
     };
     const std::vector<Pair> pairs{
         {"Portfolio budget, highest rate first", "level-payment schedules",
-         [&] { return budgetOnce(loans, loan::BudgetStrategy::HighestRateFirst); }, [&] { return floorOnce(loans); }},
+         [&] { return budgetOnce(loans, loan::BudgetStrategy::HighestRateFirst); },
+         [&] {
+             return floorOnce(loans);
+         }},
         {"Portfolio budget, smallest balance first", "level-payment schedules",
          [&] { return budgetOnce(loans, loan::BudgetStrategy::SmallestBalanceFirst); },
-         [&] { return floorOnce(loans); }},
+         [&] {
+             return floorOnce(loans);
+         }},
         {"Portfolio budget, in proportion", "level-payment schedules",
-         [&] { return budgetOnce(loans, loan::BudgetStrategy::InProportion); }, [&] { return floorOnce(loans); }},
+         [&] { return budgetOnce(loans, loan::BudgetStrategy::InProportion); },
+         [&] {
+             return floorOnce(loans);
+         }},
         {"Portfolio first paint, 1,000 rows", "overview first paint, 32,767 months",
-         [&] { return portfolioPaintOnce(listDir); }, [&] { return overviewPaintOnce(expandDir); }},
+         [&] { return portfolioPaintOnce(listDir); },
+         [&] {
+             return overviewPaintOnce(expandDir);
+         }},
     };
     int missed = 0;
     for (int r = 1; r <= rounds; ++r) {
         std::cout << "\nPortfolio round " << r << ": " << kPairs
-                  << " interleaved pairs each, medians in ms\n\n| figure | time | floor | floor time | ratio (median "
+                  << " interleaved pairs each, medians in ms\n\n| figure | time | floor | floor time | ratio "
+                     "(median "
                      "of pairs) | budget |\n|---|---:|---|---:|---:|---:|\n";
         for (const Pair& p : pairs) {
             p.a();
@@ -250,8 +263,8 @@ int runPortfolioBudgets(int rounds)
             const double m = median(ratio);
             missed += m <= 3.0 ? 0 : 1;
             char line[256];
-            std::snprintf(line, sizeof line, "| %s | %.2f | %s | %.2f | %.2fx | <= 3x %s |\n", p.figure, median(fa),
-                          p.floor, median(fb), m, m <= 3.0 ? "met" : "MISSED");
+            std::snprintf(line, sizeof line, "| %s | %.2f | %s | %.2f | %.2fx | <= 3x %s |\n", p.figure,
+                          median(fa), p.floor, median(fb), m, m <= 3.0 ? "met" : "MISSED");
             std::cout << line;
         }
     }

@@ -221,7 +221,9 @@ void shareByRate(std::int64_t cents, const std::vector<double>& owed, ShareSpace
     // A loan that is done (or, without that record, owes nothing after its own
     // payment) takes nothing again: the loans ahead of the first still running are
     // passed by. A loan whose month 1 is still to come owes nothing yet but is not done.
-    const auto finished = [&](std::size_t i) { return space.done.empty() ? owed[i] <= 0.0 : space.done[i] != 0; };
+    const auto finished = [&](std::size_t i) {
+        return space.done.empty() ? owed[i] <= 0.0 : space.done[i] != 0;
+    };
     while (space.rateStart < space.rateOrder.size() && finished(space.rateOrder[space.rateStart])) {
         ++space.rateStart;
     }
@@ -752,8 +754,9 @@ std::vector<PlanAddition> planAdditions(const std::vector<PortfolioLoan>& loans,
 
 std::int64_t centsOf(const MonthCents& cents, int month)
 {
-    const auto found = std::lower_bound(cents.begin(), cents.end(), month,
-                                        [](const std::pair<int, std::int64_t>& c, int m) { return c.first < m; });
+    const auto found =
+        std::lower_bound(cents.begin(), cents.end(), month,
+                         [](const std::pair<int, std::int64_t>& c, int m) { return c.first < m; });
     return found != cents.end() && found->first == month ? found->second : 0;
 }
 
@@ -770,8 +773,9 @@ Plan withBudgetExtras(Plan plan, const MonthCents& cents)
         }
         const double sum = addCents(extra, added);
         // Whole cents as an amount; an extra typed finer keeps its digits.
-        text = std::round(sum * 100.0) / 100.0 == sum ? FormatAmount(sum)
-                                                       : QLocale().toString(sum, 'f', QLocale::FloatingPointShortest);
+        text = std::round(sum * 100.0) / 100.0 == sum
+                   ? FormatAmount(sum)
+                   : QLocale().toString(sum, 'f', QLocale::FloatingPointShortest);
     }
     return plan;
 }

@@ -59,10 +59,10 @@ struct PortfolioRow {
     double stillOwed = 0.0;     // after the term, when no month clears the loan
     double interest = 0.0;      // over the whole run, with the plan's extras
     double interestSaved = 0.0; // by the plan's extras, against the same loan without them
-    double rateNow = 0.0;       // percent: in force in the current calendar month with a start, else the row's
-    QDate start;                // the plan's month 1; invalid when it has none
-    bool owedNowKnown = false;  // the plan has a start: what is owed now is known
-    double owedNow = 0.0;       // the balance at the start of the current calendar month
+    double rateNow = 0.0;      // percent: in force in the current calendar month with a start, else the row's
+    QDate start;               // the plan's month 1; invalid when it has none
+    bool owedNowKnown = false; // the plan has a start: what is owed now is known
+    double owedNow = 0.0;      // the balance at the start of the current calendar month
 
     // The calendar month of a month of the loan; invalid without a start.
     QDate monthDate(int month) const { return start.isValid() ? calendarMonth(start, month) : QDate(); }
@@ -80,8 +80,6 @@ struct PortfolioTotals {
     // The calendar month the last loan is repaid, when every plan has a start.
     QDate lastPaidOffDate;
 };
-
-
 
 // The calendar month count of a date, for the distance between two months.
 inline int monthIndex(const QDate& date)

@@ -402,22 +402,23 @@ void PortfolioWindow::updateBudget()
     for (std::size_t i = 0; i < m_portfolio.loans.size(); ++i) {
         m_budgetModel->appendRow(
             {item(m_portfolio.loans[i].name, false), item(loanMonthText(i, without.loans[i].paidOffMonth)),
-             item(loanMonthText(i, with.loans[i].paidOffMonth)), item(FormatAmount(without.loans[i].interest)),
-             item(FormatAmount(with.loans[i].interest))});
+             item(loanMonthText(i, with.loans[i].paidOffMonth)),
+             item(FormatAmount(without.loans[i].interest)), item(FormatAmount(with.loans[i].interest))});
     }
     QFont bold;
     bold.setBold(true);
-    QList<QStandardItem*> all{item(tr("All loans"), false), item(runMonthText(without, without.lastPaidOffMonth)),
-                              item(runMonthText(with, with.lastPaidOffMonth)), item(FormatAmount(without.interest)),
-                              item(FormatAmount(with.interest))};
+    QList<QStandardItem*> all{item(tr("All loans"), false),
+                              item(runMonthText(without, without.lastPaidOffMonth)),
+                              item(runMonthText(with, with.lastPaidOffMonth)),
+                              item(FormatAmount(without.interest)), item(FormatAmount(with.interest))};
     for (QStandardItem* cell : all) {
         cell->setFont(bold);
     }
     m_budgetModel->appendRow(all);
     for (const loan::StrategyRank& rank : m_ranks) {
-        m_rankingModel->appendRow({item(loan::strategyName(rank.strategy), false),
-                                   item(runMonthText(with, rank.lastPaidOffMonth)), item(FormatAmount(rank.interest)),
-                                   item(FormatAmount(rank.interestSaved))});
+        m_rankingModel->appendRow(
+            {item(loan::strategyName(rank.strategy), false), item(runMonthText(with, rank.lastPaidOffMonth)),
+             item(FormatAmount(rank.interest)), item(FormatAmount(rank.interestSaved))});
     }
     m_budgetTable->resizeColumnsToContents();
     m_rankingTable->resizeColumnsToContents();
@@ -436,13 +437,12 @@ void PortfolioWindow::updateBudget()
     const QString summary =
         with.firstMonth.isValid()
             ? tr("%1: the last loan is repaid in %2 instead of %3; interest %4 instead of %5, saving %6.")
-            : tr("%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving %6.");
-    m_budgetSummary->setText(
-        summary
-            .arg(budgetText, runMonthText(with, with.lastPaidOffMonth),
-                 runMonthText(without, without.lastPaidOffMonth),
-                 FormatAmount(with.interest), FormatAmount(without.interest),
-                 FormatAmount(m_comparison.interestSaved())));
+            : tr("%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving "
+                 "%6.");
+    m_budgetSummary->setText(summary.arg(budgetText, runMonthText(with, with.lastPaidOffMonth),
+                                         runMonthText(without, without.lastPaidOffMonth),
+                                         FormatAmount(with.interest), FormatAmount(without.interest),
+                                         FormatAmount(m_comparison.interestSaved())));
 }
 
 void PortfolioWindow::updateCharts()
@@ -452,8 +452,12 @@ void PortfolioWindow::updateCharts()
     // Where a month lies on the x axis: its number, or over calendar months its
     // start as a year; the step of a month's payments ends where the month does.
     const QDate first = run.firstMonth;
-    const auto x = [&](int month) { return first.isValid() ? monthPosition(first, month) : month; };
-    const auto monthEnd = [&](int month) { return first.isValid() ? monthPosition(first, month + 1) : month; };
+    const auto x = [&](int month) {
+        return first.isValid() ? monthPosition(first, month) : month;
+    };
+    const auto monthEnd = [&](int month) {
+        return first.isValid() ? monthPosition(first, month + 1) : month;
+    };
     const std::size_t loans = run.balances.size();
     const int step = std::max(1, (months + kMaxPoints - 1) / kMaxPoints);
     std::vector<int> samples; // month numbers drawn

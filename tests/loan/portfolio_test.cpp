@@ -211,14 +211,15 @@ TEST(Portfolio, RateChangesStartsAndLowerPaymentsAsTheScheduleRunsThem)
 
     // Every figure is the one Expand gives for the row as the first property.
     for (std::size_t i = 0; i < 3; ++i) {
-        const loan::Schedule schedule = loan::computeSchedule(handWorkedList()[static_cast<int>(i)], 1, {},
-                                                              handWorkedPlans(false)[i]);
+        const loan::Schedule schedule =
+            loan::computeSchedule(handWorkedList()[static_cast<int>(i)], 1, {}, handWorkedPlans(false)[i]);
         EXPECT_EQ(portfolio.rows[i].interest, schedule.totals.interest) << i;
     }
 
     // Before its month 1 a loan owes all of it; once repaid, nothing; the rate
     // before a change is the row's.
-    const loan::Portfolio before = loan::readPortfolio(handWorkedList(), handWorkedPlans(false), {2026, 10, 31});
+    const loan::Portfolio before =
+        loan::readPortfolio(handWorkedList(), handWorkedPlans(false), {2026, 10, 31});
     EXPECT_EQ(before.rows[0].owedNow, 1200.0);
     EXPECT_EQ(before.rows[0].rateNow, 0.0);
     const loan::Portfolio after = loan::readPortfolio(handWorkedList(), handWorkedPlans(false), {2027, 6, 1});
@@ -243,10 +244,10 @@ TEST(Portfolio, EveryPlanWithAStartRunsTheBudgetOverCalendarMonths)
     EXPECT_EQ(plain.balances[1][3], 600.0);
     EXPECT_EQ(plain.balances[2][0], 0.0);
     EXPECT_EQ(plain.balances[2][1], 2400.0);
-    EXPECT_EQ(plain.paidEachMonth[0], 100.0);       // November: Alpha alone
-    EXPECT_EQ(plain.paidEachMonth[1], 200.0);       // December: Gamma too
-    EXPECT_EQ(plain.paidEachMonth[2], 700.0);       // January: Gamma's extra
-    EXPECT_EQ(plain.paidEachMonth[3], 477.27);      // February: 300.00 + 100.00 + 77.27
+    EXPECT_EQ(plain.paidEachMonth[0], 100.0);  // November: Alpha alone
+    EXPECT_EQ(plain.paidEachMonth[1], 200.0);  // December: Gamma too
+    EXPECT_EQ(plain.paidEachMonth[2], 700.0);  // January: Gamma's extra
+    EXPECT_EQ(plain.paidEachMonth[3], 477.27); // February: 300.00 + 100.00 + 77.27
     EXPECT_EQ(plain.monthDate(13), QDate(2027, 11, 1));
 
     // Alpha, 1,200.00 at 0 % paying 100.00 from November 2026, and Tiny, 100.00
@@ -269,9 +270,9 @@ TEST(Portfolio, EveryPlanWithAStartRunsTheBudgetOverCalendarMonths)
     EXPECT_EQ(run.lastPaidOffMonth, 9);
     EXPECT_EQ(run.monthDate(run.lastPaidOffMonth), QDate(2027, 7, 1));
     // The budget's cents by each loan's own month.
-    EXPECT_EQ(run.loans[0].budgetCents,
-              (loan::MonthCents{{1, 5000}, {2, 5000}, {4, 2000}, {5, 5000}, {6, 5000}, {7, 5000},
-                                           {8, 5000}}));
+    EXPECT_EQ(
+        run.loans[0].budgetCents,
+        (loan::MonthCents{{1, 5000}, {2, 5000}, {4, 2000}, {5, 5000}, {6, 5000}, {7, 5000}, {8, 5000}}));
     EXPECT_EQ(run.loans[1].budgetCents, (loan::MonthCents{{1, 5000}, {2, 3000}}));
     const std::vector<loan::PlanAddition> additions = loan::planAdditions(two.loans, run);
     ASSERT_EQ(additions.size(), 2u);
@@ -304,8 +305,9 @@ TEST(Portfolio, APlanThatExpandWouldRefuseIsTheRowsMessage)
     const loan::Portfolio portfolio = loan::readPortfolio(
         {property("Alpha", "1000", "12", "1", "200"), property("Beta", "1000", "12", "1", "200")}, plans);
     EXPECT_EQ(portfolio.loans.size(), 0u);
-    EXPECT_EQ(portfolio.rows[0].message,
-              QStringLiteral("The \u201cExtra\u201d of month 3 holds \u201cabc\u201d, which is not a number."));
+    EXPECT_EQ(
+        portfolio.rows[0].message,
+        QStringLiteral("The \u201cExtra\u201d of month 3 holds \u201cabc\u201d, which is not a number."));
     EXPECT_EQ(portfolio.rows[1].message,
               QStringLiteral("The rate change of month 2 is -1 %: a rate cannot be below 0."));
 }

@@ -186,7 +186,8 @@ TEST(PortfolioWindow, ShowsTheRateNowTheCalendarMonthsAndWhatIsOwedNow)
               (QStringList{"month 7 of 12, May 2027", "month 6 of 6", "month 24 of 24, Nov 2028",
                            "all by month 24"}));
     EXPECT_EQ(column(model, PortfolioModel::OwedNow), (QStringList{"609.00", "", "1,622.73", "2,231.73"}));
-    EXPECT_EQ(model.headerData(PortfolioModel::OwedNow, Qt::Horizontal).toString(), QStringLiteral("Owed now"));
+    EXPECT_EQ(model.headerData(PortfolioModel::OwedNow, Qt::Horizontal).toString(),
+              QStringLiteral("Owed now"));
     // Month 1 aligned while Beta has no start.
     EXPECT_EQ(f.window->balanceChart()->chart()->axes(Qt::Horizontal).value(0)->titleText(),
               QStringLiteral("Month of each loan"));
@@ -196,7 +197,8 @@ TEST(PortfolioWindow, ShowsTheRateNowTheCalendarMonthsAndWhatIsOwedNow)
     plans[1].start = QDate(2027, 2, 1);
     setPlans(f.fixture, plans);
     QTest::qWait(0);
-    EXPECT_EQ(model.data(model.index(3, PortfolioModel::PaidOff)).toString(), QStringLiteral("all by Nov 2028"));
+    EXPECT_EQ(model.data(model.index(3, PortfolioModel::PaidOff)).toString(),
+              QStringLiteral("all by Nov 2028"));
     EXPECT_EQ(model.data(model.index(1, PortfolioModel::OwedNow)).toString(), QStringLiteral("500.00"));
     EXPECT_EQ(f.window->comparison().withoutBudget.firstMonth, QDate(2026, 11, 1));
     const QAbstractItemModel& budget = *f.window->budgetTable()->model();
@@ -218,7 +220,9 @@ TEST(PortfolioWindow, ShowsTheRateNowTheCalendarMonthsAndWhatIsOwedNow)
 TEST(PortfolioWindow, ApplyToPlansIsOneUndoStepAndEachExpandRepaysAsTheWindowShowed)
 {
     std::mt19937 random(20261219);
-    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     for (int trial = 0; trial < 4; ++trial) {
         const int count = pick(2, 4);
         QByteArray list;
@@ -307,7 +311,8 @@ TEST(PortfolioWindow, ApplyToPlansIsOneUndoStepAndEachExpandRepaysAsTheWindowSho
             f.fixture.click("cmdExpand");
             EXPECT_EQ(expandedPaidOffMonth(f.fixture), month) << name.toStdString();
         }
-        EXPECT_TRUE(f.fixture.feedback.messages.isEmpty()) << f.fixture.feedback.messages.value(0).toStdString();
+        EXPECT_TRUE(f.fixture.feedback.messages.isEmpty())
+            << f.fixture.feedback.messages.value(0).toStdString();
     }
 }
 
