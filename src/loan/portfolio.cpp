@@ -183,6 +183,9 @@ struct ShareSpace {
     std::size_t rateStart = 0;          // the loans before it in rateOrder owe nothing any more
     std::vector<char> done;             // the loans that are repaid or past their terms; empty: not known
     std::vector<std::size_t> rest;      // smallest balance first: the loans not yet given, in order
+    // Smallest balance first: the loan that owes least, first in list order, when
+    // the run knows it; past the end when not.
+    std::size_t smallest = std::numeric_limits<std::size_t>::max();
 
     void reset(std::size_t n)
     {
@@ -247,10 +250,14 @@ void shareBySmallestBalance(std::int64_t cents, const std::vector<double>& owed,
     constexpr int kLooks = 4;
     const std::size_t none = owed.size();
     for (int look = 0; look < kLooks && cents > 0; ++look) {
-        std::size_t best = none;
-        for (const std::size_t i : space.owing) {
-            if (space.shares[i] == 0 && (best == none || owed[i] < owed[best])) {
-                best = i;
+        // The first, when the run found it as it worked out what each owes.
+        std::size_t best = look == 0 ? space.smallest : none;
+        if (best >= none) {
+            best = none;
+            for (const std::size_t i : space.owing) {
+                if (space.shares[i] == 0 && (best == none || owed[i] < owed[best])) {
+                    best = i;
+                }
             }
         }
         if (best == none) {
@@ -638,8 +645,10 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
         for (std::size_t i = 0; i < n; ++i) {
             live.push_back(i);
         }
+        const bool bySmallest = budget->strategy == BudgetStrategy::SmallestBalanceFirst;
         for (int at = 1; at <= horizon && !live.empty(); ++at) {
             space.owing.clear();
+            std::size_t smallest = n;
             bool ratesMoved = false;
             std::size_t kept = 0;
             for (const std::size_t i : live) {
@@ -664,11 +673,16 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
                 }
                 const double planned = hasPlan[i] ? extraOf(loans[i].plan.extras, month) : 0.0;
                 pending[i] = planned;
-                owed[i] = owedAfter(run, planned);
-                if (owed[i] > 0.0) {
+                const double stillOwed = owedAfter(run, planned);
+                owed[i] = stillOwed;
+                if (stillOwed > 0.0) {
                     space.owing.push_back(i);
+                    if (bySmallest && (smallest >= n || stillOwed < owed[smallest])) {
+                        smallest = i;
+                    }
                 }
             }
+            space.smallest = smallest;
             live.resize(kept);
             if (ratesMoved) {
                 // Highest rate first goes by the rates in force this month.
@@ -769,7 +783,9 @@ Plan withBudgetExtras(Plan plan, const MonthCents& cents)
         QString& text = plan.extras[month];
         double extra = 0.0;
         if (!text.isEmpty() && !tryCellValue(text, &extra)) {
-            extra = 0.0; // not read as a number: the portfolio shows why, and Apply has nothing for it
+            // Not a number: such a plan's loan is not run (the row says why), so
+            // no budget reaches it; the text stays as typed.
+            continue;
         }
         const double sum = addCents(extra, added);
         // Whole cents as an amount; an extra typed finer keeps its digits.
