@@ -186,6 +186,8 @@ struct ShareSpace {
     // Smallest balance first: the loan that owes least, first in list order, when
     // the run knows it; past the end when not.
     std::size_t smallest = std::numeric_limits<std::size_t>::max();
+    // In proportion: what the loans owing owe, added up in list order; below 0 when not known.
+    double totalOwed = -1.0;
 
     void reset(std::size_t n)
     {
@@ -294,13 +296,18 @@ void shareInProportion(std::int64_t cents, const std::vector<double>& owed, Shar
     const std::size_t m = space.owing.size();
     space.open.assign(m, 1);
     space.part.assign(m, 0);
+    bool first = true;
     while (cents > 0) {
-        double total = 0.0;
-        for (std::size_t k = 0; k < m; ++k) {
-            if (space.open[k]) {
-                total += owed[space.owing[k]];
+        // The first total is the run's, when it added up what each owes as it went.
+        double total = first && space.totalOwed >= 0.0 ? space.totalOwed : 0.0;
+        if (!(first && space.totalOwed >= 0.0)) {
+            for (std::size_t k = 0; k < m; ++k) {
+                if (space.open[k]) {
+                    total += owed[space.owing[k]];
+                }
             }
         }
+        first = false;
         if (!(total > 0.0)) {
             return;
         }
@@ -646,9 +653,11 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
             live.push_back(i);
         }
         const bool bySmallest = budget->strategy == BudgetStrategy::SmallestBalanceFirst;
+        const bool inProportion = budget->strategy == BudgetStrategy::InProportion;
         for (int at = 1; at <= horizon && !live.empty(); ++at) {
             space.owing.clear();
             std::size_t smallest = n;
+            double totalOwed = 0.0;
             bool ratesMoved = false;
             std::size_t kept = 0;
             for (const std::size_t i : live) {
@@ -680,9 +689,13 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
                     if (bySmallest && (smallest >= n || stillOwed < owed[smallest])) {
                         smallest = i;
                     }
+                    if (inProportion) {
+                        totalOwed += stillOwed;
+                    }
                 }
             }
             space.smallest = smallest;
+            space.totalOwed = inProportion ? totalOwed : -1.0;
             live.resize(kept);
             if (ratesMoved) {
                 // Highest rate first goes by the rates in force this month.
