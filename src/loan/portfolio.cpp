@@ -104,16 +104,21 @@ double extraOf(const MonthExtras& extras, int month)
     return found == extras.end() ? 0.0 : found->second;
 }
 
+// What a loan owes and pays in one month of its run.
+struct MonthNow {
+    double balance = 0.0; // at the start of the month, 0 once repaid
+    double payment = 0.0; // the month's regular payment, 0 once repaid
+};
+
 // A loan run alone with its plan, as runPortfolio runs it without a budget; at
-// and balanceAt, when given, take the balance at the start of month at (0 once
-// repaid).
-LoanOutcome runAlone(const PortfolioLoan& loan, int at = 0, double* balanceAt = nullptr)
+// and now, when given, take the figures of month at.
+LoanOutcome runAlone(const PortfolioLoan& loan, int at = 0, MonthNow* now = nullptr)
 {
     ScheduleRun run(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
                     loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates);
     LoanOutcome outcome;
-    if (balanceAt) {
-        *balanceAt = 0.0;
+    if (now) {
+        *now = {};
     }
     for (int month = 1; month <= loan.termMonths; ++month) {
         run.beginMonth();
@@ -122,8 +127,8 @@ LoanOutcome runAlone(const PortfolioLoan& loan, int at = 0, double* balanceAt = 
             run.applyExtra(extra);
         }
         const MonthFigures& m = run.month();
-        if (balanceAt && month == at && m.counted()) {
-            *balanceAt = m.balance;
+        if (now && month == at && m.counted()) {
+            *now = {m.balance, m.payment};
         }
         const bool repaid = m.counted() && m.balance - m.capital <= 0.0;
         run.endMonth();
@@ -443,8 +448,8 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
                 const int now = row.start.isValid() && today.isValid()
                                     ? monthIndex(today) - monthIndex(row.start) + 1
                                     : 0;
-                double balanceNow = 0.0;
-                const LoanOutcome outcome = runAlone(loan, now, &balanceNow);
+                MonthNow figuresNow;
+                const LoanOutcome outcome = runAlone(loan, now, &figuresNow);
                 row.paidOffMonth = outcome.paidOffMonth;
                 row.stillOwed = outcome.stillOwed;
                 row.interest = outcome.interest;
@@ -455,12 +460,17 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
                 }
                 if (row.start.isValid() && today.isValid()) {
                     row.owedNowKnown = true;
+                    // Before month 1 the whole loan is owed and its payment is
+                    // the one it will make; past the term only what the run
+                    // left, and nothing is paid any more.
                     if (now <= 1) {
                         row.owedNow = loan.loanAmount;
                     } else if (now <= loan.termMonths) {
-                        row.owedNow = balanceNow;
+                        row.owedNow = figuresNow.balance;
+                        row.payment = figuresNow.payment;
                     } else {
                         row.owedNow = outcome.stillOwed;
+                        row.payment = 0.0;
                     }
                     for (const RateChange& change : loan.plan.rates) {
                         if (change.fromMonth <= now) {

@@ -52,7 +52,7 @@ struct PortfolioRow {
     QString message;
     double loanAmount = 0.0;
     double ratePercent = 0.0;
-    double payment = 0.0;
+    double payment = 0.0; // with a start, the payment of the current calendar month (0 once repaid)
     bool paymentCalculated = false;
     int termMonths = 0;
     int paidOffMonth = 0;       // the month whose repayment clears the loan; 0 when none does
@@ -70,7 +70,7 @@ struct PortfolioRow {
 };
 
 struct PortfolioTotals {
-    double payments = 0.0; // the monthly payments of the rows that read
+    double payments = 0.0; // the monthly payments now of the rows that read
     double interest = 0.0;
     double interestSaved = 0.0;
     double owedNow = 0.0;     // of the rows whose plans have a start

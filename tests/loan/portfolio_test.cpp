@@ -203,6 +203,12 @@ TEST(Portfolio, RateChangesStartsAndLowerPaymentsAsTheScheduleRunsThem)
     EXPECT_EQ(amount(gamma.owedNow), QStringLiteral("1,622.73"));
     EXPECT_EQ(gamma.interestSaved, 0.0);
     EXPECT_EQ(amount(portfolio.totals.owedNow), QStringLiteral("2,231.73"));
+    // The payments now: Alpha's changed one of month 5, Beta's own (no start),
+    // Gamma's lowered one after the extra of month 2 (1,700.00 over 22 months).
+    EXPECT_EQ(amount(alpha.payment), QStringLiteral("300.00"));
+    EXPECT_EQ(amount(beta.payment), QStringLiteral("100.00"));
+    EXPECT_EQ(amount(gamma.payment), QStringLiteral("77.27"));
+    EXPECT_EQ(amount(portfolio.totals.payments), QStringLiteral("477.27"));
     EXPECT_EQ(portfolio.totals.rowsOwedNow, 2);
     EXPECT_EQ(portfolio.totals.lastPaidOffMonth, 24);
     // Beta has no start: the months are each loan's own.
@@ -222,8 +228,10 @@ TEST(Portfolio, RateChangesStartsAndLowerPaymentsAsTheScheduleRunsThem)
         loan::readPortfolio(handWorkedList(), handWorkedPlans(false), {2026, 10, 31});
     EXPECT_EQ(before.rows[0].owedNow, 1200.0);
     EXPECT_EQ(before.rows[0].rateNow, 0.0);
+    EXPECT_EQ(before.rows[0].payment, 100.0);
     const loan::Portfolio after = loan::readPortfolio(handWorkedList(), handWorkedPlans(false), {2027, 6, 1});
     EXPECT_EQ(after.rows[0].owedNow, 0.0);
+    EXPECT_EQ(after.rows[0].payment, 0.0);
     // No clock: nothing is owed now.
     EXPECT_FALSE(loan::readPortfolio(handWorkedList(), handWorkedPlans(false)).rows[0].owedNowKnown);
 }
