@@ -10,6 +10,9 @@ void registerWindowFigures();    // Paint and Start-up and their floors
 void registerGridFigures();      // what the grid itself costs per row written, appended or removed
 void registerExportFigures();    // CSV, PDF, the clipboard and the overview, and their floors
 void registerPortfolioFigures(); // the portfolio's budget and first paint, and their floors
+// The portfolio's budgets timed in interleaved pairs, rounds one after the other:
+// `quillmere_bench --portfolio-budgets[=ROUNDS]`. Returns the ratios above 3x.
+int runPortfolioBudgets(int rounds);
 
 // Registered names, shared with the closing table.
 namespace name {

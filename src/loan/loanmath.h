@@ -140,6 +140,8 @@ public:
     const ScheduleTotals& totals() const { return m_totals; }
     // The balance now: at the start of the month begun last, or after it once ended.
     double balance() const { return m_balance; }
+    // The monthly rate in force: that of the month begun last, with its rate change.
+    double monthlyRate() const { return m_monthlyRate; }
 
 private:
     double m_balance;

@@ -8,6 +8,7 @@
 #include "loan/loanmath.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,35 @@ bool readLoan(const PropertyRow& row, int listIndex, PortfolioLoan* loan, QStrin
     return true;
 }
 
+// A plan's texts as the run takes them, or the message Expand would give.
+bool readPlan(const Plan& plan, int termMonths, LoanPlan* loanPlan, QString* message)
+{
+    loanPlan->afterExtra = plan.afterExtra;
+    loanPlan->start = plan.start;
+    loanPlan->rates = plan.rates;
+    for (const RateChange& change : plan.rates) {
+        if (!(change.rate >= 0.0)) {
+            *message = tr("The rate change of month %1 is %2 %: a rate cannot be below 0.")
+                           .arg(QLocale().toString(change.fromMonth), QLocale().toString(change.rate));
+            return false;
+        }
+    }
+    try {
+        for (const auto& [month, text] : plan.extras) {
+            if (month >= 1 && month <= termMonths && !text.isEmpty()) {
+                const double extra = extraRepayment(text, month);
+                if (extra != 0.0) {
+                    loanPlan->extras.emplace(month, extra);
+                }
+            }
+        }
+    } catch (const Error& error) {
+        *message = error.message();
+        return false;
+    }
+    return true;
+}
+
 double extraOf(const MonthExtras& extras, int month)
 {
     if (extras.empty()) {
@@ -72,6 +102,45 @@ double extraOf(const MonthExtras& extras, int month)
     }
     const auto found = extras.find(month);
     return found == extras.end() ? 0.0 : found->second;
+}
+
+// What a loan owes and pays in one month of its run.
+struct MonthNow {
+    double balance = 0.0; // at the start of the month, 0 once repaid
+    double payment = 0.0; // the month's regular payment, 0 once repaid
+};
+
+// A loan run alone with its plan, as runPortfolio runs it without a budget; at
+// and now, when given, take the figures of month at.
+LoanOutcome runAlone(const PortfolioLoan& loan, int at = 0, MonthNow* now = nullptr)
+{
+    ScheduleRun run(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
+                    loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates);
+    LoanOutcome outcome;
+    if (now) {
+        *now = {};
+    }
+    for (int month = 1; month <= loan.termMonths; ++month) {
+        run.beginMonth();
+        const double extra = extraOf(loan.plan.extras, month);
+        if (extra != 0.0) {
+            run.applyExtra(extra);
+        }
+        const MonthFigures& m = run.month();
+        if (now && month == at && m.counted()) {
+            *now = {m.balance, m.payment};
+        }
+        const bool repaid = m.counted() && m.balance - m.capital <= 0.0;
+        run.endMonth();
+        if (repaid) {
+            outcome.paidOffMonth = month;
+            break;
+        }
+    }
+    outcome.interest = run.totals().interest;
+    outcome.paid = run.totals().payments;
+    outcome.stillOwed = outcome.paidOffMonth > 0 ? 0.0 : run.balance();
+    return outcome;
 }
 
 // What a run still owes in the month begun last after its own payment and an
@@ -117,6 +186,13 @@ struct ShareSpace {
     std::vector<std::size_t> owing;     // the loans that owe something this month, in list order
     std::vector<std::size_t> rateOrder; // the loans by rate, highest first, ties in list order
     std::size_t rateStart = 0;          // the loans before it in rateOrder owe nothing any more
+    std::vector<char> done;             // the loans that are repaid or past their terms; empty: not known
+    std::vector<std::size_t> rest;      // smallest balance first: the loans not yet given, in order
+    // Smallest balance first: the loan that owes least, first in list order, when
+    // the run knows it; past the end when not.
+    std::size_t smallest = std::numeric_limits<std::size_t>::max();
+    // In proportion: what the loans owing owe, added up in list order; below 0 when not known.
+    double totalOwed = -1.0;
 
     void reset(std::size_t n)
     {
@@ -152,9 +228,13 @@ std::vector<std::size_t> byRate(const std::vector<double>& monthlyRates)
 // rounded up to the cent.
 void shareByRate(std::int64_t cents, const std::vector<double>& owed, ShareSpace& space)
 {
-    // A loan that owes nothing after its own payment is repaid for good (or never
-    // owed anything): the loans ahead of the first that still owes are passed by.
-    while (space.rateStart < space.rateOrder.size() && owed[space.rateOrder[space.rateStart]] <= 0.0) {
+    // A loan that is done (or, without that record, owes nothing after its own
+    // payment) takes nothing again: the loans ahead of the first still running are
+    // passed by. A loan whose month 1 is still to come owes nothing yet but is not done.
+    const auto finished = [&](std::size_t i) {
+        return space.done.empty() ? owed[i] <= 0.0 : space.done[i] != 0;
+    };
+    while (space.rateStart < space.rateOrder.size() && finished(space.rateOrder[space.rateStart])) {
         ++space.rateStart;
     }
     for (std::size_t k = space.rateStart; k < space.rateOrder.size() && cents > 0; ++k) {
@@ -172,12 +252,19 @@ void shareByRate(std::int64_t cents, const std::vector<double>& owed, ShareSpace
 // balances in list order.
 void shareBySmallestBalance(std::int64_t cents, const std::vector<double>& owed, ShareSpace& space)
 {
+    // A month's budget mostly goes to one or two loans: those are found by a look
+    // over the loans each; when it reaches further, the rest are put in order once.
+    constexpr int kLooks = 4;
     const std::size_t none = owed.size();
-    while (cents > 0) {
-        std::size_t best = none;
-        for (const std::size_t i : space.owing) {
-            if (space.shares[i] == 0 && (best == none || owed[i] < owed[best])) {
-                best = i;
+    for (int look = 0; look < kLooks && cents > 0; ++look) {
+        // The first, when the run found it as it worked out what each owes.
+        std::size_t best = look == 0 ? space.smallest : none;
+        if (best >= none) {
+            best = none;
+            for (const std::size_t i : space.owing) {
+                if (space.shares[i] == 0 && (best == none || owed[i] < owed[best])) {
+                    best = i;
+                }
             }
         }
         if (best == none) {
@@ -185,6 +272,23 @@ void shareBySmallestBalance(std::int64_t cents, const std::vector<double>& owed,
         }
         const std::int64_t take = std::min(cents, centsUp(owed[best]));
         space.give(best, take);
+        cents -= take;
+    }
+    if (cents <= 0) {
+        return;
+    }
+    // space.owing is in list order, so equal balances stay in list order.
+    space.rest.clear();
+    for (const std::size_t i : space.owing) {
+        if (space.shares[i] == 0) {
+            space.rest.push_back(i);
+        }
+    }
+    std::stable_sort(space.rest.begin(), space.rest.end(),
+                     [&](std::size_t a, std::size_t b) { return owed[a] < owed[b]; });
+    for (std::size_t k = 0; k < space.rest.size() && cents > 0; ++k) {
+        const std::int64_t take = std::min(cents, centsUp(owed[space.rest[k]]));
+        space.give(space.rest[k], take);
         cents -= take;
     }
 }
@@ -197,13 +301,18 @@ void shareInProportion(std::int64_t cents, const std::vector<double>& owed, Shar
     const std::size_t m = space.owing.size();
     space.open.assign(m, 1);
     space.part.assign(m, 0);
+    bool first = true;
     while (cents > 0) {
-        double total = 0.0;
-        for (std::size_t k = 0; k < m; ++k) {
-            if (space.open[k]) {
-                total += owed[space.owing[k]];
+        // The first total is the run's, when it added up what each owes as it went.
+        double total = first && space.totalOwed >= 0.0 ? space.totalOwed : 0.0;
+        if (!(first && space.totalOwed >= 0.0)) {
+            for (std::size_t k = 0; k < m; ++k) {
+                if (space.open[k]) {
+                    total += owed[space.owing[k]];
+                }
             }
         }
+        first = false;
         if (!(total > 0.0)) {
             return;
         }
@@ -217,16 +326,17 @@ void shareInProportion(std::int64_t cents, const std::vector<double>& owed, Shar
                 std::floor(static_cast<double>(cents) * (owed[space.owing[k]] / total)));
             given += space.part[k];
         }
-        for (std::size_t k = 0; k < m && given < cents; ++k) {
-            if (space.open[k]) {
-                ++space.part[k];
-                ++given;
-            }
-        }
-        std::int64_t over = cents - given;
+        // The cents left by rounding, one each to the first loans, in the same
+        // pass as the caps.
+        std::int64_t left = cents - given;
+        std::int64_t over = 0;
         for (std::size_t k = 0; k < m; ++k) {
             if (!space.open[k]) {
                 continue;
+            }
+            if (left > 0) {
+                ++space.part[k];
+                --left;
             }
             const std::size_t i = space.owing[k];
             const std::int64_t room = centsUp(owed[i]) - space.shares[i];
@@ -240,7 +350,7 @@ void shareInProportion(std::int64_t cents, const std::vector<double>& owed, Shar
                 space.give(i, space.part[k]);
             }
         }
-        cents = over;
+        cents = over + left;
     }
 }
 
@@ -262,9 +372,54 @@ void shareInto(std::int64_t cents, BudgetStrategy strategy, const std::vector<do
     }
 }
 
+// The month of the run each loan's month 1 is, less one: all 0 unless every
+// plan has a start, then calendar months from the earliest, whose first day goes
+// into firstMonth.
+std::vector<int> monthOffsets(const std::vector<PortfolioLoan>& loans, QDate* firstMonth)
+{
+    const std::size_t n = loans.size();
+    bool calendar = n > 0;
+    int first = std::numeric_limits<int>::max();
+    for (const PortfolioLoan& loan : loans) {
+        calendar = calendar && loan.plan.start.isValid();
+        if (calendar) {
+            first = std::min(first, monthIndex(loan.plan.start));
+        }
+    }
+    std::vector<int> offset(n, 0);
+    *firstMonth = QDate();
+    if (calendar) {
+        for (std::size_t i = 0; i < n; ++i) {
+            offset[i] = monthIndex(loans[i].plan.start) - first;
+        }
+        *firstMonth = QDate(first / 12, first % 12 + 1, 1);
+    }
+    return offset;
+}
+
+// A run's totals from its loans' outcomes, in list order.
+void addUp(PortfolioRun& run, const std::vector<int>& offset)
+{
+    bool allRepaid = true;
+    run.interest = 0.0;
+    run.lastPaidOffMonth = 0;
+    for (std::size_t i = 0; i < run.loans.size(); ++i) {
+        const LoanOutcome& outcome = run.loans[i];
+        run.interest += outcome.interest;
+        if (outcome.paidOffMonth > 0) {
+            run.lastPaidOffMonth = std::max(run.lastPaidOffMonth, outcome.paidOffMonth + offset[i]);
+        } else if (outcome.stillOwed > 0.0) {
+            allRepaid = false;
+        }
+    }
+    if (!allRepaid) {
+        run.lastPaidOffMonth = 0;
+    }
+}
+
 } // namespace
 
-Portfolio readPortfolio(const PropertyList& list, const std::vector<MonthExtras>& plans)
+Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans, const QDate& today)
 {
     Portfolio portfolio;
     std::vector<std::size_t> rowOfLoan;
@@ -277,30 +432,55 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<MonthExtras>
         row.listIndex = i;
         row.name = property.name();
         PortfolioLoan loan;
-        if (readLoan(property, i, &loan, &row.message)) {
-            if (static_cast<std::size_t>(i) < plans.size()) {
-                loan.extras = plans[static_cast<std::size_t>(i)];
-            }
+        if (readLoan(property, i, &loan, &row.message) &&
+            (static_cast<std::size_t>(i) >= plans.size() ||
+             readPlan(plans[static_cast<std::size_t>(i)], loan.termMonths, &loan.plan, &row.message))) {
             row.loanAmount = loan.loanAmount;
             row.ratePercent = loan.ratePercent;
+            row.rateNow = loan.ratePercent;
             row.payment = loan.payment;
             row.paymentCalculated = loan.paymentCalculated;
             row.termMonths = loan.termMonths;
+            row.start = loan.plan.start;
             // Each loan alone first: one whose figures overflow shows why and
             // takes no part in the rest.
             try {
-                const PortfolioRun alone = runPortfolio({loan});
-                const LoanOutcome& outcome = alone.loans.front();
+                const int now = row.start.isValid() && today.isValid()
+                                    ? monthIndex(today) - monthIndex(row.start) + 1
+                                    : 0;
+                MonthNow figuresNow;
+                const LoanOutcome outcome = runAlone(loan, now, &figuresNow);
                 row.paidOffMonth = outcome.paidOffMonth;
                 row.stillOwed = outcome.stillOwed;
                 row.interest = outcome.interest;
-                if (!loan.extras.empty()) {
+                if (!loan.plan.extras.empty()) {
                     PortfolioLoan plain = loan;
-                    plain.extras.clear();
-                    row.interestSaved = runPortfolio({plain}).loans.front().interest - row.interest;
+                    plain.plan.extras.clear();
+                    row.interestSaved = runAlone(plain).interest - row.interest;
+                }
+                if (row.start.isValid() && today.isValid()) {
+                    row.owedNowKnown = true;
+                    // Before month 1 the whole loan is owed and its payment is
+                    // the one it will make; past the term only what the run
+                    // left, and nothing is paid any more.
+                    if (now <= 1) {
+                        row.owedNow = loan.loanAmount;
+                    } else if (now <= loan.termMonths) {
+                        row.owedNow = figuresNow.balance;
+                        row.payment = figuresNow.payment;
+                    } else {
+                        row.owedNow = outcome.stillOwed;
+                        row.payment = 0.0;
+                    }
+                    for (const RateChange& change : loan.plan.rates) {
+                        if (change.fromMonth <= now) {
+                            row.rateNow = change.rate;
+                        }
+                    }
                 }
                 rowOfLoan.push_back(portfolio.rows.size());
                 portfolio.loans.push_back(std::move(loan));
+                portfolio.withoutBudget.loans.push_back(outcome);
             } catch (const Error& error) {
                 row.message = error.message();
             }
@@ -308,22 +488,42 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<MonthExtras>
         portfolio.rows.push_back(std::move(row));
     }
 
+    // The loans each alone, as runPortfolio runs them without a budget.
+    PortfolioRun& alone = portfolio.withoutBudget;
+    const std::vector<int> offset = monthOffsets(portfolio.loans, &alone.firstMonth);
+    for (std::size_t i = 0; i < portfolio.loans.size(); ++i) {
+        alone.months = std::max(alone.months, offset[i] + portfolio.loans[i].termMonths);
+    }
+    addUp(alone, offset);
+
     PortfolioTotals& totals = portfolio.totals;
     bool allRepaid = true;
+    bool allStart = !rowOfLoan.empty();
+    QDate lastDate;
     for (const std::size_t r : rowOfLoan) {
         const PortfolioRow& row = portfolio.rows[r];
         totals.payments += row.payment;
         totals.interest += row.interest;
         totals.interestSaved += row.interestSaved;
+        if (row.owedNowKnown) {
+            totals.owedNow += row.owedNow;
+            ++totals.rowsOwedNow;
+        }
         ++totals.rowsCounted;
+        allStart = allStart && row.start.isValid();
         if (row.paidOffMonth > 0) {
             totals.lastPaidOffMonth = std::max(totals.lastPaidOffMonth, row.paidOffMonth);
+            if (row.start.isValid()) {
+                lastDate = std::max(lastDate, row.monthDate(row.paidOffMonth));
+            }
         } else if (row.stillOwed > 0.0) {
             allRepaid = false;
         }
     }
     if (!allRepaid) {
         totals.lastPaidOffMonth = 0;
+    } else if (allStart) {
+        totals.lastPaidOffDate = lastDate;
     }
     return portfolio;
 }
@@ -349,12 +549,29 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
     const std::size_t n = loans.size();
     PortfolioRun result;
     result.loans.resize(n);
+
+    const std::vector<int> offset = monthOffsets(loans, &result.firstMonth);
+    const bool spread = budget && (budget->centsPerMonth > 0 || budget->addRepaidPayments);
+    if (!spread && !keepMonths) {
+        // The loans do not meet and no month is kept: each runs alone.
+        for (std::size_t i = 0; i < n; ++i) {
+            result.loans[i] = runAlone(loans[i]);
+            result.months = std::max(result.months, offset[i] + loans[i].termMonths);
+        }
+        addUp(result, offset);
+        return result;
+    }
+
     std::vector<ScheduleRun> runs;
     runs.reserve(n);
     int horizon = 0;
-    for (const PortfolioLoan& loan : loans) {
-        runs.emplace_back(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths);
-        horizon = std::max(horizon, loan.termMonths);
+    bool rateChanges = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const PortfolioLoan& loan = loans[i];
+        runs.emplace_back(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
+                          loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates);
+        horizon = std::max(horizon, offset[i] + loan.termMonths);
+        rateChanges = rateChanges || !loan.plan.rates.empty();
     }
     result.months = horizon;
     if (keepMonths) {
@@ -363,24 +580,30 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
     }
 
     std::vector<char> active(n, 1);
+    std::vector<int> term(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        term[i] = loans[i].termMonths;
+    }
     // Each loan's payment as it stood before a last month lowered it.
     std::vector<double> regular(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
         regular[i] = loans[i].payment;
     }
     std::int64_t carried = 0; // the regular payments of the loans repaid in earlier months, in cents
+    ShareSpace space;
 
     // The rest of a loan's month once its payment is made: the extra applied, the
-    // month ended, and the loan done once repaid or at the end of its term.
-    const auto endMonth = [&](std::size_t i, int month, double extra) {
+    // month ended, and the loan done once repaid or at the end of its term. month
+    // is the loan's own, at the run's month at.
+    const auto endMonth = [&](std::size_t i, int month, int at, double extra) {
         ScheduleRun& run = runs[i];
         if (extra != 0.0) {
             run.applyExtra(extra);
         }
         const MonthFigures& m = run.month();
         if (keepMonths && m.counted()) {
-            result.balances[i][static_cast<std::size_t>(month - 1)] = m.balance;
-            result.paidEachMonth[static_cast<std::size_t>(month - 1)] += m.payment + m.extra;
+            result.balances[i][static_cast<std::size_t>(at - 1)] = m.balance;
+            result.paidEachMonth[static_cast<std::size_t>(at - 1)] += m.payment + m.extra;
         }
         const bool repaid = m.counted() && m.balance - m.capital <= 0.0;
         const double payment = m.payment;
@@ -391,99 +614,128 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
             carried += centsNearest(regular[i]);
         } else {
             regular[i] = payment;
-            if (month >= loans[i].termMonths) {
+            if (month >= term[i]) {
                 active[i] = 0;
             }
         }
+        if (!active[i] && !space.done.empty()) {
+            space.done[i] = 1;
+        }
     };
 
-    const bool spread = budget && (budget->centsPerMonth > 0 || budget->addRepaidPayments);
     if (!spread) {
-        // The loans do not meet: each runs alone, one after the other.
+        // The loans do not meet: each runs alone, one after the other, its months kept.
         for (std::size_t i = 0; i < n; ++i) {
             for (int month = 1; month <= loans[i].termMonths && active[i]; ++month) {
                 runs[i].beginMonth();
-                endMonth(i, month, extraOf(loans[i].extras, month));
+                endMonth(i, month, month + offset[i], extraOf(loans[i].plan.extras, month));
             }
         }
     } else {
-        std::vector<double> planExtra(n, 0.0);
         std::vector<double> owed(n, 0.0);
-        ShareSpace space;
-        if (budget->strategy == BudgetStrategy::HighestRateFirst) {
-            std::vector<double> rates(n, 0.0);
+        std::vector<double> rates(n, 0.0);
+        const bool byRates = budget->strategy == BudgetStrategy::HighestRateFirst;
+        if (byRates) {
             for (std::size_t i = 0; i < n; ++i) {
                 rates[i] = loans[i].monthlyRate;
             }
             space.rateOrder = byRate(rates);
+            space.done.assign(n, 0);
         }
         std::vector<char> hasPlan(n, 0);
         for (std::size_t i = 0; i < n; ++i) {
-            hasPlan[i] = !loans[i].extras.empty();
+            hasPlan[i] = !loans[i].plan.extras.empty();
         }
+        // A loan's month is ended when the next month begins, in the same pass
+        // over the loans: begun holds the loan's month begun and not yet ended (0:
+        // none), pending the extra it ends with, its plan's and the budget's.
+        std::vector<int> begun(n, 0);
+        std::vector<double> pending(n, 0.0);
+        const auto finish = [&](std::size_t i) {
+            if (begun[i] > 0) {
+                endMonth(i, begun[i], begun[i] + offset[i], pending[i]);
+                begun[i] = 0;
+            }
+        };
         std::vector<std::size_t> live; // the loans not yet done, in list order
         live.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
             live.push_back(i);
         }
-        for (int month = 1; month <= horizon && !live.empty(); ++month) {
+        const bool bySmallest = budget->strategy == BudgetStrategy::SmallestBalanceFirst;
+        const bool inProportion = budget->strategy == BudgetStrategy::InProportion;
+        for (int at = 1; at <= horizon && !live.empty(); ++at) {
             space.owing.clear();
+            std::size_t smallest = n;
+            double totalOwed = 0.0;
+            bool ratesMoved = false;
+            std::size_t kept = 0;
             for (const std::size_t i : live) {
-                if (month > loans[i].termMonths) {
+                finish(i);
+                const int month = at - offset[i];
+                if (!active[i] || month > term[i]) {
                     active[i] = 0;
                     owed[i] = 0.0;
                     continue;
                 }
-                runs[i].beginMonth();
-                planExtra[i] = hasPlan[i] ? extraOf(loans[i].extras, month) : 0.0;
-                owed[i] = owedAfter(runs[i], planExtra[i]);
-                if (owed[i] > 0.0) {
-                    space.owing.push_back(i);
+                live[kept++] = i;
+                if (month < 1) {
+                    owed[i] = 0.0; // not started yet
+                    continue;
                 }
+                ScheduleRun& run = runs[i];
+                run.beginMonth();
+                begun[i] = month;
+                if (byRates && rateChanges && run.monthlyRate() != rates[i]) {
+                    rates[i] = run.monthlyRate();
+                    ratesMoved = true;
+                }
+                const double planned = hasPlan[i] ? extraOf(loans[i].plan.extras, month) : 0.0;
+                pending[i] = planned;
+                const double stillOwed = owedAfter(run, planned);
+                owed[i] = stillOwed;
+                if (stillOwed > 0.0) {
+                    space.owing.push_back(i);
+                    if (bySmallest && (smallest >= n || stillOwed < owed[smallest])) {
+                        smallest = i;
+                    }
+                    if (inProportion) {
+                        totalOwed += stillOwed;
+                    }
+                }
+            }
+            space.smallest = smallest;
+            space.totalOwed = inProportion ? totalOwed : -1.0;
+            live.resize(kept);
+            if (ratesMoved) {
+                // Highest rate first goes by the rates in force this month.
+                space.rateOrder = byRate(rates);
+                space.rateStart = 0;
             }
             const std::int64_t cents = budget->centsPerMonth + (budget->addRepaidPayments ? carried : 0);
-            const bool shared = !space.owing.empty() && cents > 0;
-            if (shared) {
+            if (!space.owing.empty() && cents > 0) {
                 shareInto(cents, budget->strategy, owed, space);
-            }
-            std::size_t kept = 0;
-            for (const std::size_t i : live) {
-                if (active[i]) {
-                    double extra = planExtra[i];
-                    if (shared && space.shares[i] > 0) {
-                        extra += static_cast<double>(space.shares[i]) / 100.0;
-                        if (keepMonths) {
-                            result.loans[i].budgetCents[month] = space.shares[i];
-                        }
+                for (const std::size_t i : space.given) {
+                    const std::int64_t share = space.shares[i];
+                    pending[i] = addCents(pending[i], share);
+                    if (keepMonths) {
+                        result.loans[i].budgetCents.emplace_back(begun[i], share);
                     }
-                    endMonth(i, month, extra);
-                }
-                if (active[i]) {
-                    live[kept++] = i;
-                } else {
-                    owed[i] = 0.0;
                 }
             }
-            live.resize(kept);
+        }
+        for (const std::size_t i : live) {
+            finish(i);
         }
     }
 
-    bool allRepaid = true;
     for (std::size_t i = 0; i < n; ++i) {
         LoanOutcome& outcome = result.loans[i];
         outcome.interest = runs[i].totals().interest;
         outcome.paid = runs[i].totals().payments;
         outcome.stillOwed = outcome.paidOffMonth > 0 ? 0.0 : runs[i].balance();
-        result.interest += outcome.interest;
-        if (outcome.paidOffMonth > 0) {
-            result.lastPaidOffMonth = std::max(result.lastPaidOffMonth, outcome.paidOffMonth);
-        } else if (outcome.stillOwed > 0.0) {
-            allRepaid = false;
-        }
     }
-    if (!allRepaid) {
-        result.lastPaidOffMonth = 0;
-    }
+    addUp(result, offset);
     return result;
 }
 
@@ -509,6 +761,62 @@ std::vector<StrategyRank> rankStrategies(const std::vector<PortfolioLoan>& loans
         return a.interestSaved > b.interestSaved;
     });
     return ranks;
+}
+
+double addCents(double extra, std::int64_t cents)
+{
+    if (cents == 0) {
+        return extra;
+    }
+    if (extra == 0.0) {
+        return static_cast<double>(cents) / 100.0;
+    }
+    const double whole = std::round(extra * 100.0);
+    if (whole / 100.0 == extra) {
+        return (whole + static_cast<double>(cents)) / 100.0;
+    }
+    return extra + static_cast<double>(cents) / 100.0;
+}
+
+std::vector<PlanAddition> planAdditions(const std::vector<PortfolioLoan>& loans, const PortfolioRun& run)
+{
+    std::vector<PlanAddition> additions;
+    for (std::size_t i = 0; i < loans.size() && i < run.loans.size(); ++i) {
+        if (!run.loans[i].budgetCents.empty()) {
+            additions.push_back({loans[i].listIndex, run.loans[i].budgetCents});
+        }
+    }
+    return additions;
+}
+
+std::int64_t centsOf(const MonthCents& cents, int month)
+{
+    const auto found =
+        std::lower_bound(cents.begin(), cents.end(), month,
+                         [](const std::pair<int, std::int64_t>& c, int m) { return c.first < m; });
+    return found != cents.end() && found->first == month ? found->second : 0;
+}
+
+Plan withBudgetExtras(Plan plan, const MonthCents& cents)
+{
+    for (const auto& [month, added] : cents) {
+        if (added <= 0) {
+            continue;
+        }
+        QString& text = plan.extras[month];
+        double extra = 0.0;
+        if (!text.isEmpty() && !tryCellValue(text, &extra)) {
+            // Not a number: such a plan's loan is not run (the row says why), so
+            // no budget reaches it; the text stays as typed.
+            continue;
+        }
+        const double sum = addCents(extra, added);
+        // Whole cents as an amount; an extra typed finer keeps its digits.
+        text = std::round(sum * 100.0) / 100.0 == sum
+                   ? FormatAmount(sum)
+                   : QLocale().toString(sum, 'f', QLocale::FloatingPointShortest);
+    }
+    return plan;
 }
 
 QString strategyName(BudgetStrategy strategy)

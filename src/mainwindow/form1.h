@@ -16,6 +16,7 @@ namespace quillmere {
 
 namespace loan {
 struct Schedule;
+struct PlanAddition;
 enum class AfterExtra;
 } // namespace loan
 
@@ -108,6 +109,11 @@ public:
     // Portfolio (Ctrl+F9): every property of the list in a window of its own.
     void showPortfolio();
     PortfolioWindow* portfolioWindow() const { return m_portfolio.get(); }
+    // Apply to Plans of the portfolio window: the budget's extras added to the
+    // plans of the properties at those places in the list, as one undo step. The
+    // schedule on screen goes back to its start when the first property's plan
+    // changes, its Extra texts kept in the plan.
+    void applyToPlans(const std::vector<loan::PlanAddition>& additions);
     // The file and print dialogs of those commands; the dialogs must outlive the window.
     void setExportDialogs(ExportDialogs& dialogs) { m_exportDialogs = &dialogs; }
 

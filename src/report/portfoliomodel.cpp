@@ -2,6 +2,7 @@
 
 #include "common/cellvalue.h"
 
+#include <QDate>
 #include <QFont>
 #include <QLocale>
 
@@ -9,10 +10,19 @@
 
 namespace quillmere {
 
-QString paidOffText(int paidOffMonth, int termMonths, double stillOwed)
+QString monthYearText(const QDate& month)
+{
+    return QLocale().toString(month, QStringLiteral("MMM yyyy"));
+}
+
+QString paidOffText(int paidOffMonth, int termMonths, double stillOwed, const QDate& paidOffDate)
 {
     const QLocale locale;
     if (paidOffMonth > 0) {
+        if (paidOffDate.isValid()) {
+            return PortfolioModel::tr("month %1 of %2, %3")
+                .arg(locale.toString(paidOffMonth), locale.toString(termMonths), monthYearText(paidOffDate));
+        }
         return PortfolioModel::tr("month %1 of %2")
             .arg(locale.toString(paidOffMonth), locale.toString(termMonths));
     }
@@ -60,16 +70,19 @@ QString PortfolioModel::text(const loan::PortfolioRow& row, int column) const
     case LoanAmount:
         return FormatAmount(row.loanAmount);
     case Rate:
-        return QLocale().toString(row.ratePercent, 'f', QLocale::FloatingPointShortest);
+        return QLocale().toString(row.rateNow, 'f', QLocale::FloatingPointShortest);
     case Payment:
         return row.paymentCalculated ? tr("%1 (calculated)").arg(FormatAmount(row.payment))
                                      : FormatAmount(row.payment);
     case PaidOff:
-        return paidOffText(row.paidOffMonth, row.termMonths, row.stillOwed);
+        return paidOffText(row.paidOffMonth, row.termMonths, row.stillOwed,
+                           row.paidOffMonth > 0 ? row.monthDate(row.paidOffMonth) : QDate());
     case Interest:
         return FormatAmount(row.interest);
     case InterestSaved:
         return FormatAmount(row.interestSaved);
+    case OwedNow:
+        return row.owedNowKnown ? FormatAmount(row.owedNow) : QString();
     default:
         return {};
     }
@@ -87,13 +100,18 @@ QString PortfolioModel::totalText(int column) const
         if (totals.rowsCounted == 0) {
             return {};
         }
-        return totals.lastPaidOffMonth > 0
-                   ? tr("all by month %1").arg(QLocale().toString(totals.lastPaidOffMonth))
-                   : tr("not all repaid");
+        if (totals.lastPaidOffMonth == 0) {
+            return tr("not all repaid");
+        }
+        return totals.lastPaidOffDate.isValid()
+                   ? tr("all by %1").arg(monthYearText(totals.lastPaidOffDate))
+                   : tr("all by month %1").arg(QLocale().toString(totals.lastPaidOffMonth));
     case Interest:
         return FormatAmount(totals.interest);
     case InterestSaved:
         return FormatAmount(totals.interestSaved);
+    case OwedNow:
+        return totals.rowsOwedNow > 0 ? FormatAmount(totals.owedNow) : QString();
     default:
         return {};
     }
@@ -111,7 +129,7 @@ QVariant PortfolioModel::sortKey(const loan::PortfolioRow& row, int column) cons
     case LoanAmount:
         return row.loanAmount;
     case Rate:
-        return row.ratePercent;
+        return row.rateNow;
     case Payment:
         return row.payment;
     case PaidOff:
@@ -120,6 +138,8 @@ QVariant PortfolioModel::sortKey(const loan::PortfolioRow& row, int column) cons
         return row.interest;
     case InterestSaved:
         return row.interestSaved;
+    case OwedNow:
+        return row.owedNowKnown ? QVariant(row.owedNow) : QVariant();
     default:
         return {};
     }
@@ -183,6 +203,8 @@ QVariant PortfolioModel::headerData(int section, Qt::Orientation orientation, in
         return tr("Interest");
     case InterestSaved:
         return tr("Interest saved by the extras");
+    case OwedNow:
+        return tr("Owed now");
     default:
         return {};
     }
@@ -246,17 +268,18 @@ TextTable PortfolioModel::texts() const
         }
         const loan::PortfolioRow& p = m_portfolio.rows[static_cast<std::size_t>(r)];
         if (!p.ok()) {
-            texts = QStringList{p.name, {}, {}, {}, {}, {}, {}, p.message};
+            texts = QStringList{p.name, {}, {}, {}, {}, {}, {}, {}, p.message};
         } else {
             // Plain figures: the month a loan is repaid as a number, the payment
             // without its mark.
             texts = QStringList{p.name,
                                 FormatAmount(p.loanAmount),
-                                QString::number(p.ratePercent, 'g', 15),
+                                QString::number(p.rateNow, 'g', 15),
                                 FormatAmount(p.payment),
                                 p.paidOffMonth > 0 ? QString::number(p.paidOffMonth) : QString(),
                                 FormatAmount(p.interest),
                                 FormatAmount(p.interestSaved),
+                                p.owedNowKnown ? FormatAmount(p.owedNow) : QString(),
                                 {}};
         }
         table.appendRow(texts);
@@ -266,8 +289,8 @@ TextTable PortfolioModel::texts() const
 
 QList<CsvColumn> PortfolioModel::csvColumns()
 {
-    return {CsvColumn::Text, CsvColumn::Amount, CsvColumn::Text,   CsvColumn::Amount,
-            CsvColumn::Text, CsvColumn::Amount, CsvColumn::Amount, CsvColumn::Text};
+    return {CsvColumn::Text,   CsvColumn::Amount, CsvColumn::Text,   CsvColumn::Amount, CsvColumn::Text,
+            CsvColumn::Amount, CsvColumn::Amount, CsvColumn::Amount, CsvColumn::Text};
 }
 
 } // namespace quillmere

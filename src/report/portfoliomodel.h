@@ -24,6 +24,7 @@ public:
         PaidOff,
         Interest,
         InterestSaved,
+        OwedNow,
         ColumnCount,
     };
     // The value a column sorts by, for the view and the tests.
@@ -59,7 +60,11 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
-// "month 172 of 300", "nothing to repay", or what is still owed after the term.
-QString paidOffText(int paidOffMonth, int termMonths, double stillOwed);
+// "month 172 of 300" (with its calendar month, "month 172 of 300, Apr 2040", when
+// given), "nothing to repay", or what is still owed after the term.
+QString paidOffText(int paidOffMonth, int termMonths, double stillOwed, const QDate& paidOffDate = {});
+
+// A calendar month as the portfolio shows it: "Apr 2040".
+QString monthYearText(const QDate& month);
 
 } // namespace quillmere

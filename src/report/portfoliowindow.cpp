@@ -15,6 +15,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeAxis>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFont>
@@ -43,11 +44,34 @@ namespace quillmere {
 
 namespace {
 
-QValueAxis* monthAxis(int months)
+// Where a month's start lies on the x axis over calendar months: its first day
+// in milliseconds, as QDateTimeAxis counts.
+double monthPosition(const QDate& firstMonth, int month)
 {
+    return static_cast<double>(loan::calendarMonth(firstMonth, month).startOfDay().toMSecsSinceEpoch());
+}
+
+// The x axis: months since each loan's start, or calendar months shown as years.
+QAbstractAxis* monthAxis(int months, const QDate& firstMonth)
+{
+    if (firstMonth.isValid()) {
+        auto* axis = new QDateTimeAxis;
+        axis->setTitleText(PortfolioWindow::tr("Year"));
+        axis->setFormat(QStringLiteral("yyyy"));
+        // Whole years from the first January, a tick every year or every few, at most ten.
+        const QDate from(firstMonth.year(), 1, 1);
+        const int years = loan::calendarMonth(firstMonth, std::max(12, months) + 1).year() + 1 - from.year();
+        const int step = (years + 9) / 10;
+        const int ticks = (years + step - 1) / step;
+        // The ticks are evenly spaced in time, years not quite: a day more for each
+        // keeps every tick just after its first of January, never on the last of December.
+        axis->setRange(from.startOfDay(), from.addYears(ticks * step).addDays(ticks).startOfDay());
+        axis->setTickCount(ticks + 1);
+        return axis;
+    }
     auto* axis = new QValueAxis;
-    axis->setTitleText(PortfolioWindow::tr("Month of each loan"));
     axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->setTitleText(PortfolioWindow::tr("Month of each loan"));
     axis->setRange(0.0, std::max(12, months));
     axis->applyNiceNumbers();
     return axis;
@@ -68,6 +92,8 @@ QTableView* newTable(QWidget* parent, const char* name)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
+    // Column widths from the first rows: a long list is not measured row by row.
+    table->horizontalHeader()->setResizeContentsPrecision(100);
     return table;
 }
 
@@ -121,7 +147,8 @@ QString tableHtml(const TextRows& texts)
 } // namespace
 
 PortfolioWindow::PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, Source source)
-    : m_mainWindow(mainWindow), m_dialogs(dialogs), m_source(std::move(source))
+    : m_mainWindow(mainWindow), m_dialogs(dialogs), m_source(std::move(source)),
+      m_clock([] { return QDate::currentDate(); })
 {
     setObjectName(QStringLiteral("PortfolioWindow"));
     setWindowTitle(tr("Portfolio"));
@@ -136,6 +163,18 @@ PortfolioWindow::PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, So
 }
 
 PortfolioWindow::~PortfolioWindow() = default;
+
+void PortfolioWindow::setPlansSource(PlansSource plans)
+{
+    m_plans = std::move(plans);
+    propertiesChanged();
+}
+
+void PortfolioWindow::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    propertiesChanged();
+}
 
 QAction* PortfolioWindow::addCommand(const char* name, const QString& text, const QList<QKeySequence>& keys)
 {
@@ -155,8 +194,6 @@ void PortfolioWindow::createControls()
     m_table = newTable(this, "portfolioTable");
     m_table->setModel(m_model);
     m_table->setSortingEnabled(true);
-    // Column widths from the first rows and the totals: a long list is not measured row by row.
-    m_table->horizontalHeader()->setResizeContentsPrecision(100);
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -257,12 +294,18 @@ void PortfolioWindow::createControls()
     }
     QAction* close = addCommand("closeWindowAction", tr("Close"), closeKeys);
     connect(close, &QAction::triggered, this, &QWidget::close);
+    m_applyToPlans = addCommand("actionApplyToPlans", tr("&Apply to Plans"),
+                                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
+    m_applyToPlans->setToolTip(
+        tr("Adds the budget's extras of the chosen strategy to each property's plan (Ctrl+Shift+P)"));
+    connect(m_applyToPlans, &QAction::triggered, this, &PortfolioWindow::applyToPlans);
+    m_table->addAction(m_applyToPlans);
     m_table->addAction(m_exportCsv);
     m_table->addAction(m_exportPdf);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (QAction* action : {m_exportCsv, m_exportPdf, close}) {
+    for (QAction* action : {m_applyToPlans, m_exportCsv, m_exportPdf, close}) {
         auto* button = new QToolButton(this);
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -317,8 +360,9 @@ void PortfolioWindow::recompute()
     m_recomputeTimer.stop();
     m_stale = false;
     ++m_recomputes;
-    // The seam of the repayment plans: each row's extras by month go here.
-    m_portfolio = loan::readPortfolio(m_source ? m_source() : PropertyList{});
+    m_portfolio = loan::readPortfolio(m_source ? m_source() : PropertyList{},
+                                      m_plans ? m_plans() : std::vector<loan::Plan>{},
+                                      m_clock ? m_clock() : QDate::currentDate());
     m_model->setPortfolio(m_portfolio);
     m_table->resizeColumnsToContents();
     updateBudget();
@@ -332,7 +376,8 @@ void PortfolioWindow::updateBudget()
     m_ranks.clear();
     const loan::Budget b = budget();
     try {
-        m_comparison.withoutBudget = loan::runPortfolio(m_portfolio.loans);
+        // The plans alone are the table's own runs.
+        m_comparison.withoutBudget = m_portfolio.withoutBudget;
         m_comparison.withBudget = loan::runPortfolio(m_portfolio.loans, &b, true);
         m_ranks = loan::rankStrategies(m_portfolio.loans, b.centsPerMonth, b.addRepaidPayments,
                                        m_comparison.withoutBudget, {b.strategy, &m_comparison.withBudget});
@@ -349,32 +394,35 @@ void PortfolioWindow::updateBudget()
         {tr("Strategy"), tr("Last loan repaid"), tr("Total interest"), tr("Interest saved")});
     if (!m_failure.isEmpty()) {
         m_budgetSummary->setText(m_failure);
+        m_applyToPlans->setEnabled(false);
         return;
     }
     const loan::PortfolioRun& without = m_comparison.withoutBudget;
     const loan::PortfolioRun& with = m_comparison.withBudget;
     for (std::size_t i = 0; i < m_portfolio.loans.size(); ++i) {
         m_budgetModel->appendRow(
-            {item(m_portfolio.loans[i].name, false), item(monthText(without.loans[i].paidOffMonth)),
-             item(monthText(with.loans[i].paidOffMonth)), item(FormatAmount(without.loans[i].interest)),
-             item(FormatAmount(with.loans[i].interest))});
+            {item(m_portfolio.loans[i].name, false), item(loanMonthText(i, without.loans[i].paidOffMonth)),
+             item(loanMonthText(i, with.loans[i].paidOffMonth)),
+             item(FormatAmount(without.loans[i].interest)), item(FormatAmount(with.loans[i].interest))});
     }
     QFont bold;
     bold.setBold(true);
-    QList<QStandardItem*> all{item(tr("All loans"), false), item(monthText(without.lastPaidOffMonth)),
-                              item(monthText(with.lastPaidOffMonth)), item(FormatAmount(without.interest)),
-                              item(FormatAmount(with.interest))};
+    QList<QStandardItem*> all{item(tr("All loans"), false),
+                              item(runMonthText(without, without.lastPaidOffMonth)),
+                              item(runMonthText(with, with.lastPaidOffMonth)),
+                              item(FormatAmount(without.interest)), item(FormatAmount(with.interest))};
     for (QStandardItem* cell : all) {
         cell->setFont(bold);
     }
     m_budgetModel->appendRow(all);
     for (const loan::StrategyRank& rank : m_ranks) {
-        m_rankingModel->appendRow({item(loan::strategyName(rank.strategy), false),
-                                   item(monthText(rank.lastPaidOffMonth)), item(FormatAmount(rank.interest)),
-                                   item(FormatAmount(rank.interestSaved))});
+        m_rankingModel->appendRow(
+            {item(loan::strategyName(rank.strategy), false), item(runMonthText(with, rank.lastPaidOffMonth)),
+             item(FormatAmount(rank.interest)), item(FormatAmount(rank.interestSaved))});
     }
     m_budgetTable->resizeColumnsToContents();
     m_rankingTable->resizeColumnsToContents();
+    m_applyToPlans->setEnabled(!budgetAdditions().empty());
 
     if (m_portfolio.loans.empty()) {
         m_budgetSummary->setText(tr("No property's figures can be computed."));
@@ -391,17 +439,30 @@ void PortfolioWindow::updateBudget()
         b.addRepaidPayments
             ? tr("With %1 more each month and the payments of repaid loans, %2").arg(amount, spread)
             : tr("With %1 more each month, %2").arg(amount, spread);
-    m_budgetSummary->setText(
-        tr("%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving %6.")
-            .arg(budgetText, monthText(with.lastPaidOffMonth), monthText(without.lastPaidOffMonth),
-                 FormatAmount(with.interest), FormatAmount(without.interest),
-                 FormatAmount(m_comparison.interestSaved())));
+    const QString summary =
+        with.firstMonth.isValid()
+            ? tr("%1: the last loan is repaid in %2 instead of %3; interest %4 instead of %5, saving %6.")
+            : tr("%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving "
+                 "%6.");
+    m_budgetSummary->setText(summary.arg(budgetText, runMonthText(with, with.lastPaidOffMonth),
+                                         runMonthText(without, without.lastPaidOffMonth),
+                                         FormatAmount(with.interest), FormatAmount(without.interest),
+                                         FormatAmount(m_comparison.interestSaved())));
 }
 
 void PortfolioWindow::updateCharts()
 {
     const loan::PortfolioRun& run = m_comparison.withBudget;
     const int months = run.months;
+    // Where a month lies on the x axis: its number, or over calendar months its
+    // start as a year; the step of a month's payments ends where the month does.
+    const QDate first = run.firstMonth;
+    const auto x = [&](int month) {
+        return first.isValid() ? monthPosition(first, month) : month;
+    };
+    const auto monthEnd = [&](int month) {
+        return first.isValid() ? monthPosition(first, month + 1) : month;
+    };
     const std::size_t loans = run.balances.size();
     const int step = std::max(1, (months + kMaxPoints - 1) / kMaxPoints);
     std::vector<int> samples; // month numbers drawn
@@ -441,9 +502,9 @@ void PortfolioWindow::updateCharts()
             for (const std::size_t i : groups[g]) {
                 sum += run.balances[i][static_cast<std::size_t>(samples[s] - 1)];
             }
-            lowerPoints.append(QPointF(samples[s], lower[s]));
+            lowerPoints.append(QPointF(x(samples[s]), lower[s]));
             lower[s] += sum;
-            upperPoints.append(QPointF(samples[s], lower[s]));
+            upperPoints.append(QPointF(x(samples[s]), lower[s]));
             top = std::max(top, lower[s]);
         }
         lowerLine->replace(lowerPoints);
@@ -455,7 +516,7 @@ void PortfolioWindow::updateCharts()
         balance->addSeries(area);
         areas.append(area);
     }
-    QValueAxis* balanceMonths = monthAxis(months);
+    QAbstractAxis* balanceMonths = monthAxis(months, first);
     QValueAxis* balanceAmounts = amountAxis(top);
     balance->addAxis(balanceMonths, Qt::AlignBottom);
     balance->addAxis(balanceAmounts, Qt::AlignLeft);
@@ -473,13 +534,13 @@ void PortfolioWindow::updateCharts()
     double highest = 0.0;
     for (int m = 1; m <= months; ++m) {
         const double value = run.paidEachMonth[static_cast<std::size_t>(m - 1)];
-        points.append(QPointF(m - 1, value));
-        points.append(QPointF(m, value));
+        points.append(QPointF(monthEnd(m - 1), value));
+        points.append(QPointF(monthEnd(m), value));
         highest = std::max(highest, value);
     }
     line->replace(decimated(points, kMaxPoints));
     paid->addSeries(line);
-    QValueAxis* paidMonths = monthAxis(months);
+    QAbstractAxis* paidMonths = monthAxis(months, first);
     QValueAxis* paidAmounts = amountAxis(highest * 1.05);
     paid->addAxis(paidMonths, Qt::AlignBottom);
     paid->addAxis(paidAmounts, Qt::AlignLeft);
@@ -487,6 +548,39 @@ void PortfolioWindow::updateCharts()
     line->attachAxis(paidAmounts);
     paid->legend()->hide();
     setChart(m_paidView, paid);
+}
+
+QString PortfolioWindow::loanMonthText(std::size_t loan, int month) const
+{
+    const QDate start = m_portfolio.loans[loan].plan.start;
+    if (month <= 0 || !start.isValid()) {
+        return monthText(month);
+    }
+    return tr("%1, %2").arg(monthText(month), monthYearText(loan::calendarMonth(start, month)));
+}
+
+QString PortfolioWindow::runMonthText(const loan::PortfolioRun& run, int month) const
+{
+    if (month <= 0 || !run.firstMonth.isValid()) {
+        return monthText(month);
+    }
+    return monthYearText(run.monthDate(month));
+}
+
+std::vector<loan::PlanAddition> PortfolioWindow::budgetAdditions() const
+{
+    return loan::planAdditions(m_portfolio.loans, m_comparison.withBudget);
+}
+
+void PortfolioWindow::applyToPlans()
+{
+    if (m_stale) {
+        recompute();
+    }
+    const std::vector<loan::PlanAddition> additions = budgetAdditions();
+    if (!additions.empty()) {
+        emit applyToPlansRequested(additions);
+    }
 }
 
 void PortfolioWindow::exportCsv()

@@ -3,6 +3,7 @@
 #include "common/property.h"
 #include "loan/portfolio.h"
 
+#include <QDate>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,8 +34,15 @@ class PortfolioWindow : public QWidget {
 
 public:
     using Source = std::function<PropertyList()>;
+    // The plan of each list row by its index, read with the list.
+    using PlansSource = std::function<std::vector<loan::Plan>()>;
+    // Today, for what "now" means: the rate in force and what is owed.
+    using Clock = std::function<QDate()>;
     PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, Source source);
     ~PortfolioWindow() override;
+
+    void setPlansSource(PlansSource plans);
+    void setClock(Clock clock);
 
     // Shows the window modeless and brings it to the front.
     void showPortfolio();
@@ -59,6 +67,9 @@ public:
     const loan::BudgetComparison& comparison() const { return m_comparison; }
     QAction* exportCsvAction() const { return m_exportCsv; }
     QAction* exportPdfAction() const { return m_exportPdf; }
+    QAction* applyToPlansAction() const { return m_applyToPlans; }
+    // The budget's extras of the chosen strategy, as Apply to Plans hands them on.
+    std::vector<loan::PlanAddition> budgetAdditions() const;
     // Times the figures were computed, for the tests of the coalescing.
     int recomputeCount() const { return m_recomputes; }
 
@@ -69,6 +80,9 @@ public:
 signals:
     // An export failed; the text says why.
     void failed(const QString& message);
+    // Apply to Plans: the main window adds these extras to the plans of the
+    // properties (by their places in the list), as one undo step.
+    void applyToPlansRequested(const std::vector<loan::PlanAddition>& additions);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,11 +94,16 @@ private:
     loan::Budget budget() const;
     void updateBudget();
     void updateCharts();
+    void applyToPlans();
+    QString loanMonthText(std::size_t loan, int month) const;
+    QString runMonthText(const loan::PortfolioRun& run, int month) const;
     QByteArray pdfBytes();
 
     QWidget& m_mainWindow;
     ExportDialogs& m_dialogs;
     Source m_source;
+    PlansSource m_plans;
+    Clock m_clock;
     QTimer m_recomputeTimer;
     bool m_stale = true;
     int m_recomputes = 0;
@@ -108,6 +127,7 @@ private:
     QChartView* m_paidView = nullptr;
     QAction* m_exportCsv = nullptr;
     QAction* m_exportPdf = nullptr;
+    QAction* m_applyToPlans = nullptr;
 };
 
 } // namespace quillmere

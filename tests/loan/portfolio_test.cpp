@@ -49,6 +49,22 @@ QString amount(double value)
     return FormatAmount(value);
 }
 
+// The table's own runs of the loans are the run without a budget, figure for figure.
+void expectSameRun(const loan::PortfolioRun& a, const loan::PortfolioRun& b)
+{
+    ASSERT_EQ(a.loans.size(), b.loans.size());
+    for (std::size_t i = 0; i < a.loans.size(); ++i) {
+        EXPECT_EQ(a.loans[i].paidOffMonth, b.loans[i].paidOffMonth) << i;
+        EXPECT_EQ(a.loans[i].interest, b.loans[i].interest) << i;
+        EXPECT_EQ(a.loans[i].paid, b.loans[i].paid) << i;
+        EXPECT_EQ(a.loans[i].stillOwed, b.loans[i].stillOwed) << i;
+    }
+    EXPECT_EQ(a.months, b.months);
+    EXPECT_EQ(a.lastPaidOffMonth, b.lastPaidOffMonth);
+    EXPECT_EQ(a.interest, b.interest);
+    EXPECT_EQ(a.firstMonth, b.firstMonth);
+}
+
 TEST(Portfolio, EachRowIsItsOwnLoanAndTheTotalsAddThemUp)
 {
     const loan::Portfolio portfolio = loan::readPortfolio(sampleList());
@@ -117,8 +133,8 @@ TEST(Portfolio, ARowThatDoesNotReadSaysWhyAndCountsInNoTotal)
 TEST(Portfolio, APlansExtrasAreAppliedAsTypedOnesAndTheirSavingShown)
 {
     const PropertyList list = sampleList();
-    std::vector<loan::MonthExtras> plans(1);
-    plans[0] = {{1, 10000.0}, {13, 5000.0}};
+    std::vector<loan::Plan> plans(1);
+    plans[0].extras = {{1, QStringLiteral("10000")}, {13, QStringLiteral("5000")}};
     const loan::Portfolio portfolio = loan::readPortfolio(list, plans);
     QList<QString> extras(13);
     extras[0] = QStringLiteral("10000");
@@ -130,6 +146,191 @@ TEST(Portfolio, APlansExtrasAreAppliedAsTypedOnesAndTheirSavingShown)
               loan::computeSchedule(list[0], 1, {}).totals.interest - expanded.totals.interest);
     EXPECT_GT(row.interestSaved, 0.0);
     EXPECT_EQ(portfolio.rows[1].interestSaved, 0.0);
+}
+
+// Three properties worked by hand, the clock at 15 March 2027:
+// Alpha, 1,200.00 at 0 % over a year paying 100.00 from November 2026; from its
+// month 4 (February 2027) 12 % with a payment of 300.00. Months 1 to 3 leave
+// 900.00; month 4: 9.00 interest, 291.00 capital, 609.00 left (owed at the start
+// of March, month 5); month 5: 6.09 and 293.91, 315.09 left; month 6: 3.1509 and
+// 296.8491, 18.2409 left; month 7 (May 2027) pays the 18.2409 with its 0.182409
+// interest: 18.423309 of interest in all.
+// Beta, 600.00 at 0 % over half a year paying 100.00, no plan: month 6 of 6, its
+// own rate, nothing owed now shown.
+// Gamma, 2,400.00 at 0 % over two years paying 100.00 from December 2026, an
+// extra of 500.00 in month 2 (January 2027) lowering the payment: 1,700.00 over
+// the 22 months left is 77.27; at the start of March (month 4) 1,622.73 is owed;
+// month 24 (November 2028) pays the 77.33 left.
+PropertyList handWorkedList()
+{
+    return {property("Alpha", "1200", "0", "1", "100"), property("Beta", "600", "0", "0.5", "100"),
+            property("Gamma", "2400", "0", "2", "100")};
+}
+
+std::vector<loan::Plan> handWorkedPlans(bool betaStarts)
+{
+    std::vector<loan::Plan> plans(3);
+    plans[0].start = QDate(2026, 11, 1);
+    plans[0].rates = {{4, 12.0, 300.0}};
+    if (betaStarts)
+        plans[1].start = QDate(2027, 2, 1);
+    plans[2].start = QDate(2026, 12, 1);
+    plans[2].extras = {{2, QStringLiteral("500")}};
+    plans[2].afterExtra = loan::AfterExtra::LowerPayment;
+    return plans;
+}
+
+TEST(Portfolio, RateChangesStartsAndLowerPaymentsAsTheScheduleRunsThem)
+{
+    const QDate today(2027, 3, 15);
+    const loan::Portfolio portfolio = loan::readPortfolio(handWorkedList(), handWorkedPlans(false), today);
+    ASSERT_EQ(portfolio.loans.size(), 3u);
+    const loan::PortfolioRow& alpha = portfolio.rows[0];
+    const loan::PortfolioRow& beta = portfolio.rows[1];
+    const loan::PortfolioRow& gamma = portfolio.rows[2];
+    EXPECT_EQ(alpha.paidOffMonth, 7);
+    EXPECT_EQ(alpha.monthDate(7), QDate(2027, 5, 1));
+    EXPECT_NEAR(alpha.interest, 18.423309, 1e-9);
+    EXPECT_EQ(alpha.rateNow, 12.0);
+    EXPECT_TRUE(alpha.owedNowKnown);
+    EXPECT_EQ(amount(alpha.owedNow), QStringLiteral("609.00"));
+    EXPECT_EQ(beta.paidOffMonth, 6);
+    EXPECT_EQ(beta.rateNow, 0.0);
+    EXPECT_FALSE(beta.owedNowKnown);
+    EXPECT_FALSE(beta.monthDate(6).isValid());
+    EXPECT_EQ(gamma.paidOffMonth, 24);
+    EXPECT_EQ(gamma.monthDate(24), QDate(2028, 11, 1));
+    EXPECT_EQ(amount(gamma.owedNow), QStringLiteral("1,622.73"));
+    EXPECT_EQ(gamma.interestSaved, 0.0);
+    EXPECT_EQ(amount(portfolio.totals.owedNow), QStringLiteral("2,231.73"));
+    // The payments now: Alpha's changed one of month 5, Beta's own (no start),
+    // Gamma's lowered one after the extra of month 2 (1,700.00 over 22 months).
+    EXPECT_EQ(amount(alpha.payment), QStringLiteral("300.00"));
+    EXPECT_EQ(amount(beta.payment), QStringLiteral("100.00"));
+    EXPECT_EQ(amount(gamma.payment), QStringLiteral("77.27"));
+    EXPECT_EQ(amount(portfolio.totals.payments), QStringLiteral("477.27"));
+    EXPECT_EQ(portfolio.totals.rowsOwedNow, 2);
+    EXPECT_EQ(portfolio.totals.lastPaidOffMonth, 24);
+    // Beta has no start: the months are each loan's own.
+    EXPECT_FALSE(portfolio.totals.lastPaidOffDate.isValid());
+    EXPECT_FALSE(loan::runPortfolio(portfolio.loans).firstMonth.isValid());
+
+    // Every figure is the one Expand gives for the row as the first property.
+    for (std::size_t i = 0; i < 3; ++i) {
+        const loan::Schedule schedule =
+            loan::computeSchedule(handWorkedList()[static_cast<int>(i)], 1, {}, handWorkedPlans(false)[i]);
+        EXPECT_EQ(portfolio.rows[i].interest, schedule.totals.interest) << i;
+    }
+
+    // Before its month 1 a loan owes all of it; once repaid, nothing; the rate
+    // before a change is the row's.
+    const loan::Portfolio before =
+        loan::readPortfolio(handWorkedList(), handWorkedPlans(false), {2026, 10, 31});
+    EXPECT_EQ(before.rows[0].owedNow, 1200.0);
+    EXPECT_EQ(before.rows[0].rateNow, 0.0);
+    EXPECT_EQ(before.rows[0].payment, 100.0);
+    const loan::Portfolio after = loan::readPortfolio(handWorkedList(), handWorkedPlans(false), {2027, 6, 1});
+    EXPECT_EQ(after.rows[0].owedNow, 0.0);
+    EXPECT_EQ(after.rows[0].payment, 0.0);
+    // No clock: nothing is owed now.
+    EXPECT_FALSE(loan::readPortfolio(handWorkedList(), handWorkedPlans(false)).rows[0].owedNowKnown);
+}
+
+TEST(Portfolio, EveryPlanWithAStartRunsTheBudgetOverCalendarMonths)
+{
+    const loan::Portfolio portfolio =
+        loan::readPortfolio(handWorkedList(), handWorkedPlans(true), QDate(2027, 3, 15));
+    EXPECT_EQ(portfolio.totals.lastPaidOffDate, QDate(2028, 11, 1));
+    const loan::PortfolioRun plain = loan::runPortfolio(portfolio.loans, nullptr, true);
+    expectSameRun(portfolio.withoutBudget, plain);
+    EXPECT_EQ(plain.firstMonth, QDate(2026, 11, 1));
+    // Gamma ends in November 2028, the run's month 25.
+    EXPECT_EQ(plain.months, 25);
+    EXPECT_EQ(plain.lastPaidOffMonth, 25);
+    // Beta enters in February 2027, the run's month 4: nothing before it.
+    EXPECT_EQ(plain.balances[1][2], 0.0);
+    EXPECT_EQ(plain.balances[1][3], 600.0);
+    EXPECT_EQ(plain.balances[2][0], 0.0);
+    EXPECT_EQ(plain.balances[2][1], 2400.0);
+    EXPECT_EQ(plain.paidEachMonth[0], 100.0);  // November: Alpha alone
+    EXPECT_EQ(plain.paidEachMonth[1], 200.0);  // December: Gamma too
+    EXPECT_EQ(plain.paidEachMonth[2], 700.0);  // January: Gamma's extra
+    EXPECT_EQ(plain.paidEachMonth[3], 477.27); // February: 300.00 + 100.00 + 77.27
+    EXPECT_EQ(plain.monthDate(13), QDate(2027, 11, 1));
+
+    // Alpha, 1,200.00 at 0 % paying 100.00 from November 2026, and Tiny, 100.00
+    // at 0 % paying 10.00 from January 2027; 50.00 a month, smallest balance
+    // first, the repaid loans' payments not added. November and December: Alpha
+    // alone takes it (1,050.00, 900.00 left). January: Tiny owes 90.00 after its
+    // payment and takes all (40.00 left), Alpha's 800.00 nothing. February: Tiny
+    // takes the 30.00 it owes, its month 2, and Alpha 20.00 (680.00); then 50.00
+    // a month leaves Alpha 530.00, 380.00, 230.00, 80.00, and its payment of
+    // July 2027, its month 9, clears it.
+    std::vector<loan::Plan> plans(2);
+    plans[0].start = QDate(2026, 11, 1);
+    plans[1].start = QDate(2027, 1, 1);
+    const loan::Portfolio two = loan::readPortfolio(
+        {property("Alpha", "1200", "0", "1", "100"), property("Tiny", "100", "0", "1", "10")}, plans);
+    const loan::Budget budget{5000, BudgetStrategy::SmallestBalanceFirst, false};
+    const loan::PortfolioRun run = loan::runPortfolio(two.loans, &budget, true);
+    EXPECT_EQ(run.loans[0].paidOffMonth, 9);
+    EXPECT_EQ(run.loans[1].paidOffMonth, 2);
+    EXPECT_EQ(run.lastPaidOffMonth, 9);
+    EXPECT_EQ(run.monthDate(run.lastPaidOffMonth), QDate(2027, 7, 1));
+    // The budget's cents by each loan's own month.
+    EXPECT_EQ(
+        run.loans[0].budgetCents,
+        (loan::MonthCents{{1, 5000}, {2, 5000}, {4, 2000}, {5, 5000}, {6, 5000}, {7, 5000}, {8, 5000}}));
+    EXPECT_EQ(run.loans[1].budgetCents, (loan::MonthCents{{1, 5000}, {2, 3000}}));
+    const std::vector<loan::PlanAddition> additions = loan::planAdditions(two.loans, run);
+    ASSERT_EQ(additions.size(), 2u);
+    EXPECT_EQ(additions[1].listIndex, 1);
+    EXPECT_EQ(additions[1].cents, run.loans[1].budgetCents);
+}
+
+TEST(Portfolio, HighestRateFirstGoesByTheRateInForceThatMonth)
+{
+    // A at 6 % until its month 3, then 0 %; B at 3 % throughout: 10.00 a month to
+    // A in months 1 and 2, to B from month 3.
+    std::vector<loan::Plan> plans(2);
+    plans[0].rates = {{3, 0.0, std::nullopt}};
+    const loan::Portfolio portfolio = loan::readPortfolio(
+        {property("A", "10000", "6", "10", "1000"), property("B", "10000", "3", "10", "1000")}, plans);
+    const loan::Budget budget{1000, BudgetStrategy::HighestRateFirst, false};
+    const loan::PortfolioRun run = loan::runPortfolio(portfolio.loans, &budget, true);
+    EXPECT_EQ(loan::centsOf(run.loans[0].budgetCents, 1), 1000);
+    EXPECT_EQ(loan::centsOf(run.loans[0].budgetCents, 2), 1000);
+    EXPECT_EQ(loan::centsOf(run.loans[0].budgetCents, 3), 0);
+    EXPECT_EQ(loan::centsOf(run.loans[1].budgetCents, 2), 0);
+    EXPECT_EQ(loan::centsOf(run.loans[1].budgetCents, 3), 1000);
+}
+
+TEST(Portfolio, APlanThatExpandWouldRefuseIsTheRowsMessage)
+{
+    std::vector<loan::Plan> plans(2);
+    plans[0].extras = {{3, QStringLiteral("abc")}};
+    plans[1].rates = {{2, -1.0, std::nullopt}};
+    const loan::Portfolio portfolio = loan::readPortfolio(
+        {property("Alpha", "1000", "12", "1", "200"), property("Beta", "1000", "12", "1", "200")}, plans);
+    EXPECT_EQ(portfolio.loans.size(), 0u);
+    EXPECT_EQ(
+        portfolio.rows[0].message,
+        QStringLiteral("The \u201cExtra\u201d of month 3 holds \u201cabc\u201d, which is not a number."));
+    EXPECT_EQ(portfolio.rows[1].message,
+              QStringLiteral("The rate change of month 2 is -1 %: a rate cannot be below 0."));
+}
+
+TEST(Portfolio, BudgetCentsAddToAPlansExtrasAndReadBackExactly)
+{
+    loan::Plan plan;
+    plan.extras = {{1, QStringLiteral("0.10")}, {2, QStringLiteral("1,000")}};
+    const loan::Plan added = loan::withBudgetExtras(plan, {{1, 20}, {3, 123456}});
+    EXPECT_EQ(added.extras.at(1), QStringLiteral("0.30"));
+    EXPECT_EQ(added.extras.at(2), QStringLiteral("1,000"));
+    EXPECT_EQ(added.extras.at(3), QStringLiteral("1,234.56"));
+    // The run's extra is the amount the text reads as: 0.10 + 0.20 is 0.3, not 0.30000000000000004.
+    EXPECT_EQ(loan::addCents(0.1, 20), CellValue(QStringLiteral("0.30")));
+    EXPECT_EQ(loan::addCents(0.0, 123456), CellValue(QStringLiteral("1,234.56")));
 }
 
 // The figures of the sample list with 500.00 more each month.
@@ -317,9 +518,9 @@ TEST(Portfolio, ALoanTheBudgetRepaysInMonthOneHandsOnItsPayment)
     const loan::Budget budget{10000, BudgetStrategy::SmallestBalanceFirst, true};
     const loan::PortfolioRun run = loan::runPortfolio(portfolio.loans, &budget, true);
     EXPECT_EQ(run.loans[1].paidOffMonth, 1);
-    EXPECT_EQ(run.loans[1].budgetCents, (std::map<int, std::int64_t>{{1, 4000}}));
-    EXPECT_EQ(run.loans[0].budgetCents.at(1), 6000);
-    EXPECT_EQ(run.loans[0].budgetCents.at(2), 11000);
+    EXPECT_EQ(run.loans[1].budgetCents, (loan::MonthCents{{1, 4000}}));
+    EXPECT_EQ(loan::centsOf(run.loans[0].budgetCents, 1), 6000);
+    EXPECT_EQ(loan::centsOf(run.loans[0].budgetCents, 2), 11000);
     EXPECT_EQ(run.loans[1].interest, 0.0);
 }
 
@@ -374,6 +575,7 @@ TEST(Portfolio, ABudgetNeverRaisesTheInterestAndEveryLoanEndsWithinItsTerm)
         const loan::Portfolio portfolio = loan::readPortfolio(list);
         ASSERT_EQ(portfolio.loans.size(), list.size()) << portfolio.rows.front().message.toStdString();
         const loan::PortfolioRun without = loan::runPortfolio(portfolio.loans);
+        expectSameRun(portfolio.withoutBudget, without);
         const loan::Budget budget{random.pick(0, 300000), static_cast<BudgetStrategy>(random.pick(0, 2)),
                                   random.pick(0, 1) == 1};
         const loan::PortfolioRun with = loan::runPortfolio(portfolio.loans, &budget, true);
@@ -390,8 +592,7 @@ TEST(Portfolio, ABudgetNeverRaisesTheInterestAndEveryLoanEndsWithinItsTerm)
             std::int64_t available = budget.centsPerMonth;
             int owing = 0;
             for (std::size_t i = 0; i < portfolio.loans.size(); ++i) {
-                const auto found = with.loans[i].budgetCents.find(month);
-                given += found == with.loans[i].budgetCents.end() ? 0 : found->second;
+                given += loan::centsOf(with.loans[i].budgetCents, month);
                 owing += with.loans[i].paidOffMonth > month ? 1 : 0;
                 if (budget.addRepaidPayments && with.loans[i].paidOffMonth < month)
                     available += std::llround(portfolio.loans[i].payment * 100.0);

@@ -3,7 +3,10 @@
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
 #include "grid/grid.h"
+#include "loan/loancommands.h"
+#include "loan/loanmath.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/gridundo.h"
 #include "mainwindow/windowcommands.h"
 #include "report/portfoliomodel.h"
 #include "report/portfoliowindow.h"
@@ -21,10 +24,14 @@
 #include <QHeaderView>
 #include <QLineSeries>
 #include <QTableView>
+#include <QUndoStack>
 
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <random>
 
 namespace quillmere::test {
 namespace {
@@ -55,6 +62,35 @@ struct PortfolioFixture {
     FakeExportDialogs dialogs;
     PortfolioWindow* window = nullptr;
 };
+
+// Gives the plans to the list's properties in list order, as one step of the
+// main window's history.
+void setPlans(WindowFixture& fixture, const std::vector<loan::Plan>& plans)
+{
+    GridUndo& undo = fixture.window->undoHistory();
+    undo.run(QStringLiteral("Plans"), [&] {
+        WindowState state = undo.state();
+        auto map = std::make_shared<PlanMap>();
+        for (std::size_t i = 0; i < plans.size(); ++i) {
+            if (!plans[i].isEmpty())
+                (*map)[fixture.info().rowId(kFirstPropertyRow + static_cast<int>(i))] = plans[i];
+        }
+        state.plans = std::move(map);
+        undo.setState(std::move(state));
+    });
+}
+
+// The month Expand's schedule repays the loan in: the last with something owed at its start.
+int expandedPaidOffMonth(const WindowFixture& fixture)
+{
+    const Grid& results = fixture.results();
+    int month = 0;
+    for (int row = 1; row < results.rows(); ++row) {
+        if (CellValue(results.textMatrix(row, ResultsCol::Balance)) > 0.0)
+            month = row;
+    }
+    return month;
+}
 
 TEST(PortfolioWindow, CtrlF9ShowsEveryPropertyAndTheTotals)
 {
@@ -127,6 +163,159 @@ TEST(PortfolioWindow, TheModelSortsWithTheTotalsLastAndPassesTheTester)
               (QStringList{"Station Road Shop", "Mill Lane Cottage", "Harbour View Flat", "Total"}));
 }
 
+// The three properties worked by hand in the loan layer's tests (Alpha's rate
+// change, Gamma's extra lowering its payment, Beta with no plan), the clock at
+// 15 March 2027: the rate now, the months paid off with their calendar months
+// across the year end, and what is owed at the start of March.
+TEST(PortfolioWindow, ShowsTheRateNowTheCalendarMonthsAndWhatIsOwedNow)
+{
+    PortfolioFixture f("Alpha\t1200\t0\t1\t100\r\nBeta\t600\t0\t0.5\t100\r\nGamma\t2400\t0\t2\t100\r\n");
+    std::vector<loan::Plan> plans(3);
+    plans[0].start = QDate(2026, 11, 1);
+    plans[0].rates = {{4, 12.0, 300.0}};
+    plans[2].start = QDate(2026, 12, 1);
+    plans[2].extras = {{2, QStringLiteral("500")}};
+    plans[2].afterExtra = loan::AfterExtra::LowerPayment;
+    f.window->setClock([] { return QDate(2027, 3, 15); });
+    setPlans(f.fixture, plans);
+    QTest::qWait(0);
+    const PortfolioModel& model = *f.window->model();
+    QAbstractItemModelTester tester(f.window->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(column(model, PortfolioModel::Rate), (QStringList{"12", "0", "0", ""}));
+    EXPECT_EQ(column(model, PortfolioModel::PaidOff),
+              (QStringList{"month 7 of 12, May 2027", "month 6 of 6", "month 24 of 24, Nov 2028",
+                           "all by month 24"}));
+    EXPECT_EQ(column(model, PortfolioModel::OwedNow), (QStringList{"609.00", "", "1,622.73", "2,231.73"}));
+    EXPECT_EQ(model.headerData(PortfolioModel::OwedNow, Qt::Horizontal).toString(),
+              QStringLiteral("Owed now"));
+    // Month 1 aligned while Beta has no start.
+    EXPECT_EQ(f.window->balanceChart()->chart()->axes(Qt::Horizontal).value(0)->titleText(),
+              QStringLiteral("Month of each loan"));
+
+    // With every plan started, the months are calendar months: the budget's table
+    // and the charts run from November 2026.
+    plans[1].start = QDate(2027, 2, 1);
+    setPlans(f.fixture, plans);
+    QTest::qWait(0);
+    EXPECT_EQ(model.data(model.index(3, PortfolioModel::PaidOff)).toString(),
+              QStringLiteral("all by Nov 2028"));
+    EXPECT_EQ(model.data(model.index(1, PortfolioModel::OwedNow)).toString(), QStringLiteral("500.00"));
+    EXPECT_EQ(f.window->comparison().withoutBudget.firstMonth, QDate(2026, 11, 1));
+    const QAbstractItemModel& budget = *f.window->budgetTable()->model();
+    EXPECT_EQ(column(budget, 1), (QStringList{"7, May 2027", "6, Jul 2027", "24, Nov 2028", "Nov 2028"}));
+    EXPECT_EQ(f.window->balanceChart()->chart()->axes(Qt::Horizontal).value(0)->titleText(),
+              QStringLiteral("Year"));
+    auto* paid = qobject_cast<QLineSeries*>(f.window->paidChart()->chart()->series().value(0));
+    ASSERT_NE(paid, nullptr);
+    // November 2026: Alpha's 100.00 alone, from the first of November to the first of December.
+    EXPECT_EQ(paid->at(0).x(), static_cast<double>(QDate(2026, 11, 1).startOfDay().toMSecsSinceEpoch()));
+    EXPECT_EQ(paid->at(1).x(), static_cast<double>(QDate(2026, 12, 1).startOfDay().toMSecsSinceEpoch()));
+    EXPECT_DOUBLE_EQ(paid->at(0).y(), 100.0);
+}
+
+// Random portfolios with random plans: Apply to Plans is one step of the main
+// window's history that undo takes back whole; afterwards the plans alone repay
+// each loan in the month the budget did, and each property's Expand (moved to
+// the top) shows that month.
+TEST(PortfolioWindow, ApplyToPlansIsOneUndoStepAndEachExpandRepaysAsTheWindowShowed)
+{
+    std::mt19937 random(20261219);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int trial = 0; trial < 4; ++trial) {
+        const int count = pick(2, 4);
+        QByteArray list;
+        std::vector<loan::Plan> plans(static_cast<std::size_t>(count));
+        const bool calendar = pick(0, 1) == 1;
+        for (int i = 0; i < count; ++i) {
+            const double amount = pick(20, 300) * 1000.0;
+            const double rate = pick(10, 90) / 10.0;
+            const int years = pick(5, 30);
+            const double payment = loan::roundToCents(loan::annuityPayment(amount, rate, years).payment);
+            list += QStringLiteral("P%1\t%2\t%3\t%4\t%5\r\n")
+                        .arg(i + 1)
+                        .arg(amount, 0, 'f', 0)
+                        .arg(rate)
+                        .arg(years)
+                        .arg(payment, 0, 'f', 2)
+                        .toUtf8();
+            loan::Plan& plan = plans[static_cast<std::size_t>(i)];
+            if (calendar)
+                plan.start = QDate(pick(2024, 2027), pick(1, 12), 1);
+            if (pick(0, 1) == 1)
+                plan.rates = {{pick(13, 60), pick(10, 90) / 10.0, std::nullopt}};
+            if (pick(0, 1) == 1)
+                plan.afterExtra = loan::AfterExtra::LowerPayment;
+            if (pick(0, 1) == 1)
+                plan.extras = {{pick(1, 24), QStringLiteral("%1").arg(pick(1, 50) * 100)}};
+        }
+        SCOPED_TRACE(list.toStdString());
+        PortfolioFixture f(list);
+        setPlans(f.fixture, plans);
+        f.window->budgetAmount()->setValue(pick(100, 2000));
+        f.window->strategyBox()->setCurrentIndex(pick(0, 2));
+        f.window->addRepaidBox()->setChecked(pick(0, 1) == 1);
+        f.window->recompute();
+        const loan::Portfolio& portfolio = f.window->model()->portfolio();
+        ASSERT_EQ(portfolio.loans.size(), static_cast<std::size_t>(count));
+        std::map<QString, int> months;
+        for (std::size_t i = 0; i < portfolio.loans.size(); ++i)
+            months[portfolio.loans[i].name] = f.window->comparison().withBudget.loans[i].paidOffMonth;
+
+        // The first property's schedule on screen: its plan changes, so it goes
+        // back to its start, and undo brings it back.
+        f.fixture.click("cmdExpand");
+        const int scheduleRows = f.fixture.results().rows();
+        const std::vector<loan::PlanAddition> additions = f.window->budgetAdditions();
+        const bool firstChanges = !additions.empty() && additions.front().listIndex == 0;
+
+        QUndoStack& stack = f.fixture.window->undoHistory().stack();
+        const PlanMap before = *f.fixture.window->undoHistory().state().plans;
+        const int steps = stack.count();
+        ASSERT_TRUE(f.window->applyToPlansAction()->isEnabled());
+        if (trial == 0) {
+            // The keyboard path: Ctrl+Shift+P in the window.
+            f.window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.window));
+            QTest::keyClick(f.window->table(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            f.window->applyToPlansAction()->trigger();
+        }
+        EXPECT_EQ(stack.count(), steps + 1);
+        EXPECT_EQ(f.fixture.results().rows(), firstChanges ? 1 : scheduleRows);
+        const PlanMap applied = *f.fixture.window->undoHistory().state().plans;
+        EXPECT_NE(applied, before);
+        stack.undo();
+        EXPECT_EQ(*f.fixture.window->undoHistory().state().plans, before);
+        EXPECT_EQ(f.fixture.results().rows(), scheduleRows);
+        stack.redo();
+        EXPECT_EQ(*f.fixture.window->undoHistory().state().plans, applied);
+
+        // The plans alone now repay as the budget did.
+        f.window->recompute();
+        for (std::size_t i = 0; i < portfolio.loans.size(); ++i) {
+            EXPECT_EQ(f.window->comparison().withoutBudget.loans[i].paidOffMonth,
+                      months[portfolio.loans[i].name])
+                << portfolio.loans[i].name.toStdString();
+        }
+        for (const auto& [name, month] : months) {
+            Grid& info = f.fixture.info();
+            for (int row = kFirstPropertyRow; row < info.rows(); ++row) {
+                if (info.textMatrix(row, InfoCol::Name) == name)
+                    info.setRow(row);
+            }
+            f.fixture.window->commands().updateListCommands();
+            f.fixture.window->commands().moveToTop()->trigger();
+            ASSERT_EQ(info.textMatrix(kFirstPropertyRow, InfoCol::Name), name);
+            f.fixture.click("cmdExpand");
+            EXPECT_EQ(expandedPaidOffMonth(f.fixture), month) << name.toStdString();
+        }
+        EXPECT_TRUE(f.fixture.feedback.messages.isEmpty())
+            << f.fixture.feedback.messages.value(0).toStdString();
+    }
+}
+
 TEST(PortfolioWindow, FollowsEditsOfTheListOnceForEachRunOfChanges)
 {
     PortfolioFixture f;
@@ -188,7 +377,7 @@ TEST(PortfolioWindow, ExportsTheTableAsCsvOfPlainNumbersAndTheWindowAsPdf)
     const QList<QStringList> records = readCsv(out.read(QStringLiteral("p.csv")));
     ASSERT_EQ(records.size(), 5);
     EXPECT_EQ(records[0], (QStringList{"Property", "Loan amount", "Rate (%)", "Payment", "Paid off",
-                                       "Interest", "Interest saved by the extras", "Message"}));
+                                       "Interest", "Interest saved by the extras", "Owed now", "Message"}));
     EXPECT_EQ(records[1].mid(0, 5), (QStringList{"Harbour View Flat", "185000.00", "4.2", "997.04", "300"}));
     EXPECT_EQ(records[4].mid(0, 6), (QStringList{"Total", "", "", "4979.73", "300", "357126.27"}));
 
