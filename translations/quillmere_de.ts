@@ -651,6 +651,10 @@ Speichern schreibt sie in %1.</translation>
         <source>Writing %1…</source>
         <translation>%1 wird geschrieben…</translation>
     </message>
+    <message>
+        <source>Apply to Plans</source>
+        <translation>In die Pläne übernehmen</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::Grid</name>
@@ -925,6 +929,18 @@ Speichern schreibt sie in %1.</translation>
         <source>Message</source>
         <translation>Meldung</translation>
     </message>
+    <message>
+        <source>month %1 of %2, %3</source>
+        <translation>Monat %1 von %2, %3</translation>
+    </message>
+    <message>
+        <source>all by %1</source>
+        <translation>alle bis %1</translation>
+    </message>
+    <message>
+        <source>Owed now</source>
+        <translation>Restschuld heute</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::PortfolioWindow</name>
@@ -1063,6 +1079,26 @@ Speichern schreibt sie in %1.</translation>
     <message>
         <source>PDF files (*.pdf)</source>
         <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>&amp;Apply to Plans</source>
+        <translation>&amp;In die Pläne übernehmen</translation>
+    </message>
+    <message>
+        <source>Adds the budget&apos;s extras of the chosen strategy to each property&apos;s plan (Ctrl+Shift+P)</source>
+        <translation>Trägt die Sondertilgungen des Budgets nach der gewählten Strategie in den Plan jedes Objekts ein (Strg+Umschalt+P)</translation>
+    </message>
+    <message>
+        <source>%1: the last loan is repaid in %2 instead of %3; interest %4 instead of %5, saving %6.</source>
+        <translation>%1: letztes Darlehen getilgt %2 statt %3; Zinsen %4 statt %5, eine Ersparnis von %6.</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -1439,6 +1475,10 @@ Die Kopie zurücklegen, oder die Datei so lassen, wie sie ist, und die Kopie unt
     <message>
         <source>In proportion to the balances</source>
         <translation>Anteilig nach Restschuld</translation>
+    </message>
+    <message>
+        <source>The rate change of month %1 is %2 %: a rate cannot be below 0.</source>
+        <translation>Die Zinsänderung von Monat %1 beträgt %2 %: Ein Zinssatz kann nicht unter 0 liegen.</translation>
     </message>
 </context>
 </TS>
