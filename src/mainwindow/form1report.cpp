@@ -258,7 +258,8 @@ void Form1::exportCsv()
         return;
     }
     try {
-        writeFileAtomically(path, toCsv(ScheduleTexts(*GrdResults, *grdTotals), scheduleCsvColumns()));
+        writeFileAtomically(path, toCsv(ScheduleTexts(*GrdResults, *grdTotals, ScheduleTexts::Form::Plain),
+                                        scheduleCsvColumns()));
     } catch (const Error& error) {
         showError(error.message());
     }

@@ -65,16 +65,6 @@ PlanMap plansForList(const Grid& info, const std::vector<loan::NamedPlan>& plans
     return map;
 }
 
-QList<QString> extraTexts(const Grid& results)
-{
-    QList<QString> texts;
-    texts.reserve(std::max(results.rows() - 1, 0));
-    for (int month = 1; month < results.rows(); ++month) {
-        texts.append(results.cellText(month, ResultsCol::Extra).toString());
-    }
-    return texts;
-}
-
 void resetSchedule(Grid& results, Grid& totals)
 {
     if (results.rows() > 1) {

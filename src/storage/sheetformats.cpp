@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace quillmere {
@@ -357,19 +358,6 @@ std::optional<QString> cellValuePlain(QStringView shown)
 }
 
 } // namespace
-
-std::optional<QString> plainAmount(QStringView shown)
-{
-    if (shown.isEmpty()) {
-        return std::nullopt;
-    }
-    const LocaleSigns signs;
-    QByteArray plain(shown.size() + 1, Qt::Uninitialized);
-    if (const char* end = writeFormattedAmount(plain.data(), shown, signs)) {
-        return QString::fromLatin1(plain.constData(), end - plain.constData());
-    }
-    return cellValuePlain(shown);
-}
 
 namespace {
 
