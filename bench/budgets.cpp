@@ -5,6 +5,7 @@
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
 #include "grid/grid.h"
+#include "loan/loancommands.h"
 #include "loan/loanmath.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/gridcommands.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
+#include <QMimeData>
 #include <QProcess>
 #include <QWidget>
 
@@ -92,27 +95,45 @@ bool measurePaired(int runs, const Run& figure, const Run& floor, Paired& out, s
 
 // ---- Expand ----
 
-// Expand on a window fresh from start-up, through the commands' layer, its amounts
-// written by format.
-double expandOnce(const ProgramDir& dir, const Loan& loan, loan::MonthRowTexts::AmountFormat format)
+// The whole command, cmdExpand_Click, on a window fresh from start-up; with
+// repaint, until GrdResults has painted the rows it shows.
+double expandOnce(const ProgramDir& dir, const Loan& loan, bool repaint)
 {
     RecordingFeedback feedback;
     auto window = openWindow(dir, feedback);
-    Grid& info = gridOf(*window, "grdInfo");
     Grid& results = gridOf(*window, "GrdResults");
-    Grid& totals = gridOf(*window, "grdTotals");
+    PaintWatch painted(results.viewport());
     const auto start = Clock::now();
-    try {
-        expandSchedule(info, results, totals, format);
-    } catch (const std::exception&) {
+    window->cmdExpand_Click();
+    if (repaint && !waitForPaint(painted))
         return -1;
-    }
     const double ms = msSince(start);
-    if (results.rows() != loan.months + 1)
+    if (!feedback.firstComplaint().empty() || results.rows() != loan.months + 1)
         return -1;
     window.reset();
     settle();
     return ms;
+}
+
+// The floor of Expand and its repaint: the same months computed, and their four
+// amounts formatted with QLocale::toString into a vector, as a grid that held
+// every text would have to.
+double expandQLocaleFloorOnce(const Loan& loan, double payment)
+{
+    const auto start = Clock::now();
+    const QLocale locale;
+    std::vector<QString> texts;
+    texts.reserve(static_cast<std::size_t>(loan.months) * 4);
+    loan::ScheduleRun run(loan.amount, loan::scheduleMonthlyRate(loan.ratePercent), payment, loan.months);
+    for (int month = 1; month <= loan.months; ++month) {
+        const loan::MonthFigures& m = run.step();
+        if (!m.counted())
+            continue;
+        for (const double amount : {m.balance, m.interest, m.capital, m.payment})
+            texts.push_back(locale.toString(amount, 'f', 2));
+    }
+    const double ms = msSince(start);
+    return texts.empty() ? -1 : ms;
 }
 
 // The floor: Expand's month arithmetic, each amount written with std::to_chars
@@ -143,6 +164,71 @@ double expandFloorOnce(const Loan& loan, double payment)
         put(total);
     const double ms = msSince(start);
     return buffer.empty() ? -1 : ms;
+}
+
+// ---- Copy Schedule ----
+
+// The window's Copy Schedule on a window that shows the expanded schedule.
+double copyOnce(Form1& window)
+{
+    const auto start = Clock::now();
+    window.copySchedule();
+    const double ms = msSince(start);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText() && data->hasHtml() ? ms : -1;
+}
+
+// The floor of Copy Schedule: the texts of the same schedule, its month numbers
+// and four amounts a month and the totals, each written with std::to_chars
+// straight into the plain text and the HTML table in one pass, then handed to
+// the clipboard. The figures are the record's, computed beforehand, as the
+// window holds them.
+double copyFloorOnce(const std::vector<loan::MonthFigures>& months, const loan::ScheduleTotals& totals)
+{
+    const auto start = Clock::now();
+    QString plain;
+    QString html;
+    plain.reserve(static_cast<qsizetype>(months.size()) * 60 + 256);
+    html.reserve(static_cast<qsizetype>(months.size()) * 140 + 256);
+    html.append(u"<html><head><meta charset=\"utf-8\"></head><body><table>\n");
+    html.append(u"<tr><th>Month</th><th>Balance</th><th>Interest</th><th>Capital</th><th>Payment</th><th>Extra</th></tr>\n");
+    plain.append(u"Month\tBalance\tInterest\tCapital\tPayment\tExtra\r\n");
+    char digits[64];
+    const auto put = [&](const char* begin, const char* end, bool last) {
+        const QLatin1StringView text(begin, end - begin);
+        plain.append(text);
+        plain.append(last ? QLatin1StringView("\r\n") : QLatin1StringView("\t"));
+        html.append(QLatin1StringView("<td>"));
+        html.append(text);
+        html.append(QLatin1StringView("</td>"));
+    };
+    const auto amount = [&](double value, bool last = false) {
+        put(digits, std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr, last);
+    };
+    for (const loan::MonthFigures& m : months) {
+        html.append(QLatin1StringView("<tr>"));
+        put(digits, std::to_chars(digits, digits + sizeof digits, m.month).ptr, false);
+        amount(m.balance);
+        amount(m.interest);
+        amount(m.capital);
+        amount(m.payment);
+        put(digits, digits, true);
+        html.append(QLatin1StringView("</tr>\n"));
+    }
+    html.append(QLatin1StringView("<tr>"));
+    const char total[] = "Total";
+    put(total, total + 5, false);
+    put(digits, digits, false);
+    amount(totals.interest);
+    amount(totals.capital);
+    amount(totals.payments);
+    amount(totals.extra, true);
+    html.append(QLatin1StringView("</tr>\n</table></body></html>\n"));
+    auto* data = new QMimeData;
+    data->setText(plain);
+    data->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(data);
+    return msSince(start);
 }
 
 // ---- Load ----
@@ -384,13 +470,26 @@ int round(int number, int runs)
         addPaired(runs, std::move(figure), std::move(floor), budget, a, b);
     };
     add(
-        "Expand, 32,767 months", "the same Expand with QLocale's formatter (before)", 0.6,
-        [&] { return expandOnce(expandDir, loan, FormatAmount); },
-        [&] { return expandOnce(expandDir, loan, formatAmountByQLocale); });
+        "Expand, 32,767 months, and the repaint of GrdResults",
+        "the same months computed, their four amounts QLocale::toString into a vector", 0.25,
+        [&] { return expandOnce(expandDir, loan, true); },
+        [&] { return expandQLocaleFloorOnce(loan, payment); });
     add(
-        "Expand, 32,767 months", "its arithmetic, std::to_chars into one buffer", -1,
-        [&] { return expandOnce(expandDir, loan, FormatAmount); },
+        "Expand, 32,767 months (cmdExpand_Click)", "its arithmetic, std::to_chars into one buffer", 1.0,
+        [&] { return expandOnce(expandDir, loan, false); },
         [&] { return expandFloorOnce(loan, payment); });
+    {
+        RecordingFeedback feedback;
+        auto expanded = openWindow(expandDir, feedback);
+        expanded->cmdExpand_Click();
+        settle();
+        const loan::Schedule record =
+            loan::computeSchedule(firstProperty(gridOf(*expanded, "grdInfo")), 1, {});
+        add(
+            "Copy Schedule, 32,767 months",
+            "the same texts, std::to_chars into the plain text and the HTML in one pass, to the clipboard", 3.0,
+            [&] { return copyOnce(*expanded); }, [&] { return copyFloorOnce(record.months, record.totals); });
+    }
     add(
         "Load, 1,000,000 lines", "the file read, decoded and cut into its fields", 4.0,
         [&] { return loadOnce(loadDir.propertiesPath(), kMemoryLines); },
