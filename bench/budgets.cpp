@@ -31,6 +31,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -186,36 +187,44 @@ double copyOnce(Form1& window)
 double copyFloorOnce(const std::vector<loan::MonthFigures>& months, const loan::ScheduleTotals& totals)
 {
     const auto start = Clock::now();
-    QString plain;
-    QString html;
-    plain.reserve(static_cast<qsizetype>(months.size()) * 60 + 256);
-    html.reserve(static_cast<qsizetype>(months.size()) * 140 + 256);
-    html.append(u"<html><head><meta charset=\"utf-8\"></head><body><table>\n");
-    html.append(u"<tr><th>Month</th><th>Balance</th><th>Interest</th><th>Capital</th><th>Payment</th><th>Extra</th></tr>\n");
-    plain.append(u"Month\tBalance\tInterest\tCapital\tPayment\tExtra\r\n");
+    // Room for the longest rows, written through plain pointers with no checks.
+    const qsizetype rows = static_cast<qsizetype>(months.size()) + 2;
+    QString plain(rows * 160, Qt::Uninitialized);
+    QString html(rows * 260 + 128, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(plain.data());
+    char16_t* h = reinterpret_cast<char16_t*>(html.data());
+    const auto write = [](char16_t* to, std::u16string_view text) {
+        return std::copy(text.begin(), text.end(), to);
+    };
+    h = write(h, u"<html><head><meta charset=\"utf-8\"></head><body><table>\n");
+    h = write(h, u"<tr><th>Month</th><th>Balance</th><th>Interest</th><th>Capital</th><th>Payment</th>"
+                 u"<th>Extra</th></tr>\n");
+    p = write(p, u"Month\tBalance\tInterest\tCapital\tPayment\tExtra\r\n");
     char digits[64];
     const auto put = [&](const char* begin, const char* end, bool last) {
-        const QLatin1StringView text(begin, end - begin);
-        plain.append(text);
-        plain.append(last ? QLatin1StringView("\r\n") : QLatin1StringView("\t"));
-        html.append(QLatin1StringView("<td>"));
-        html.append(text);
-        html.append(QLatin1StringView("</td>"));
+        h = write(h, u"<td>");
+        for (const char* c = begin; c != end; ++c) {
+            *p++ = static_cast<char16_t>(*c);
+            *h++ = static_cast<char16_t>(*c);
+        }
+        h = write(h, u"</td>");
+        p = last ? write(p, u"\r\n") : write(p, u"\t");
     };
     const auto amount = [&](double value, bool last = false) {
-        put(digits, std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr, last);
+        put(digits, std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr,
+            last);
     };
     for (const loan::MonthFigures& m : months) {
-        html.append(QLatin1StringView("<tr>"));
+        h = write(h, u"<tr>");
         put(digits, std::to_chars(digits, digits + sizeof digits, m.month).ptr, false);
         amount(m.balance);
         amount(m.interest);
         amount(m.capital);
         amount(m.payment);
         put(digits, digits, true);
-        html.append(QLatin1StringView("</tr>\n"));
+        h = write(h, u"</tr>\n");
     }
-    html.append(QLatin1StringView("<tr>"));
+    h = write(h, u"<tr>");
     const char total[] = "Total";
     put(total, total + 5, false);
     put(digits, digits, false);
@@ -223,7 +232,9 @@ double copyFloorOnce(const std::vector<loan::MonthFigures>& months, const loan::
     amount(totals.capital);
     amount(totals.payments);
     amount(totals.extra, true);
-    html.append(QLatin1StringView("</tr>\n</table></body></html>\n"));
+    h = write(h, u"</tr>\n</table></body></html>\n");
+    plain.truncate(p - reinterpret_cast<char16_t*>(plain.data()));
+    html.truncate(h - reinterpret_cast<char16_t*>(html.data()));
     auto* data = new QMimeData;
     data->setText(plain);
     data->setHtml(html);
@@ -476,8 +487,7 @@ int round(int number, int runs)
         [&] { return expandQLocaleFloorOnce(loan, payment); });
     add(
         "Expand, 32,767 months (cmdExpand_Click)", "its arithmetic, std::to_chars into one buffer", 1.0,
-        [&] { return expandOnce(expandDir, loan, false); },
-        [&] { return expandFloorOnce(loan, payment); });
+        [&] { return expandOnce(expandDir, loan, false); }, [&] { return expandFloorOnce(loan, payment); });
     {
         RecordingFeedback feedback;
         auto expanded = openWindow(expandDir, feedback);
@@ -487,8 +497,9 @@ int round(int number, int runs)
             loan::computeSchedule(firstProperty(gridOf(*expanded, "grdInfo")), 1, {});
         add(
             "Copy Schedule, 32,767 months",
-            "the same texts, std::to_chars into the plain text and the HTML in one pass, to the clipboard", 3.0,
-            [&] { return copyOnce(*expanded); }, [&] { return copyFloorOnce(record.months, record.totals); });
+            "the same texts, std::to_chars into the plain text and the HTML in one pass, to the clipboard",
+            3.0, [&] { return copyOnce(*expanded); },
+            [&] { return copyFloorOnce(record.months, record.totals); });
     }
     add(
         "Load, 1,000,000 lines", "the file read, decoded and cut into its fields", 4.0,

@@ -123,8 +123,10 @@ void GridRow::share(std::shared_ptr<const SharedRows> rows, int index, int first
     for (int c = firstCol; c <= lastCol && c < 32; ++c) {
         cols |= 1U << c;
     }
-    const GridRow old = *this;
-    pack(m_cols, [&](int c) { return c < 32 && ((cols >> c) & 1U) != 0 ? QStringView() : old.cell(c); });
+    if (!m_data.isNull()) {
+        const GridRow old = *this;
+        pack(m_cols, [&](int c) { return c < 32 && ((cols >> c) & 1U) != 0 ? QStringView() : old.cell(c); });
+    }
     m_shared = std::move(rows);
     m_index = index;
     m_sharedCols |= cols;

@@ -176,16 +176,20 @@ bool Form1::scheduleOutOfDate() const
             return true;
         }
     }
+    // The plan's choice; its extras are the Extra cells on screen, compared below.
     const WindowState& state = m_undo->state();
-    if (planOf(state.scheduleProperty, state, *GrdResults).afterExtra != record->afterExtra) {
+    const auto kept = state.plans->find(state.scheduleProperty);
+    if ((kept == state.plans->end() ? loan::Plan{}.afterExtra : kept->second.afterExtra) !=
+        record->afterExtra) {
         return true;
     }
-    const int months = GrdResults->rows() - 1;
+    const QList<GridRow>& rows = GrdResults->allRows();
+    const int months = static_cast<int>(rows.size()) - 1;
     if (months != record->extrasShown.size()) {
         return true;
     }
     for (int month = 1; month <= months; ++month) {
-        if (GrdResults->cellText(month, ResultsCol::Extra) != record->extrasShown[month - 1]) {
+        if (rows[month].cell(ResultsCol::Extra) != record->extrasShown[month - 1]) {
             return true;
         }
     }

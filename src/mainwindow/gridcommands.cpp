@@ -121,18 +121,21 @@ std::shared_ptr<const loan::Schedule> expandSchedule(const Grid& info, Grid& res
     const int months = static_cast<int>(schedule->months.size());
     const int rewritten = std::min(months, std::max(rows - 1, 0));
     const bool keptExtras = plan.extras.lower_bound(rows) != plan.extras.end();
-    QList<QString> appendedExtras(months - rewritten);
+    QList<QString>& shownExtras = schedule->extrasShown;
+    shownExtras = extras;
+    shownExtras.resize(extras.size() + (months - rewritten));
+    const auto appendedExtra = [&](int i) -> QString& {
+        return shownExtras[extras.size() + i - rewritten];
+    };
     if (keptExtras) {
         for (int i = rewritten; i < months; ++i) {
             const auto kept = plan.extras.find(schedule->months[static_cast<std::size_t>(i)].month);
             double value = 0.0;
             if (kept != plan.extras.end()) {
-                appendedExtras[i - rewritten] =
-                    tryCellValue(kept->second, &value) ? FormatAmount(value) : kept->second;
+                appendedExtra(i) = tryCellValue(kept->second, &value) ? FormatAmount(value) : kept->second;
             }
         }
     }
-    schedule->extrasShown = extras + appendedExtras;
 
     // The rows on screen are rewritten, columns "Month" to "Payment", and the
     // months after them appended, each in one step; the current cell then goes
@@ -145,7 +148,7 @@ std::shared_ptr<const loan::Schedule> expandSchedule(const Grid& info, Grid& res
     appended.reserve(months - rewritten);
     for (int i = rewritten; i < months; ++i) {
         GridRow row = GridRow::blank(ResultsCol::Count);
-        if (const QString& extra = appendedExtras[i - rewritten]; !extra.isEmpty()) {
+        if (const QString& extra = appendedExtra(i); !extra.isEmpty()) {
             std::array<QStringView, ResultsCol::Count> cells{};
             cells[ResultsCol::Extra] = extra;
             row = GridRow(cells);

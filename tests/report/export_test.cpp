@@ -9,9 +9,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSettings>
@@ -120,6 +122,51 @@ TEST(ExportTest, CsvOfASmallScheduleHasPlainAmountsAndATotalRow)
     for (int r = 1; r < results.rows(); ++r)
         EXPECT_EQ(records[r][0], QString::number(r));
     EXPECT_TRUE(csv.endsWith("\r\n"));
+}
+
+TEST(ExportTest, ATypedScheduleCellIsItsOwnUntilExpandAndTheExportsTakeItAsShown)
+{
+    ScopedLocale locale("de_DE");
+    ExportFixture fixture(kOneYear);
+    fixture.window.click("cmdCalcPay");
+    fixture.window.click("cmdExpand");
+    Grid& results = fixture.window.results();
+    const QString shown = results.textMatrix(2, ResultsCol::Balance);
+    results.setCurrentCell(2, ResultsCol::Balance);
+    results.setText(QStringLiteral("1.234,5"));
+    results.setCurrentCell(3, ResultsCol::Interest);
+    results.setText(QStringLiteral("abc"));
+
+    fixture.run("actionExportCsv", QStringLiteral("schedule.csv"));
+    const QList<QStringList> records = readCsv(fixture.out.read(QStringLiteral("schedule.csv")));
+    ASSERT_GT(records.size(), 3);
+    EXPECT_EQ(records[2][1], QStringLiteral("1234.50")) << "a typed number is written as CellValue reads it";
+    EXPECT_EQ(records[3][2], QStringLiteral("abc"));
+    EXPECT_EQ(records[2][2], results.textMatrix(2, ResultsCol::Interest).remove(u'.').replace(u',', u'.'));
+
+    fixture.action("actionCopySchedule")->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_EQ(lines[2].split(u'\t').value(1), QStringLiteral("1.234,5")) << "copied as shown";
+    EXPECT_EQ(lines[3].split(u'\t').value(2), QStringLiteral("abc"));
+
+    fixture.window.click("cmdExpand");
+    EXPECT_EQ(results.textMatrix(2, ResultsCol::Balance), shown) << "Expand rewrites the typed cell";
+
+    // An Expand that stops at month 6 leaves the months after it as they were shown.
+    QStringList after;
+    for (int r = 7; r < results.rows(); ++r)
+        after.append(results.textMatrix(r, ResultsCol::Balance));
+    results.setCurrentCell(6, ResultsCol::Extra);
+    results.setText(QStringLiteral("1.2.3"));
+    results.setCurrentCell(1, ResultsCol::Extra);
+    results.setText(QStringLiteral("5000"));
+    const QString month2 = results.textMatrix(2, ResultsCol::Balance);
+    fixture.window.click("cmdExpand");
+    ASSERT_EQ(fixture.window.feedback.messages.size(), 1);
+    EXPECT_NE(results.textMatrix(2, ResultsCol::Balance), month2) << "the months before 6 are rewritten";
+    for (int r = 7; r < results.rows(); ++r)
+        EXPECT_EQ(results.textMatrix(r, ResultsCol::Balance), after[r - 7]) << "month " << r;
 }
 
 TEST(ExportTest, CsvOfTheLongestScheduleReadsBack)
