@@ -9,6 +9,7 @@
 #include "loan/loanmath.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/gridcommands.h"
+#include "report/exportdialogs.h"
 #include "storage/propertiesfile.h"
 #include "storage/propertiesformat.h"
 #include "storage/textcodec.h"
@@ -22,6 +23,7 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QProcess>
+#include <QSaveFile>
 #include <QWidget>
 
 #include <algorithm>
@@ -240,6 +242,40 @@ double copyFloorOnce(const std::vector<loan::MonthFigures>& months, const loan::
     data->setHtml(html);
     QGuiApplication::clipboard()->setMimeData(data);
     return msSince(start);
+}
+
+// ---- Export CSV ----
+
+// Answers the file dialog with a path set in advance.
+class FixedPathDialogs : public ExportDialogs {
+public:
+    explicit FixedPathDialogs(QString path) : m_path(std::move(path)) {}
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return m_path; }
+    void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
+
+private:
+    QString m_path;
+};
+
+// The window's Export CSV, its file dialog answered at once.
+double csvOnce(Form1& window, const RecordingFeedback& feedback)
+{
+    const auto start = Clock::now();
+    window.exportCsv();
+    const double ms = msSince(start);
+    return feedback.firstComplaint().empty() ? ms : -1;
+}
+
+// The floor of Export CSV: the same bytes through QSaveFile, a new file beside
+// the old one, written, synced and renamed over it, as an export must write.
+double csvFloorOnce(const QString& path, const QByteArray& bytes)
+{
+    const auto start = Clock::now();
+    QSaveFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const double ms = msSince(start);
+    return written ? ms : -1;
 }
 
 // ---- Load ----
@@ -500,6 +536,16 @@ int round(int number, int runs)
             "the same texts, std::to_chars into the plain text and the HTML in one pass, to the clipboard",
             3.0, [&] { return copyOnce(*expanded); },
             [&] { return copyFloorOnce(record.months, record.totals); });
+        FixedPathDialogs dialogs(expandDir.filePath(QStringLiteral("schedule.csv")));
+        expanded->setExportDialogs(dialogs);
+        expanded->exportCsv();
+        QFile written(expandDir.filePath(QStringLiteral("schedule.csv")));
+        const QByteArray csv = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+        add(
+            "Export CSV, 32,767 months",
+            "the same bytes through QSaveFile: a new file, written, synced and renamed over the old", 3.0,
+            [&] { return csvOnce(*expanded, feedback); },
+            [&] { return csvFloorOnce(expandDir.filePath(QStringLiteral("floor.csv")), csv); });
     }
     add(
         "Load, 1,000,000 lines", "the file read, decoded and cut into its fields", 4.0,

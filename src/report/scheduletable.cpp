@@ -6,8 +6,9 @@
 #include <QCoreApplication>
 #include <QLocale>
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace quillmere {
 
@@ -16,23 +17,96 @@ namespace {
 constexpr int kFirstCol = ResultsCol::Month;
 constexpr int kLastCol = ResultsCol::Extra;
 
-// An amount in plain form: the digits FormatAmount shows, without its locale's
-// signs. An amount exactly halfway between two cents (a fraction of odd eighths)
-// is rounded away from zero, as QLocale, and so FormatAmount, rounds it; every
-// other is rounded from its exact binary value, as std::to_chars does. An amount
-// that rounds to zero has no sign.
+// Whether an amount is written here in plain form: one below 10^15, whose cents
+// fit a 64-bit integer with room to spare.
+bool plainByCents(double amount)
+{
+    return std::fabs(amount) < 1e15;
+}
+
+// Writes a whole number at to and returns the end.
+char16_t* writeWhole(char16_t* to, std::uint32_t number)
+{
+    constexpr std::uint32_t kPowers[] = {10U,      100U,      1000U,      10000U,     100000U,
+                                         1000000U, 10000000U, 100000000U, 1000000000U};
+    int length = 1;
+    while (length < 10 && number >= kPowers[length - 1]) {
+        ++length;
+    }
+    char16_t* const end = to + length;
+    char16_t* at = end;
+    // Two digits a step.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    while (number >= 100) {
+        const std::uint32_t pair = (number % 100) * 2;
+        number /= 100;
+        *--at = static_cast<char16_t>(kPairs[pair + 1]);
+        *--at = static_cast<char16_t>(kPairs[pair]);
+    }
+    if (number >= 10) {
+        *--at = static_cast<char16_t>(kPairs[number * 2 + 1]);
+        *--at = static_cast<char16_t>(kPairs[number * 2]);
+    } else {
+        *--at = static_cast<char16_t>(u'0' + number);
+    }
+    return end;
+}
+
+// Writes such an amount in plain form at to and returns the end: its whole
+// cents rounded from its exact binary value, as FormatAmount rounds them (an
+// exact half cent away from zero), a minus when negative and not zero. At most
+// 20 characters.
+char16_t* writePlainAmount(char16_t* to, double amount)
+{
+    const double magnitude = std::fabs(amount);
+    // Below 10^15, so within the signed 64-bit range.
+    const auto whole = static_cast<std::int64_t>(magnitude);
+    const double fraction = magnitude - static_cast<double>(whole); // exact
+    const double product = fraction * 100.0;
+    const auto below = static_cast<std::int64_t>(product);
+    const double rest = product - static_cast<double>(below); // exact
+    // A product that looks like a half is decided by its rounding error; an amount
+    // exactly halfway between two cents goes away from zero, as QLocale rounds it.
+    const bool up = rest > 0.5 || (rest == 0.5 && std::fma(fraction, 100.0, -product) >= 0.0);
+    auto integral = static_cast<std::uint64_t>(whole);
+    auto decimals = static_cast<std::uint32_t>(below) + (up ? 1U : 0U);
+    if (decimals == 100) {
+        ++integral;
+        decimals = 0;
+    }
+    if (amount < 0 && (integral != 0 || decimals != 0)) {
+        *to++ = u'-';
+    }
+    // The whole part, in 32 bits where it fits (every amount below 4,294,967,296),
+    // then the two decimals.
+    if (integral <= 0xffffffffU) {
+        to = writeWhole(to, static_cast<std::uint32_t>(integral));
+    } else {
+        char16_t digits[20];
+        char16_t* first = digits + 20;
+        for (std::uint64_t left = integral; left > 0; left /= 10) {
+            *--first = static_cast<char16_t>(u'0' + left % 10);
+        }
+        to = std::copy(first, digits + 20, to);
+    }
+    *to++ = u'.';
+    *to++ = static_cast<char16_t>(u'0' + decimals / 10);
+    *to++ = static_cast<char16_t>(u'0' + decimals % 10);
+    return to;
+}
+
+// An amount in plain form: as writePlainAmount writes it, or through QLocale's C
+// locale for the others, without the sign of an amount that rounds to zero.
 QString plainAmount(double amount)
 {
-    const double eighths = std::fabs(amount) * 8.0;
-    QString text;
-    if (!std::isfinite(amount) || (eighths == std::trunc(eighths) && std::fmod(eighths, 2.0) != 0.0)) {
-        text = QLocale::c().toString(amount, 'f', 2);
-    } else {
-        char digits[400];
-        const auto end =
-            std::to_chars(digits, digits + sizeof digits, amount, std::chars_format::fixed, 2).ptr;
-        text = QString::fromLatin1(digits, end - digits);
+    if (plainByCents(amount)) {
+        char16_t text[24];
+        return QString::fromUtf16(text, writePlainAmount(text, amount) - text);
     }
+    QString text = QLocale::c().toString(amount, 'f', 2);
     if (text.startsWith(u'-') && text.count(u'0') == text.size() - 2) {
         text.remove(0, 1); // "-0.00"
     }
@@ -157,8 +231,9 @@ ScheduleTexts::ScheduleTexts(const Grid& results, const Grid& totals, Form form)
     m_total.append(QCoreApplication::translate("quillmere", "Total"));
     for (int c = kFirstCol + 1; c <= kLastCol; ++c) {
         QString made;
-        m_total.append(totals.rows() > kTotalsRow ? cellText(totals, kTotalsRow, c, made).toString()
-                                                  : QString());
+        m_total.append(totals.rows() > kTotalsRow
+                           ? cellText(totals, kTotalsRow, c, made, m_plain.data()).toString()
+                           : QString());
     }
 }
 
@@ -167,12 +242,25 @@ int ScheduleTexts::columns() const
     return kColumns;
 }
 
-QStringView ScheduleTexts::cellText(const Grid& grid, int row, int col, QString& made) const
+QStringView ScheduleTexts::cellText(const Grid& grid, int row, int col, QString& made, char16_t* buffer) const
 {
     int index = 0;
     if (const SharedRows* shared = grid.sharedRow(row, col, &index)) {
-        const auto* record = m_form == Form::Plain ? dynamic_cast<const ScheduleRows*>(shared) : nullptr;
-        made = record ? record->plainText(index, col) : shared->text(index, col);
+        if (m_form == Form::Shown) {
+            made = shared->text(index, col);
+            return made;
+        }
+        if (shared != m_lastShared) {
+            m_lastShared = shared;
+            m_lastRecord = dynamic_cast<const ScheduleRows*>(shared);
+        }
+        double amount = 0.0;
+        bool counted = true;
+        if (m_lastRecord && m_lastRecord->amountOf(index, col, &amount, &counted) && counted &&
+            plainByCents(amount)) {
+            return {buffer, writePlainAmount(buffer, amount) - buffer};
+        }
+        made = m_lastRecord ? m_lastRecord->plainText(index, col) : shared->text(index, col);
         return made;
     }
     const QStringView own = grid.cellText(row, col);
@@ -197,8 +285,44 @@ void ScheduleTexts::readRow(int row, QStringView* texts) const
         return;
     }
     const int gridRow = m_rows[static_cast<std::size_t>(row)];
+    // The plain form of a month the record shows is written straight from its figures.
+    const GridRow& cells = m_results.allRows()[gridRow];
+    if (m_form == Form::Plain && cells.shared() && cells.sharedIndex() != ScheduleRows::kTotals) {
+        if (cells.shared() != m_lastShared) {
+            m_lastShared = cells.shared();
+            m_lastRecord = dynamic_cast<const ScheduleRows*>(m_lastShared);
+        }
+    }
+    const loan::MonthFigures* month =
+        m_form == Form::Plain && cells.shared() && cells.shared() == m_lastShared && m_lastRecord &&
+                cells.sharedIndex() != ScheduleRows::kTotals
+            ? &m_lastRecord->record().months[static_cast<std::size_t>(cells.sharedIndex())]
+            : nullptr;
+    const std::array<double, 4> amounts =
+        month ? std::array<double, 4>{month->balance, month->interest, month->capital, month->payment}
+              : std::array<double, 4>{};
     for (int c = 0; c < kColumns; ++c) {
-        texts[c] = cellText(m_results, gridRow, kFirstCol + c, m_made[static_cast<std::size_t>(c)]);
+        const int col = kFirstCol + c;
+        char16_t* buffer = m_plain.data() + static_cast<std::size_t>(c) * kPlainRoom;
+        if (!cells.shows(col) && cells.cell(col).isEmpty()) {
+            texts[c] = QStringView(); // an empty cell of its own, in either form
+            continue;
+        }
+        if (month && cells.shows(col)) {
+            if (col == ResultsCol::Month) {
+                texts[c] = QStringView(buffer,
+                                       writeWhole(buffer, static_cast<std::uint32_t>(month->month)) - buffer);
+                continue;
+            }
+            if (month->counted() && col >= ResultsCol::Balance && col <= ResultsCol::Payment) {
+                const double amount = amounts[static_cast<std::size_t>(col - ResultsCol::Balance)];
+                if (plainByCents(amount)) {
+                    texts[c] = QStringView(buffer, writePlainAmount(buffer, amount) - buffer);
+                    continue;
+                }
+            }
+        }
+        texts[c] = cellText(m_results, gridRow, col, m_made[static_cast<std::size_t>(c)], buffer);
     }
 }
 

@@ -33,14 +33,13 @@ public:
     // The same cell in the plain form files take: amounts as 1234.56 (a full stop,
     // no grouping, two decimals, a minus when negative), a month not counted as 0.00.
     QString plainText(int index, int col) const;
+    // The amount a cell shows: false for the month number and for cells without
+    // a figure; counted is false for a month outside the loan, which shows 0.
+    bool amountOf(int index, int col, double* amount, bool* counted) const;
 
     const loan::Schedule& record() const { return *m_record; }
 
 private:
-    // The amount a cell shows, or none for the month number and for cells
-    // without a figure; counted is false for a month outside the loan.
-    bool amountOf(int index, int col, double* amount, bool* counted) const;
-
     std::shared_ptr<const loan::Schedule> m_record;
 };
 
@@ -64,14 +63,20 @@ public:
 
 private:
     static constexpr int kColumns = ResultsCol::Extra - ResultsCol::Month + 1;
-    // The text of a cell of a grid in this form, into made when it is made.
-    QStringView cellText(const Grid& grid, int row, int col, QString& made) const;
+    // The text of a cell of a grid in this form, into made when it is made; the
+    // plain form writes the record's amounts into buffer, which has room for
+    // kPlainRoom characters.
+    QStringView cellText(const Grid& grid, int row, int col, QString& made, char16_t* buffer) const;
+    static constexpr int kPlainRoom = 24;
 
     const Grid& m_results;
     Form m_form;
     std::vector<int> m_rows; // the grid rows shown, the header row first
     QStringList m_total;
     mutable std::array<QString, kColumns> m_made; // the texts of the row read last that were made
+    mutable std::array<char16_t, static_cast<std::size_t>(kColumns) * kPlainRoom> m_plain{};
+    mutable const SharedRows* m_lastShared = nullptr; // and the record it is, when it is one
+    mutable const ScheduleRows* m_lastRecord = nullptr;
 };
 
 // How each column of ScheduleTexts is written to CSV: as the plain form gives it.

@@ -380,9 +380,11 @@ char* writeCsvField(char* to, QStringView field)
     // Most fields are plain ASCII without a comma, quote or line end: copied as they stand.
     char* const start = to;
     qsizetype i = 0;
+    constexpr std::uint64_t kSpecial = (std::uint64_t{1} << u',') | (std::uint64_t{1} << u'"') |
+                                       (std::uint64_t{1} << u'\r') | (std::uint64_t{1} << u'\n');
     for (; i < n; ++i) {
         const char16_t u = chars[i];
-        if (u >= 0x80 || u == u',' || u == u'"' || u == u'\r' || u == u'\n') {
+        if (u >= 0x80 || (u < 64 && ((kSpecial >> u) & 1U) != 0)) {
             break;
         }
         *to++ = static_cast<char>(u);
