@@ -25,7 +25,7 @@ bool plainByCents(double amount)
 }
 
 // Writes a whole number at to and returns the end.
-char16_t* writeWhole(char16_t* to, std::uint32_t number)
+Q_ALWAYS_INLINE char16_t* writeWhole(char16_t* to, std::uint32_t number)
 {
     constexpr std::uint32_t kPowers[] = {10U,      100U,      1000U,      10000U,     100000U,
                                          1000000U, 10000000U, 100000000U, 1000000000U};
@@ -59,7 +59,7 @@ char16_t* writeWhole(char16_t* to, std::uint32_t number)
 // cents rounded from its exact binary value, as FormatAmount rounds them (an
 // exact half cent away from zero), a minus when negative and not zero. At most
 // 20 characters.
-char16_t* writePlainAmount(char16_t* to, double amount)
+Q_ALWAYS_INLINE char16_t* writePlainAmount(char16_t* to, double amount)
 {
     const double magnitude = std::fabs(amount);
     // Below 10^15, so within the signed 64-bit range.
