@@ -47,8 +47,9 @@ Q_ALWAYS_INLINE char16_t* writeWhole(char16_t* to, std::uint32_t number)
         *--at = static_cast<char16_t>(kPairs[pair]);
     }
     if (number >= 10) {
-        *--at = static_cast<char16_t>(kPairs[number * 2 + 1]);
-        *--at = static_cast<char16_t>(kPairs[number * 2]);
+        const std::uint32_t pair = number * 2;
+        *--at = static_cast<char16_t>(kPairs[pair + 1]);
+        *--at = static_cast<char16_t>(kPairs[pair]);
     } else {
         *--at = static_cast<char16_t>(u'0' + number);
     }
