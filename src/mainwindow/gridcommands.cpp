@@ -144,17 +144,15 @@ std::shared_ptr<const loan::Schedule> expandSchedule(const Grid& info, Grid& res
     // run: the months before it are shown all the same.
     const std::shared_ptr<const SharedRows> shown = std::make_shared<ScheduleRows>(schedule);
     results.shareCells(1, rewritten, ResultsCol::Month, ResultsCol::Payment, shown, 0);
-    QList<GridRow> appended;
-    appended.reserve(months - rewritten);
+    QList<GridRow> appended(months - rewritten, GridRow::blank(ResultsCol::Count));
     for (int i = rewritten; i < months; ++i) {
-        GridRow row = GridRow::blank(ResultsCol::Count);
+        GridRow& row = appended[i - rewritten];
         if (const QString& extra = appendedExtra(i); !extra.isEmpty()) {
             std::array<QStringView, ResultsCol::Count> cells{};
             cells[ResultsCol::Extra] = extra;
             row = GridRow(cells);
         }
         row.share(shown, i, ResultsCol::Month, ResultsCol::Payment);
-        appended.append(std::move(row));
     }
     results.addRows(std::move(appended));
     if (rewritten > 0) {
