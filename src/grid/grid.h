@@ -100,9 +100,9 @@ public:
     // its own. shareCells makes the cells firstCol to lastCol of count rows from
     // row on show the rows of shared from firstIndex on, one row each, in one step;
     // the other cells of those rows keep their texts, and rows that show the same
-    // texts already are not written. A block outside the grid throws
-    // GridRangeError and writes nothing. Rows added with addRows may share too
-    // (GridRow::share).
+    // texts already are not written. Only the first 32 columns can share. A block
+    // outside the grid throws GridRangeError and writes nothing. Rows added with
+    // addRows may share too (GridRow::share).
     void shareCells(int row, int count, int firstCol, int lastCol,
                     const std::shared_ptr<const SharedRows>& shared, int firstIndex);
     // The shared rows a cell shows and the index of its row there; none for a cell

@@ -66,8 +66,8 @@ public:
     // cells all hold their own texts.
     const SharedRows* shared() const { return m_sharedCols != 0 ? m_shared.get() : nullptr; }
     int sharedIndex() const { return m_index; }
-    // Makes the cells firstCol to lastCol show row index of rows, their own texts
-    // gone; the other cells keep theirs, and those that showed another shared row
+    // Makes the cells firstCol to lastCol (of the first 32) show row index of rows,
+    // their own texts gone; the other cells keep theirs, and those that showed another shared row
     // get its texts as their own. The caller checks the range.
     void share(std::shared_ptr<const SharedRows> rows, int index, int firstCol, int lastCol);
     // Whether the cells firstCol to lastCol show the same texts as row index of
