@@ -71,7 +71,8 @@ struct ExpandedWindow {
 
 QByteArray scheduleCsv(const ExpandedWindow& w)
 {
-    return toCsv(ScheduleTexts(gridOf(*w.window, "GrdResults"), gridOf(*w.window, "grdTotals")),
+    return toCsv(ScheduleTexts(gridOf(*w.window, "GrdResults"), gridOf(*w.window, "grdTotals"),
+                               ScheduleTexts::Form::Plain),
                  scheduleCsvColumns());
 }
 
@@ -196,8 +197,10 @@ void pdfExport(benchmark::State& state)
     }
 }
 
-// The same two texts written afresh (a copy of each, built beforehand), then
-// handed to the clipboard: what any copy of the schedule costs.
+// The same two texts written afresh (a copy of each, made beforehand), then
+// handed to the clipboard: what the copy costs past making its texts. For
+// insight; the budget of Copy Schedule is paired with a floor that makes them
+// (--budgets).
 void copyFloor(benchmark::State& state)
 {
     ExpandedWindow w;

@@ -388,9 +388,8 @@ void Form1::cmdExpand_Click()
                 m_undo->setState(std::move(state));
             };
             try {
-                auto record =
-                    std::make_shared<loan::Schedule>(expandSchedule(*grdInfo, *GrdResults, *grdTotals, plan));
-                record->extrasShown = extraTexts(*GrdResults);
+                std::shared_ptr<const loan::Schedule> record =
+                    expandSchedule(*grdInfo, *GrdResults, *grdTotals, plan);
                 // The same inputs give the same schedule: a run that changed no text
                 // keeps the record it had, and adds no step. A plan whose start month,
                 // rate changes or choice after an extra changed may change no text (a
