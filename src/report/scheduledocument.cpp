@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
 #include <array>
@@ -78,6 +81,85 @@ std::vector<double> columnEdges(int columns, double width)
     return edges;
 }
 
+// The month numbers and amounts of the body rows use a dozen characters: their
+// glyphs and advances are looked up once, and each row is drawn as one run of
+// glyphs, which the PDF writer takes far faster than a layout of every cell's text.
+// A text with any other character (an extra typed as words, say) is left to
+// drawText. Right-aligned and centred on the row as drawText places them.
+class RowGlyphs {
+public:
+    RowGlyphs(const QFont& font, QPaintDevice& device, const QLocale& locale)
+        : m_font(QRawFont::fromFont(QFont(font, &device)))
+    {
+        QString characters = QStringLiteral("0123456789 ");
+        characters +=
+            locale.decimalPoint() + locale.groupSeparator() + locale.negativeSign() + locale.positiveSign();
+        const QList<quint32> indexes = m_font.glyphIndexesForString(characters);
+        const QList<QPointF> advances = m_font.advancesForGlyphIndexes(indexes, QRawFont::UseDesignMetrics);
+        if (indexes.size() != characters.size()) {
+            return; // a character made of more than one glyph: every text goes to drawText
+        }
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            if (indexes[i] != 0) {
+                m_glyphs.insert(characters[i].unicode(), {indexes[i], advances[i].x()});
+            }
+        }
+        const QFontMetricsF metrics(font, &device);
+        m_ascent = metrics.ascent();
+        m_height = metrics.height();
+    }
+
+    // Adds the text's glyphs, its right edge at right, centred on the row from top of
+    // the given height; false, with nothing added, when a character has no glyph here.
+    bool add(const QString& text, double right, double top, double height)
+    {
+        double width = 0.0;
+        for (const QChar c : text) {
+            const auto glyph = m_glyphs.constFind(c.unicode());
+            if (glyph == m_glyphs.cend()) {
+                return false;
+            }
+            width += glyph->advance;
+        }
+        double x = right - width;
+        const double baseline = top + (height - m_height) / 2.0 + m_ascent;
+        for (const QChar c : text) {
+            const Glyph& glyph = *m_glyphs.constFind(c.unicode());
+            m_indexes.append(glyph.index);
+            m_positions.append(QPointF(x, baseline));
+            x += glyph.advance;
+        }
+        return true;
+    }
+
+    // Draws the glyphs added since the last call.
+    void draw(QPainter& painter)
+    {
+        if (m_indexes.isEmpty()) {
+            return;
+        }
+        QGlyphRun run;
+        run.setRawFont(m_font);
+        run.setGlyphIndexes(m_indexes);
+        run.setPositions(m_positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        m_indexes.clear();
+        m_positions.clear();
+    }
+
+private:
+    struct Glyph {
+        quint32 index;
+        double advance;
+    };
+    QRawFont m_font;
+    QHash<char16_t, Glyph> m_glyphs;
+    double m_ascent = 0.0;
+    double m_height = 0.0;
+    QList<quint32> m_indexes;
+    QList<QPointF> m_positions;
+};
+
 } // namespace
 
 PageLayout schedulePageLayout(const ScheduleDocument& document, QPagedPaintDevice& device)
@@ -114,14 +196,28 @@ PaintOutcome paintScheduleDocument(QPagedPaintDevice& device, const ScheduleDocu
     const QFont bold = boldFont(9.0);
     const QPen thin(Qt::black, std::max(1.0, m.body.height() / 20.0));
 
+    RowGlyphs glyphs(body, device, locale);
+
+    auto cellRect = [&](double y, int c) {
+        return QRectF(edges[static_cast<std::size_t>(c)] + pad, y,
+                      edges[static_cast<std::size_t>(c) + 1] - edges[static_cast<std::size_t>(c)] - 2 * pad,
+                      m.rowHeight);
+    };
     auto drawRow = [&](double y, int row) {
         for (int c = 0; c < columns; ++c) {
-            const QRectF cell(edges[static_cast<std::size_t>(c)] + pad, y,
-                              edges[static_cast<std::size_t>(c) + 1] - edges[static_cast<std::size_t>(c)] -
-                                  2 * pad,
-                              m.rowHeight);
-            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, table.at(row, c));
+            painter.drawText(cellRect(y, c), Qt::AlignRight | Qt::AlignVCenter, table.at(row, c));
         }
+    };
+    // A month row in the body font, as glyph runs where it can.
+    auto drawMonthRow = [&](double y, int row) {
+        for (int c = 0; c < columns; ++c) {
+            const QRectF cell = cellRect(y, c);
+            const QString& text = table.at(row, c);
+            if (!glyphs.add(text, cell.right(), cell.top(), cell.height())) {
+                painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text);
+            }
+        }
+        glyphs.draw(painter);
     };
 
     int next = 1; // the next table row to draw; row 0 is the header
@@ -171,7 +267,7 @@ PaintOutcome paintScheduleDocument(QPagedPaintDevice& device, const ScheduleDocu
                 drawRow(y, next);
                 painter.setFont(body);
             } else {
-                drawRow(y, next);
+                drawMonthRow(y, next);
             }
             y += m.rowHeight;
         }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -66,6 +67,26 @@ TEST(ScheduleDocumentTest, PagesAreCountedBeforeTheyAreDrawn)
         exportPdf(out.filePath(QStringLiteral("e.pdf")), document, [](int done, int) { return done < 2; }),
         PaintOutcome::Cancelled);
     EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("e.pdf"))));
+}
+
+// The month rows' amounts are drawn from glyphs looked up once; a text with other
+// characters (a typed word, a letter with its accent) is drawn too, in its place.
+TEST(ScheduleDocumentTest, EveryCellTextIsOnThePageWhateverItsCharacters)
+{
+    ProgramDir out;
+    ScheduleDocument document;
+    document.table = TextTable(3);
+    document.table.appendRow({"Month", "Balance", "Extra"});
+    document.table.appendRow({"1", "-1,234.50", "once"});
+    document.table.appendRow({"2", "1.00", QStringLiteral("Ende\u0301 9")});
+    document.table.appendRow({"Total", "0.00", ""});
+    ASSERT_EQ(exportPdf(out.filePath(QStringLiteral("d.pdf")), document, {}), PaintOutcome::Done);
+    const QStringList pages = pdfPages(out.filePath(QStringLiteral("d.pdf")));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("\\b1 +-1,234.50 +once\\b"))))
+        << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("\\b2 +1.00 +End\\S* 9\\b"))))
+        << pages[0].toStdString();
 }
 
 } // namespace
