@@ -344,147 +344,184 @@ std::vector<std::int64_t> shareBudget(std::int64_t cents, BudgetStrategy strateg
     return space.shares;
 }
 
-PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget* budget, bool keepMonths)
-{
-    const std::size_t n = loans.size();
-    PortfolioRun result;
-    result.loans.resize(n);
-    std::vector<ScheduleRun> runs;
-    runs.reserve(n);
-    int horizon = 0;
-    for (const PortfolioLoan& loan : loans) {
-        runs.emplace_back(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths);
-        horizon = std::max(horizon, loan.termMonths);
-    }
-    result.months = horizon;
-    if (keepMonths) {
-        result.balances.assign(n, std::vector<double>(static_cast<std::size_t>(std::max(horizon, 0)), 0.0));
-        result.paidEachMonth.assign(static_cast<std::size_t>(std::max(horizon, 0)), 0.0);
+namespace {
+
+// The loans' months side by side: each loan's own schedule run, whether it still
+// runs, and what the run records.
+class PortfolioRunner {
+public:
+    PortfolioRunner(const std::vector<PortfolioLoan>& loans, bool keepMonths)
+        : m_loans(loans), m_keepMonths(keepMonths), m_active(loans.size(), 1), m_regular(loans.size(), 0.0)
+    {
+        const std::size_t n = loans.size();
+        m_result.loans.resize(n);
+        m_runs.reserve(n);
+        int horizon = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            m_runs.emplace_back(loans[i].loanAmount, loans[i].monthlyRate, loans[i].payment,
+                                loans[i].termMonths);
+            m_regular[i] = loans[i].payment;
+            horizon = std::max(horizon, loans[i].termMonths);
+        }
+        m_result.months = horizon;
+        if (keepMonths) {
+            const auto months = static_cast<std::size_t>(std::max(horizon, 0));
+            m_result.balances.assign(n, std::vector<double>(months, 0.0));
+            m_result.paidEachMonth.assign(months, 0.0);
+        }
     }
 
-    std::vector<char> active(n, 1);
-    // Each loan's payment as it stood before a last month lowered it.
-    std::vector<double> regular(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        regular[i] = loans[i].payment;
+    // Without a budget the loans do not meet: each runs alone, one after the other.
+    void runAlone()
+    {
+        for (std::size_t i = 0; i < m_loans.size(); ++i) {
+            for (int month = 1; month <= m_loans[i].termMonths && m_active[i]; ++month) {
+                m_runs[i].beginMonth();
+                endMonth(i, month, extraOf(m_loans[i].extras, month));
+            }
+        }
     }
-    std::int64_t carried = 0; // the regular payments of the loans repaid in earlier months, in cents
 
+    // Month by month over every loan still running, the budget shared among those
+    // that still owe after their plan's extras.
+    void runWithBudget(const Budget& budget);
+
+    // The outcomes and totals of the finished run.
+    PortfolioRun finish();
+
+private:
     // The rest of a loan's month once its payment is made: the extra applied, the
     // month ended, and the loan done once repaid or at the end of its term.
-    const auto endMonth = [&](std::size_t i, int month, double extra) {
-        ScheduleRun& run = runs[i];
+    void endMonth(std::size_t i, int month, double extra)
+    {
+        ScheduleRun& run = m_runs[i];
         if (extra != 0.0) {
             run.applyExtra(extra);
         }
         const MonthFigures& m = run.month();
-        if (keepMonths && m.counted()) {
-            result.balances[i][static_cast<std::size_t>(month - 1)] = m.balance;
-            result.paidEachMonth[static_cast<std::size_t>(month - 1)] += m.payment + m.extra;
+        if (m_keepMonths && m.counted()) {
+            m_result.balances[i][static_cast<std::size_t>(month - 1)] = m.balance;
+            m_result.paidEachMonth[static_cast<std::size_t>(month - 1)] += m.payment + m.extra;
         }
         const bool repaid = m.counted() && m.balance - m.capital <= 0.0;
         const double payment = m.payment;
         run.endMonth();
         if (repaid) {
-            result.loans[i].paidOffMonth = month;
-            active[i] = 0;
-            carried += centsNearest(regular[i]);
+            m_result.loans[i].paidOffMonth = month;
+            m_active[i] = 0;
+            m_carried += centsNearest(m_regular[i]);
         } else {
-            regular[i] = payment;
-            if (month >= loans[i].termMonths) {
-                active[i] = 0;
+            m_regular[i] = payment;
+            if (month >= m_loans[i].termMonths) {
+                m_active[i] = 0;
             }
-        }
-    };
-
-    const bool spread = budget && (budget->centsPerMonth > 0 || budget->addRepaidPayments);
-    if (!spread) {
-        // The loans do not meet: each runs alone, one after the other.
-        for (std::size_t i = 0; i < n; ++i) {
-            for (int month = 1; month <= loans[i].termMonths && active[i]; ++month) {
-                runs[i].beginMonth();
-                endMonth(i, month, extraOf(loans[i].extras, month));
-            }
-        }
-    } else {
-        std::vector<double> planExtra(n, 0.0);
-        std::vector<double> owed(n, 0.0);
-        ShareSpace space;
-        if (budget->strategy == BudgetStrategy::HighestRateFirst) {
-            std::vector<double> rates(n, 0.0);
-            for (std::size_t i = 0; i < n; ++i) {
-                rates[i] = loans[i].monthlyRate;
-            }
-            space.rateOrder = byRate(rates);
-        }
-        std::vector<char> hasPlan(n, 0);
-        for (std::size_t i = 0; i < n; ++i) {
-            hasPlan[i] = !loans[i].extras.empty();
-        }
-        std::vector<std::size_t> live; // the loans not yet done, in list order
-        live.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            live.push_back(i);
-        }
-        for (int month = 1; month <= horizon && !live.empty(); ++month) {
-            space.owing.clear();
-            for (const std::size_t i : live) {
-                if (month > loans[i].termMonths) {
-                    active[i] = 0;
-                    owed[i] = 0.0;
-                    continue;
-                }
-                runs[i].beginMonth();
-                planExtra[i] = hasPlan[i] ? extraOf(loans[i].extras, month) : 0.0;
-                owed[i] = owedAfter(runs[i], planExtra[i]);
-                if (owed[i] > 0.0) {
-                    space.owing.push_back(i);
-                }
-            }
-            const std::int64_t cents = budget->centsPerMonth + (budget->addRepaidPayments ? carried : 0);
-            const bool shared = !space.owing.empty() && cents > 0;
-            if (shared) {
-                shareInto(cents, budget->strategy, owed, space);
-            }
-            std::size_t kept = 0;
-            for (const std::size_t i : live) {
-                if (active[i]) {
-                    double extra = planExtra[i];
-                    if (shared && space.shares[i] > 0) {
-                        extra += static_cast<double>(space.shares[i]) / 100.0;
-                        if (keepMonths) {
-                            result.loans[i].budgetCents[month] = space.shares[i];
-                        }
-                    }
-                    endMonth(i, month, extra);
-                }
-                if (active[i]) {
-                    live[kept++] = i;
-                } else {
-                    owed[i] = 0.0;
-                }
-            }
-            live.resize(kept);
         }
     }
 
-    bool allRepaid = true;
+    const std::vector<PortfolioLoan>& m_loans;
+    const bool m_keepMonths;
+    PortfolioRun m_result;
+    std::vector<ScheduleRun> m_runs;
+    std::vector<char> m_active;
+    // Each loan's payment as it stood before a last month lowered it.
+    std::vector<double> m_regular;
+    std::int64_t m_carried = 0; // the regular payments of the loans repaid in earlier months, in cents
+};
+
+void PortfolioRunner::runWithBudget(const Budget& budget)
+{
+    const std::size_t n = m_loans.size();
+    std::vector<double> planExtra(n, 0.0);
+    std::vector<double> owed(n, 0.0);
+    ShareSpace space;
+    if (budget.strategy == BudgetStrategy::HighestRateFirst) {
+        std::vector<double> rates(n, 0.0);
+        for (std::size_t i = 0; i < n; ++i) {
+            rates[i] = m_loans[i].monthlyRate;
+        }
+        space.rateOrder = byRate(rates);
+    }
+    std::vector<char> hasPlan(n, 0);
+    std::vector<std::size_t> live; // the loans not yet done, in list order
+    live.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        LoanOutcome& outcome = result.loans[i];
-        outcome.interest = runs[i].totals().interest;
-        outcome.paid = runs[i].totals().payments;
-        outcome.stillOwed = outcome.paidOffMonth > 0 ? 0.0 : runs[i].balance();
-        result.interest += outcome.interest;
+        hasPlan[i] = !m_loans[i].extras.empty();
+        live.push_back(i);
+    }
+    for (int month = 1; month <= m_result.months && !live.empty(); ++month) {
+        space.owing.clear();
+        for (const std::size_t i : live) {
+            if (month > m_loans[i].termMonths) {
+                m_active[i] = 0;
+                owed[i] = 0.0;
+                continue;
+            }
+            m_runs[i].beginMonth();
+            planExtra[i] = hasPlan[i] ? extraOf(m_loans[i].extras, month) : 0.0;
+            owed[i] = owedAfter(m_runs[i], planExtra[i]);
+            if (owed[i] > 0.0) {
+                space.owing.push_back(i);
+            }
+        }
+        const std::int64_t cents = budget.centsPerMonth + (budget.addRepaidPayments ? m_carried : 0);
+        const bool shared = !space.owing.empty() && cents > 0;
+        if (shared) {
+            shareInto(cents, budget.strategy, owed, space);
+        }
+        std::size_t kept = 0;
+        for (const std::size_t i : live) {
+            if (m_active[i]) {
+                double extra = planExtra[i];
+                if (shared && space.shares[i] > 0) {
+                    extra += static_cast<double>(space.shares[i]) / 100.0;
+                    if (m_keepMonths) {
+                        m_result.loans[i].budgetCents[month] = space.shares[i];
+                    }
+                }
+                endMonth(i, month, extra);
+            }
+            if (m_active[i]) {
+                live[kept++] = i;
+            } else {
+                owed[i] = 0.0;
+            }
+        }
+        live.resize(kept);
+    }
+}
+
+PortfolioRun PortfolioRunner::finish()
+{
+    bool allRepaid = true;
+    for (std::size_t i = 0; i < m_loans.size(); ++i) {
+        LoanOutcome& outcome = m_result.loans[i];
+        outcome.interest = m_runs[i].totals().interest;
+        outcome.paid = m_runs[i].totals().payments;
+        outcome.stillOwed = outcome.paidOffMonth > 0 ? 0.0 : m_runs[i].balance();
+        m_result.interest += outcome.interest;
         if (outcome.paidOffMonth > 0) {
-            result.lastPaidOffMonth = std::max(result.lastPaidOffMonth, outcome.paidOffMonth);
+            m_result.lastPaidOffMonth = std::max(m_result.lastPaidOffMonth, outcome.paidOffMonth);
         } else if (outcome.stillOwed > 0.0) {
             allRepaid = false;
         }
     }
     if (!allRepaid) {
-        result.lastPaidOffMonth = 0;
+        m_result.lastPaidOffMonth = 0;
     }
-    return result;
+    return std::move(m_result);
+}
+
+} // namespace
+
+PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget* budget, bool keepMonths)
+{
+    PortfolioRunner runner(loans, keepMonths);
+    if (budget && (budget->centsPerMonth > 0 || budget->addRepaidPayments)) {
+        runner.runWithBudget(*budget);
+    } else {
+        runner.runAlone();
+    }
+    return runner.finish();
 }
 
 std::vector<StrategyRank> rankStrategies(const std::vector<PortfolioLoan>& loans, std::int64_t centsPerMonth,
