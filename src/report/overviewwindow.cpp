@@ -149,12 +149,85 @@ void OverviewWindow::updateFigures()
     }
 }
 
+namespace {
+
+// Months along the bottom, ticked on whole years, about eight of them.
+QValueAxis* newMonthAxis(std::size_t months)
+{
+    auto* axis = new QValueAxis;
+    axis->setTitleText(OverviewWindow::tr("Month"));
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    const double lastMonth = std::max<double>(12.0, static_cast<double>(months));
+    axis->setRange(0.0, lastMonth);
+    double tickYears = 1.0;
+    for (const double step : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0, 500.0, 1000.0}) {
+        tickYears = step;
+        if (lastMonth / 12.0 / step <= 8.0) {
+            break;
+        }
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0.0);
+    axis->setTickInterval(tickYears * 12.0);
+    return axis;
+}
+
+// The interest and capital of each year as stacked bars, several years a bar when
+// there are more years than bars.
+QChart* newYearChart(const std::vector<loan::MonthFigures>& months)
+{
+    QChart* yearly = newChart(OverviewWindow::tr("Interest and capital of each year"));
+    auto* interest = new QBarSet(OverviewWindow::tr("Interest"));
+    auto* capital = new QBarSet(OverviewWindow::tr("Capital"));
+    QStringList labels;
+    double highest = 0.0;
+    const QList<YearBar> spans = yearBars(loan::yearlyFigures(months), OverviewWindow::kMaxBars);
+    for (const YearBar& bar : spans) {
+        interest->append(bar.interest);
+        capital->append(bar.capital);
+        labels.append(bar.label);
+        highest = std::max(highest, bar.interest + bar.capital);
+    }
+    const int span = spans.isEmpty() ? 1 : spans.front().years;
+    auto* bars = new QStackedBarSeries;
+    bars->append(interest);
+    bars->append(capital);
+    yearly->addSeries(bars);
+    auto* yearAxis = new QBarCategoryAxis;
+    yearAxis->setTitleText(
+        span == 1 ? OverviewWindow::tr("Year")
+                  : OverviewWindow::tr("Year (a bar for every %1 years)").arg(QLocale().toString(span)));
+    yearAxis->setTruncateLabels(false);
+    yearAxis->append(labels);
+    yearly->addAxis(yearAxis, Qt::AlignBottom);
+    QValueAxis* sumAxis = amountAxis(highest);
+    yearly->addAxis(sumAxis, Qt::AlignLeft);
+    bars->attachAxis(yearAxis);
+    bars->attachAxis(sumAxis);
+    return yearly;
+}
+
+} // namespace
+
 void OverviewWindow::updateCharts()
 {
     m_chartsStale = false;
     static const std::vector<loan::MonthFigures> noMonths;
     const std::vector<loan::MonthFigures>& months = m_schedule ? m_schedule->months : noMonths;
+    QChart* balance = newBalanceChart(months);
+    QChart* yearly = newYearChart(months);
 
+    // The views own their charts and delete the old ones.
+    QChart* oldBalance = m_balanceView->chart();
+    QChart* oldYearly = m_yearView->chart();
+    m_balanceView->setChart(balance);
+    m_yearView->setChart(yearly);
+    delete oldBalance;
+    delete oldYearly;
+}
+
+QChart* OverviewWindow::newBalanceChart(const std::vector<loan::MonthFigures>& months) const
+{
     QChart* balance = newChart(tr("Balance"));
     auto* withExtras = new QLineSeries;
     // "With the extras" only where there are extras to tell apart.
@@ -190,22 +263,7 @@ void OverviewWindow::updateCharts()
         marks->replace(extras);
         balance->addSeries(marks);
     }
-    auto* monthAxis = new QValueAxis;
-    monthAxis->setTitleText(tr("Month"));
-    monthAxis->setLabelFormat(QStringLiteral("%.0f"));
-    const double lastMonth = std::max<double>(12.0, static_cast<double>(months.size()));
-    monthAxis->setRange(0.0, lastMonth);
-    // Ticks on whole years, about eight of them.
-    double tickYears = 1.0;
-    for (const double step : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0, 500.0, 1000.0}) {
-        tickYears = step;
-        if (lastMonth / 12.0 / step <= 8.0) {
-            break;
-        }
-    }
-    monthAxis->setTickType(QValueAxis::TicksDynamic);
-    monthAxis->setTickAnchor(0.0);
-    monthAxis->setTickInterval(tickYears * 12.0);
+    QValueAxis* monthAxis = newMonthAxis(months.size());
     balance->addAxis(monthAxis, Qt::AlignBottom);
     QValueAxis* balanceAxis = amountAxis(top);
     balance->addAxis(balanceAxis, Qt::AlignLeft);
@@ -213,42 +271,7 @@ void OverviewWindow::updateCharts()
         series->attachAxis(monthAxis);
         series->attachAxis(balanceAxis);
     }
-
-    QChart* yearly = newChart(tr("Interest and capital of each year"));
-    auto* interest = new QBarSet(tr("Interest"));
-    auto* capital = new QBarSet(tr("Capital"));
-    QStringList labels;
-    double highest = 0.0;
-    const QList<YearBar> spans = yearBars(loan::yearlyFigures(months), kMaxBars);
-    for (const YearBar& bar : spans) {
-        interest->append(bar.interest);
-        capital->append(bar.capital);
-        labels.append(bar.label);
-        highest = std::max(highest, bar.interest + bar.capital);
-    }
-    const int span = spans.isEmpty() ? 1 : spans.front().years;
-    auto* bars = new QStackedBarSeries;
-    bars->append(interest);
-    bars->append(capital);
-    yearly->addSeries(bars);
-    auto* yearAxis = new QBarCategoryAxis;
-    yearAxis->setTitleText(span == 1 ? tr("Year")
-                                     : tr("Year (a bar for every %1 years)").arg(QLocale().toString(span)));
-    yearAxis->setTruncateLabels(false);
-    yearAxis->append(labels);
-    yearly->addAxis(yearAxis, Qt::AlignBottom);
-    QValueAxis* sumAxis = amountAxis(highest);
-    yearly->addAxis(sumAxis, Qt::AlignLeft);
-    bars->attachAxis(yearAxis);
-    bars->attachAxis(sumAxis);
-
-    // The views own their charts and delete the old ones.
-    QChart* oldBalance = m_balanceView->chart();
-    QChart* oldYearly = m_yearView->chart();
-    m_balanceView->setChart(balance);
-    m_yearView->setChart(yearly);
-    delete oldBalance;
-    delete oldYearly;
+    return balance;
 }
 
 void OverviewWindow::saveChartAsPng(QChartView* view)

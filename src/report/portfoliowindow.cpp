@@ -150,7 +150,14 @@ QAction* PortfolioWindow::addCommand(const char* name, const QString& text, cons
 void PortfolioWindow::createControls()
 {
     auto* layout = new QVBoxLayout(this);
+    createPortfolioTable(*layout);
+    createBudgetControls(*layout);
+    createBudgetTablesAndCharts(*layout);
+    createCommands(*layout);
+}
 
+void PortfolioWindow::createPortfolioTable(QVBoxLayout& layout)
+{
     m_model = new PortfolioModel(this);
     m_table = newTable(this, "portfolioTable");
     m_table->setModel(m_model);
@@ -169,9 +176,12 @@ void PortfolioWindow::createControls()
             }
         }
     });
-    layout->addWidget(m_table, 2);
+    layout.addWidget(m_table, 2);
+}
 
-    // The extra budget.
+// The extra budget: its amount, how it is spread, and the summary of what it saves.
+void PortfolioWindow::createBudgetControls(QVBoxLayout& layout)
+{
     auto* controls = new QHBoxLayout;
     auto* amountLabel = new QLabel(tr("&Pay"), this);
     m_amount = new QDoubleSpinBox(this);
@@ -199,7 +209,7 @@ void PortfolioWindow::createControls()
     controls->addWidget(m_strategy);
     controls->addWidget(m_addRepaid);
     controls->addStretch(1);
-    layout->addLayout(controls);
+    layout.addLayout(controls);
     connect(m_amount, &QDoubleSpinBox::valueChanged, this, &PortfolioWindow::propertiesChanged);
     connect(m_strategy, &QComboBox::currentIndexChanged, this, &PortfolioWindow::propertiesChanged);
     connect(m_addRepaid, &QCheckBox::toggled, this, &PortfolioWindow::propertiesChanged);
@@ -208,8 +218,11 @@ void PortfolioWindow::createControls()
     m_budgetSummary->setObjectName(QStringLiteral("budgetSummary"));
     m_budgetSummary->setWordWrap(true);
     m_budgetSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(m_budgetSummary);
+    layout.addWidget(m_budgetSummary);
+}
 
+void PortfolioWindow::createBudgetTablesAndCharts(QVBoxLayout& layout)
+{
     auto* budgetRow = new QHBoxLayout;
     m_budgetModel = new QStandardItemModel(this);
     m_budgetTable = newTable(this, "budgetTable");
@@ -219,7 +232,7 @@ void PortfolioWindow::createControls()
     m_rankingTable->setModel(m_rankingModel);
     budgetRow->addWidget(m_budgetTable, 3);
     budgetRow->addWidget(m_rankingTable, 2);
-    layout->addLayout(budgetRow, 2);
+    layout.addLayout(budgetRow, 2);
 
     auto* charts = new QHBoxLayout;
     m_balanceView = new QChartView(this);
@@ -230,8 +243,12 @@ void PortfolioWindow::createControls()
     m_paidView->setRenderHint(QPainter::Antialiasing);
     charts->addWidget(m_balanceView);
     charts->addWidget(m_paidView);
-    layout->addLayout(charts, 4);
+    layout.addLayout(charts, 4);
+}
 
+// Export CSV, Export PDF and Close: in the table's context menu, as buttons, by key.
+void PortfolioWindow::createCommands(QVBoxLayout& layout)
+{
     m_exportCsv = addCommand("actionExportCsv", tr("Export CSV\u2026"), {});
     connect(m_exportCsv, &QAction::triggered, this, [this] {
         try {
@@ -268,7 +285,7 @@ void PortfolioWindow::createControls()
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         buttons->addWidget(button);
     }
-    layout->addLayout(buttons);
+    layout.addLayout(buttons);
 }
 
 void PortfolioWindow::showPortfolio()

@@ -16,6 +16,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QStandardItemModel;
 class QTableView;
+class QVBoxLayout;
 
 namespace quillmere {
 
@@ -76,6 +77,11 @@ protected:
 
 private:
     void createControls();
+    // The parts of the window, top to bottom, each added to the window's layout.
+    void createPortfolioTable(QVBoxLayout& layout);
+    void createBudgetControls(QVBoxLayout& layout);
+    void createBudgetTablesAndCharts(QVBoxLayout& layout);
+    void createCommands(QVBoxLayout& layout);
     QAction* addCommand(const char* name, const QString& text, const QList<QKeySequence>& keys);
     loan::Budget budget() const;
     void updateBudget();
