@@ -410,12 +410,15 @@ void PortfolioWindow::updateBudget()
                  FormatAmount(m_comparison.interestSaved())));
 }
 
-void PortfolioWindow::updateCharts()
+namespace {
+
+// Each property's balance over the months as stacked areas, the first properties
+// one by one and the rest as one area, drawn at most kMaxPoints months apart.
+QChart* newBalanceChart(const loan::PortfolioRun& run, const QStringList& loanNames)
 {
-    const loan::PortfolioRun& run = m_comparison.withBudget;
     const int months = run.months;
     const std::size_t loans = run.balances.size();
-    const int step = std::max(1, (months + kMaxPoints - 1) / kMaxPoints);
+    const int step = std::max(1, (months + PortfolioWindow::kMaxPoints - 1) / PortfolioWindow::kMaxPoints);
     std::vector<int> samples; // month numbers drawn
     for (int m = 1; m <= months; m += step) {
         samples.push_back(m);
@@ -424,18 +427,20 @@ void PortfolioWindow::updateCharts()
         samples.push_back(months);
     }
 
-    QChart* balance = newChart(tr("Balance of each property"));
+    QChart* balance = newChart(PortfolioWindow::tr("Balance of each property"));
     // The first properties one by one, the rest as one area.
     std::vector<std::vector<std::size_t>> groups;
     QStringList names;
     for (std::size_t i = 0; i < loans; ++i) {
-        if (static_cast<int>(i) < kMaxStacked - 1 || loans <= static_cast<std::size_t>(kMaxStacked)) {
+        if (static_cast<int>(i) < PortfolioWindow::kMaxStacked - 1 ||
+            loans <= static_cast<std::size_t>(PortfolioWindow::kMaxStacked)) {
             groups.push_back({i});
-            names.append(m_portfolio.loans[i].name);
+            names.append(loanNames[static_cast<qsizetype>(i)]);
         } else {
-            if (groups.size() < static_cast<std::size_t>(kMaxStacked)) {
+            if (groups.size() < static_cast<std::size_t>(PortfolioWindow::kMaxStacked)) {
                 groups.emplace_back();
-                names.append(tr("The other %1 properties").arg(QLocale().toString(loans - i)));
+                names.append(
+                    PortfolioWindow::tr("The other %1 properties").arg(QLocale().toString(loans - i)));
             }
             groups.back().push_back(i);
         }
@@ -475,11 +480,16 @@ void PortfolioWindow::updateCharts()
         area->attachAxis(balanceMonths);
         area->attachAxis(balanceAmounts);
     }
-    setChart(m_balanceView, balance);
+    return balance;
+}
 
-    QChart* paid = newChart(tr("Total paid each month (payments and extras)"));
+// What all the loans together pay each month, payments and extras, as steps.
+QChart* newPaidChart(const loan::PortfolioRun& run)
+{
+    const int months = run.months;
+    QChart* paid = newChart(PortfolioWindow::tr("Total paid each month (payments and extras)"));
     auto* line = new QLineSeries;
-    line->setName(tr("Paid"));
+    line->setName(PortfolioWindow::tr("Paid"));
     QList<QPointF> points;
     points.reserve(2 * static_cast<qsizetype>(months));
     double highest = 0.0;
@@ -489,7 +499,7 @@ void PortfolioWindow::updateCharts()
         points.append(QPointF(m, value));
         highest = std::max(highest, value);
     }
-    line->replace(decimated(points, kMaxPoints));
+    line->replace(decimated(points, PortfolioWindow::kMaxPoints));
     paid->addSeries(line);
     QValueAxis* paidMonths = monthAxis(months);
     QValueAxis* paidAmounts = amountAxis(highest * 1.05);
@@ -498,7 +508,20 @@ void PortfolioWindow::updateCharts()
     line->attachAxis(paidMonths);
     line->attachAxis(paidAmounts);
     paid->legend()->hide();
-    setChart(m_paidView, paid);
+    return paid;
+}
+
+} // namespace
+
+void PortfolioWindow::updateCharts()
+{
+    const loan::PortfolioRun& run = m_comparison.withBudget;
+    QStringList names;
+    for (const auto& property : m_portfolio.loans) {
+        names.append(property.name);
+    }
+    setChart(m_balanceView, newBalanceChart(run, names));
+    setChart(m_paidView, newPaidChart(run));
 }
 
 void PortfolioWindow::exportCsv()
