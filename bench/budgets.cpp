@@ -1,6 +1,7 @@
 #include "budgets.h"
 
 #include "benchsupport.h"
+#include "floors.h"
 
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/gridcommands.h"
 #include "report/exportdialogs.h"
+#include "report/scheduletable.h"
 #include "storage/propertiesfile.h"
 #include "storage/propertiesformat.h"
 #include "storage/textcodec.h"
@@ -435,6 +437,50 @@ int loadMemoryProbe(const QString& dir)
     return 0;
 }
 
+// ---- Export PDF ----
+
+// Export PDF of the longest schedule from a window that shows it, and its floor:
+// the same rows as one text each on as many pages (writeRowTextsPdf).
+struct PdfCase {
+    PdfCase()
+    {
+        dir.writeProperties(propertiesLine(QStringLiteral("Bench Street 1"), longestTerm()));
+        window = openWindow(dir, feedback);
+        window->setExportDialogs(dialogs);
+        window->cmdExpand_Click();
+        settle();
+        dialogs.path = dir.filePath(QStringLiteral("schedule.pdf"));
+        const TextTable table =
+            TextTable::copyOf(ScheduleTexts(gridOf(*window, "GrdResults"), gridOf(*window, "grdTotals")));
+        for (int r = 0; r < table.rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table.columns(); ++c)
+                cells.append(table.at(r, c));
+            rows.append(cells.join(QStringLiteral("    ")));
+        }
+    }
+    double exportOnce()
+    {
+        feedback.clear();
+        const auto start = Clock::now();
+        window->exportPdf();
+        const double took = msSince(start);
+        return feedback.firstComplaint().empty() ? took : -1;
+    }
+    double floorOnce() const
+    {
+        const auto start = Clock::now();
+        writeRowTextsPdf(rows, dir.filePath(QStringLiteral("floor.pdf")));
+        return msSince(start);
+    }
+
+    ProgramDir dir;
+    RecordingFeedback feedback;
+    FixedPathDialogs dialogs;
+    std::unique_ptr<Form1> window;
+    QStringList rows;
+};
+
 // ---- The table ----
 
 struct Budget {
@@ -563,6 +609,12 @@ int round(int number, int runs)
         "Save, 100,000 rows (cmdSave_Click)", "the same bytes: write, fsync, rename", 3.0,
         [&] { return bigSave.saveOnce(); },
         [&] { return durableWriteOnce(bigSave.dir.path(), bigSave.bytes); });
+    {
+        PdfCase pdf;
+        add(
+            "Export PDF, 32,767 months", "the same rows as one text each on as many PDF pages", 1.0,
+            [&] { return pdf.exportOnce(); }, [&] { return pdf.floorOnce(); });
+    }
     // Start-up against a hello-world window that links the same libraries and loads
     // the fonts for its one line of text as any window that shows text must; for
     // insight, a plain Qt hello-world that links Qt Widgets alone, and the same

@@ -19,8 +19,6 @@
 #include <QGuiApplication>
 #include <QLineSeries>
 #include <QMimeData>
-#include <QPainter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QValueAxis>
 
@@ -39,14 +37,6 @@ benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
 {
     return b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
-
-// Answers the file dialog with a path set in advance.
-class FixedPathDialogs : public ExportDialogs {
-public:
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return path; }
-    void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
-    QString path;
-};
 
 // A window that shows the expanded 32,767-month schedule.
 struct ExpandedWindow {
@@ -143,7 +133,7 @@ void csvExport(benchmark::State& state, bool dated)
 }
 
 // The same rows as text on as many PDF pages, one drawText of a whole row at a
-// point: what any PDF of the schedule costs.
+// point (writeRowTextsPdf).
 void pdfFloor(benchmark::State& state)
 {
     ExpandedWindow w;
@@ -156,24 +146,10 @@ void pdfFloor(benchmark::State& state)
             cells.append(table.at(r, c));
         rows.append(cells.join(QStringLiteral("    ")));
     }
+    const QString path = w.dir.filePath(QStringLiteral("floor.pdf"));
     for (auto _ : state) {
         const auto start = Clock::now();
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(w.dir.filePath(QStringLiteral("floor.pdf")));
-            QPainter painter(&printer);
-            QFont font(QStringLiteral("Sans Serif"));
-            font.setPointSizeF(9.0);
-            painter.setFont(font);
-            const double step = QFontMetricsF(font, &printer).height() * 1.35;
-            const int perPage = static_cast<int>(printer.height() / step) - 3;
-            for (int r = 0; r < rows.size(); ++r) {
-                if (r > 0 && r % perPage == 0)
-                    printer.newPage();
-                painter.drawText(QPointF(0, step * (r % perPage + 1)), rows[r]);
-            }
-        }
+        writeRowTextsPdf(rows, path);
         state.SetIterationTime(secondsBetween(start, Clock::now()));
     }
 }

@@ -99,7 +99,7 @@ const std::vector<Comparison>& comparisons()
         {"Export CSV, 32,767 months (as above)", name::kCsv,
          "the same bytes over the old file in place, fdatasync", name::kCsvFloorInPlace, std::nullopt},
         {"Export PDF, 32,767 months", name::kPdf, "the same rows as one text each on as many PDF pages",
-         name::kPdfFloor, 3.0},
+         name::kPdfFloor, 1.0},
         {"Overview, first paint after Expand of 32,767 months", name::kOverview,
          "a bare QChartView with the same 32,767 points as one line", name::kChartFloor, 3.0},
         {"Portfolio, 1,000 properties of 360 months, 500.00 a month highest rate first",

@@ -63,10 +63,12 @@ QIcon pngIcon(const QString& path)
     return QIcon(QPixmap::fromImage(reader.read()));
 }
 
+// The system's general font, smaller. It keeps that font's style hint: the grids
+// then share the fallback fonts the buttons already look up, where a hint of their
+// own would have fontconfig sort every installed font once more at start-up.
 QFont gridFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     font.setWeight(QFont::Normal);
     return font;

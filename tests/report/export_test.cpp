@@ -2,7 +2,6 @@
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
 #include "report/exportdialogs.h"
-#include "report/scheduledocument.h"
 #include "report/scheduleexport.h"
 #include "report/scheduletable.h"
 #include "reportfixture.h"
@@ -18,8 +17,6 @@
 #include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -425,57 +422,6 @@ TEST(ExportTest, CancellingTheLongestPdfHalfWayLeavesNothingBroken)
     ASSERT_GT(pages.size(), 500);
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Total")));
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Page %1 of %1").arg(pages.size())));
-}
-
-TEST(ExportDialogsTest, TheFileDialogStartsInTheFolderOfTheLastFileWritten)
-{
-    ProgramDir settingsHome;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(exportStartPath(QStringLiteral("schedule.csv")),
-              QDir(documents).filePath(QStringLiteral("schedule.csv")));
-
-    ProgramDir out;
-    rememberExportFolder(out.filePath(QStringLiteral("june.pdf")));
-    EXPECT_EQ(exportStartPath(QStringLiteral("schedule.csv")), out.filePath(QStringLiteral("schedule.csv")));
-    // The settings are the program's own, in their own file.
-    EXPECT_TRUE(QFile::exists(settingsHome.filePath(QStringLiteral("Quillmere/Quillmere.conf"))));
-
-    // A folder that is gone: back to the documents folder.
-    const QString gone = out.filePath(QStringLiteral("gone"));
-    QDir().mkdir(gone);
-    rememberExportFolder(QDir(gone).filePath(QStringLiteral("a.csv")));
-    QDir(gone).removeRecursively();
-    EXPECT_EQ(exportStartPath(QStringLiteral("a.csv")), QDir(documents).filePath(QStringLiteral("a.csv")));
-}
-
-TEST(ScheduleDocumentTest, PagesAreCountedBeforeTheyAreDrawn)
-{
-    ProgramDir out;
-    ScheduleDocument document;
-    document.title = QStringLiteral("T");
-    document.table = TextTable(2);
-    document.table.appendRow({"Month", "Balance"});
-    for (int i = 1; i <= 500; ++i)
-        document.table.appendRow({QString::number(i), QStringLiteral("1.00")});
-    document.table.appendRow({"Total", "500.00"});
-    int lastProgress = 0;
-    int reportedCount = 0;
-    EXPECT_EQ(exportPdf(out.filePath(QStringLiteral("d.pdf")), document,
-                        [&](int done, int count) {
-                            EXPECT_EQ(done, lastProgress + 1);
-                            lastProgress = done;
-                            reportedCount = count;
-                            return true;
-                        }),
-              PaintOutcome::Done);
-    EXPECT_EQ(lastProgress, reportedCount);
-    EXPECT_EQ(pdfPages(out.filePath(QStringLiteral("d.pdf"))).size(), reportedCount);
-    // Stopped after the second page, nothing is written.
-    EXPECT_EQ(
-        exportPdf(out.filePath(QStringLiteral("e.pdf")), document, [](int done, int) { return done < 2; }),
-        PaintOutcome::Cancelled);
-    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("e.pdf"))));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "storage/sheetformats.h"
 
 #include "reportfixture.h"
-#include "support/testsupport.h"
+#include "support/coresupport.h"
 
 #include <QLocale>
 
