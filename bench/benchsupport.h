@@ -5,10 +5,12 @@
 // figures expand, and the ways to wait for the event loop and for a first paint.
 
 #include "mainwindow/feedback.h"
+#include "report/exportdialogs.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QPrinter>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -33,6 +35,14 @@ inline double secondsBetween(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double>(to - from).count();
 }
+
+// Answers the file dialog with a path set in advance.
+class FixedPathDialogs : public ExportDialogs {
+public:
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return path; }
+    void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
+    QString path;
+};
 
 // Records what the window would have shown or sounded, so no modal box waits for a
 // user who is not there.

@@ -1,13 +1,17 @@
 #include "budgets.h"
 
 #include "benchsupport.h"
+#include "floors.h"
 
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
 #include "grid/grid.h"
+#include "loan/loancommands.h"
 #include "loan/loanmath.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/gridcommands.h"
+#include "report/exportdialogs.h"
+#include "report/scheduletable.h"
 #include "storage/propertiesfile.h"
 #include "storage/propertiesformat.h"
 #include "storage/textcodec.h"
@@ -18,7 +22,10 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
+#include <QMimeData>
 #include <QProcess>
+#include <QSaveFile>
 #include <QWidget>
 
 #include <algorithm>
@@ -28,6 +35,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -92,27 +100,45 @@ bool measurePaired(int runs, const Run& figure, const Run& floor, Paired& out, s
 
 // ---- Expand ----
 
-// Expand on a window fresh from start-up, through the commands' layer, its amounts
-// written by format.
-double expandOnce(const ProgramDir& dir, const Loan& loan, loan::MonthRowTexts::AmountFormat format)
+// The whole command, cmdExpand_Click, on a window fresh from start-up; with
+// repaint, until GrdResults has painted the rows it shows.
+double expandOnce(const ProgramDir& dir, const Loan& loan, bool repaint)
 {
     RecordingFeedback feedback;
     auto window = openWindow(dir, feedback);
-    Grid& info = gridOf(*window, "grdInfo");
     Grid& results = gridOf(*window, "GrdResults");
-    Grid& totals = gridOf(*window, "grdTotals");
+    PaintWatch painted(results.viewport());
     const auto start = Clock::now();
-    try {
-        expandSchedule(info, results, totals, format);
-    } catch (const std::exception&) {
+    window->cmdExpand_Click();
+    if (repaint && !waitForPaint(painted))
         return -1;
-    }
     const double ms = msSince(start);
-    if (results.rows() != loan.months + 1)
+    if (!feedback.firstComplaint().empty() || results.rows() != loan.months + 1)
         return -1;
     window.reset();
     settle();
     return ms;
+}
+
+// The floor of Expand and its repaint: the same months computed, and their four
+// amounts formatted with QLocale::toString into a vector, as a grid that held
+// every text would have to.
+double expandQLocaleFloorOnce(const Loan& loan, double payment)
+{
+    const auto start = Clock::now();
+    const QLocale locale;
+    std::vector<QString> texts;
+    texts.reserve(static_cast<std::size_t>(loan.months) * 4);
+    loan::ScheduleRun run(loan.amount, loan::scheduleMonthlyRate(loan.ratePercent), payment, loan.months);
+    for (int month = 1; month <= loan.months; ++month) {
+        const loan::MonthFigures& m = run.step();
+        if (!m.counted())
+            continue;
+        for (const double amount : {m.balance, m.interest, m.capital, m.payment})
+            texts.push_back(locale.toString(amount, 'f', 2));
+    }
+    const double ms = msSince(start);
+    return texts.empty() ? -1 : ms;
 }
 
 // The floor: Expand's month arithmetic, each amount written with std::to_chars
@@ -143,6 +169,115 @@ double expandFloorOnce(const Loan& loan, double payment)
         put(total);
     const double ms = msSince(start);
     return buffer.empty() ? -1 : ms;
+}
+
+// ---- Copy Schedule ----
+
+// The window's Copy Schedule on a window that shows the expanded schedule.
+double copyOnce(Form1& window)
+{
+    const auto start = Clock::now();
+    window.copySchedule();
+    const double ms = msSince(start);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText() && data->hasHtml() ? ms : -1;
+}
+
+// The floor of Copy Schedule: the texts of the same schedule, its month numbers
+// and four amounts a month and the totals, each written with std::to_chars
+// straight into the plain text and the HTML table in one pass, then handed to
+// the clipboard. The figures are the record's, computed beforehand, as the
+// window holds them.
+double copyFloorOnce(const std::vector<loan::MonthFigures>& months, const loan::ScheduleTotals& totals)
+{
+    const auto start = Clock::now();
+    // Room for the longest rows, written through plain pointers with no checks.
+    const qsizetype rows = static_cast<qsizetype>(months.size()) + 2;
+    QString plain(rows * 160, Qt::Uninitialized);
+    QString html(rows * 260 + 128, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(plain.data());
+    char16_t* h = reinterpret_cast<char16_t*>(html.data());
+    const auto write = [](char16_t* to, std::u16string_view text) {
+        return std::copy(text.begin(), text.end(), to);
+    };
+    h = write(h, u"<html><head><meta charset=\"utf-8\"></head><body><table>\n");
+    h = write(h, u"<tr><th>Month</th><th>Balance</th><th>Interest</th><th>Capital</th><th>Payment</th>"
+                 u"<th>Extra</th></tr>\n");
+    p = write(p, u"Month\tBalance\tInterest\tCapital\tPayment\tExtra\r\n");
+    char digits[64];
+    const auto put = [&](const char* begin, const char* end, bool last) {
+        h = write(h, u"<td>");
+        for (const char* c = begin; c != end; ++c) {
+            *p++ = static_cast<char16_t>(*c);
+            *h++ = static_cast<char16_t>(*c);
+        }
+        h = write(h, u"</td>");
+        p = last ? write(p, u"\r\n") : write(p, u"\t");
+    };
+    const auto amount = [&](double value, bool last = false) {
+        put(digits, std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr,
+            last);
+    };
+    for (const loan::MonthFigures& m : months) {
+        h = write(h, u"<tr>");
+        put(digits, std::to_chars(digits, digits + sizeof digits, m.month).ptr, false);
+        amount(m.balance);
+        amount(m.interest);
+        amount(m.capital);
+        amount(m.payment);
+        put(digits, digits, true);
+        h = write(h, u"</tr>\n");
+    }
+    h = write(h, u"<tr>");
+    const char total[] = "Total";
+    put(total, total + 5, false);
+    put(digits, digits, false);
+    amount(totals.interest);
+    amount(totals.capital);
+    amount(totals.payments);
+    amount(totals.extra, true);
+    h = write(h, u"</tr>\n</table></body></html>\n");
+    plain.truncate(p - reinterpret_cast<char16_t*>(plain.data()));
+    html.truncate(h - reinterpret_cast<char16_t*>(html.data()));
+    auto* data = new QMimeData;
+    data->setText(plain);
+    data->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(data);
+    return msSince(start);
+}
+
+// ---- Export CSV ----
+
+// Answers the file dialog with a path set in advance.
+class FixedPathDialogs : public ExportDialogs {
+public:
+    explicit FixedPathDialogs(QString path) : m_path(std::move(path)) {}
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return m_path; }
+    void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
+
+private:
+    QString m_path;
+};
+
+// The window's Export CSV, its file dialog answered at once.
+double csvOnce(Form1& window, const RecordingFeedback& feedback)
+{
+    const auto start = Clock::now();
+    window.exportCsv();
+    const double ms = msSince(start);
+    return feedback.firstComplaint().empty() ? ms : -1;
+}
+
+// The floor of Export CSV: the same bytes through QSaveFile, a new file beside
+// the old one, written, synced and renamed over it, as an export must write.
+double csvFloorOnce(const QString& path, const QByteArray& bytes)
+{
+    const auto start = Clock::now();
+    QSaveFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const double ms = msSince(start);
+    return written ? ms : -1;
 }
 
 // ---- Load ----
@@ -302,6 +437,50 @@ int loadMemoryProbe(const QString& dir)
     return 0;
 }
 
+// ---- Export PDF ----
+
+// Export PDF of the longest schedule from a window that shows it, and its floor:
+// the same rows as one text each on as many pages (writeRowTextsPdf).
+struct PdfCase {
+    PdfCase()
+    {
+        dir.writeProperties(propertiesLine(QStringLiteral("Bench Street 1"), longestTerm()));
+        window = openWindow(dir, feedback);
+        window->setExportDialogs(dialogs);
+        window->cmdExpand_Click();
+        settle();
+        dialogs.path = dir.filePath(QStringLiteral("schedule.pdf"));
+        const TextTable table =
+            TextTable::copyOf(ScheduleTexts(gridOf(*window, "GrdResults"), gridOf(*window, "grdTotals")));
+        for (int r = 0; r < table.rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table.columns(); ++c)
+                cells.append(table.at(r, c));
+            rows.append(cells.join(QStringLiteral("    ")));
+        }
+    }
+    double exportOnce()
+    {
+        feedback.clear();
+        const auto start = Clock::now();
+        window->exportPdf();
+        const double took = msSince(start);
+        return feedback.firstComplaint().empty() ? took : -1;
+    }
+    double floorOnce() const
+    {
+        const auto start = Clock::now();
+        writeRowTextsPdf(rows, dir.filePath(QStringLiteral("floor.pdf")));
+        return msSince(start);
+    }
+
+    ProgramDir dir;
+    RecordingFeedback feedback;
+    FixedPathDialogs dialogs;
+    std::unique_ptr<Form1> window;
+    QStringList rows;
+};
+
 // ---- The table ----
 
 struct Budget {
@@ -384,13 +563,36 @@ int round(int number, int runs)
         addPaired(runs, std::move(figure), std::move(floor), budget, a, b);
     };
     add(
-        "Expand, 32,767 months", "the same Expand with QLocale's formatter (before)", 0.6,
-        [&] { return expandOnce(expandDir, loan, FormatAmount); },
-        [&] { return expandOnce(expandDir, loan, formatAmountByQLocale); });
+        "Expand, 32,767 months, and the repaint of GrdResults",
+        "the same months computed, their four amounts QLocale::toString into a vector", 0.25,
+        [&] { return expandOnce(expandDir, loan, true); },
+        [&] { return expandQLocaleFloorOnce(loan, payment); });
     add(
-        "Expand, 32,767 months", "its arithmetic, std::to_chars into one buffer", -1,
-        [&] { return expandOnce(expandDir, loan, FormatAmount); },
-        [&] { return expandFloorOnce(loan, payment); });
+        "Expand, 32,767 months (cmdExpand_Click)", "its arithmetic, std::to_chars into one buffer", 1.0,
+        [&] { return expandOnce(expandDir, loan, false); }, [&] { return expandFloorOnce(loan, payment); });
+    {
+        RecordingFeedback feedback;
+        auto expanded = openWindow(expandDir, feedback);
+        expanded->cmdExpand_Click();
+        settle();
+        const loan::Schedule record =
+            loan::computeSchedule(firstProperty(gridOf(*expanded, "grdInfo")), 1, {});
+        add(
+            "Copy Schedule, 32,767 months",
+            "the same texts, std::to_chars into the plain text and the HTML in one pass, to the clipboard",
+            3.0, [&] { return copyOnce(*expanded); },
+            [&] { return copyFloorOnce(record.months, record.totals); });
+        FixedPathDialogs dialogs(expandDir.filePath(QStringLiteral("schedule.csv")));
+        expanded->setExportDialogs(dialogs);
+        expanded->exportCsv();
+        QFile written(expandDir.filePath(QStringLiteral("schedule.csv")));
+        const QByteArray csv = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+        add(
+            "Export CSV, 32,767 months",
+            "the same bytes through QSaveFile: a new file, written, synced and renamed over the old", 3.0,
+            [&] { return csvOnce(*expanded, feedback); },
+            [&] { return csvFloorOnce(expandDir.filePath(QStringLiteral("floor.csv")), csv); });
+    }
     add(
         "Load, 1,000,000 lines", "the file read, decoded and cut into its fields", 4.0,
         [&] { return loadOnce(loadDir.propertiesPath(), kMemoryLines); },
@@ -407,6 +609,12 @@ int round(int number, int runs)
         "Save, 100,000 rows (cmdSave_Click)", "the same bytes: write, fsync, rename", 3.0,
         [&] { return bigSave.saveOnce(); },
         [&] { return durableWriteOnce(bigSave.dir.path(), bigSave.bytes); });
+    {
+        PdfCase pdf;
+        add(
+            "Export PDF, 32,767 months", "the same rows as one text each on as many PDF pages", 1.0,
+            [&] { return pdf.exportOnce(); }, [&] { return pdf.floorOnce(); });
+    }
     // Start-up against a hello-world window that links the same libraries and loads
     // the fonts for its one line of text as any window that shows text must; for
     // insight, a plain Qt hello-world that links Qt Widgets alone, and the same

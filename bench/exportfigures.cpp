@@ -19,8 +19,6 @@
 #include <QGuiApplication>
 #include <QLineSeries>
 #include <QMimeData>
-#include <QPainter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QValueAxis>
 
@@ -39,14 +37,6 @@ benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
 {
     return b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
-
-// Answers the file dialog with a path set in advance.
-class FixedPathDialogs : public ExportDialogs {
-public:
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return path; }
-    void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
-    QString path;
-};
 
 // A window that shows the expanded 32,767-month schedule.
 struct ExpandedWindow {
@@ -71,7 +61,8 @@ struct ExpandedWindow {
 
 QByteArray scheduleCsv(const ExpandedWindow& w)
 {
-    return toCsv(ScheduleTexts(gridOf(*w.window, "GrdResults"), gridOf(*w.window, "grdTotals")),
+    return toCsv(ScheduleTexts(gridOf(*w.window, "GrdResults"), gridOf(*w.window, "grdTotals"),
+                               ScheduleTexts::Form::Plain),
                  scheduleCsvColumns());
 }
 
@@ -142,7 +133,7 @@ void csvExport(benchmark::State& state, bool dated)
 }
 
 // The same rows as text on as many PDF pages, one drawText of a whole row at a
-// point: what any PDF of the schedule costs.
+// point (writeRowTextsPdf).
 void pdfFloor(benchmark::State& state)
 {
     ExpandedWindow w;
@@ -155,24 +146,10 @@ void pdfFloor(benchmark::State& state)
             cells.append(table.at(r, c));
         rows.append(cells.join(QStringLiteral("    ")));
     }
+    const QString path = w.dir.filePath(QStringLiteral("floor.pdf"));
     for (auto _ : state) {
         const auto start = Clock::now();
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(w.dir.filePath(QStringLiteral("floor.pdf")));
-            QPainter painter(&printer);
-            QFont font(QStringLiteral("Sans Serif"));
-            font.setPointSizeF(9.0);
-            painter.setFont(font);
-            const double step = QFontMetricsF(font, &printer).height() * 1.35;
-            const int perPage = static_cast<int>(printer.height() / step) - 3;
-            for (int r = 0; r < rows.size(); ++r) {
-                if (r > 0 && r % perPage == 0)
-                    printer.newPage();
-                painter.drawText(QPointF(0, step * (r % perPage + 1)), rows[r]);
-            }
-        }
+        writeRowTextsPdf(rows, path);
         state.SetIterationTime(secondsBetween(start, Clock::now()));
     }
 }
@@ -196,8 +173,10 @@ void pdfExport(benchmark::State& state)
     }
 }
 
-// The same two texts written afresh (a copy of each, built beforehand), then
-// handed to the clipboard: what any copy of the schedule costs.
+// The same two texts written afresh (a copy of each, made beforehand), then
+// handed to the clipboard: what the copy costs past making its texts. For
+// insight; the budget of Copy Schedule is paired with a floor that makes them
+// (--budgets).
 void copyFloor(benchmark::State& state)
 {
     ExpandedWindow w;

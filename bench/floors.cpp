@@ -5,6 +5,10 @@
 #include "loan/loanmath.h"
 
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
 
 #include <unistd.h>
 
@@ -102,6 +106,24 @@ bool writeOnce(const QString& path, const QByteArray& bytes, bool durable)
         written = written && file.flush() && ::fdatasync(file.handle()) == 0;
     file.close();
     return written && file.error() == QFileDevice::NoError;
+}
+
+void writeRowTextsPdf(const QStringList& rows, const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QPainter painter(&printer);
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPointSizeF(9.0);
+    painter.setFont(font);
+    const double step = QFontMetricsF(font, &printer).height() * 1.35;
+    const int perPage = static_cast<int>(printer.height() / step) - 3;
+    for (int r = 0; r < rows.size(); ++r) {
+        if (r > 0 && r % perPage == 0)
+            printer.newPage();
+        painter.drawText(QPointF(0, step * (r % perPage + 1)), rows[r]);
+    }
 }
 
 } // namespace quillmere::bench

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -34,5 +35,10 @@ std::vector<QString> readAndSplit(const QString& path);
 // waits until the bytes are on the disk (fdatasync), as Save does before it
 // replaces the list.
 bool writeOnce(const QString& path, const QByteArray& bytes, bool durable = false);
+
+// The rows as text on as many PDF pages (A4 at 1200 dpi, the body font of the
+// schedule's export), one drawText of a whole row at a point: what any PDF of the
+// schedule costs.
+void writeRowTextsPdf(const QStringList& rows, const QString& path);
 
 } // namespace quillmere::bench

@@ -162,7 +162,7 @@ QString Grid::text() const
 {
     checkRow(m_row, "read");
     checkCol(m_col, "read");
-    return m_model->cell(m_row, m_col).toString();
+    return m_model->text(m_row, m_col);
 }
 
 void Grid::setText(const QString& text)
@@ -174,7 +174,9 @@ void Grid::setText(const QString& text)
 
 QString Grid::textMatrix(int row, int col) const
 {
-    return cellText(row, col).toString();
+    checkRow(row, "read");
+    checkCol(col, "read");
+    return m_model->text(row, col);
 }
 
 QStringView Grid::cellText(int row, int col) const
@@ -243,6 +245,31 @@ void Grid::setCells(int row, int col, int width, std::span<const QString> texts)
     checkCol(col, "write");
     checkCol(col + width - 1, "write");
     m_model->setCells(row, col, width, texts);
+}
+
+void Grid::shareCells(int row, int count, int firstCol, int lastCol,
+                      const std::shared_ptr<const SharedRows>& shared, int firstIndex)
+{
+    if (count <= 0 || lastCol < firstCol || !shared) {
+        return;
+    }
+    checkRow(row, "write");
+    checkRow(row + count - 1, "write");
+    checkCol(firstCol, "write");
+    checkCol(lastCol, "write");
+    m_model->shareCells(row, count, firstCol, lastCol, shared, firstIndex);
+}
+
+const SharedRows* Grid::sharedRow(int row, int col, int* index) const
+{
+    checkRow(row, "read");
+    checkCol(col, "read");
+    const GridRow& cells = m_model->rowAt(row);
+    if (!cells.shows(col)) {
+        return nullptr;
+    }
+    *index = cells.sharedIndex();
+    return cells.shared();
 }
 
 void Grid::setCurrentCell(int row, int col)

@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <memory>
 #include <span>
 
 namespace quillmere {
@@ -63,8 +64,10 @@ public:
 
     // The text of any cell; the current cell does not move.
     QString textMatrix(int row, int col) const;
-    // The same text without a copy, for code that reads every cell of a long list;
-    // valid until the grid next changes.
+    // A cell's own text without a copy, for code that reads every cell of a long
+    // list; valid until the grid next changes. A cell that shows a shared row (see
+    // shareCells) has no text of its own: it gives the empty view, and its text is
+    // read with textMatrix.
     QStringView cellText(int row, int col) const;
     // Every row, header rows included. A copy costs almost nothing: it shares the
     // rows' texts until the grid changes them.
@@ -90,6 +93,21 @@ public:
     // in one step; the current cell does not move. A block outside the grid throws
     // GridRangeError and writes nothing.
     void setCells(int row, int col, int width, std::span<const QString> texts);
+
+    // Shared rows: cells that show the rows of a record the program computed
+    // (SharedRows), whose texts are made only when a cell is drawn or read (text,
+    // textMatrix). Writing such a cell (setText, setCells) makes the text written
+    // its own. shareCells makes the cells firstCol to lastCol of count rows from
+    // row on show the rows of shared from firstIndex on, one row each, in one step;
+    // the other cells of those rows keep their texts, and rows that show the same
+    // texts already are not written. Only the first 32 columns can share. A block
+    // outside the grid throws GridRangeError and writes nothing. Rows added with
+    // addRows may share too (GridRow::share).
+    void shareCells(int row, int count, int firstCol, int lastCol,
+                    const std::shared_ptr<const SharedRows>& shared, int firstIndex);
+    // The shared rows a cell shows and the index of its row there; none for a cell
+    // that holds its own text.
+    const SharedRows* sharedRow(int row, int col, int* index) const;
     // Moves the current cell to (row, col) in one step.
     void setCurrentCell(int row, int col);
     // Removes a row; the rows under it move up by one.
@@ -133,8 +151,8 @@ public:
     // are never part of a selection.
     QRect selectedCells() const;
 
-    // The texts of count cells of a row from firstCol on, as cellText reads them,
-    // for code that reads whole rows of a long list: the range is checked once.
+    // The own texts of count cells of a row from firstCol on, as cellText reads
+    // them, for code that reads whole rows of a long list: the range is checked once.
     void readRow(int row, int firstCol, int count, QStringView* texts) const;
 
 signals:

@@ -33,6 +33,11 @@ void GridChangeLog::noteCell(int row, int col, QString previous)
     m_notes.push_back({Kind::Cell, row, col, 0, std::move(previous), {}});
 }
 
+void GridChangeLog::noteCell(int row, int col, GridRow previous)
+{
+    m_notes.push_back({Kind::Cell, row, col, 0, {}, {std::move(previous)}});
+}
+
 void GridChangeLog::noteRows(int row, int col, int width, QList<GridRow> previous)
 {
     m_notes.push_back({Kind::Rows, row, col, width, {}, std::move(previous)});

@@ -29,7 +29,8 @@ public:
         int width = 0;       // a block of cells: its columns
         QString text;        // a cell: the text it does not hold at the moment
         QList<GridRow> rows; // a block of cells: its rows as they are not at the moment;
-                             // rows inserted or removed: their cells while they are out of the grid
+                             // rows inserted or removed: their cells while they are out of the grid;
+                             // a cell that showed a shared row: its row as it is not at the moment
     };
 
     bool isEmpty() const { return m_notes.empty(); }
@@ -42,6 +43,8 @@ public:
     void append(GridChangeLog&& later);
 
     void noteCell(int row, int col, QString previous);
+    // The same for a cell that showed a shared row: its row as it was.
+    void noteCell(int row, int col, GridRow previous);
     // A block of cells, width columns from (row, col) on, written at once: its rows as they were.
     void noteRows(int row, int col, int width, QList<GridRow> previous);
     void noteInserted(int row, int count);

@@ -94,13 +94,28 @@ int GridModel::rowOfId(quint64 id) const
     return found == m_rows.cend() ? -1 : static_cast<int>(found - m_rows.cbegin());
 }
 
+bool GridModel::shows(int row, int col, QStringView text) const
+{
+    const GridRow& r = m_rows[row];
+    return r.shows(col) ? r.text(col) == text : r.cell(col) == text;
+}
+
+void GridModel::noteCell(int row, int col)
+{
+    if (m_rows[row].shows(col)) {
+        m_log->noteCell(row, col, m_rows[row]);
+    } else {
+        m_log->noteCell(row, col, cell(row, col).toString());
+    }
+}
+
 void GridModel::setCell(int row, int col, QStringView text)
 {
-    if (cell(row, col) == text) {
+    if (shows(row, col, text)) {
         return;
     }
     if (m_log) {
-        m_log->noteCell(row, col, cell(row, col).toString());
+        noteCell(row, col);
     }
     m_rows[row].setCells(col, std::span<const QStringView>(&text, 1));
     cellsChanged(row, col, row, col);
@@ -120,7 +135,7 @@ void GridModel::setCells(int row, int col, int width, std::span<const QString> t
         int changed = 0, changedRow = 0, changedCol = 0;
         for (int r = 0; r < count && changed < 2; ++r) {
             for (int c = 0; c < width && changed < 2; ++c) {
-                if (cell(row + r, col + c) != rowTexts(r)[static_cast<std::size_t>(c)]) {
+                if (!shows(row + r, col + c, rowTexts(r)[static_cast<std::size_t>(c)])) {
                     ++changed;
                     changedRow = row + r;
                     changedCol = col + c;
@@ -131,7 +146,7 @@ void GridModel::setCells(int row, int col, int width, std::span<const QString> t
             return;
         }
         if (changed == 1) {
-            m_log->noteCell(changedRow, changedCol, cell(changedRow, changedCol).toString());
+            noteCell(changedRow, changedCol);
         } else {
             m_log->noteRows(row, col, width, m_rows.mid(row, count));
         }
@@ -158,6 +173,31 @@ void GridModel::insertNewRows(int row, QList<GridRow> rows)
         m_log->noteInserted(row, static_cast<int>(rows.size()));
     }
     putRows(row, std::move(rows));
+}
+
+void GridModel::shareCells(int row, int count, int firstCol, int lastCol,
+                           const std::shared_ptr<const SharedRows>& shared, int firstIndex)
+{
+    // Only the rows that would show other texts are written and noted, from the
+    // first of them to the last.
+    int first = -1, last = -1;
+    for (int r = 0; r < count; ++r) {
+        if (!m_rows[row + r].showsSame(*shared, firstIndex + r, firstCol, lastCol)) {
+            first = first < 0 ? r : first;
+            last = r;
+        }
+    }
+    if (first < 0) {
+        return;
+    }
+    if (m_log) {
+        m_log->noteRows(row + first, firstCol, lastCol - firstCol + 1,
+                        m_rows.mid(row + first, last - first + 1));
+    }
+    for (int r = first; r <= last; ++r) {
+        m_rows[row + r].share(shared, firstIndex + r, firstCol, lastCol);
+    }
+    cellsChanged(row + first, firstCol, row + last, lastCol);
 }
 
 void GridModel::removeRowsAt(int row, int count)
@@ -246,11 +286,16 @@ void GridModel::moveUnnoted(int from, int to)
     putRows(to, takeRows(from, 1));
 }
 
-void GridModel::swapCell(int row, int col, QString& text)
+void GridModel::swapCell(int row, int col, GridChangeLog::Note& note)
 {
-    QString held = cell(row, col).toString();
-    m_rows[row].setCells(col, std::span<const QString>(&text, 1));
-    text = std::move(held);
+    if (!note.rows.isEmpty()) {
+        // The cell showed a shared row: the row as it was comes back whole.
+        std::swap(m_rows[row], note.rows.front());
+    } else {
+        QString held = cell(row, col).toString();
+        m_rows[row].setCells(col, std::span<const QString>(&note.text, 1));
+        note.text = std::move(held);
+    }
     cellsChanged(row, col, row, col);
 }
 
@@ -272,7 +317,7 @@ void GridModel::undo(GridChangeLog& log)
     for (auto note = notes.rbegin(); note != notes.rend(); ++note) {
         switch (note->kind) {
         case Kind::Cell:
-            swapCell(note->row, note->colOrCount, note->text);
+            swapCell(note->row, note->colOrCount, *note);
             break;
         case Kind::Rows:
             swapRows(note->row, note->colOrCount, note->width, note->rows);
@@ -296,7 +341,7 @@ void GridModel::redo(GridChangeLog& log)
     for (GridChangeLog::Note& note : log.notes()) {
         switch (note.kind) {
         case Kind::Cell:
-            swapCell(note.row, note.colOrCount, note.text);
+            swapCell(note.row, note.colOrCount, note);
             break;
         case Kind::Rows:
             swapRows(note.row, note.colOrCount, note.width, note.rows);
@@ -346,7 +391,13 @@ QVariant GridModel::data(const QModelIndex& idx, int role) const
     if (!checkIndex(idx, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    const QStringView text = cell(idx.row() + m_fixedRows, idx.column() + m_fixedCols);
+    const GridRow& row = m_rows[idx.row() + m_fixedRows];
+    const int col = idx.column() + m_fixedCols;
+    QString made;
+    if (row.shows(col) && (role == Qt::DisplayRole || role == Qt::TextAlignmentRole)) {
+        made = row.text(col);
+    }
+    const QStringView text = row.shows(col) ? QStringView(made) : row.cell(col);
     switch (role) {
     case Qt::DisplayRole:
         return drawnText(text);
@@ -370,7 +421,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
             Qt::TextAlignmentRole) { // left-aligned, so a header wider than its column keeps its start
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         }
-        return m_fixedRows > 0 && rows() > 0 ? drawnText(cell(0, section + m_fixedCols)) : QString();
+        return m_fixedRows > 0 && rows() > 0 ? drawnText(text(0, section + m_fixedCols)) : QString();
     }
     if (section < 0 || section >= rowCount()) {
         return {};
@@ -378,7 +429,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    return m_fixedCols > 0 ? drawnText(cell(section + m_fixedRows, 0)) : QString();
+    return m_fixedCols > 0 ? drawnText(text(section + m_fixedRows, 0)) : QString();
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& idx) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/gridchangelog.h"
 #include "grid/gridrow.h"
 
 #include <QAbstractTableModel>
@@ -7,11 +8,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <span>
 
 namespace quillmere {
-
-class GridChangeLog;
 
 // The cells of a Grid, row by row (GridRow), and the item model the view shows.
 //
@@ -45,8 +45,11 @@ public:
     quint64 rowId(int row) const { return m_rows[row].id(); }
     int rowOfId(quint64 id) const;
 
-    // A cell's text, valid until the cells next change.
+    // A cell's own text, valid until the cells next change (GridRow::cell).
     QStringView cell(int row, int col) const { return m_rows[row].cell(col); }
+    // The text a cell shows, its own or made by its shared row.
+    QString text(int row, int col) const { return m_rows[row].text(col); }
+    const GridRow& rowAt(int row) const { return m_rows[row]; }
     // Every row; a copy shares their texts until either is changed.
     const QList<GridRow>& allRows() const { return m_rows; }
     void setCell(int row, int col, QStringView text);
@@ -55,6 +58,11 @@ public:
     // Puts new rows in before row (rows() appends), each with a new id; a row with
     // more cells than cols() loses the last, one with fewer gets empty ones.
     void insertNewRows(int row, QList<GridRow> rows);
+    // Makes the cells firstCol to lastCol of count rows from row on show the rows
+    // of shared from firstIndex on, one each; rows that show the same texts
+    // already are left as they are.
+    void shareCells(int row, int count, int firstCol, int lastCol,
+                    const std::shared_ptr<const SharedRows>& shared, int firstIndex);
     void removeRowsAt(int row, int count);
     void moveRow(int from, int to);
 
@@ -79,10 +87,14 @@ private:
     void moveUnnoted(int from, int to);
     // Exchanges a cell's text, or the rows of a block of cells from (row, col) on,
     // with the given ones.
-    void swapCell(int row, int col, QString& text);
+    void swapCell(int row, int col, GridChangeLog::Note& note);
     void swapRows(int row, int col, int width, QList<GridRow>& rows);
     // Announces a change of the cells from (top, left) to (bottom, right) to the view.
     void cellsChanged(int top, int left, int bottom, int right);
+    // Whether a cell shows the text.
+    bool shows(int row, int col, QStringView text) const;
+    // Notes the text, or the shared row, a cell shows before it is written.
+    void noteCell(int row, int col);
 
     QList<GridRow> m_rows;
     GridChangeLog* m_log = nullptr;

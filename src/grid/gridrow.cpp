@@ -1,6 +1,7 @@
 #include "grid/gridrow.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quillmere {
 
@@ -58,13 +59,19 @@ template <typename Text> bool GridRow::write(int col, std::span<const Text> text
     };
     bool same = true;
     for (int c = col; same && written(c); ++c) {
-        same = cell(c) == given(c);
+        same = shows(c) ? text(c) == given(c) : cell(c) == given(c);
     }
     if (same) {
         return false;
     }
     const GridRow old = *this;
     pack(m_cols, [&](int c) { return written(c) ? given(c) : old.cell(c); });
+    for (int c = col; written(c) && c < 32; ++c) {
+        m_sharedCols &= ~(1U << c);
+    }
+    if (m_sharedCols == 0) {
+        m_shared.reset();
+    }
     return true;
 }
 
@@ -85,6 +92,54 @@ void GridRow::resize(int cols)
     }
     const GridRow old = *this;
     pack(cols, [&](int c) { return c < old.m_cols ? old.cell(c) : QStringView(); });
+    if (cols < 32) {
+        m_sharedCols &= (1U << cols) - 1;
+    }
+    if (m_sharedCols == 0) {
+        m_shared.reset();
+    }
+}
+
+void GridRow::ownAll()
+{
+    if (m_sharedCols == 0) {
+        return;
+    }
+    std::vector<QString> texts(static_cast<std::size_t>(m_cols));
+    for (int c = 0; c < m_cols; ++c) {
+        texts[static_cast<std::size_t>(c)] = text(c);
+    }
+    m_sharedCols = 0;
+    m_shared.reset();
+    pack(m_cols, [&](int c) { return QStringView(texts[static_cast<std::size_t>(c)]); });
+}
+
+void GridRow::share(std::shared_ptr<const SharedRows> rows, int index, int firstCol, int lastCol)
+{
+    if (m_sharedCols != 0 && (rows != m_shared || index != m_index)) {
+        ownAll();
+    }
+    quint32 cols = 0;
+    for (int c = firstCol; c <= lastCol && c < 32; ++c) {
+        cols |= 1U << c;
+    }
+    if (!m_data.isNull()) {
+        const GridRow old = *this;
+        pack(m_cols, [&](int c) { return c < 32 && ((cols >> c) & 1U) != 0 ? QStringView() : old.cell(c); });
+    }
+    m_shared = std::move(rows);
+    m_index = index;
+    m_sharedCols |= cols;
+}
+
+bool GridRow::showsSame(const SharedRows& rows, int index, int firstCol, int lastCol) const
+{
+    for (int c = firstCol; c <= lastCol; ++c) {
+        if (!shows(c)) {
+            return false;
+        }
+    }
+    return (m_shared.get() == &rows && m_index == index) || m_shared->sameRow(m_index, rows, index);
 }
 
 } // namespace quillmere

@@ -62,6 +62,28 @@ void refuseNegativeExtra(const QString& text, int month)
     }
 }
 
+// What would make a month fail, refused before the first month is computed: an
+// extra below 0 on screen (rows 1 to scheduleRows - 1) or in the plan for the months
+// appended after them up to length, and a rate change below 0.
+void refuseBeforeAnyMonth(const QList<QString>& extras, const loan::Plan& plan, int scheduleRows, int length)
+{
+    for (qsizetype i = 0; i < extras.size() && i < scheduleRows - 1; ++i) {
+        refuseNegativeExtra(extras[i], static_cast<int>(i) + 1);
+    }
+    for (const auto& [month, text] : plan.extras) {
+        if (month >= scheduleRows && month <= length) {
+            refuseNegativeExtra(text, month);
+        }
+    }
+    for (const loan::RateChange& change : plan.rates) {
+        if (!(change.rate >= 0.0)) {
+            throw ArithmeticError(
+                tr("The rate change of month %1 is %2 %: a rate cannot be below 0.")
+                    .arg(QLocale().toString(change.fromMonth), QLocale().toString(change.rate)));
+        }
+    }
+}
+
 } // namespace
 
 loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows, const QList<QString>& extras,
@@ -93,23 +115,7 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
                 .arg(QLocale().toString(monthRows), QLocale().toString(kMaxMonths)));
     }
     const int length = std::max(months, monthRows);
-    for (qsizetype i = 0; i < extras.size() && i < monthRows; ++i) {
-        refuseNegativeExtra(extras[i], static_cast<int>(i) + 1);
-    }
-    for (const auto& [month, text] : plan.extras) {
-        if (month >= scheduleRows && month <= length) {
-            refuseNegativeExtra(text, month);
-        }
-    }
-
-    for (const RateChange& change : plan.rates) {
-        if (!(change.rate >= 0.0)) {
-            throw ArithmeticError(
-                QCoreApplication::translate("quillmere",
-                                            "The rate change of month %1 is %2 %: a rate cannot be below 0.")
-                    .arg(QLocale().toString(change.fromMonth), QLocale().toString(change.rate)));
-        }
-    }
+    refuseBeforeAnyMonth(extras, plan, scheduleRows, length);
 
     Schedule schedule;
     schedule.inputs = first;

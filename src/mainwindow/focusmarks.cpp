@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace quillmere {
@@ -17,6 +18,28 @@ QColor blend(const QColor& from, const QColor& to, double share)
                             static_cast<float>(from.greenF() * share + to.greenF() * (1 - share)),
                             static_cast<float>(from.blueF() * share + to.blueF() * (1 - share)));
 }
+
+// A frame two pixels wide in the highlight colour, clear inside: painted here, as a
+// style sheet would draw it, without the style sheet machinery each grid would
+// otherwise set up at start-up.
+class HeaderMark : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        constexpr int kWidth = 2;
+        QPainter painter(this);
+        const QColor color = palette().color(QPalette::Highlight);
+        const int w = width();
+        const int h = height();
+        painter.fillRect(0, 0, w, kWidth, color);
+        painter.fillRect(0, h - kWidth, w, kWidth, color);
+        painter.fillRect(0, kWidth, kWidth, h - 2 * kWidth, color);
+        painter.fillRect(w - kWidth, kWidth, kWidth, h - 2 * kWidth, color);
+    }
+};
 
 } // namespace
 
@@ -36,11 +59,9 @@ FocusMarks::FocusMarks(const QList<Grid*>& grids, QObject* parent) : QObject(par
 {
     for (Grid* grid : grids) {
         QHeaderView* header = grid->horizontalHeader();
-        auto* mark = new QFrame(header->viewport());
+        auto* mark = new HeaderMark(header->viewport());
         mark->setObjectName(QStringLiteral("currentHeaderMark"));
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        mark->setStyleSheet(
-            QStringLiteral("QFrame { border: 2px solid palette(highlight); background: transparent; }"));
         mark->hide();
         m_grids.append({grid, grid->palette(), mark, false, false});
         connect(grid, &Grid::currentCellChanged, this, [this, grid] {

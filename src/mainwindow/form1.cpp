@@ -63,10 +63,12 @@ QIcon pngIcon(const QString& path)
     return QIcon(QPixmap::fromImage(reader.read()));
 }
 
+// The system's general font, smaller. It keeps that font's style hint: the grids
+// then share the fallback fonts the buttons already look up, where a hint of their
+// own would have fontconfig sort every installed font once more at start-up.
 QFont gridFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     font.setWeight(QFont::Normal);
     return font;
@@ -388,9 +390,8 @@ void Form1::cmdExpand_Click()
                 m_undo->setState(std::move(state));
             };
             try {
-                auto record =
-                    std::make_shared<loan::Schedule>(expandSchedule(*grdInfo, *GrdResults, *grdTotals, plan));
-                record->extrasShown = extraTexts(*GrdResults);
+                std::shared_ptr<const loan::Schedule> record =
+                    expandSchedule(*grdInfo, *GrdResults, *grdTotals, plan);
                 // The same inputs give the same schedule: a run that changed no text
                 // keeps the record it had, and adds no step. A plan whose start month,
                 // rate changes or choice after an extra changed may change no text (a

@@ -181,20 +181,24 @@ bool Form1::scheduleOutOfDate() const
             return true;
         }
     }
+    // The plan as kept; its extras are the Extra cells on screen, compared below.
     const WindowState& state = m_undo->state();
     // The start month changes no figure, but the overview's dates and yearly bars
     // come from the schedule's record.
-    const loan::Plan plan = planOf(state.scheduleProperty, state, *GrdResults);
+    static const loan::Plan noPlan;
+    const auto kept = state.plans->find(state.scheduleProperty);
+    const loan::Plan& plan = kept == state.plans->end() ? noPlan : kept->second;
     if (plan.afterExtra != record->afterExtra || plan.start != record->start ||
         plan.rates != record->rateChanges) {
         return true;
     }
-    const int months = GrdResults->rows() - 1;
+    const QList<GridRow>& rows = GrdResults->allRows();
+    const int months = static_cast<int>(rows.size()) - 1;
     if (months != record->extrasShown.size()) {
         return true;
     }
     for (int month = 1; month <= months; ++month) {
-        if (GrdResults->cellText(month, ResultsCol::Extra) != record->extrasShown[month - 1]) {
+        if (rows[month].cell(ResultsCol::Extra) != record->extrasShown[month - 1]) {
             return true;
         }
     }
@@ -274,7 +278,7 @@ void Form1::exportCsv()
         return;
     }
     try {
-        const ScheduleTexts texts(*GrdResults, *grdTotals);
+        const ScheduleTexts texts(*GrdResults, *grdTotals, ScheduleTexts::Form::Plain);
         const DatedRows dated(texts, scheduleStart(), DateForm::Plain);
         writeFileAtomically(path, toCsv(dated, dated.csvColumns(scheduleCsvColumns())));
     } catch (const Error& error) {

@@ -5,6 +5,7 @@
 #include "common/gridlayout.h"
 #include "grid/grid.h"
 #include "loan/loancommands.h"
+#include "report/scheduletable.h"
 
 #include <QCoreApplication>
 
@@ -101,14 +102,8 @@ void calculatePayment(Grid& info)
     info.setCurrentCell(kFirstPropertyRow, InfoCol::Payment);
 }
 
-loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
-                              loan::MonthRowTexts::AmountFormat format)
-{
-    return expandSchedule(info, results, totals, loan::Plan{}, format);
-}
-
-loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals, const loan::Plan& plan,
-                              loan::MonthRowTexts::AmountFormat format)
+std::shared_ptr<const loan::Schedule> expandSchedule(const Grid& info, Grid& results, Grid& totals,
+                                                     const loan::Plan& plan)
 {
     const PropertyRow first = firstProperty(info);
     const int rows = results.rows();
@@ -118,52 +113,56 @@ loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals, con
         extras.append(results.cellText(r, ResultsCol::Extra).toString());
     }
 
-    loan::Schedule schedule = loan::computeSchedule(first, rows, extras, plan);
+    auto schedule = std::make_shared<loan::Schedule>(loan::computeSchedule(first, rows, extras, plan));
+
+    // Month i of the record is row i + 1: the rows on screen first, then the
+    // months appended after them. An appended row shows the extra its month keeps
+    // in the plan.
+    const int months = static_cast<int>(schedule->months.size());
+    const int rewritten = std::min(months, std::max(rows - 1, 0));
+    const bool keptExtras = plan.extras.lower_bound(rows) != plan.extras.end();
+    QList<QString>& shownExtras = schedule->extrasShown;
+    shownExtras = extras;
+    shownExtras.resize(extras.size() + (months - rewritten));
+    const auto appendedExtra = [&](int i) -> QString& {
+        return shownExtras[extras.size() + i - rewritten];
+    };
+    if (keptExtras) {
+        for (int i = rewritten; i < months; ++i) {
+            const auto kept = plan.extras.find(schedule->months[static_cast<std::size_t>(i)].month);
+            double value = 0.0;
+            if (kept != plan.extras.end()) {
+                appendedExtra(i) = tryCellValue(kept->second, &value) ? FormatAmount(value) : kept->second;
+            }
+        }
+    }
 
     // The rows on screen are rewritten, columns "Month" to "Payment", and the
     // months after them appended, each in one step; the current cell then goes
     // where writing the rows one cell at a time would have left it, on the
     // "Payment" cell of the last row rewritten. A month that failed stops the
-    // run: the months before it are written all the same.
-    constexpr int kWritten = ResultsCol::Payment - ResultsCol::Month + 1;
-    loan::MonthRowTexts texts(format);
-    std::vector<QString> rewritten;
-    QList<GridRow> appended;
-    // An appended row shows the extra its month keeps in the plan.
-    const bool keptExtras = plan.extras.lower_bound(rows) != plan.extras.end();
-    for (const loan::MonthFigures& month : schedule.months) {
-        const auto& row = texts.texts(month);
-        if (month.month < rows) {
-            rewritten.insert(rewritten.end(), row.begin(), row.end());
-        } else {
-            std::array<QStringView, kWritten + 2> cells{}; // column 0 blank
-            std::copy(row.begin(), row.end(), cells.begin() + ResultsCol::Month);
-            QString extra;
-            if (keptExtras) {
-                const auto kept = plan.extras.find(month.month);
-                double value = 0.0;
-                if (kept != plan.extras.end()) {
-                    extra = tryCellValue(kept->second, &value) ? FormatAmount(value) : kept->second;
-                }
-                cells[ResultsCol::Extra] = extra;
-            }
-            appended.append(GridRow(
-                std::span<const QStringView>(cells.data(), keptExtras ? cells.size() : cells.size() - 1)));
+    // run: the months before it are shown all the same.
+    const std::shared_ptr<const SharedRows> shown = std::make_shared<ScheduleRows>(schedule);
+    results.shareCells(1, rewritten, ResultsCol::Month, ResultsCol::Payment, shown, 0);
+    QList<GridRow> appended(months - rewritten, GridRow::blank(ResultsCol::Count));
+    for (int i = rewritten; i < months; ++i) {
+        GridRow& row = appended[i - rewritten];
+        if (const QString& extra = appendedExtra(i); !extra.isEmpty()) {
+            std::array<QStringView, ResultsCol::Count> cells{};
+            cells[ResultsCol::Extra] = extra;
+            row = GridRow(cells);
         }
+        row.share(shown, i, ResultsCol::Month, ResultsCol::Payment);
     }
-    results.setCells(1, ResultsCol::Month, kWritten, rewritten);
     results.addRows(std::move(appended));
-    if (!rewritten.empty()) {
-        results.setCurrentCell(static_cast<int>(rewritten.size()) / kWritten, ResultsCol::Payment);
+    if (rewritten > 0) {
+        results.setCurrentCell(rewritten, ResultsCol::Payment);
     }
-    if (schedule.failure) {
-        std::rethrow_exception(schedule.failure);
+    if (schedule->failure) {
+        std::rethrow_exception(schedule->failure);
     }
 
-    const loan::ScheduleTotals& sums = schedule.totals;
-    const std::array<QString, 4> sumTexts{format(sums.interest), format(sums.capital), format(sums.payments),
-                                          format(sums.extra)};
-    totals.setCells(kTotalsRow, ResultsCol::Interest, static_cast<int>(sumTexts.size()), sumTexts);
+    totals.shareCells(kTotalsRow, 1, ResultsCol::Interest, ResultsCol::Extra, shown, ScheduleRows::kTotals);
     totals.setCurrentCell(kTotalsRow, ResultsCol::Extra);
     return schedule;
 }

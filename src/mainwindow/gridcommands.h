@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace quillmere {
 
 class Grid;
@@ -50,20 +52,19 @@ void calculatePayment(Grid& info);
 
 // Expand: the month-by-month schedule of the first property row's loan in the
 // results grid, with the extra repayments typed into its "Extra" column, and the
-// totals in the totals grid. Rows on screen are rewritten and the months after
-// them appended; the schedule runs over the term, or over every row on screen
-// when there are at least as many. The current cell of the results grid ends on
-// the "Payment" cell of the last row rewritten; that of the totals on "Extra".
-// When a month fails, the months before it stay written and the totals keep
-// their texts. Returns the schedule written, for the views that follow it.
-// The amounts are written by format (FormatAmount; see loan::MonthRowTexts).
-loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals,
-                              loan::MonthRowTexts::AmountFormat format = FormatAmount);
-// The same with the first property's plan: the months after the rows on screen
-// take their extras from it, and a row appended for a month with a kept extra
-// shows it in its Extra cell.
-loan::Schedule expandSchedule(const Grid& info, Grid& results, Grid& totals, const loan::Plan& plan,
-                              loan::MonthRowTexts::AmountFormat format = FormatAmount);
+// totals in the totals grid. The schedule runs over the term, or over every row
+// on screen when there are at least as many; the months after the rows on screen
+// take their extras from the plan, and a row appended for a month with a kept
+// extra shows it in its Extra cell. The grids show the record the run computed
+// (report/scheduletable.h, ScheduleRows): the rows on screen are rewritten,
+// columns "Month" to "Payment" showing their months, and the months after them
+// appended; the Extra cells keep their texts. The current cell of the results
+// grid ends on the "Payment" cell of the last row rewritten; that of the totals
+// on "Extra". When a month fails, the months before it are shown, the rows the
+// run did not reach keep the texts they showed, and the totals keep theirs.
+// Returns the record, its extrasShown the Extra texts on screen after the run.
+std::shared_ptr<const loan::Schedule> expandSchedule(const Grid& info, Grid& results, Grid& totals,
+                                                     const loan::Plan& plan = {});
 
 // Clear: shortens the schedule to one blank row and blanks the totals. The current
 // cells end on the "Extra" cells of that row and of the totals.

@@ -30,7 +30,7 @@ bool MonthTips::eventFilter(QObject* watched, QEvent* event)
     const QDate start = m_start ? m_start() : QDate();
     bool isMonth = false;
     const int month =
-        m_results.cellText(index.row() + m_results.fixedRows(), ResultsCol::Month).toInt(&isMonth);
+        m_results.textMatrix(index.row() + m_results.fixedRows(), ResultsCol::Month).toInt(&isMonth);
     if (!start.isValid() || !isMonth || month < 1) {
         return false;
     }

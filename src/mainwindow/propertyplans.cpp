@@ -18,8 +18,9 @@ loan::Plan planWithScreen(const loan::Plan& plan, const Grid& results)
     const int rows = results.rows();
     auto& extras = withScreen.extras;
     extras.erase(extras.begin(), extras.lower_bound(rows));
+    const QList<GridRow>& cells = results.allRows();
     for (int month = 1; month < rows; ++month) {
-        const QStringView text = results.cellText(month, ResultsCol::Extra);
+        const QStringView text = cells[month].cell(ResultsCol::Extra);
         if (!text.isEmpty()) {
             extras.emplace(month, text.toString());
         }
@@ -63,16 +64,6 @@ PlanMap plansForList(const Grid& info, const std::vector<loan::NamedPlan>& plans
         }
     }
     return map;
-}
-
-QList<QString> extraTexts(const Grid& results)
-{
-    QList<QString> texts;
-    texts.reserve(std::max(results.rows() - 1, 0));
-    for (int month = 1; month < results.rows(); ++month) {
-        texts.append(results.cellText(month, ResultsCol::Extra).toString());
-    }
-    return texts;
 }
 
 void resetSchedule(Grid& results, Grid& totals)

@@ -32,9 +32,6 @@ std::vector<loan::NamedPlan> listPlans(const Grid& info, const Grid& results, co
 // The plans read from a file, given to the list's properties (loan::matchPlans).
 PlanMap plansForList(const Grid& info, const std::vector<loan::NamedPlan>& plans);
 
-// The Extra texts of the months on screen, month 1 first.
-QList<QString> extraTexts(const Grid& results);
-
 // The schedule and the totals as at start-up: the header row alone, the totals
 // blank.
 void resetSchedule(Grid& results, Grid& totals);

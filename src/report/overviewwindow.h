@@ -8,6 +8,7 @@
 
 class QAction;
 class QLabel;
+class QChart;
 class QChartView;
 class QFormLayout;
 
@@ -62,6 +63,8 @@ protected:
 private:
     void updateFigures();
     void updateCharts();
+    // The balance over the months, without the extras beside it where there are some.
+    QChart* newBalanceChart(const std::vector<loan::MonthFigures>& months) const;
     QChartView* makeChartView(const char* name);
 
     ExportDialogs& m_dialogs;

@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
 #include <array>
@@ -78,6 +81,85 @@ std::vector<double> columnEdges(int columns, double width)
     return edges;
 }
 
+// The month numbers and amounts of the body rows use a dozen characters: their
+// glyphs and advances are looked up once, and each row is drawn as one run of
+// glyphs, which the PDF writer takes far faster than a layout of every cell's text.
+// A text with any other character (an extra typed as words, say) is left to
+// drawText. Right-aligned and centred on the row as drawText places them.
+class RowGlyphs {
+public:
+    RowGlyphs(const QFont& font, QPaintDevice& device, const QLocale& locale)
+        : m_font(QRawFont::fromFont(QFont(font, &device)))
+    {
+        QString characters = QStringLiteral("0123456789 ");
+        characters +=
+            locale.decimalPoint() + locale.groupSeparator() + locale.negativeSign() + locale.positiveSign();
+        const QList<quint32> indexes = m_font.glyphIndexesForString(characters);
+        const QList<QPointF> advances = m_font.advancesForGlyphIndexes(indexes, QRawFont::UseDesignMetrics);
+        if (indexes.size() != characters.size()) {
+            return; // a character made of more than one glyph: every text goes to drawText
+        }
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            if (indexes[i] != 0) {
+                m_glyphs.insert(characters[i].unicode(), {indexes[i], advances[i].x()});
+            }
+        }
+        const QFontMetricsF metrics(font, &device);
+        m_ascent = metrics.ascent();
+        m_height = metrics.height();
+    }
+
+    // Adds the text's glyphs, its right edge at right, centred on the row from top of
+    // the given height; false, with nothing added, when a character has no glyph here.
+    bool add(const QString& text, double right, double top, double height)
+    {
+        double width = 0.0;
+        for (const QChar c : text) {
+            const auto glyph = m_glyphs.constFind(c.unicode());
+            if (glyph == m_glyphs.cend()) {
+                return false;
+            }
+            width += glyph->advance;
+        }
+        double x = right - width;
+        const double baseline = top + (height - m_height) / 2.0 + m_ascent;
+        for (const QChar c : text) {
+            const Glyph& glyph = *m_glyphs.constFind(c.unicode());
+            m_indexes.append(glyph.index);
+            m_positions.append(QPointF(x, baseline));
+            x += glyph.advance;
+        }
+        return true;
+    }
+
+    // Draws the glyphs added since the last call.
+    void draw(QPainter& painter)
+    {
+        if (m_indexes.isEmpty()) {
+            return;
+        }
+        QGlyphRun run;
+        run.setRawFont(m_font);
+        run.setGlyphIndexes(m_indexes);
+        run.setPositions(m_positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        m_indexes.clear();
+        m_positions.clear();
+    }
+
+private:
+    struct Glyph {
+        quint32 index;
+        double advance;
+    };
+    QRawFont m_font;
+    QHash<char16_t, Glyph> m_glyphs;
+    double m_ascent = 0.0;
+    double m_height = 0.0;
+    QList<quint32> m_indexes;
+    QList<QPointF> m_positions;
+};
+
 } // namespace
 
 PageLayout schedulePageLayout(const ScheduleDocument& document, QPagedPaintDevice& device)
@@ -95,6 +177,109 @@ PageLayout schedulePageLayout(const ScheduleDocument& document, QPagedPaintDevic
     return layout;
 }
 
+namespace {
+
+// The title, the loan's inputs and the overview figures at the top of the first
+// page; returns where the table starts.
+double drawTitleBlock(QPainter& painter, const Metrics& m, const ScheduleDocument& document)
+{
+    double y = 0.0;
+    painter.setFont(boldFont(14.0));
+    painter.drawText(QRectF(0, y, m.width, m.title.height() * 1.5), Qt::AlignLeft | Qt::AlignVCenter,
+                     document.title);
+    y += m.title.height() * 1.5;
+    painter.setFont(bodyFont());
+    for (const QString& line : document.inputs) {
+        painter.drawText(QRectF(0, y, m.width, m.rowHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += m.rowHeight;
+    }
+    y += m.gap;
+    for (const loan::OverviewLine& line : document.figures) {
+        painter.drawText(QRectF(0, y, m.width * 0.45, m.rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         line.label);
+        painter.drawText(QRectF(m.width * 0.45, y, m.width * 0.55, m.rowHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, line.value);
+        y += m.rowHeight;
+    }
+    return y + m.gap;
+}
+
+// The table's rows, right-aligned in their columns: the header row and the totals
+// in bold, the month rows in the body font.
+class TablePainter {
+public:
+    TablePainter(QPainter& painter, QPagedPaintDevice& device, const Metrics& m, const TextTable& table,
+                 const QLocale& locale)
+        : m_painter(painter), m_metrics(m), m_table(table), m_edges(columnEdges(table.columns(), m.width)),
+          m_pad(m.body.averageCharWidth() * 0.8), m_body(bodyFont()), m_bold(boldFont(9.0)),
+          m_thin(Qt::black, std::max(1.0, m.body.height() / 20.0)), m_glyphs(m_body, device, locale)
+    {
+    }
+
+    // The header row with its line beneath; returns where the next row starts.
+    double drawHeader(double y)
+    {
+        m_painter.setFont(m_bold);
+        if (m_table.rows() > 0) {
+            drawRow(y, 0);
+        }
+        y += m_metrics.rowHeight;
+        m_painter.setPen(m_thin);
+        m_painter.drawLine(QPointF(0, y), QPointF(m_metrics.width, y));
+        m_painter.setFont(m_body);
+        return y;
+    }
+
+    // The totals row, set off by a line.
+    void drawTotals(double y, int row)
+    {
+        m_painter.drawLine(QPointF(0, y), QPointF(m_metrics.width, y));
+        m_painter.setFont(m_bold);
+        drawRow(y, row);
+        m_painter.setFont(m_body);
+    }
+
+    // A month row in the body font, as one glyph run where its texts allow.
+    void drawMonth(double y, int row)
+    {
+        for (int c = 0; c < m_table.columns(); ++c) {
+            const QRectF cell = cellRect(y, c);
+            const QString& text = m_table.at(row, c);
+            if (!m_glyphs.add(text, cell.right(), cell.top(), cell.height())) {
+                m_painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text);
+            }
+        }
+        m_glyphs.draw(m_painter);
+    }
+
+private:
+    QRectF cellRect(double y, int c) const
+    {
+        const auto left = m_edges[static_cast<std::size_t>(c)];
+        const auto right = m_edges[static_cast<std::size_t>(c) + 1];
+        return {left + m_pad, y, right - left - 2 * m_pad, m_metrics.rowHeight};
+    }
+
+    void drawRow(double y, int row)
+    {
+        for (int c = 0; c < m_table.columns(); ++c) {
+            m_painter.drawText(cellRect(y, c), Qt::AlignRight | Qt::AlignVCenter, m_table.at(row, c));
+        }
+    }
+
+    QPainter& m_painter;
+    const Metrics& m_metrics;
+    const TextTable& m_table;
+    std::vector<double> m_edges;
+    double m_pad;
+    QFont m_body;
+    QFont m_bold;
+    QPen m_thin;
+    RowGlyphs m_glyphs;
+};
+
+} // namespace
+
 PaintOutcome paintScheduleDocument(QPagedPaintDevice& device, const ScheduleDocument& document,
                                    const PageProgress& progress)
 {
@@ -104,76 +289,24 @@ PaintOutcome paintScheduleDocument(QPagedPaintDevice& device, const ScheduleDocu
     if (!painter.begin(&device)) {
         return PaintOutcome::Failed;
     }
-
-    const TextTable& table = document.table;
-    const int columns = table.columns();
-    const std::vector<double> edges = columnEdges(columns, m.width);
-    const double pad = m.body.averageCharWidth() * 0.8;
     const QLocale locale;
-    const QFont body = bodyFont();
-    const QFont bold = boldFont(9.0);
-    const QPen thin(Qt::black, std::max(1.0, m.body.height() / 20.0));
-
-    auto drawRow = [&](double y, int row) {
-        for (int c = 0; c < columns; ++c) {
-            const QRectF cell(edges[static_cast<std::size_t>(c)] + pad, y,
-                              edges[static_cast<std::size_t>(c) + 1] - edges[static_cast<std::size_t>(c)] -
-                                  2 * pad,
-                              m.rowHeight);
-            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, table.at(row, c));
-        }
-    };
+    TablePainter table(painter, device, m, document.table, locale);
 
     int next = 1; // the next table row to draw; row 0 is the header
-    const int lastRow = table.rows() - 1;
+    const int lastRow = document.table.rows() - 1;
     for (int page = 1; page <= layout.pageCount; ++page) {
         if (page > 1 && !device.newPage()) {
             painter.end();
             return PaintOutcome::Failed;
         }
-        double y = 0.0;
-        if (page == 1) {
-            painter.setFont(boldFont(14.0));
-            painter.drawText(QRectF(0, y, m.width, m.title.height() * 1.5), Qt::AlignLeft | Qt::AlignVCenter,
-                             document.title);
-            y += m.title.height() * 1.5;
-            painter.setFont(body);
-            for (const QString& line : document.inputs) {
-                painter.drawText(QRectF(0, y, m.width, m.rowHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
-                y += m.rowHeight;
-            }
-            y += m.gap;
-            for (const loan::OverviewLine& line : document.figures) {
-                painter.drawText(QRectF(0, y, m.width * 0.45, m.rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                                 line.label);
-                painter.drawText(QRectF(m.width * 0.45, y, m.width * 0.55, m.rowHeight),
-                                 Qt::AlignLeft | Qt::AlignVCenter, line.value);
-                y += m.rowHeight;
-            }
-            y += m.gap;
-        }
-        // The header row, on every page.
-        painter.setFont(bold);
-        if (table.rows() > 0) {
-            drawRow(y, 0);
-        }
-        y += m.rowHeight;
-        painter.setPen(thin);
-        painter.drawLine(QPointF(0, y), QPointF(m.width, y));
-        painter.setFont(body);
-
+        double y = table.drawHeader(page == 1 ? drawTitleBlock(painter, m, document) : 0.0);
         const int rows = page == 1 ? layout.firstPageRows : layout.rowsPerPage;
-        for (int i = 0; i < rows && next <= lastRow; ++i, ++next) {
+        for (int i = 0; i < rows && next <= lastRow; ++i, ++next, y += m.rowHeight) {
             if (next == lastRow) {
-                // The totals row, set off by a line.
-                painter.drawLine(QPointF(0, y), QPointF(m.width, y));
-                painter.setFont(bold);
-                drawRow(y, next);
-                painter.setFont(body);
+                table.drawTotals(y, next);
             } else {
-                drawRow(y, next);
+                table.drawMonth(y, next);
             }
-            y += m.rowHeight;
         }
 
         painter.drawText(QRectF(0, m.height - m.footerHeight, m.width, m.footerHeight), Qt::AlignCenter,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace quillmere {
@@ -358,19 +359,6 @@ std::optional<QString> cellValuePlain(QStringView shown)
 
 } // namespace
 
-std::optional<QString> plainAmount(QStringView shown)
-{
-    if (shown.isEmpty()) {
-        return std::nullopt;
-    }
-    const LocaleSigns signs;
-    QByteArray plain(shown.size() + 1, Qt::Uninitialized);
-    if (const char* end = writeFormattedAmount(plain.data(), shown, signs)) {
-        return QString::fromLatin1(plain.constData(), end - plain.constData());
-    }
-    return cellValuePlain(shown);
-}
-
 namespace {
 
 bool needsQuotes(QStringView field)
@@ -392,9 +380,11 @@ char* writeCsvField(char* to, QStringView field)
     // Most fields are plain ASCII without a comma, quote or line end: copied as they stand.
     char* const start = to;
     qsizetype i = 0;
+    constexpr std::uint64_t kSpecial = (std::uint64_t{1} << u',') | (std::uint64_t{1} << u'"') |
+                                       (std::uint64_t{1} << u'\r') | (std::uint64_t{1} << u'\n');
     for (; i < n; ++i) {
         const char16_t u = chars[i];
-        if (u >= 0x80 || u == u',' || u == u'"' || u == u'\r' || u == u'\n') {
+        if (u >= 0x80 || (u < 64 && ((kSpecial >> u) & 1U) != 0)) {
             break;
         }
         *to++ = static_cast<char>(u);

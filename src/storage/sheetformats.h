@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <optional>
 #include <vector>
 
 namespace quillmere {
@@ -19,7 +18,7 @@ public:
     virtual int rows() const = 0;
     virtual int columns() const = 0;
     // The texts of one row, columns() of them, into texts; each valid until the
-    // texts next change.
+    // texts next change or the next readRow.
     virtual void readRow(int row, QStringView* texts) const = 0;
 };
 
@@ -72,7 +71,8 @@ SheetTexts toSheetTexts(const TextRows& table, int headerRows);
 // How a column is written into a CSV file.
 enum class CsvColumn {
     Text,   // as it stands
-    Amount, // a number shown in the locale's form, written plain: 1234.56
+    Amount, // a number shown in the locale's form ("8,606.64" in en_US, "8.606,64" in de_DE),
+            // written plain: 1234.56; any other number text as CellValue reads it
 };
 
 // RFC 4180 CSV in UTF-8: comma-separated fields, CR LF after every record, a field
@@ -81,12 +81,6 @@ enum class CsvColumn {
 // two decimals) so a spreadsheet in any locale reads them as numbers; a cell of an amount column that holds
 // no number is written as its text.
 QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns);
-
-// The plain form of an amount shown in the locale's form ("8,606.64" in en_US,
-// "8.606,64" in de_DE, "-1,234.50"): digits, a full stop and two decimals, with a
-// leading minus when negative. Any other number text is read as CellValue reads
-// it. Empty when the text holds no number.
-std::optional<QString> plainAmount(QStringView shown);
 
 // One line of a pasted text cut into its fields at tabs; lines end at CR LF, LF
 // or CR, and a last line without an end counts, but a last empty line does not.

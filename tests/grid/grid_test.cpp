@@ -295,6 +295,107 @@ TEST_F(GridTest, UndoGivesARemovedRowItsIdBackAndRedoAnInsertedRowTheIdItHad)
     EXPECT_FALSE(inserted.contains(grid.rowId(grid.rows() - 1)));
 }
 
+// Rows of a record whose texts are made when read, counting how many were made.
+class CountingRows final : public SharedRows {
+public:
+    explicit CountingRows(QString tag) : m_tag(std::move(tag)) {}
+    QString text(int index, int col) const override
+    {
+        ++made;
+        return QStringLiteral("%1%2.%3").arg(m_tag).arg(index).arg(col);
+    }
+    bool sameRow(int index, const SharedRows& other, int otherIndex) const override
+    {
+        const auto* rows = dynamic_cast<const CountingRows*>(&other);
+        return rows && rows->m_tag == m_tag && index == otherIndex;
+    }
+    mutable int made = 0;
+
+private:
+    QString m_tag;
+};
+
+TEST_F(GridTest, SharedRowsMakeTheirTextsWhenReadAndAWrittenCellKeepsItsOwn)
+{
+    const auto record = std::make_shared<CountingRows>(QStringLiteral("r"));
+    QList<GridRow> rows;
+    for (int i = 0; i < 1000; ++i) {
+        GridRow row{u"", u"", u"", u"", u"", u"", u"own"};
+        row.share(record, i, 1, 5);
+        rows.append(row);
+    }
+    grid.addRows(std::move(rows));
+    EXPECT_LT(record->made, 200) << "only the rows in view are drawn";
+    EXPECT_EQ(grid.textMatrix(1000, 5), QStringLiteral("r999.5"));
+    EXPECT_EQ(grid.textMatrix(1000, 6), QStringLiteral("own"));
+    EXPECT_EQ(grid.cellText(1000, 5), QStringView()) << "a shared cell has no text of its own";
+    int index = -1;
+    EXPECT_EQ(grid.sharedRow(1000, 5, &index), record.get());
+    EXPECT_EQ(index, 999);
+    EXPECT_EQ(grid.sharedRow(1000, 6, &index), nullptr);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 0)).toString(), QStringLiteral("r0.1"));
+
+    // Typing into a shared cell makes the text its own; undo brings the shared row back.
+    GridChangeLog typing, more;
+    grid.setCurrentCell(2, 3);
+    grid.setChangeLog(&typing);
+    grid.setText(grid.text() + QStringLiteral("7"));
+    grid.setChangeLog(&more);
+    grid.setText(grid.text() + QStringLiteral("8"));
+    grid.setChangeLog(nullptr);
+    typing.append(std::move(more));
+    int row = 0, col = 0;
+    EXPECT_TRUE(typing.singleCell(row, col)) << "typing into one cell stays one cell's change";
+    EXPECT_EQ(grid.textMatrix(2, 3), QStringLiteral("r1.378"));
+    EXPECT_EQ(grid.cellText(2, 3), QStringLiteral("r1.378"));
+    EXPECT_EQ(grid.sharedRow(2, 3, &index), nullptr);
+    EXPECT_EQ(grid.textMatrix(2, 4), QStringLiteral("r1.4")) << "the other cells still show the record";
+    grid.undoChange(typing);
+    EXPECT_EQ(grid.textMatrix(2, 3), QStringLiteral("r1.3"));
+    EXPECT_EQ(grid.sharedRow(2, 3, &index), record.get());
+    grid.redoChange(typing);
+    EXPECT_EQ(grid.textMatrix(2, 3), QStringLiteral("r1.378"));
+
+    // Writing the text a shared cell shows changes nothing.
+    GridChangeLog same;
+    grid.setChangeLog(&same);
+    grid.setCurrentCell(3, 2);
+    grid.setText(QStringLiteral("r2.2"));
+    grid.setChangeLog(nullptr);
+    EXPECT_TRUE(same.isEmpty());
+}
+
+TEST_F(GridTest, SharingCellsWritesOnlyTheRowsThatShowOtherTexts)
+{
+    addRows(4);
+    const auto first = std::make_shared<CountingRows>(QStringLiteral("a"));
+    grid.shareCells(1, 4, 1, 2, first, 0);
+    EXPECT_EQ(grid.textMatrix(4, 2), QStringLiteral("a3.2"));
+    EXPECT_EQ(grid.textMatrix(4, 3), QStringLiteral("b4")) << "the cells outside keep their texts";
+    grid.setCurrentCell(2, 1);
+    grid.setText(QStringLiteral("typed"));
+
+    // The same texts again: only the row whose cell was typed into is written.
+    GridChangeLog again;
+    grid.setChangeLog(&again);
+    grid.shareCells(1, 4, 1, 2, std::make_shared<CountingRows>(QStringLiteral("a")), 0);
+    grid.setChangeLog(nullptr);
+    ASSERT_EQ(again.notes().size(), 1U);
+    EXPECT_EQ(again.notes().front().row, 2);
+    EXPECT_EQ(again.notes().front().rows.size(), 1);
+    EXPECT_EQ(grid.textMatrix(2, 1), QStringLiteral("a1.1"));
+
+    GridChangeLog other;
+    grid.setChangeLog(&other);
+    grid.shareCells(1, 4, 1, 2, std::make_shared<CountingRows>(QStringLiteral("c")), 0);
+    grid.setChangeLog(nullptr);
+    EXPECT_EQ(grid.textMatrix(3, 1), QStringLiteral("c2.1"));
+    grid.undoChange(other);
+    EXPECT_EQ(grid.textMatrix(3, 1), QStringLiteral("a2.1"));
+    EXPECT_EQ(grid.textMatrix(3, 3), QStringLiteral("b3"));
+    EXPECT_THROW(grid.shareCells(4, 2, 1, 2, first, 0), GridRangeError);
+}
+
 TEST(GridEmptyTest, CurrentCellOfAnEmptyGridIsAnError)
 {
     Grid grid;

@@ -4,7 +4,7 @@
 
 #include "help/helpfile.h"
 #include "help/webview.h"
-#include "reliabilitysupport.h"
+#include "support/coresupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 // The calendar months of a plan with a start month: the Date column of every
 // export and the tooltips of the schedule's Month cells.
 
+#include "common/cellvalue.h"
 #include "common/gridlayout.h"
 #include "grid/grid.h"
 #include "loan/plan.h"
@@ -115,7 +116,7 @@ TEST_P(DateColumnTest, CsvWritesEachMonthsCalendarMonthAfterItsNumber)
             EXPECT_EQ(records[m.month][1], QString::fromUtf8(m.plain)) << "month " << m.month;
         }
         // The amounts stand where they stood, plain.
-        EXPECT_EQ(records[m.month][width - 5], plainAmount(amounts(m.month)[0]).value_or(QString()));
+        EXPECT_EQ(records[m.month][width - 5], QString::number(CellValue(amounts(m.month)[0]), 'f', 2));
     }
 }
 

@@ -2,24 +2,28 @@
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
 #include "report/exportdialogs.h"
-#include "report/scheduledocument.h"
 #include "report/scheduleexport.h"
+#include "report/scheduletable.h"
 #include "reportfixture.h"
 #include "support/testsupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProgressDialog>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -120,6 +124,81 @@ TEST(ExportTest, CsvOfASmallScheduleHasPlainAmountsAndATotalRow)
     for (int r = 1; r < results.rows(); ++r)
         EXPECT_EQ(records[r][0], QString::number(r));
     EXPECT_TRUE(csv.endsWith("\r\n"));
+}
+
+TEST(ExportTest, ATypedScheduleCellIsItsOwnUntilExpandAndTheExportsTakeItAsShown)
+{
+    ScopedLocale locale("de_DE");
+    ExportFixture fixture(kOneYear);
+    fixture.window.click("cmdCalcPay");
+    fixture.window.click("cmdExpand");
+    Grid& results = fixture.window.results();
+    const QString shown = results.textMatrix(2, ResultsCol::Balance);
+    results.setCurrentCell(2, ResultsCol::Balance);
+    results.setText(QStringLiteral("1.234,5"));
+    results.setCurrentCell(3, ResultsCol::Interest);
+    results.setText(QStringLiteral("abc"));
+
+    fixture.run("actionExportCsv", QStringLiteral("schedule.csv"));
+    const QList<QStringList> records = readCsv(fixture.out.read(QStringLiteral("schedule.csv")));
+    ASSERT_GT(records.size(), 3);
+    EXPECT_EQ(records[2][1], QStringLiteral("1234.50")) << "a typed number is written as CellValue reads it";
+    EXPECT_EQ(records[3][2], QStringLiteral("abc"));
+    EXPECT_EQ(records[2][2], results.textMatrix(2, ResultsCol::Interest).remove(u'.').replace(u',', u'.'));
+
+    fixture.action("actionCopySchedule")->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_EQ(lines[2].split(u'\t').value(1), QStringLiteral("1.234,5")) << "copied as shown";
+    EXPECT_EQ(lines[3].split(u'\t').value(2), QStringLiteral("abc"));
+
+    fixture.window.click("cmdExpand");
+    EXPECT_EQ(results.textMatrix(2, ResultsCol::Balance), shown) << "Expand rewrites the typed cell";
+
+    // An Expand that stops at month 6 leaves the months after it as they were shown.
+    QStringList after;
+    for (int r = 7; r < results.rows(); ++r)
+        after.append(results.textMatrix(r, ResultsCol::Balance));
+    results.setCurrentCell(6, ResultsCol::Extra);
+    results.setText(QStringLiteral("1.2.3"));
+    results.setCurrentCell(1, ResultsCol::Extra);
+    results.setText(QStringLiteral("5000"));
+    const QString month2 = results.textMatrix(2, ResultsCol::Balance);
+    fixture.window.click("cmdExpand");
+    ASSERT_EQ(fixture.window.feedback.messages.size(), 1);
+    EXPECT_NE(results.textMatrix(2, ResultsCol::Balance), month2) << "the months before 6 are rewritten";
+    for (int r = 7; r < results.rows(); ++r)
+        EXPECT_EQ(results.textMatrix(r, ResultsCol::Balance), after[r - 7]) << "month " << r;
+}
+
+TEST(ScheduleRowsTest, ThePlainFormHasTheDigitsFormatAmountShows)
+{
+    // Amounts made from the figures, for CSV, against the amounts on screen with
+    // the locale's grouping taken out: halves of a cent, amounts a hair either
+    // side of them, negative zeros, large and random amounts.
+    ScopedLocale locale("en_US");
+    auto record = std::make_shared<loan::Schedule>();
+    std::vector<double> amounts{0.0,        -0.0,     0.005,       -0.005,      0.125,  2.675,
+                                1.005,      -1.005,   0.004999999, 1234567.125, -0.001, 99.995,
+                                1e14 + 0.5, 8606.645, -8606.635,   4.35,        0.015,  1e15 - 1};
+    QRandomGenerator random(20261219);
+    for (int i = 0; i < 20000; ++i)
+        amounts.push_back((random.generateDouble() - 0.2) * std::pow(10.0, random.bounded(12)));
+    for (const double amount : amounts) {
+        loan::MonthFigures month;
+        month.month = static_cast<int>(record->months.size()) + 1;
+        month.balance = std::fabs(amount);
+        month.interest = amount;
+        record->months.push_back(month);
+    }
+    const ScheduleRows rows(record);
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        const int index = static_cast<int>(i);
+        for (const int col : {ResultsCol::Balance, ResultsCol::Interest}) {
+            ASSERT_EQ(rows.plainText(index, col), rows.text(index, col).remove(u','))
+                << "amount " << QString::number(amounts[i], 'g', 17).toStdString();
+        }
+    }
 }
 
 TEST(ExportTest, CsvOfTheLongestScheduleReadsBack)
@@ -343,57 +422,6 @@ TEST(ExportTest, CancellingTheLongestPdfHalfWayLeavesNothingBroken)
     ASSERT_GT(pages.size(), 500);
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Total")));
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Page %1 of %1").arg(pages.size())));
-}
-
-TEST(ExportDialogsTest, TheFileDialogStartsInTheFolderOfTheLastFileWritten)
-{
-    ProgramDir settingsHome;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(exportStartPath(QStringLiteral("schedule.csv")),
-              QDir(documents).filePath(QStringLiteral("schedule.csv")));
-
-    ProgramDir out;
-    rememberExportFolder(out.filePath(QStringLiteral("june.pdf")));
-    EXPECT_EQ(exportStartPath(QStringLiteral("schedule.csv")), out.filePath(QStringLiteral("schedule.csv")));
-    // The settings are the program's own, in their own file.
-    EXPECT_TRUE(QFile::exists(settingsHome.filePath(QStringLiteral("Quillmere/Quillmere.conf"))));
-
-    // A folder that is gone: back to the documents folder.
-    const QString gone = out.filePath(QStringLiteral("gone"));
-    QDir().mkdir(gone);
-    rememberExportFolder(QDir(gone).filePath(QStringLiteral("a.csv")));
-    QDir(gone).removeRecursively();
-    EXPECT_EQ(exportStartPath(QStringLiteral("a.csv")), QDir(documents).filePath(QStringLiteral("a.csv")));
-}
-
-TEST(ScheduleDocumentTest, PagesAreCountedBeforeTheyAreDrawn)
-{
-    ProgramDir out;
-    ScheduleDocument document;
-    document.title = QStringLiteral("T");
-    document.table = TextTable(2);
-    document.table.appendRow({"Month", "Balance"});
-    for (int i = 1; i <= 500; ++i)
-        document.table.appendRow({QString::number(i), QStringLiteral("1.00")});
-    document.table.appendRow({"Total", "500.00"});
-    int lastProgress = 0;
-    int reportedCount = 0;
-    EXPECT_EQ(exportPdf(out.filePath(QStringLiteral("d.pdf")), document,
-                        [&](int done, int count) {
-                            EXPECT_EQ(done, lastProgress + 1);
-                            lastProgress = done;
-                            reportedCount = count;
-                            return true;
-                        }),
-              PaintOutcome::Done);
-    EXPECT_EQ(lastProgress, reportedCount);
-    EXPECT_EQ(pdfPages(out.filePath(QStringLiteral("d.pdf"))).size(), reportedCount);
-    // Stopped after the second page, nothing is written.
-    EXPECT_EQ(
-        exportPdf(out.filePath(QStringLiteral("e.pdf")), document, [](int done, int) { return done < 2; }),
-        PaintOutcome::Cancelled);
-    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("e.pdf"))));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "storage/sheetformats.h"
 
 #include "reportfixture.h"
-#include "support/testsupport.h"
+#include "support/coresupport.h"
 
 #include <QLocale>
 
@@ -55,7 +55,9 @@ TEST_P(PlainAmountTest, ReadsTheShownAmountBackInPlainForm)
 {
     const PlainCase& c = GetParam();
     ScopedLocale locale(c.locale);
-    EXPECT_EQ(plainAmount(c.shown), c.plain);
+    // A CSV field of an amount column: the plain form, or the text as it stands.
+    EXPECT_EQ(QString::fromUtf8(toCsv(table(1, {{c.shown}}), {CsvColumn::Amount})),
+              c.plain.value_or(c.shown) + QStringLiteral("\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
