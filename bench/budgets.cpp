@@ -248,17 +248,6 @@ double copyFloorOnce(const std::vector<loan::MonthFigures>& months, const loan::
 
 // ---- Export CSV ----
 
-// Answers the file dialog with a path set in advance.
-class FixedPathDialogs : public ExportDialogs {
-public:
-    explicit FixedPathDialogs(QString path) : m_path(std::move(path)) {}
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return m_path; }
-    void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
-
-private:
-    QString m_path;
-};
-
 // The window's Export CSV, its file dialog answered at once.
 double csvOnce(Form1& window, const RecordingFeedback& feedback)
 {
@@ -582,7 +571,8 @@ int round(int number, int runs)
             "the same texts, std::to_chars into the plain text and the HTML in one pass, to the clipboard",
             3.0, [&] { return copyOnce(*expanded); },
             [&] { return copyFloorOnce(record.months, record.totals); });
-        FixedPathDialogs dialogs(expandDir.filePath(QStringLiteral("schedule.csv")));
+        FixedPathDialogs dialogs;
+        dialogs.path = expandDir.filePath(QStringLiteral("schedule.csv"));
         expanded->setExportDialogs(dialogs);
         expanded->exportCsv();
         QFile written(expandDir.filePath(QStringLiteral("schedule.csv")));
