@@ -108,7 +108,7 @@ QByteArray utf16AsUtf8(QByteArrayView bytes, TextEncoding encoding)
 {
     QStringDecoder decoder(encoding == TextEncoding::Utf16Le ? QStringConverter::Utf16LE
                                                              : QStringConverter::Utf16BE,
-                           QStringConverter::Flag::Stateless);
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     const QString text = decoder.decode(bytes.sliced(byteOrderMark(encoding).size()));
     return QByteArray(byteOrderMark(TextEncoding::Utf8Bom).data(), 3) + text.toUtf8();
 }
@@ -362,10 +362,14 @@ QByteArray encodePropertyList(const PropertyRows& properties, TextEncoding encod
         if (utf8.isEmpty()) {
             return {};
         }
-        QStringEncoder encoder(encoding == TextEncoding::Utf16Le ? QStringConverter::Utf16LE
-                                                                 : QStringConverter::Utf16BE,
-                               QStringConverter::Flag::Stateless);
-        return byteOrderMark(encoding).toByteArray() + QByteArray(encoder.encode(QString::fromUtf8(utf8)));
+        // A U+FEFF that the first name begins with is a character of the name:
+        // neither converter may take it for a byte order mark and drop it.
+        constexpr auto flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+        QStringDecoder decoder(QStringConverter::Utf8, flags);
+        QStringEncoder encoder(
+            encoding == TextEncoding::Utf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, flags);
+        const QString text = decoder.decode(utf8);
+        return byteOrderMark(encoding).toByteArray() + QByteArray(encoder.encode(text));
     }
     return encodeRows(properties, encoding, beyondAscii);
 }
@@ -374,6 +378,18 @@ QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encod
 {
     return encodePropertyList(rowsOf(properties), encoding);
 }
+
+namespace {
+
+// Bytes that the next start takes for UTF-16 by their first two, as Windows-1252
+// writes a first name that begins with "þÿ" or "ÿþ".
+bool beginsLikeUtf16(QByteArrayView bytes)
+{
+    return bytes.startsWith(byteOrderMark(TextEncoding::Utf16Le)) ||
+           bytes.startsWith(byteOrderMark(TextEncoding::Utf16Be));
+}
+
+} // namespace
 
 EncodedList encodeForSave(const PropertyRows& properties, TextEncoding encoding)
 {
@@ -384,7 +400,7 @@ EncodedList encodeForSave(const PropertyRows& properties, TextEncoding encoding)
     QByteArray bytes = encodeRows(properties, encoding, beyondAscii);
     switch (encoding) {
     case TextEncoding::Windows1252:
-        if (beyondAscii && bytes.isValidUtf8()) {
+        if ((beyondAscii && bytes.isValidUtf8()) || beginsLikeUtf16(bytes)) {
             return {encodePropertyList(properties, TextEncoding::Utf8), TextEncoding::Utf8};
         }
         break;

@@ -68,7 +68,9 @@ QByteArray encodePropertyList(const PropertyList& properties, TextEncoding encod
 // and its bytes (encodePropertyList), but in two cases where the next start would
 // take the bytes for another encoding:
 // - Windows-1252 bytes that hold a byte above 127 and are valid UTF-8 would be read
-//   as UTF-8: the list is written, and kept from then on, in UTF-8.
+//   as UTF-8, and those that begin with FE FF or FF FE (a first name that begins
+//   with "þÿ" or "ÿþ") as UTF-16: the list is written, and kept from then on, in
+//   UTF-8.
 // - UTF-8 without a byte order mark (or the system's encoding, when the bytes are
 //   UTF-8) whose first name begins with U+FEFF would begin with the bytes of a
 //   byte order mark, which the next start strips: a byte order mark is written

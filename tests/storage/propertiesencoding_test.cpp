@@ -61,14 +61,15 @@ Encoded plainEncode(const PropertyList& list, TextEncoding encoding)
 }
 
 // What encodeForSave makes of the plain bytes: Windows-1252 bytes that read as
-// UTF-8 are written in UTF-8; UTF-8 whose first name begins with U+FEFF gets a
+// UTF-8 or begin like UTF-16 are written in UTF-8; UTF-8 whose first name begins with U+FEFF gets a
 // byte order mark.
 EncodedList plainEncodeForSave(const PropertyList& list, TextEncoding encoding)
 {
     const QByteArray bytes = plainEncode(list, encoding).bytes;
     const QByteArrayView bom = byteOrderMark(TextEncoding::Utf8Bom);
     const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) == 0; });
-    if (encoding == TextEncoding::Windows1252 && !ascii && bytes.isValidUtf8())
+    const bool utf16Start = bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE");
+    if (encoding == TextEncoding::Windows1252 && ((!ascii && bytes.isValidUtf8()) || utf16Start))
         return {plainEncode(list, TextEncoding::Utf8).bytes, TextEncoding::Utf8};
     if ((encoding == TextEncoding::Utf8 || encoding == TextEncoding::Locale) && bytes.startsWith(bom) &&
         bytes.isValidUtf8())
@@ -233,6 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "Flat\t-5\t\t\t\r\n", TextEncoding::Windows1252},
         ChoiceCase{"BytesThatReadAsUtf8GoToUtf8", QStringLiteral("\u00C3\u00A9"), TextEncoding::Windows1252,
                    "\xC3\x83\xC2\xA9\t\t\t\t\r\n", TextEncoding::Utf8},
+        // A first name "þÿ..." in Windows-1252 begins with UTF-16's byte order mark.
+        ChoiceCase{"BytesThatBeginLikeUtf16BigEndianGoToUtf8", QStringLiteral("\u00FE\u00FF\u0001"),
+                   TextEncoding::Windows1252, "\xC3\xBE\xC3\xBF\x01\t\t\t\t\r\n", TextEncoding::Utf8},
+        ChoiceCase{"BytesThatBeginLikeUtf16LittleEndianGoToUtf8", QStringLiteral("\u00FF\u00FEFlat"),
+                   TextEncoding::Windows1252,
+                   "\xC3\xBF\xC3\xBE"
+                   "Flat\t\t\t\t\r\n",
+                   TextEncoding::Utf8},
         ChoiceCase{"LeadingFeffGetsAByteOrderMark", QStringLiteral("\uFEFFFlat"), TextEncoding::Utf8,
                    "\xEF\xBB\xBF\xEF\xBB\xBF"
                    "Flat\t\t\t\t\r\n",
@@ -240,6 +249,23 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"NoNamedRowIsNoByteEvenWithAByteOrderMark", QStringLiteral("\t250000"),
                    TextEncoding::Utf8Bom, "", TextEncoding::Utf8Bom}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+// A first name that begins with U+FEFF, saved in each encoding and read back as the
+// next start reads the file: the character is the name's, never taken for a byte
+// order mark and dropped (UTF-16 lists among them).
+TEST(SavedBytes, ANameThatBeginsWithFeffReadsBackWhole)
+{
+    PropertyList list(1);
+    list[0].fields = {QStringLiteral("\uFEFFFlat"), QStringLiteral("1000"), QString(), QString(), QString()};
+    for (const TextEncoding encoding :
+         {TextEncoding::Utf8, TextEncoding::Utf8Bom, TextEncoding::Utf16Le, TextEncoding::Utf16Be}) {
+        const EncodedList saved = encodeForSave(rowsOf(list), encoding);
+        const LoadResult read = parsePropertyList(saved.bytes);
+        ASSERT_EQ(read.properties.size(), 1) << escapedBytes(saved.bytes);
+        EXPECT_EQ(read.properties[0].name(), list[0].name()) << escapedBytes(saved.bytes);
+        EXPECT_EQ(read.encoding, saved.encoding);
+    }
+}
 
 // A row too long for the room the writer guessed, and a list of many rows: the
 // buffer grows and keeps every byte.
