@@ -438,7 +438,6 @@ struct PdfCase {
         window->setExportDialogs(dialogs);
         window->cmdExpand_Click();
         settle();
-        dialogs.path = dir.filePath(QStringLiteral("schedule.pdf"));
         const TextTable table =
             TextTable::copyOf(ScheduleTexts(gridOf(*window, "GrdResults"), gridOf(*window, "grdTotals")));
         for (int r = 0; r < table.rows(); ++r) {
@@ -465,7 +464,7 @@ struct PdfCase {
 
     ProgramDir dir;
     RecordingFeedback feedback;
-    FixedPathDialogs dialogs;
+    FixedPathDialogs dialogs{dir.filePath(QStringLiteral("schedule.pdf"))};
     std::unique_ptr<Form1> window;
     QStringList rows;
 };
