@@ -464,7 +464,7 @@ struct PdfCase {
 
     ProgramDir dir;
     RecordingFeedback feedback;
-    FixedPathDialogs dialogs{dir.filePath(QStringLiteral("schedule.pdf"))};
+    FixedPathDialogs dialogs;
     std::unique_ptr<Form1> window;
     QStringList rows;
 };
