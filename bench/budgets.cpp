@@ -438,6 +438,7 @@ struct PdfCase {
         window->setExportDialogs(dialogs);
         window->cmdExpand_Click();
         settle();
+        dialogs.path = dir.filePath(QStringLiteral("schedule.pdf"));
         const TextTable table =
             TextTable::copyOf(ScheduleTexts(gridOf(*window, "GrdResults"), gridOf(*window, "grdTotals")));
         for (int r = 0; r < table.rows(); ++r) {
