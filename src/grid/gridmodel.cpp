@@ -236,7 +236,14 @@ void GridModel::putRows(int row, QList<GridRow> rows)
     } else if (announce) {
         beginInsertRows({}, firstItem, lastItem);
     }
-    if (row == this->rows()) {
+    if (row == this->rows() && rows.size() > m_rows.size()) {
+        // More rows than the grid holds (a long list read at start-up): the grid's
+        // few rows go in front of them, in their list, so that a long list is never
+        // held twice.
+        rows.append(m_rows);
+        std::rotate(rows.begin(), rows.end() - m_rows.size(), rows.end());
+        m_rows = std::move(rows);
+    } else if (row == this->rows()) {
         m_rows.append(std::move(rows));
     } else {
         m_rows.insert(row, count, GridRow());

@@ -15,7 +15,8 @@ template <typename TextOf> void GridRow::pack(int cols, TextOf&& textOf)
     }
     QString data;
     if (length > 0) {
-        data.resize(2 * static_cast<qsizetype>(cols) + length);
+        // Made at its size: resize would leave room to grow, which a row never does in place.
+        data = QString(2 * static_cast<qsizetype>(cols) + length, Qt::Uninitialized);
         char16_t* ends = reinterpret_cast<char16_t*>(data.data());
         char16_t* chars = ends + 2 * static_cast<std::size_t>(cols);
         std::size_t end = 0;

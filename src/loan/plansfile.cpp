@@ -280,23 +280,29 @@ QByteArray writePlans(const std::vector<NamedPlan>& plans)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-std::vector<Plan> matchPlans(const QList<QString>& names, const std::vector<NamedPlan>& plans)
+std::vector<std::pair<qsizetype, Plan>> matchPlans(qsizetype count,
+                                                   const std::function<QString(qsizetype)>& nameOf,
+                                                   const std::vector<NamedPlan>& plans)
 {
+    std::vector<std::pair<qsizetype, Plan>> matched;
+    if (plans.empty()) {
+        return matched;
+    }
     // The plans of each name, in the order they come.
     std::map<QString, std::vector<const Plan*>> byName;
     for (const NamedPlan& named : plans) {
         byName[named.property].push_back(&named.plan);
     }
     std::map<QString, std::size_t> used;
-    std::vector<Plan> matched(static_cast<std::size_t>(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const auto found = byName.find(names[i]);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString name = nameOf(i);
+        const auto found = byName.find(name);
         if (found == byName.end()) {
             continue;
         }
-        std::size_t& n = used[names[i]];
-        if (n < found->second.size()) {
-            matched[static_cast<std::size_t>(i)] = *found->second[n];
+        std::size_t& n = used[name];
+        if (n < found->second.size() && !found->second[n]->isEmpty()) {
+            matched.emplace_back(i, *found->second[n]);
         }
         ++n;
     }

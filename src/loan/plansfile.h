@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace quillmere::loan {
@@ -43,9 +45,13 @@ PlansRead readPlans(const QByteArray& bytes, const QString& fileName);
 // texts that hold a number in the user's locale are written as that number.
 QByteArray writePlans(const std::vector<NamedPlan>& plans);
 
-// The plans of the list's properties, given in list order by name: the n-th plan
-// of a name goes to the n-th property of that name. Gives, for each property, its
-// plan (an empty plan when it has none).
-std::vector<Plan> matchPlans(const QList<QString>& names, const std::vector<NamedPlan>& plans);
+// The plans of the list's properties, given in list order by name (nameOf(i) for
+// the property at index i, from 0 to count - 1): the n-th plan of a name goes to
+// the n-th property of that name. Gives the index and the plan of each property
+// that has one, in list order; a list of a million properties with a few plans
+// costs a few entries, not one a property.
+std::vector<std::pair<qsizetype, Plan>> matchPlans(qsizetype count,
+                                                   const std::function<QString(qsizetype)>& nameOf,
+                                                   const std::vector<NamedPlan>& plans);
 
 } // namespace quillmere::loan

@@ -3,6 +3,7 @@
 #include "common/gridlayout.h"
 #include "grid/grid.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quillmere {
@@ -52,16 +53,13 @@ std::vector<loan::NamedPlan> listPlans(const Grid& info, const Grid& results, co
 
 PlanMap plansForList(const Grid& info, const std::vector<loan::NamedPlan>& plans)
 {
-    QList<QString> names;
-    for (int row = kFirstPropertyRow; row < info.rows(); ++row) {
-        names.append(info.textMatrix(row, InfoCol::Name));
-    }
-    std::vector<loan::Plan> matched = loan::matchPlans(names, plans);
+    const auto nameOf = [&info](qsizetype i) {
+        return info.textMatrix(kFirstPropertyRow + static_cast<int>(i), InfoCol::Name);
+    };
     PlanMap map;
-    for (std::size_t i = 0; i < matched.size(); ++i) {
-        if (!matched[i].isEmpty()) {
-            map.emplace(info.rowId(kFirstPropertyRow + static_cast<int>(i)), std::move(matched[i]));
-        }
+    for (auto& [index, plan] :
+         loan::matchPlans(std::max(info.rows() - kFirstPropertyRow, 0), nameOf, plans)) {
+        map.emplace(info.rowId(kFirstPropertyRow + static_cast<int>(index)), std::move(plan));
     }
     return map;
 }

@@ -247,6 +247,29 @@ TEST_F(GridTest, EveryNewRowGetsAnIdNoRowOfTheGridHadBefore)
     EXPECT_EQ(grid.rowOfId(0), -1);
 }
 
+// More rows than the grid holds, as a long list read at start-up brings, come
+// after the grid's own rows, which keep their texts and ids; the view hears of them once.
+TEST_F(GridTest, AddRowsOfMoreRowsThanTheGridHoldsComeAfterItsOwn)
+{
+    addRows(2);
+    const QList<quint64> before = idsOf(grid);
+    QList<GridRow> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.append(GridRow{u"", QString::number(100 + i)});
+    QSignalSpy inserted(grid.model(), &QAbstractItemModel::rowsInserted);
+    grid.addRows(std::move(rows));
+    ASSERT_EQ(grid.rows(), 13);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(idsOf(grid).mid(0, 3), before);
+    EXPECT_EQ(grid.textMatrix(0, 6), QStringLiteral("H6"));
+    EXPECT_EQ(grid.textMatrix(2, 2), QStringLiteral("a2"));
+    for (int r = 3; r < 13; ++r) {
+        EXPECT_EQ(grid.textMatrix(r, 1), QString::number(97 + r)) << r;
+        EXPECT_EQ(grid.rowOfId(grid.rowId(r)), r);
+        EXPECT_FALSE(before.contains(grid.rowId(r)));
+    }
+}
+
 TEST_F(GridTest, AnIdStaysWithItsRowWhileItMovesAndItsCellsAreWritten)
 {
     addRows(5);

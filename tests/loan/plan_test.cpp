@@ -206,14 +206,16 @@ TEST(PlansFile, RoundTripsRepeatedNamesUnknownFieldsAndTexts)
     EXPECT_EQ(loan::writePlans({}), QByteArray("{\n    \"plans\": [\n    ]\n}\n"));
 
     // The n-th plan of a name is the n-th property's of that name.
-    const std::vector<loan::Plan> matched =
-        loan::matchPlans({"Flat", "Harbour View Flat", "Other", "Flat", "Flat"}, read.plans);
-    ASSERT_EQ(matched.size(), 5u);
-    EXPECT_EQ(matched[0], read.plans[1].plan);
-    EXPECT_EQ(matched[1], read.plans[0].plan);
-    EXPECT_TRUE(matched[2].isEmpty());
-    EXPECT_EQ(matched[3], read.plans[2].plan);
-    EXPECT_TRUE(matched[4].isEmpty());
+    const QList<QString> names = {"Flat", "Harbour View Flat", "Other", "Flat", "Flat"};
+    const auto matched = loan::matchPlans(
+        names.size(), [&names](qsizetype i) { return names[i]; }, read.plans);
+    ASSERT_EQ(matched.size(), 3u); // "Other" has no plan, nor has the third "Flat"
+    EXPECT_EQ(matched[0].first, 0);
+    EXPECT_EQ(matched[0].second, read.plans[1].plan);
+    EXPECT_EQ(matched[1].first, 1);
+    EXPECT_EQ(matched[1].second, read.plans[0].plan);
+    EXPECT_EQ(matched[2].first, 3);
+    EXPECT_EQ(matched[2].second, read.plans[2].plan);
 }
 
 // A rate change's fields that the program does not read come back on saving, with
