@@ -251,12 +251,12 @@ double copyFloorOnce(const std::vector<loan::MonthFigures>& months, const loan::
 // Answers the file dialog with a path set in advance.
 class FixedPathDialogs : public ExportDialogs {
 public:
-    explicit FixedPathDialogs(QString path) : m_path(std::move(path)) {}
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return m_path; }
+    FixedPathDialogs() = default;
+    explicit FixedPathDialogs(QString answer) : path(std::move(answer)) {}
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return path; }
     void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
 
-private:
-    QString m_path;
+    QString path;
 };
 
 // The window's Export CSV, its file dialog answered at once.
