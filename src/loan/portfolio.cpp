@@ -163,8 +163,15 @@ double owedAfter(const ScheduleRun& run, double extra)
 
 std::int64_t centsUp(double amount)
 {
-    const double cents = std::ceil(amount * 100.0);
-    return cents >= 9.0e18 ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(cents);
+    const double cents = amount * 100.0;
+    if (cents >= 9.0e18) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    // Rounded up as std::ceil does, without its library call, which a month of
+    // the budget would make for every loan: the conversion drops the fraction
+    // towards 0, exactly.
+    const auto whole = static_cast<std::int64_t>(cents);
+    return static_cast<double>(whole) < cents ? whole + 1 : whole;
 }
 
 std::int64_t centsNearest(double amount)
@@ -322,8 +329,9 @@ void shareInProportion(std::int64_t cents, const std::vector<double>& owed, Shar
             if (!space.open[k]) {
                 continue;
             }
-            space.part[k] = static_cast<std::int64_t>(
-                std::floor(static_cast<double>(cents) * (owed[space.owing[k]] / total)));
+            // The share is at least 0, so the conversion rounds it down as std::floor would.
+            space.part[k] =
+                static_cast<std::int64_t>(static_cast<double>(cents) * (owed[space.owing[k]] / total));
             given += space.part[k];
         }
         // The cents left by rounding, one each to the first loans, in the same
@@ -717,7 +725,9 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
                 shareInto(cents, budget->strategy, owed, space);
                 for (const std::size_t i : space.given) {
                     const std::int64_t share = space.shares[i];
-                    pending[i] = addCents(pending[i], share);
+                    // Most months no plan extra is pending: the share alone, as addCents gives it.
+                    pending[i] =
+                        pending[i] == 0.0 ? static_cast<double>(share) / 100.0 : addCents(pending[i], share);
                     if (keepMonths) {
                         result.loans[i].budgetCents.emplace_back(begun[i], share);
                     }

@@ -158,6 +158,9 @@ PortfolioWindow::PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, So
     m_recomputeTimer.setSingleShot(true);
     m_recomputeTimer.setInterval(0);
     connect(&m_recomputeTimer, &QTimer::timeout, this, &PortfolioWindow::recompute);
+    m_rankingTimer.setSingleShot(true);
+    m_rankingTimer.setInterval(0);
+    connect(&m_rankingTimer, &QTimer::timeout, this, &PortfolioWindow::finishRanking);
     createControls();
     m_mainWindow.installEventFilter(this);
 }
@@ -254,6 +257,7 @@ void PortfolioWindow::createControls()
     m_rankingModel = new QStandardItemModel(this);
     m_rankingTable = newTable(this, "rankingTable");
     m_rankingTable->setModel(m_rankingModel);
+    m_rankingTable->viewport()->installEventFilter(this);
     budgetRow->addWidget(m_budgetTable, 3);
     budgetRow->addWidget(m_rankingTable, 2);
     layout->addLayout(budgetRow, 2);
@@ -335,6 +339,12 @@ bool PortfolioWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == &m_mainWindow && event->type() == QEvent::Hide && !event->spontaneous()) {
         close();
     }
+    // The ranking shows that it is being worked out: it is computed in the next
+    // pass of the event loop, the window's paint on screen by then.
+    if (m_rankingTable && watched == m_rankingTable->viewport() && event->type() == QEvent::Paint &&
+        m_rankingPending && !m_rankingTimer.isActive()) {
+        m_rankingTimer.start();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -374,13 +384,13 @@ void PortfolioWindow::updateBudget()
     m_failure.clear();
     m_comparison = {};
     m_ranks.clear();
+    m_rankingTimer.stop();
+    m_rankingPending = false;
     const loan::Budget b = budget();
     try {
         // The plans alone are the table's own runs.
         m_comparison.withoutBudget = m_portfolio.withoutBudget;
         m_comparison.withBudget = loan::runPortfolio(m_portfolio.loans, &b, true);
-        m_ranks = loan::rankStrategies(m_portfolio.loans, b.centsPerMonth, b.addRepaidPayments,
-                                       m_comparison.withoutBudget, {b.strategy, &m_comparison.withBudget});
     } catch (const Error& error) {
         m_failure = error.message();
     }
@@ -393,8 +403,7 @@ void PortfolioWindow::updateBudget()
     m_rankingModel->setHorizontalHeaderLabels(
         {tr("Strategy"), tr("Last loan repaid"), tr("Total interest"), tr("Interest saved")});
     if (!m_failure.isEmpty()) {
-        m_budgetSummary->setText(m_failure);
-        m_applyToPlans->setEnabled(false);
+        showBudgetFailure();
         return;
     }
     const loan::PortfolioRun& without = m_comparison.withoutBudget;
@@ -415,10 +424,12 @@ void PortfolioWindow::updateBudget()
         cell->setFont(bold);
     }
     m_budgetModel->appendRow(all);
-    for (const loan::StrategyRank& rank : m_ranks) {
-        m_rankingModel->appendRow(
-            {item(loan::strategyName(rank.strategy), false), item(runMonthText(with, rank.lastPaidOffMonth)),
-             item(FormatAmount(rank.interest)), item(FormatAmount(rank.interestSaved))});
+    // The other two strategies run once the window has painted this much: until
+    // then the ranking says it is being worked out, and shows no figure.
+    m_rankingModel->appendRow({item(tr("Working\u2026"), false), item({}), item({}), item({})});
+    m_rankingPending = true;
+    if (!m_rankingTable->isVisible()) {
+        m_rankingTimer.start(); // no paint to wait for
     }
     m_budgetTable->resizeColumnsToContents();
     m_rankingTable->resizeColumnsToContents();
@@ -448,6 +459,42 @@ void PortfolioWindow::updateBudget()
                                          runMonthText(without, without.lastPaidOffMonth),
                                          FormatAmount(with.interest), FormatAmount(without.interest),
                                          FormatAmount(m_comparison.interestSaved())));
+}
+
+void PortfolioWindow::finishRanking()
+{
+    if (!m_rankingPending) {
+        return;
+    }
+    m_rankingTimer.stop();
+    m_rankingPending = false;
+    const loan::Budget b = budget();
+    try {
+        m_ranks = loan::rankStrategies(m_portfolio.loans, b.centsPerMonth, b.addRepaidPayments,
+                                       m_comparison.withoutBudget, {b.strategy, &m_comparison.withBudget});
+    } catch (const Error& error) {
+        // A strategy whose figures overflow: the budget shows why, as when the
+        // chosen one does.
+        m_failure = error.message();
+        m_budgetModel->removeRows(0, m_budgetModel->rowCount());
+        m_rankingModel->removeRows(0, m_rankingModel->rowCount());
+        showBudgetFailure();
+        return;
+    }
+    m_rankingModel->removeRows(0, m_rankingModel->rowCount());
+    const loan::PortfolioRun& with = m_comparison.withBudget;
+    for (const loan::StrategyRank& rank : m_ranks) {
+        m_rankingModel->appendRow(
+            {item(loan::strategyName(rank.strategy), false), item(runMonthText(with, rank.lastPaidOffMonth)),
+             item(FormatAmount(rank.interest)), item(FormatAmount(rank.interestSaved))});
+    }
+    m_rankingTable->resizeColumnsToContents();
+}
+
+void PortfolioWindow::showBudgetFailure()
+{
+    m_budgetSummary->setText(m_failure);
+    m_applyToPlans->setEnabled(false);
 }
 
 void PortfolioWindow::updateCharts()
@@ -598,6 +645,7 @@ void PortfolioWindow::exportCsv()
 
 QByteArray PortfolioWindow::pdfBytes()
 {
+    finishRanking();
     QTextDocument document;
     QString html = QStringLiteral("<h2>%1</h2>").arg(tr("Portfolio").toHtmlEscaped());
     html += tableHtml(shownTexts(*m_model));

@@ -72,6 +72,11 @@ public:
     std::vector<loan::PlanAddition> budgetAdditions() const;
     // Times the figures were computed, for the tests of the coalescing.
     int recomputeCount() const { return m_recomputes; }
+    // The ranking of the strategies is shown: it is computed once its table has
+    // been painted with "Working…" in it, which stands there meanwhile.
+    bool rankingReady() const { return !m_rankingPending; }
+    // Computes the ranking now, when it is still to come.
+    void finishRanking();
 
     // Properties drawn one by one in the stacked chart; the rest are one area.
     static constexpr int kMaxStacked = 8;
@@ -93,6 +98,7 @@ private:
     QAction* addCommand(const char* name, const QString& text, const QList<QKeySequence>& keys);
     loan::Budget budget() const;
     void updateBudget();
+    void showBudgetFailure();
     void updateCharts();
     void applyToPlans();
     QString loanMonthText(std::size_t loan, int month) const;
@@ -105,6 +111,8 @@ private:
     PlansSource m_plans;
     Clock m_clock;
     QTimer m_recomputeTimer;
+    QTimer m_rankingTimer;
+    bool m_rankingPending = false;
     bool m_stale = true;
     int m_recomputes = 0;
 

@@ -118,7 +118,13 @@ TEST(PortfolioWindow, TheBudgetShowsEachStrategyAndRanksThem)
     EXPECT_EQ(column(budget, 1), (QStringList{"300", "240", "180", "300"}));
     EXPECT_EQ(column(budget, 2), (QStringList{"172", "189", "140", "189"}));
     EXPECT_EQ(budget.data(budget.index(3, 4)).toString(), QStringLiteral("285,318.68"));
+    // The ranking comes once the rest is shown; until then it says so and shows no figure.
+    f.window->recompute();
     const QAbstractItemModel& ranking = *f.window->rankingTable()->model();
+    EXPECT_FALSE(f.window->rankingReady());
+    EXPECT_EQ(column(ranking, 0), QStringList{"Working\u2026"});
+    EXPECT_EQ(column(ranking, 3), QStringList{""});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.window->rankingReady(); }));
     EXPECT_EQ(column(ranking, 0),
               (QStringList{"Highest rate first", "In proportion to the balances", "Smallest balance first"}));
     EXPECT_EQ(column(ranking, 3), (QStringList{"71,807.59", "66,484.77", "64,182.91"}));
@@ -381,11 +387,15 @@ TEST(PortfolioWindow, ExportsTheTableAsCsvOfPlainNumbersAndTheWindowAsPdf)
     EXPECT_EQ(records[1].mid(0, 5), (QStringList{"Harbour View Flat", "185000.00", "4.2", "997.04", "300"}));
     EXPECT_EQ(records[4].mid(0, 6), (QStringList{"Total", "", "", "4979.73", "300", "357126.27"}));
 
+    // Exported before the ranking has come, the page still holds it.
     f.dialogs.answer = out.filePath(QStringLiteral("p.pdf"));
+    f.window->recompute();
     f.window->exportPdfAction()->trigger();
     EXPECT_EQ(f.dialogs.suggestions.value(1), QStringLiteral("Portfolio.pdf"));
     const QString text = pdfPages(f.dialogs.answer).join(u'\n');
     EXPECT_TRUE(text.contains(QStringLiteral("Mill Lane Cottage"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("In proportion to the balances"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Working"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("357,126.27"))) << text.toStdString();
 
     // A folder that cannot be written: the user is told.
