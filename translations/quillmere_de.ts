@@ -1100,6 +1100,10 @@ Speichern schreibt sie in %1.</translation>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
     </message>
+    <message>
+        <source>Working…</source>
+        <translation>Wird berechnet…</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::PropertiesDocument</name>
