@@ -197,7 +197,9 @@ bool PropertiesDocument::save()
             }
         }
         // The plans are asked about before anything is written, and written after the list.
-        if (m_plans && !confirmReplacePlans(m_currentPlans())) {
+        const std::vector<loan::NamedPlan> plans =
+            m_plans ? m_currentPlans() : std::vector<loan::NamedPlan>{};
+        if (!confirmReplacePlans(plans)) {
             return false;
         }
         SaveFileOptions options;
@@ -217,9 +219,12 @@ bool PropertiesDocument::save()
         // texts), which is therefore unchanged.
         m_saved = m_info.allRows();
         if (m_plans) {
-            m_plans->save(m_currentPlans());
+            m_plans->save(plans);
         }
-        updateModified();
+        // The list and the plans are the ones just written: only a row left out of
+        // the file for want of a name still counts as a change.
+        m_modified = firstNamelessRowWithFigures(m_info) != 0;
+        m_window.setWindowModified(m_modified);
         return true;
     } catch (const Error& error) {
         m_feedback.message(&m_window, error.message());
