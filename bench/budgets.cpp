@@ -47,6 +47,7 @@ namespace {
 
 constexpr char kBudgetsFlag[] = "--budgets";
 constexpr char kLoadMemoryFlag[] = "--load-memory-probe=";
+constexpr char kSaveProbeFlag[] = "--save-probe";
 constexpr int kLoadLines = 100000;
 constexpr int kMemoryLines = 1000000;
 constexpr int kSmallSaveLines = 1000;
@@ -383,6 +384,48 @@ double durableWriteOnce(const QString& folder, const QByteArray& bytes)
     return ok ? ms : -1;
 }
 
+// Save of a list of the given length from a window fresh from start-up over it.
+struct SaveCase {
+    explicit SaveCase(int lines)
+    {
+        dir.writeProperties(bigList(lines));
+        window = openWindow(dir, feedback);
+        QFile file(dir.propertiesPath());
+        file.open(QIODevice::ReadOnly);
+        bytes = file.readAll();
+    }
+    double saveOnce()
+    {
+        feedback.clear();
+        const auto start = Clock::now();
+        window->cmdSave_Click();
+        const double took = msSince(start);
+        return feedback.firstComplaint().empty() ? took : -1;
+    }
+    ProgramDir dir;
+    RecordingFeedback feedback;
+    std::unique_ptr<Form1> window;
+    QByteArray bytes;
+};
+
+// Save of the 1,000-row list alone, paired with its floor, times times: the medians,
+// for a look at Save under a profiler (--save-probe[=TIMES]).
+int saveProbe(int times)
+{
+    SaveCase save(kSmallSaveLines);
+    Paired measured;
+    std::string failure;
+    if (!measurePaired(
+            times, [&] { return save.saveOnce(); },
+            [&] { return durableWriteOnce(save.dir.path(), save.bytes); }, measured, failure)) {
+        std::fprintf(stderr, "Save failed: %s\n", failure.c_str());
+        return 1;
+    }
+    std::printf("Save, 1,000 rows: %.3f ms, floor %.3f ms, ratio %.2fx (medians of %d pairs)\n",
+                measured.figure.median(), measured.floor.median(), measured.ratio.median(), times);
+    return 0;
+}
+
 // ---- Start-up ----
 
 double processOnce(const QStringList& arguments, const char* probeName = "quillmere_startup_probe")
@@ -513,28 +556,6 @@ int round(int number, int runs)
     const QString pasted = QString::fromUtf8(bigList(kLoadLines));
 
     // Save of a list of the size people keep, and of a list far longer.
-    struct SaveCase {
-        explicit SaveCase(int lines)
-        {
-            dir.writeProperties(bigList(lines));
-            window = openWindow(dir, feedback);
-            QFile file(dir.propertiesPath());
-            file.open(QIODevice::ReadOnly);
-            bytes = file.readAll();
-        }
-        double saveOnce()
-        {
-            feedback.clear();
-            const auto start = Clock::now();
-            window->cmdSave_Click();
-            const double took = msSince(start);
-            return feedback.firstComplaint().empty() ? took : -1;
-        }
-        ProgramDir dir;
-        RecordingFeedback feedback;
-        std::unique_ptr<Form1> window;
-        QByteArray bytes;
-    };
     SaveCase smallSave(kSmallSaveLines);
     SaveCase bigSave(kLoadLines);
 
@@ -698,13 +719,18 @@ int round(int number, int runs)
 bool isBudgetsArgument(const char* argument)
 {
     return std::strncmp(argument, kBudgetsFlag, std::strlen(kBudgetsFlag)) == 0 ||
-           std::strncmp(argument, kLoadMemoryFlag, std::strlen(kLoadMemoryFlag)) == 0;
+           std::strncmp(argument, kLoadMemoryFlag, std::strlen(kLoadMemoryFlag)) == 0 ||
+           std::strncmp(argument, kSaveProbeFlag, std::strlen(kSaveProbeFlag)) == 0;
 }
 
 int runBudgets(const char* argument)
 {
     if (std::strncmp(argument, kLoadMemoryFlag, std::strlen(kLoadMemoryFlag)) == 0)
         return loadMemoryProbe(QString::fromLocal8Bit(argument + std::strlen(kLoadMemoryFlag)));
+    if (std::strncmp(argument, kSaveProbeFlag, std::strlen(kSaveProbeFlag)) == 0) {
+        const char* times = argument + std::strlen(kSaveProbeFlag);
+        return saveProbe(*times == '=' ? std::max(1, std::atoi(times + 1)) : 101);
+    }
     int rounds = 3;
     if (argument[std::strlen(kBudgetsFlag)] == '=')
         rounds = std::max(1, std::atoi(argument + std::strlen(kBudgetsFlag) + 1));

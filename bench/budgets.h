@@ -2,7 +2,8 @@
 
 // The budgets of the commands, each figure timed interleaved with its floor
 // (figure, floor, figure, floor...) so that each ratio is of a pair measured
-// together, over rounds run one after the other: `quillmere_bench --budgets[=ROUNDS]`.
+// together, over rounds run one after the other: `quillmere_bench --budgets[=ROUNDS]`;
+// `--save-probe[=TIMES]` times the 1,000-row Save alone.
 
 namespace quillmere::bench {
 

@@ -100,9 +100,17 @@ void PropertiesDocument::updateModified()
     // A row without a name but with figures is not in the file, whatever was
     // read or saved: it counts as a change until it has a name or goes. The plans
     // count as well.
-    m_modified = !sameList(m_info.allRows(), m_saved) || firstNamelessRowWithFigures(m_info) != 0 ||
-                 (m_plans && m_currentPlans() != m_plans->saved());
-    m_window.setWindowModified(m_modified);
+    setModified(!sameList(m_info.allRows(), m_saved) || firstNamelessRowWithFigures(m_info) != 0 ||
+                (m_plans && m_currentPlans() != m_plans->saved()));
+}
+
+void PropertiesDocument::setModified(bool modified)
+{
+    m_modified = modified;
+    // The title is set again, and the window told, only when the mark changes.
+    if (m_window.isWindowModified() != modified) {
+        m_window.setWindowModified(modified);
+    }
 }
 
 bool PropertiesDocument::confirmReplace(SaveConcern concern)
@@ -197,7 +205,9 @@ bool PropertiesDocument::save()
             }
         }
         // The plans are asked about before anything is written, and written after the list.
-        if (m_plans && !confirmReplacePlans(m_currentPlans())) {
+        const std::vector<loan::NamedPlan> plans =
+            m_plans ? m_currentPlans() : std::vector<loan::NamedPlan>{};
+        if (!confirmReplacePlans(plans)) {
             return false;
         }
         SaveFileOptions options;
@@ -217,9 +227,11 @@ bool PropertiesDocument::save()
         // texts), which is therefore unchanged.
         m_saved = m_info.allRows();
         if (m_plans) {
-            m_plans->save(m_currentPlans());
+            m_plans->save(plans);
         }
-        updateModified();
+        // The list and the plans are the ones just written: only a row left out of
+        // the file for want of a name still counts as a change.
+        setModified(firstNamelessRowWithFigures(m_info) != 0);
         return true;
     } catch (const Error& error) {
         m_feedback.message(&m_window, error.message());

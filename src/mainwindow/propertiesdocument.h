@@ -86,6 +86,7 @@ public:
 private:
     bool confirmReplace(SaveConcern concern);
     bool confirmReplacePlans(const std::vector<loan::NamedPlan>& plans);
+    void setModified(bool modified);
 
     QWidget& m_window;
     Grid& m_info;

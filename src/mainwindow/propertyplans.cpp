@@ -43,7 +43,12 @@ std::vector<loan::NamedPlan> listPlans(const Grid& info, const Grid& results, co
 {
     std::vector<loan::NamedPlan> plans;
     for (int row = kFirstPropertyRow; row < info.rows(); ++row) {
-        loan::Plan plan = planOf(info.rowId(row), state, results);
+        // Most rows have no plan and no schedule on screen: nothing to copy for them.
+        const quint64 id = info.rowId(row);
+        if ((id == 0 || id != state.scheduleProperty) && !state.plans->contains(id)) {
+            continue;
+        }
+        loan::Plan plan = planOf(id, state, results);
         if (!plan.isEmpty()) {
             plans.push_back({info.textMatrix(row, InfoCol::Name), std::move(plan)});
         }

@@ -175,8 +175,7 @@ EncodedList saveProperties(const PropertyList& properties, const QString& path, 
 
 QString saveRefusalBeforeAsking(const QString& path)
 {
-    const QString target = resolveSaveTarget(path);
-    if (const QString notAFile = notAFileReason(target); !notAFile.isEmpty()) {
+    if (const QString notAFile = notAFileReason(path); !notAFile.isEmpty()) {
         return saveError(path, notAFile, true).message();
     }
     return {};

@@ -109,8 +109,9 @@ EncodedList saveProperties(const PropertyList& properties, const QString& path, 
 EncodedList savePropertyRows(const PropertyRows& properties, const QString& path, TextEncoding encoding,
                              const SaveFileOptions& options = {});
 
-// Why Save refuses the file at path before anything is asked or written (a
-// folder, a pipe, a device: settled without opening it), as a message, or nothing.
+// Why Save refuses the file at path, its links followed, before anything is asked
+// or written (a folder, a pipe, a device: settled without opening it), as a
+// message, or nothing. A link that leads nowhere is resolveSaveTarget's to refuse.
 QString saveRefusalBeforeAsking(const QString& path);
 
 } // namespace quillmere

@@ -350,10 +350,11 @@ QString resolveLinks(const QString& path)
     throw FileWriteError(FileWriteError::Stage::Refused, path, errnoReason(error), false);
 }
 
-QString notAFileReason(const QString& path)
+namespace {
+
+QString notAFileReasonOf(const struct stat& status)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode)) {
+    if (S_ISREG(status.st_mode)) {
         return {};
     }
     if (S_ISDIR(status.st_mode)) {
@@ -362,14 +363,10 @@ QString notAFileReason(const QString& path)
     return tr("It is not an ordinary file but a pipe, a socket or a device.");
 }
 
-QString writeRefusal(const QString& path)
+// writeRefusal for the file name whose status was just taken.
+QString writeRefusalOf(const QByteArray& name, const struct stat& status)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0) {
-        return {};
-    }
-    if (QString notAFile = notAFileReason(path); !notAFile.isEmpty()) {
+    if (QString notAFile = notAFileReasonOf(status); !notAFile.isEmpty()) {
         return notAFile;
     }
     // The replacing rename would go through a read-only file as if it were not, for
@@ -383,6 +380,27 @@ QString writeRefusal(const QString& path)
     return {};
 }
 
+} // namespace
+
+QString notAFileReason(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return {};
+    }
+    return notAFileReasonOf(status);
+}
+
+QString writeRefusal(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0) {
+        return {};
+    }
+    return writeRefusalOf(name, status);
+}
+
 QString saveFile(const QString& path, QByteArrayView bytes, const SaveFileOptions& options)
 {
     ignoreFileSizeSignal();
@@ -390,8 +408,10 @@ QString saveFile(const QString& path, QByteArrayView bytes, const SaveFileOption
     const QByteArray name = QFile::encodeName(target);
     struct stat status {};
     const bool existed = ::stat(name.constData(), &status) == 0;
-    if (const QString refusal = writeRefusal(target); existed && !refusal.isEmpty()) {
-        throw FileWriteError(FileWriteError::Stage::Refused, path, refusal, existed);
+    if (existed) {
+        if (const QString refusal = writeRefusalOf(name, status); !refusal.isEmpty()) {
+            throw FileWriteError(FileWriteError::Stage::Refused, path, refusal, existed);
+        }
     }
 
     if (existed && status.st_nlink > 1) {
