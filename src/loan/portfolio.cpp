@@ -433,7 +433,7 @@ LoanOutcome rowFigures(const PortfolioLoan& loan, const QDate& today, PortfolioR
     const int now =
         row.start.isValid() && today.isValid() ? monthIndex(today) - monthIndex(row.start) + 1 : 0;
     MonthNow figuresNow;
-    const LoanOutcome outcome = runAlone(loan, now, &figuresNow);
+    LoanOutcome outcome = runAlone(loan, now, &figuresNow);
     row.paidOffMonth = outcome.paidOffMonth;
     row.stillOwed = outcome.stillOwed;
     row.interest = outcome.interest;
