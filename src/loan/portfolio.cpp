@@ -425,6 +425,81 @@ void addUp(PortfolioRun& run, const std::vector<int>& offset)
     }
 }
 
+// A row's figures from its loan run alone: what the loan costs and what its
+// plan's extras save, and, where the plan has a start and today is known, what
+// is owed and paid now and at what rate. The outcome of the run is returned.
+LoanOutcome rowFigures(const PortfolioLoan& loan, const QDate& today, PortfolioRow& row)
+{
+    const int now =
+        row.start.isValid() && today.isValid() ? monthIndex(today) - monthIndex(row.start) + 1 : 0;
+    MonthNow figuresNow;
+    LoanOutcome outcome = runAlone(loan, now, &figuresNow);
+    row.paidOffMonth = outcome.paidOffMonth;
+    row.stillOwed = outcome.stillOwed;
+    row.interest = outcome.interest;
+    if (!loan.plan.extras.empty()) {
+        PortfolioLoan plain = loan;
+        plain.plan.extras.clear();
+        row.interestSaved = runAlone(plain).interest - row.interest;
+    }
+    if (row.start.isValid() && today.isValid()) {
+        row.owedNowKnown = true;
+        // Before month 1 the whole loan is owed and its payment is the one it
+        // will make; past the term only what the run left, and nothing is paid
+        // any more.
+        if (now <= 1) {
+            row.owedNow = loan.loanAmount;
+        } else if (now <= loan.termMonths) {
+            row.owedNow = figuresNow.balance;
+            row.payment = figuresNow.payment;
+        } else {
+            row.owedNow = outcome.stillOwed;
+            row.payment = 0.0;
+        }
+        for (const RateChange& change : loan.plan.rates) {
+            if (change.fromMonth <= now) {
+                row.rateNow = change.rate;
+            }
+        }
+    }
+    return outcome;
+}
+
+// The totals over the rows whose loans run, rowOfLoan giving each loan's row.
+PortfolioTotals totalsOf(const std::vector<PortfolioRow>& rows, const std::vector<std::size_t>& rowOfLoan)
+{
+    PortfolioTotals totals;
+    bool allRepaid = true;
+    bool allStart = !rowOfLoan.empty();
+    QDate lastDate;
+    for (const std::size_t r : rowOfLoan) {
+        const PortfolioRow& row = rows[r];
+        totals.payments += row.payment;
+        totals.interest += row.interest;
+        totals.interestSaved += row.interestSaved;
+        if (row.owedNowKnown) {
+            totals.owedNow += row.owedNow;
+            ++totals.rowsOwedNow;
+        }
+        ++totals.rowsCounted;
+        allStart = allStart && row.start.isValid();
+        if (row.paidOffMonth > 0) {
+            totals.lastPaidOffMonth = std::max(totals.lastPaidOffMonth, row.paidOffMonth);
+            if (row.start.isValid()) {
+                lastDate = std::max(lastDate, row.monthDate(row.paidOffMonth));
+            }
+        } else if (row.stillOwed > 0.0) {
+            allRepaid = false;
+        }
+    }
+    if (!allRepaid) {
+        totals.lastPaidOffMonth = 0;
+    } else if (allStart) {
+        totals.lastPaidOffDate = lastDate;
+    }
+    return totals;
+}
+
 } // namespace
 
 Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans, const QDate& today)
@@ -453,39 +528,7 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
             // Each loan alone first: one whose figures overflow shows why and
             // takes no part in the rest.
             try {
-                const int now = row.start.isValid() && today.isValid()
-                                    ? monthIndex(today) - monthIndex(row.start) + 1
-                                    : 0;
-                MonthNow figuresNow;
-                const LoanOutcome outcome = runAlone(loan, now, &figuresNow);
-                row.paidOffMonth = outcome.paidOffMonth;
-                row.stillOwed = outcome.stillOwed;
-                row.interest = outcome.interest;
-                if (!loan.plan.extras.empty()) {
-                    PortfolioLoan plain = loan;
-                    plain.plan.extras.clear();
-                    row.interestSaved = runAlone(plain).interest - row.interest;
-                }
-                if (row.start.isValid() && today.isValid()) {
-                    row.owedNowKnown = true;
-                    // Before month 1 the whole loan is owed and its payment is
-                    // the one it will make; past the term only what the run
-                    // left, and nothing is paid any more.
-                    if (now <= 1) {
-                        row.owedNow = loan.loanAmount;
-                    } else if (now <= loan.termMonths) {
-                        row.owedNow = figuresNow.balance;
-                        row.payment = figuresNow.payment;
-                    } else {
-                        row.owedNow = outcome.stillOwed;
-                        row.payment = 0.0;
-                    }
-                    for (const RateChange& change : loan.plan.rates) {
-                        if (change.fromMonth <= now) {
-                            row.rateNow = change.rate;
-                        }
-                    }
-                }
+                const LoanOutcome outcome = rowFigures(loan, today, row);
                 rowOfLoan.push_back(portfolio.rows.size());
                 portfolio.loans.push_back(std::move(loan));
                 portfolio.withoutBudget.loans.push_back(outcome);
@@ -503,36 +546,7 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
         alone.months = std::max(alone.months, offset[i] + portfolio.loans[i].termMonths);
     }
     addUp(alone, offset);
-
-    PortfolioTotals& totals = portfolio.totals;
-    bool allRepaid = true;
-    bool allStart = !rowOfLoan.empty();
-    QDate lastDate;
-    for (const std::size_t r : rowOfLoan) {
-        const PortfolioRow& row = portfolio.rows[r];
-        totals.payments += row.payment;
-        totals.interest += row.interest;
-        totals.interestSaved += row.interestSaved;
-        if (row.owedNowKnown) {
-            totals.owedNow += row.owedNow;
-            ++totals.rowsOwedNow;
-        }
-        ++totals.rowsCounted;
-        allStart = allStart && row.start.isValid();
-        if (row.paidOffMonth > 0) {
-            totals.lastPaidOffMonth = std::max(totals.lastPaidOffMonth, row.paidOffMonth);
-            if (row.start.isValid()) {
-                lastDate = std::max(lastDate, row.monthDate(row.paidOffMonth));
-            }
-        } else if (row.stillOwed > 0.0) {
-            allRepaid = false;
-        }
-    }
-    if (!allRepaid) {
-        totals.lastPaidOffMonth = 0;
-    } else if (allStart) {
-        totals.lastPaidOffDate = lastDate;
-    }
+    portfolio.totals = totalsOf(portfolio.rows, rowOfLoan);
     return portfolio;
 }
 
@@ -552,201 +566,287 @@ std::vector<std::int64_t> shareBudget(std::int64_t cents, BudgetStrategy strateg
     return space.shares;
 }
 
-PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget* budget, bool keepMonths)
+namespace {
+
+// Each loan alone, as a run without a budget that keeps no month has them: the
+// loans do not meet.
+PortfolioRun runEachAlone(const std::vector<PortfolioLoan>& loans)
 {
-    const std::size_t n = loans.size();
     PortfolioRun result;
-    result.loans.resize(n);
-
+    result.loans.resize(loans.size());
     const std::vector<int> offset = monthOffsets(loans, &result.firstMonth);
-    const bool spread = budget && (budget->centsPerMonth > 0 || budget->addRepaidPayments);
-    if (!spread && !keepMonths) {
-        // The loans do not meet and no month is kept: each runs alone.
-        for (std::size_t i = 0; i < n; ++i) {
-            result.loans[i] = runAlone(loans[i]);
-            result.months = std::max(result.months, offset[i] + loans[i].termMonths);
+    for (std::size_t i = 0; i < loans.size(); ++i) {
+        result.loans[i] = runAlone(loans[i]);
+        result.months = std::max(result.months, offset[i] + loans[i].termMonths);
+    }
+    addUp(result, offset);
+    return result;
+}
+
+// The loans' months side by side: each loan's own schedule run, whether it still
+// runs, what the budget adds to it, and what the run keeps of its months.
+class PortfolioRunner {
+public:
+    PortfolioRunner(const std::vector<PortfolioLoan>& loans, bool keepMonths);
+
+    // Without a budget the loans do not meet: each runs alone, one after the
+    // other, its months kept.
+    void runInTurn()
+    {
+        for (std::size_t i = 0; i < m_loans.size(); ++i) {
+            for (int month = 1; month <= m_loans[i].termMonths && m_active[i]; ++month) {
+                m_runs[i].beginMonth();
+                endMonth(i, month, month + m_offset[i], extraOf(m_loans[i].plan.extras, month));
+            }
         }
-        addUp(result, offset);
-        return result;
     }
 
-    std::vector<ScheduleRun> runs;
-    runs.reserve(n);
-    int horizon = 0;
-    bool rateChanges = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const PortfolioLoan& loan = loans[i];
-        runs.emplace_back(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
-                          loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates);
-        horizon = std::max(horizon, offset[i] + loan.termMonths);
-        rateChanges = rateChanges || !loan.plan.rates.empty();
-    }
-    result.months = horizon;
-    if (keepMonths) {
-        result.balances.assign(n, std::vector<double>(static_cast<std::size_t>(std::max(horizon, 0)), 0.0));
-        result.paidEachMonth.assign(static_cast<std::size_t>(std::max(horizon, 0)), 0.0);
-    }
+    // Month by month over the loans not yet done, the budget shared among those
+    // that still owe after their plan's extras.
+    void runWithBudget(const Budget& budget);
 
-    std::vector<char> active(n, 1);
-    std::vector<int> term(n, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        term[i] = loans[i].termMonths;
-    }
-    // Each loan's payment as it stood before a last month lowered it.
-    std::vector<double> regular(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        regular[i] = loans[i].payment;
-    }
-    std::int64_t carried = 0; // the regular payments of the loans repaid in earlier months, in cents
-    ShareSpace space;
+    // The loans' outcomes and the run's totals.
+    PortfolioRun finish();
 
+private:
     // The rest of a loan's month once its payment is made: the extra applied, the
     // month ended, and the loan done once repaid or at the end of its term. month
     // is the loan's own, at the run's month at.
-    const auto endMonth = [&](std::size_t i, int month, int at, double extra) {
-        ScheduleRun& run = runs[i];
+    void endMonth(std::size_t i, int month, int at, double extra)
+    {
+        ScheduleRun& run = m_runs[i];
         if (extra != 0.0) {
             run.applyExtra(extra);
         }
         const MonthFigures& m = run.month();
-        if (keepMonths && m.counted()) {
-            result.balances[i][static_cast<std::size_t>(at - 1)] = m.balance;
-            result.paidEachMonth[static_cast<std::size_t>(at - 1)] += m.payment + m.extra;
+        if (m_keepMonths && m.counted()) {
+            m_result.balances[i][static_cast<std::size_t>(at - 1)] = m.balance;
+            m_result.paidEachMonth[static_cast<std::size_t>(at - 1)] += m.payment + m.extra;
         }
         const bool repaid = m.counted() && m.balance - m.capital <= 0.0;
         const double payment = m.payment;
         run.endMonth();
         if (repaid) {
-            result.loans[i].paidOffMonth = month;
-            active[i] = 0;
-            carried += centsNearest(regular[i]);
+            m_result.loans[i].paidOffMonth = month;
+            m_active[i] = 0;
+            m_carried += centsNearest(m_regular[i]);
         } else {
-            regular[i] = payment;
-            if (month >= term[i]) {
-                active[i] = 0;
+            m_regular[i] = payment;
+            if (month >= m_term[i]) {
+                m_active[i] = 0;
             }
         }
-        if (!active[i] && !space.done.empty()) {
-            space.done[i] = 1;
-        }
-    };
-
-    if (!spread) {
-        // The loans do not meet: each runs alone, one after the other, its months kept.
-        for (std::size_t i = 0; i < n; ++i) {
-            for (int month = 1; month <= loans[i].termMonths && active[i]; ++month) {
-                runs[i].beginMonth();
-                endMonth(i, month, month + offset[i], extraOf(loans[i].plan.extras, month));
-            }
-        }
-    } else {
-        std::vector<double> owed(n, 0.0);
-        std::vector<double> rates(n, 0.0);
-        const bool byRates = budget->strategy == BudgetStrategy::HighestRateFirst;
-        if (byRates) {
-            for (std::size_t i = 0; i < n; ++i) {
-                rates[i] = loans[i].monthlyRate;
-            }
-            space.rateOrder = byRate(rates);
-            space.done.assign(n, 0);
-        }
-        std::vector<char> hasPlan(n, 0);
-        for (std::size_t i = 0; i < n; ++i) {
-            hasPlan[i] = !loans[i].plan.extras.empty();
-        }
-        // A loan's month is ended when the next month begins, in the same pass
-        // over the loans: begun holds the loan's month begun and not yet ended (0:
-        // none), pending the extra it ends with, its plan's and the budget's.
-        std::vector<int> begun(n, 0);
-        std::vector<double> pending(n, 0.0);
-        const auto finish = [&](std::size_t i) {
-            if (begun[i] > 0) {
-                endMonth(i, begun[i], begun[i] + offset[i], pending[i]);
-                begun[i] = 0;
-            }
-        };
-        std::vector<std::size_t> live; // the loans not yet done, in list order
-        live.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            live.push_back(i);
-        }
-        const bool bySmallest = budget->strategy == BudgetStrategy::SmallestBalanceFirst;
-        const bool inProportion = budget->strategy == BudgetStrategy::InProportion;
-        for (int at = 1; at <= horizon && !live.empty(); ++at) {
-            space.owing.clear();
-            std::size_t smallest = n;
-            double totalOwed = 0.0;
-            bool ratesMoved = false;
-            std::size_t kept = 0;
-            for (const std::size_t i : live) {
-                finish(i);
-                const int month = at - offset[i];
-                if (!active[i] || month > term[i]) {
-                    active[i] = 0;
-                    owed[i] = 0.0;
-                    continue;
-                }
-                live[kept++] = i;
-                if (month < 1) {
-                    owed[i] = 0.0; // not started yet
-                    continue;
-                }
-                ScheduleRun& run = runs[i];
-                run.beginMonth();
-                begun[i] = month;
-                if (byRates && rateChanges && run.monthlyRate() != rates[i]) {
-                    rates[i] = run.monthlyRate();
-                    ratesMoved = true;
-                }
-                const double planned = hasPlan[i] ? extraOf(loans[i].plan.extras, month) : 0.0;
-                pending[i] = planned;
-                const double stillOwed = owedAfter(run, planned);
-                owed[i] = stillOwed;
-                if (stillOwed > 0.0) {
-                    space.owing.push_back(i);
-                    if (bySmallest && (smallest >= n || stillOwed < owed[smallest])) {
-                        smallest = i;
-                    }
-                    if (inProportion) {
-                        totalOwed += stillOwed;
-                    }
-                }
-            }
-            space.smallest = smallest;
-            space.totalOwed = inProportion ? totalOwed : -1.0;
-            live.resize(kept);
-            if (ratesMoved) {
-                // Highest rate first goes by the rates in force this month.
-                space.rateOrder = byRate(rates);
-                space.rateStart = 0;
-            }
-            const std::int64_t cents = budget->centsPerMonth + (budget->addRepaidPayments ? carried : 0);
-            if (!space.owing.empty() && cents > 0) {
-                shareInto(cents, budget->strategy, owed, space);
-                for (const std::size_t i : space.given) {
-                    const std::int64_t share = space.shares[i];
-                    // Most months no plan extra is pending: the share alone, as addCents gives it.
-                    pending[i] =
-                        pending[i] == 0.0 ? static_cast<double>(share) / 100.0 : addCents(pending[i], share);
-                    if (keepMonths) {
-                        result.loans[i].budgetCents.emplace_back(begun[i], share);
-                    }
-                }
-            }
-        }
-        for (const std::size_t i : live) {
-            finish(i);
+        if (!m_active[i] && !m_space.done.empty()) {
+            m_space.done[i] = 1;
         }
     }
 
+    // A loan's month is ended when the next month begins, in the same pass over
+    // the loans: m_begun holds the loan's month begun and not yet ended (0: none),
+    // m_pending the extra it ends with, its plan's and the budget's.
+    void endBegun(std::size_t i)
+    {
+        if (m_begun[i] > 0) {
+            endMonth(i, m_begun[i], m_begun[i] + m_offset[i], m_pending[i]);
+            m_begun[i] = 0;
+        }
+    }
+
+    void prepareBudget(const Budget& budget);
+    // Ends each live loan's month before at and begins its month at: what it
+    // still owes after its plan's extra, the loans that owe, and those done
+    // dropped from m_live.
+    void beginMonths(int at);
+    // The month's budget shared among the loans that still owe.
+    void shareMonth(const Budget& budget);
+
+    const std::vector<PortfolioLoan>& m_loans;
+    const bool m_keepMonths;
+    PortfolioRun m_result;
+    std::vector<int> m_offset;
+    std::vector<ScheduleRun> m_runs;
+    bool m_rateChanges = false;
+    std::vector<char> m_active;
+    std::vector<int> m_term;
+    // Each loan's payment as it stood before a last month lowered it.
+    std::vector<double> m_regular;
+    std::int64_t m_carried = 0; // the regular payments of the loans repaid in earlier months, in cents
+    ShareSpace m_space;
+
+    // The budget's run.
+    std::vector<double> m_owed;
+    std::vector<double> m_rates;
+    std::vector<char> m_hasPlan;
+    std::vector<int> m_begun;
+    std::vector<double> m_pending;
+    std::vector<std::size_t> m_live; // the loans not yet done, in list order
+    bool m_byRates = false;
+    bool m_bySmallest = false;
+    bool m_inProportion = false;
+};
+
+PortfolioRunner::PortfolioRunner(const std::vector<PortfolioLoan>& loans, bool keepMonths)
+    : m_loans(loans), m_keepMonths(keepMonths), m_active(loans.size(), 1), m_term(loans.size(), 0),
+      m_regular(loans.size(), 0.0)
+{
+    const std::size_t n = loans.size();
+    m_result.loans.resize(n);
+    m_offset = monthOffsets(loans, &m_result.firstMonth);
+    m_runs.reserve(n);
+    int horizon = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        LoanOutcome& outcome = result.loans[i];
-        outcome.interest = runs[i].totals().interest;
-        outcome.paid = runs[i].totals().payments;
-        outcome.stillOwed = outcome.paidOffMonth > 0 ? 0.0 : runs[i].balance();
+        const PortfolioLoan& loan = loans[i];
+        m_runs.emplace_back(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
+                            loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates);
+        horizon = std::max(horizon, m_offset[i] + loan.termMonths);
+        m_rateChanges = m_rateChanges || !loan.plan.rates.empty();
+        m_term[i] = loan.termMonths;
+        m_regular[i] = loan.payment;
     }
-    addUp(result, offset);
-    return result;
+    m_result.months = horizon;
+    if (keepMonths) {
+        const auto months = static_cast<std::size_t>(std::max(horizon, 0));
+        m_result.balances.assign(n, std::vector<double>(months, 0.0));
+        m_result.paidEachMonth.assign(months, 0.0);
+    }
+}
+
+void PortfolioRunner::prepareBudget(const Budget& budget)
+{
+    const std::size_t n = m_loans.size();
+    m_owed.assign(n, 0.0);
+    m_rates.assign(n, 0.0);
+    m_byRates = budget.strategy == BudgetStrategy::HighestRateFirst;
+    if (m_byRates) {
+        for (std::size_t i = 0; i < n; ++i) {
+            m_rates[i] = m_loans[i].monthlyRate;
+        }
+        m_space.rateOrder = byRate(m_rates);
+        m_space.done.assign(n, 0);
+    }
+    m_hasPlan.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        m_hasPlan[i] = !m_loans[i].plan.extras.empty();
+    }
+    m_begun.assign(n, 0);
+    m_pending.assign(n, 0.0);
+    m_live.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        m_live.push_back(i);
+    }
+    m_bySmallest = budget.strategy == BudgetStrategy::SmallestBalanceFirst;
+    m_inProportion = budget.strategy == BudgetStrategy::InProportion;
+}
+
+void PortfolioRunner::runWithBudget(const Budget& budget)
+{
+    prepareBudget(budget);
+    for (int at = 1; at <= m_result.months && !m_live.empty(); ++at) {
+        beginMonths(at);
+        shareMonth(budget);
+    }
+    for (const std::size_t i : m_live) {
+        endBegun(i);
+    }
+}
+
+void PortfolioRunner::beginMonths(int at)
+{
+    const std::size_t n = m_loans.size();
+    m_space.owing.clear();
+    std::size_t smallest = n;
+    double totalOwed = 0.0;
+    bool ratesMoved = false;
+    std::size_t kept = 0;
+    for (const std::size_t i : m_live) {
+        endBegun(i);
+        const int month = at - m_offset[i];
+        if (!m_active[i] || month > m_term[i]) {
+            m_active[i] = 0;
+            m_owed[i] = 0.0;
+            continue;
+        }
+        m_live[kept++] = i;
+        if (month < 1) {
+            m_owed[i] = 0.0; // not started yet
+            continue;
+        }
+        ScheduleRun& run = m_runs[i];
+        run.beginMonth();
+        m_begun[i] = month;
+        if (m_byRates && m_rateChanges && run.monthlyRate() != m_rates[i]) {
+            m_rates[i] = run.monthlyRate();
+            ratesMoved = true;
+        }
+        const double planned = m_hasPlan[i] ? extraOf(m_loans[i].plan.extras, month) : 0.0;
+        m_pending[i] = planned;
+        const double stillOwed = owedAfter(run, planned);
+        m_owed[i] = stillOwed;
+        if (stillOwed > 0.0) {
+            m_space.owing.push_back(i);
+            if (m_bySmallest && (smallest >= n || stillOwed < m_owed[smallest])) {
+                smallest = i;
+            }
+            if (m_inProportion) {
+                totalOwed += stillOwed;
+            }
+        }
+    }
+    m_space.smallest = smallest;
+    m_space.totalOwed = m_inProportion ? totalOwed : -1.0;
+    m_live.resize(kept);
+    if (ratesMoved) {
+        // Highest rate first goes by the rates in force this month.
+        m_space.rateOrder = byRate(m_rates);
+        m_space.rateStart = 0;
+    }
+}
+
+void PortfolioRunner::shareMonth(const Budget& budget)
+{
+    const std::int64_t cents = budget.centsPerMonth + (budget.addRepaidPayments ? m_carried : 0);
+    if (m_space.owing.empty() || cents <= 0) {
+        return;
+    }
+    shareInto(cents, budget.strategy, m_owed, m_space);
+    for (const std::size_t i : m_space.given) {
+        const std::int64_t share = m_space.shares[i];
+        // Most months no plan extra is pending: the share alone, as addCents gives it.
+        m_pending[i] =
+            m_pending[i] == 0.0 ? static_cast<double>(share) / 100.0 : addCents(m_pending[i], share);
+        if (m_keepMonths) {
+            m_result.loans[i].budgetCents.emplace_back(m_begun[i], share);
+        }
+    }
+}
+
+PortfolioRun PortfolioRunner::finish()
+{
+    for (std::size_t i = 0; i < m_loans.size(); ++i) {
+        LoanOutcome& outcome = m_result.loans[i];
+        outcome.interest = m_runs[i].totals().interest;
+        outcome.paid = m_runs[i].totals().payments;
+        outcome.stillOwed = outcome.paidOffMonth > 0 ? 0.0 : m_runs[i].balance();
+    }
+    addUp(m_result, m_offset);
+    return std::move(m_result);
+}
+
+} // namespace
+
+PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget* budget, bool keepMonths)
+{
+    const bool spread = budget && (budget->centsPerMonth > 0 || budget->addRepaidPayments);
+    if (!spread && !keepMonths) {
+        return runEachAlone(loans);
+    }
+    PortfolioRunner runner(loans, keepMonths);
+    if (spread) {
+        runner.runWithBudget(*budget);
+    } else {
+        runner.runInTurn();
+    }
+    return runner.finish();
 }
 
 std::vector<StrategyRank> rankStrategies(const std::vector<PortfolioLoan>& loans, std::int64_t centsPerMonth,

@@ -156,7 +156,20 @@ void OverviewWindow::updateCharts()
     m_chartsStale = false;
     static const std::vector<loan::MonthFigures> noMonths;
     const std::vector<loan::MonthFigures>& months = m_schedule ? m_schedule->months : noMonths;
+    QChart* balance = newBalanceChart(months);
+    QChart* yearly = newYearChart(months);
 
+    // The views own their charts and delete the old ones.
+    QChart* oldBalance = m_balanceView->chart();
+    QChart* oldYearly = m_yearView->chart();
+    m_balanceView->setChart(balance);
+    m_yearView->setChart(yearly);
+    delete oldBalance;
+    delete oldYearly;
+}
+
+QChart* OverviewWindow::newBalanceChart(const std::vector<loan::MonthFigures>& months) const
+{
     QChart* balance = newChart(tr("Balance"));
     auto* withExtras = new QLineSeries;
     // "With the extras" only where there are extras to tell apart.
@@ -192,6 +205,21 @@ void OverviewWindow::updateCharts()
         marks->replace(extras);
         balance->addSeries(marks);
     }
+    addRateMarks(balance, months, top);
+    QValueAxis* monthAxis = newMonthAxis(std::max<double>(12.0, static_cast<double>(months.size())));
+    balance->addAxis(monthAxis, Qt::AlignBottom);
+    QValueAxis* balanceAxis = amountAxis(top);
+    balance->addAxis(balanceAxis, Qt::AlignLeft);
+    for (QAbstractSeries* series : balance->series()) {
+        series->attachAxis(monthAxis);
+        series->attachAxis(balanceAxis);
+    }
+    return balance;
+}
+
+void OverviewWindow::addRateMarks(QChart* balance, const std::vector<loan::MonthFigures>& months,
+                                  double top) const
+{
     // Each rate change: a dotted line at its month and a mark at the balance it
     // starts from, labelled with the new rate. A label is a series' own, so each
     // change has a series; the legend names them once.
@@ -226,10 +254,13 @@ void OverviewWindow::updateCharts()
             marker->setVisible(i == 0);
         }
     }
+}
+
+QValueAxis* OverviewWindow::newMonthAxis(double lastMonth)
+{
     auto* monthAxis = new QValueAxis;
     monthAxis->setTitleText(tr("Month"));
     monthAxis->setLabelFormat(QStringLiteral("%.0f"));
-    const double lastMonth = std::max<double>(12.0, static_cast<double>(months.size()));
     monthAxis->setRange(0.0, lastMonth);
     // Ticks on whole years, about eight of them.
     double tickYears = 1.0;
@@ -242,14 +273,11 @@ void OverviewWindow::updateCharts()
     monthAxis->setTickType(QValueAxis::TicksDynamic);
     monthAxis->setTickAnchor(0.0);
     monthAxis->setTickInterval(tickYears * 12.0);
-    balance->addAxis(monthAxis, Qt::AlignBottom);
-    QValueAxis* balanceAxis = amountAxis(top);
-    balance->addAxis(balanceAxis, Qt::AlignLeft);
-    for (QAbstractSeries* series : balance->series()) {
-        series->attachAxis(monthAxis);
-        series->attachAxis(balanceAxis);
-    }
+    return monthAxis;
+}
 
+QChart* OverviewWindow::newYearChart(const std::vector<loan::MonthFigures>& months) const
+{
     QChart* yearly = newChart(tr("Interest and capital of each year"));
     auto* interest = new QBarSet(tr("Interest"));
     auto* capital = new QBarSet(tr("Capital"));
@@ -283,13 +311,7 @@ void OverviewWindow::updateCharts()
     bars->attachAxis(yearAxis);
     bars->attachAxis(sumAxis);
 
-    // The views own their charts and delete the old ones.
-    QChart* oldBalance = m_balanceView->chart();
-    QChart* oldYearly = m_yearView->chart();
-    m_balanceView->setChart(balance);
-    m_yearView->setChart(yearly);
-    delete oldBalance;
-    delete oldYearly;
+    return yearly;
 }
 
 void OverviewWindow::saveChartAsPng(QChartView* view)

@@ -10,6 +10,7 @@ class QAction;
 class QLabel;
 class QChart;
 class QChartView;
+class QValueAxis;
 class QFormLayout;
 
 namespace quillmere {
@@ -64,7 +65,14 @@ private:
     void updateFigures();
     void updateCharts();
     // The balance over the months, without the extras beside it where there are some.
+    // The balance over the months, with and without the extras, the extras and the rate changes marked.
     QChart* newBalanceChart(const std::vector<loan::MonthFigures>& months) const;
+    // Each rate change: a dotted line up to the top of the balance chart and a labelled mark.
+    void addRateMarks(QChart* balance, const std::vector<loan::MonthFigures>& months, double top) const;
+    // The months from 0 to lastMonth, ticked on whole years.
+    static QValueAxis* newMonthAxis(double lastMonth);
+    // The interest and capital of each year (or span of years) as stacked bars.
+    QChart* newYearChart(const std::vector<loan::MonthFigures>& months) const;
     QChartView* makeChartView(const char* name);
 
     ExportDialogs& m_dialogs;

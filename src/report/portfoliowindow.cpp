@@ -192,7 +192,14 @@ QAction* PortfolioWindow::addCommand(const char* name, const QString& text, cons
 void PortfolioWindow::createControls()
 {
     auto* layout = new QVBoxLayout(this);
+    createTable(layout);
+    createBudgetControls(layout);
+    createCharts(layout);
+    createCommands(layout);
+}
 
+void PortfolioWindow::createTable(QVBoxLayout* layout)
+{
     m_model = new PortfolioModel(this);
     m_table = newTable(this, "portfolioTable");
     m_table->setModel(m_model);
@@ -210,7 +217,10 @@ void PortfolioWindow::createControls()
         }
     });
     layout->addWidget(m_table, 2);
+}
 
+void PortfolioWindow::createBudgetControls(QVBoxLayout* layout)
+{
     // The extra budget.
     auto* controls = new QHBoxLayout;
     auto* amountLabel = new QLabel(tr("&Pay"), this);
@@ -261,7 +271,10 @@ void PortfolioWindow::createControls()
     budgetRow->addWidget(m_budgetTable, 3);
     budgetRow->addWidget(m_rankingTable, 2);
     layout->addLayout(budgetRow, 2);
+}
 
+void PortfolioWindow::createCharts(QVBoxLayout* layout)
+{
     auto* charts = new QHBoxLayout;
     m_balanceView = new QChartView(this);
     m_balanceView->setObjectName(QStringLiteral("balanceChart"));
@@ -272,7 +285,10 @@ void PortfolioWindow::createControls()
     charts->addWidget(m_balanceView);
     charts->addWidget(m_paidView);
     layout->addLayout(charts, 4);
+}
 
+void PortfolioWindow::createCommands(QVBoxLayout* layout)
+{
     m_exportCsv = addCommand("actionExportCsv", tr("Export CSV\u2026"), {});
     connect(m_exportCsv, &QAction::triggered, this, [this] {
         try {
@@ -500,19 +516,41 @@ void PortfolioWindow::showBudgetFailure()
 void PortfolioWindow::updateCharts()
 {
     const loan::PortfolioRun& run = m_comparison.withBudget;
+    setChart(m_balanceView, newBalanceChart(run));
+    setChart(m_paidView, newPaidChart(run));
+}
+
+std::vector<std::vector<std::size_t>> PortfolioWindow::balanceGroups(std::size_t loans,
+                                                                     QStringList* names) const
+{
+    std::vector<std::vector<std::size_t>> groups;
+    // The first properties one by one, the rest as one area.
+    for (std::size_t i = 0; i < loans; ++i) {
+        if (static_cast<int>(i) < kMaxStacked - 1 || loans <= static_cast<std::size_t>(kMaxStacked)) {
+            groups.push_back({i});
+            names->append(m_portfolio.loans[i].name);
+        } else {
+            if (groups.size() < static_cast<std::size_t>(kMaxStacked)) {
+                groups.emplace_back();
+                names->append(tr("The other %1 properties").arg(QLocale().toString(loans - i)));
+            }
+            groups.back().push_back(i);
+        }
+    }
+    return groups;
+}
+
+QChart* PortfolioWindow::newBalanceChart(const loan::PortfolioRun& run) const
+{
     const int months = run.months;
     // Where a month lies on the x axis: its number, or over calendar months its
-    // start as a year; the step of a month's payments ends where the month does.
+    // start as a year.
     const QDate first = run.firstMonth;
     const auto x = [&](int month) {
         return first.isValid() ? monthPosition(first, month) : month;
     };
-    const auto monthEnd = [&](int month) {
-        return first.isValid() ? monthPosition(first, month + 1) : month;
-    };
-    const std::size_t loans = run.balances.size();
-    const int step = std::max(1, (months + kMaxPoints - 1) / kMaxPoints);
     std::vector<int> samples; // month numbers drawn
+    const int step = std::max(1, (months + kMaxPoints - 1) / kMaxPoints);
     for (int m = 1; m <= months; m += step) {
         samples.push_back(m);
     }
@@ -521,21 +559,8 @@ void PortfolioWindow::updateCharts()
     }
 
     QChart* balance = newChart(tr("Balance of each property"));
-    // The first properties one by one, the rest as one area.
-    std::vector<std::vector<std::size_t>> groups;
     QStringList names;
-    for (std::size_t i = 0; i < loans; ++i) {
-        if (static_cast<int>(i) < kMaxStacked - 1 || loans <= static_cast<std::size_t>(kMaxStacked)) {
-            groups.push_back({i});
-            names.append(m_portfolio.loans[i].name);
-        } else {
-            if (groups.size() < static_cast<std::size_t>(kMaxStacked)) {
-                groups.emplace_back();
-                names.append(tr("The other %1 properties").arg(QLocale().toString(loans - i)));
-            }
-            groups.back().push_back(i);
-        }
-    }
+    const std::vector<std::vector<std::size_t>> groups = balanceGroups(run.balances.size(), &names);
     std::vector<double> lower(samples.size(), 0.0);
     double top = 0.0;
     QList<QAreaSeries*> areas;
@@ -571,8 +596,18 @@ void PortfolioWindow::updateCharts()
         area->attachAxis(balanceMonths);
         area->attachAxis(balanceAmounts);
     }
-    setChart(m_balanceView, balance);
+    return balance;
+}
 
+QChart* PortfolioWindow::newPaidChart(const loan::PortfolioRun& run) const
+{
+    const int months = run.months;
+    // The step of a month's payments ends where the month does: at its number,
+    // or over calendar months at the next month's start as a year.
+    const QDate first = run.firstMonth;
+    const auto monthEnd = [&](int month) {
+        return first.isValid() ? monthPosition(first, month + 1) : month;
+    };
     QChart* paid = newChart(tr("Total paid each month (payments and extras)"));
     auto* line = new QLineSeries;
     line->setName(tr("Paid"));
@@ -594,7 +629,7 @@ void PortfolioWindow::updateCharts()
     line->attachAxis(paidMonths);
     line->attachAxis(paidAmounts);
     paid->legend()->hide();
-    setChart(m_paidView, paid);
+    return paid;
 }
 
 QString PortfolioWindow::loanMonthText(std::size_t loan, int month) const

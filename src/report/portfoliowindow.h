@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAction;
+class QChart;
 class QCheckBox;
 class QChartView;
 class QComboBox;
@@ -17,6 +18,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QStandardItemModel;
 class QTableView;
+class QVBoxLayout;
 
 namespace quillmere {
 
@@ -95,11 +97,25 @@ protected:
 
 private:
     void createControls();
+    // The portfolio's table, its rows that could not be read spanning the figures' columns.
+    void createTable(QVBoxLayout* layout);
+    // The extra budget: its amount, strategy and summary, the months it pays and the ranking.
+    void createBudgetControls(QVBoxLayout* layout);
+    // The balance and paid charts side by side.
+    void createCharts(QVBoxLayout* layout);
+    // The window's own commands, Apply to Plans, the exports and Close, with a row of their buttons.
+    void createCommands(QVBoxLayout* layout);
     QAction* addCommand(const char* name, const QString& text, const QList<QKeySequence>& keys);
     loan::Budget budget() const;
     void updateBudget();
     void showBudgetFailure();
     void updateCharts();
+    // The first properties one by one, the rest as one group; names gets each group's name.
+    std::vector<std::vector<std::size_t>> balanceGroups(std::size_t loans, QStringList* names) const;
+    // Each property's balance stacked over the months.
+    QChart* newBalanceChart(const loan::PortfolioRun& run) const;
+    // The total paid each month, payments and extras.
+    QChart* newPaidChart(const loan::PortfolioRun& run) const;
     void applyToPlans();
     QString loanMonthText(std::size_t loan, int month) const;
     QString runMonthText(const loan::PortfolioRun& run, int month) const;
