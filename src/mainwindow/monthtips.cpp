@@ -11,15 +11,17 @@
 namespace quillmere {
 
 MonthTips::MonthTips(Grid& results, StartMonth start)
-    : QObject(&results), m_results(results), m_start(std::move(start))
+    : QObject(&results), m_results(results), m_viewport(results.viewport()), m_start(std::move(start))
 {
     // Installed after the view's own handling of its viewport, so it is asked first.
-    results.viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 bool MonthTips::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_results.viewport() || event->type() != QEvent::ToolTip) {
+    // The viewport's events come in while the grid is taken down too, when the
+    // grid is no longer one: only the tooltip of a grid that stands is looked at.
+    if (event->type() != QEvent::ToolTip || watched != m_viewport) {
         return QObject::eventFilter(watched, event);
     }
     const auto* help = static_cast<QHelpEvent*>(event);

@@ -26,6 +26,7 @@ protected:
 
 private:
     Grid& m_results;
+    QObject* m_viewport; // the grid's viewport, watched: compared, never called
     StartMonth m_start;
 };
 
