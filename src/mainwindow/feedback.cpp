@@ -1,6 +1,7 @@
 #include "mainwindow/feedback.h"
 
 #include "common/units.h"
+#include "mainwindow/mnemonics.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -29,36 +30,6 @@ void widenForTitle(QMessageBox& box)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-// Alt with the underlined letter presses a button of the box, in every language:
-// a caption without a mnemonic gets the first of its letters that no button
-// before it uses.
-void giveMnemonics(QMessageBox& box)
-{
-    const QList<QAbstractButton*> buttons = box.buttons();
-    QString taken;
-    for (const QAbstractButton* button : buttons) {
-        const QString text = button->text();
-        const qsizetype at = text.indexOf(QLatin1Char('&'));
-        if (at >= 0 && at + 1 < text.size()) {
-            taken += text.at(at + 1).toLower();
-        }
-    }
-    for (QAbstractButton* button : buttons) {
-        QString text = button->text();
-        if (text.contains(QLatin1Char('&'))) {
-            continue;
-        }
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar letter = text.at(i).toLower();
-            if (letter.isLetterOrNumber() && !taken.contains(letter)) {
-                taken += letter;
-                button->setText(text.insert(i, QLatin1Char('&')));
-                break;
-            }
-        }
-    }
-}
-
 class StandardFeedback final : public UserFeedback {
 public:
     void message(QWidget* parent, const QString& text) override
@@ -66,7 +37,7 @@ public:
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok,
                         parent);
         box.setTextFormat(Qt::PlainText);
-        giveMnemonics(box);
+        giveMnemonics(box, box.buttons());
         widenForTitle(box);
         box.exec();
     }
@@ -111,7 +82,7 @@ public:
         if (!buttons.isEmpty()) {
             box.setDefaultButton(qobject_cast<QPushButton*>(buttons.front().first));
         }
-        giveMnemonics(box);
+        giveMnemonics(box, box.buttons());
         widenForTitle(box);
         box.exec();
         for (const auto& [button, answer] : buttons) {

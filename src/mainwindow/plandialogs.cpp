@@ -2,6 +2,7 @@
 
 #include "common/cellvalue.h"
 #include "loan/loanmath.h"
+#include "mainwindow/mnemonics.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -31,6 +32,8 @@ QDialogButtonBox* okCancel(QDialog* dialog)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    // Made last, once the dialog's other controls hold their letters.
+    giveMnemonics(*dialog, buttons->buttons());
     return buttons;
 }
 

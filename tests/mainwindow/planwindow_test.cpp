@@ -446,6 +446,42 @@ TEST_F(PlanWindowTest, LoanPlanChoosesTheLowerPaymentAsOneUndoStep)
     dialog->reject();
 }
 
+// Alt with a letter presses OK or Cancel in both plan dialogs: each has a
+// letter of its own, which no other control of the dialog uses.
+TEST_F(PlanWindowTest, ThePlanDialogsOkAndCancelHaveLettersOfTheirOwn)
+{
+    fixture.click("cmdExpand");
+    for (const bool fill : {false, true}) {
+        (fill ? static_cast<QWidget&>(fixture.results()) : fixture.info()).setFocus();
+        QTest::keyClick(fixture.window.get(), fill ? Qt::Key_F : Qt::Key_L,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QDialog* dialog = fill ? static_cast<QDialog*>(fixture.window->fillExtraDialog())
+                               : static_cast<QDialog*>(fixture.window->loanPlanDialog());
+        ASSERT_NE(dialog, nullptr);
+        QStringList letters;
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            letters << button->text();
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->buddy())
+                letters << label->text();
+        QString taken;
+        for (const QString& text : letters) {
+            const qsizetype at = text.indexOf(u'&');
+            if (at < 0)
+                continue;
+            const QChar letter = text.at(at + 1).toLower();
+            EXPECT_FALSE(taken.contains(letter))
+                << text.toStdString() << " in " << dialog->objectName().toStdString();
+            taken += letter;
+        }
+        const auto* box = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->button(QDialogButtonBox::Ok)->text(), QStringLiteral("&OK"));
+        EXPECT_TRUE(box->button(QDialogButtonBox::Cancel)->text().contains(u'&'));
+        dialog->reject();
+    }
+}
+
 // Loan Plan… edits the start month and the rate changes in place, checks the
 // table on OK (staying open with the reason), and applies the plan as one step.
 TEST_F(PlanWindowTest, LoanPlanEditsTheStartMonthAndTheRateChanges)
