@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "loan/loancommands.h"
 #include "loan/plansfile.h"
+#include "loanrows.h"
 #include "randomloans.h"
 
 #include <QJsonArray>
@@ -18,31 +19,6 @@
 namespace quillmere::test {
 namespace {
 
-PropertyRow property(const char* name, const char* amount, const char* rate, const char* years,
-                     const char* payment)
-{
-    PropertyRow row;
-    row.field(InfoCol::Name) = QString::fromUtf8(name);
-    row.field(InfoCol::LoanAmount) = QString::fromLatin1(amount);
-    row.field(InfoCol::Rate) = QString::fromLatin1(rate);
-    row.field(InfoCol::Years) = QString::fromLatin1(years);
-    row.field(InfoCol::Payment) = QString::fromLatin1(payment);
-    return row;
-}
-
-QStringList texts(const loan::MonthFigures& month)
-{
-    loan::MonthRowTexts formatter;
-    const auto& row = formatter.texts(month);
-    return QStringList(row.begin(), row.end());
-}
-
-QStringList totalTexts(const loan::ScheduleTotals& totals)
-{
-    return {FormatAmount(totals.interest), FormatAmount(totals.capital), FormatAmount(totals.payments),
-            FormatAmount(totals.extra)};
-}
-
 // The sample list's first property with 5,000 kept for month 12, expanded over a
 // schedule without month rows: the kept extra is applied in the month it names.
 TEST(PlanExtras, AreAppliedInTheMonthsExpandAppends)
@@ -50,19 +26,20 @@ TEST(PlanExtras, AreAppliedInTheMonthsExpandAppends)
     loan::Plan plan;
     plan.extras[12] = QStringLiteral("5,000.00");
     const loan::Schedule schedule =
-        loan::computeSchedule(property("Harbour View Flat", "185000", "4.2", "25", "997.04"), 1, {}, plan);
+        loan::computeSchedule(propertyRow("Harbour View Flat", "185000", "4.2", "25", "997.04"), 1, {}, plan);
     ASSERT_FALSE(schedule.failure);
     ASSERT_EQ(schedule.months.size(), 300u);
-    EXPECT_EQ(texts(schedule.months[11]), (QStringList{"12", "181,087.06", "633.80", "5,363.24", "997.04"}));
+    EXPECT_EQ(monthTexts(schedule.months[11]),
+              (QStringList{"12", "181,087.06", "633.80", "5,363.24", "997.04"}));
     EXPECT_EQ(FormatAmount(schedule.months[11].extra), QStringLiteral("5,000.00"));
     EXPECT_EQ(totalTexts(schedule.totals),
               (QStringList{"105,732.40", "180,000.00", "290,732.40", "5,000.00"}));
 
     // Without a plan, Expand gives the figures it always gave.
     const loan::Schedule plain =
-        loan::computeSchedule(property("Harbour View Flat", "185000", "4.2", "25", "997.04"), 1, {});
+        loan::computeSchedule(propertyRow("Harbour View Flat", "185000", "4.2", "25", "997.04"), 1, {});
     EXPECT_EQ(plain.totals.extra, 0.0);
-    EXPECT_EQ(texts(plain.months[11]), (QStringList{"12", "181,087.06", "633.80", "363.24", "997.04"}));
+    EXPECT_EQ(monthTexts(plain.months[11]), (QStringList{"12", "181,087.06", "633.80", "363.24", "997.04"}));
 }
 
 // A month on screen takes the extra of its cell, not one the plan keeps for it.
@@ -74,7 +51,7 @@ TEST(PlanExtras, TheCellOfAMonthOnScreenWins)
     QList<QString> extras(3);
     extras[2] = QStringLiteral("300");
     const loan::Schedule schedule =
-        loan::computeSchedule(property("A", "100000", "6", "1", "8,606.64"), 4, extras, plan);
+        loan::computeSchedule(propertyRow("A", "100000", "6", "1", "8,606.64"), 4, extras, plan);
     EXPECT_EQ(schedule.months[1].extra, 0.0);
     EXPECT_EQ(schedule.months[2].extra, 300.0);
     EXPECT_EQ(schedule.months[4].extra, 200.0);
@@ -90,7 +67,7 @@ TEST(LowerPayment, RepaysTheBalanceOverTheMonthsLeft)
     QList<QString> extras(12);
     extras[2] = QStringLiteral("20000");
     const loan::Schedule schedule =
-        loan::computeSchedule(property("A", "100000", "6", "1", "8,606.64"), 13, extras, plan);
+        loan::computeSchedule(propertyRow("A", "100000", "6", "1", "8,606.64"), 13, extras, plan);
     ASSERT_FALSE(schedule.failure);
     ASSERT_EQ(schedule.months.size(), 12u);
     for (int m = 0; m < 3; ++m)
@@ -98,7 +75,8 @@ TEST(LowerPayment, RepaysTheBalanceOverTheMonthsLeft)
     EXPECT_EQ(FormatAmount(schedule.months[3].balance), QStringLiteral("55,558.28"));
     for (int m = 3; m < 11; ++m)
         EXPECT_EQ(FormatAmount(schedule.months[m].payment), QStringLiteral("6,328.50")) << "month " << m + 1;
-    EXPECT_EQ(texts(schedule.months[11]), (QStringList{"12", "6,296.99", "31.48", "6,296.99", "6,328.47"}));
+    EXPECT_EQ(monthTexts(schedule.months[11]),
+              (QStringList{"12", "6,296.99", "31.48", "6,296.99", "6,328.47"}));
     EXPECT_EQ(totalTexts(schedule.totals), (QStringList{"2,776.39", "80,000.00", "102,776.39", "20,000.00"}));
 }
 
@@ -122,9 +100,9 @@ TEST(PlanProperty, EveryLoanEndsWithItsTermAndItsTotalsReconcile)
     const LoanRanges ranges{1000, 2000000, 15, 40, true};
     for (int i = 0; i < 300; ++i) {
         const RandomLoan loan = loans.next(ranges);
-        const PropertyRow first = property("A", QByteArray::number(loan.amount, 'f', 2).constData(),
-                                           QByteArray::number(loan.rate, 'f', 2).constData(),
-                                           QByteArray::number(loan.years, 'f', 3).constData(), "");
+        const PropertyRow first = propertyRow("A", QByteArray::number(loan.amount, 'f', 2).constData(),
+                                              QByteArray::number(loan.rate, 'f', 2).constData(),
+                                              QByteArray::number(loan.years, 'f', 3).constData(), "");
         PropertyRow withPayment = first;
         withPayment.field(InfoCol::Payment) = FormatAmount(loan::monthlyPayment(first));
         loan::Plan plan;
@@ -161,7 +139,7 @@ TEST(PlanExtras, BelowZeroAreRefusedNamingTheMonth)
     EXPECT_THROW(
         {
             try {
-                loan::computeSchedule(property("A", "100000", "6", "1", "8,606.64"), 1, {}, plan);
+                loan::computeSchedule(propertyRow("A", "100000", "6", "1", "8,606.64"), 1, {}, plan);
             } catch (const CellValueError& error) {
                 EXPECT_EQ(error.message(),
                           QStringLiteral("The \u201cExtra\u201d of month 7 is \u201c-50000\u201d: "
@@ -172,7 +150,7 @@ TEST(PlanExtras, BelowZeroAreRefusedNamingTheMonth)
         CellValueError);
     QList<QString> extras(3);
     extras[1] = QStringLiteral("-1");
-    EXPECT_THROW(loan::computeSchedule(property("A", "100000", "6", "1", "8,606.64"), 4, extras),
+    EXPECT_THROW(loan::computeSchedule(propertyRow("A", "100000", "6", "1", "8,606.64"), 4, extras),
                  CellValueError);
 }
 

@@ -4,6 +4,7 @@
 #include "common/cellvalue.h"
 #include "loan/loancommands.h"
 #include "loan/portfolio.h"
+#include "loanrows.h"
 #include "randomloans.h"
 
 #include <gtest/gtest.h>
@@ -16,24 +17,12 @@ namespace {
 
 using loan::BudgetStrategy;
 
-PropertyRow property(const char* name, const char* amount, const char* rate, const char* years,
-                     const char* payment)
-{
-    PropertyRow row;
-    row.field(InfoCol::Name) = QString::fromUtf8(name);
-    row.field(InfoCol::LoanAmount) = QString::fromLatin1(amount);
-    row.field(InfoCol::Rate) = QString::fromLatin1(rate);
-    row.field(InfoCol::Years) = QString::fromLatin1(years);
-    row.field(InfoCol::Payment) = QString::fromLatin1(payment);
-    return row;
-}
-
 // The sample list shipped beside the program.
 PropertyList sampleList()
 {
-    return {property("Harbour View Flat", "185000", "4.2", "25", "997.04"),
-            property("Mill Lane Cottage", "240000", "3.85", "20", "1435.45"),
-            property("Station Road Shop", "320000", "5.1", "15", "2547.24")};
+    return {propertyRow("Harbour View Flat", "185000", "4.2", "25", "997.04"),
+            propertyRow("Mill Lane Cottage", "240000", "3.85", "20", "1435.45"),
+            propertyRow("Station Road Shop", "320000", "5.1", "15", "2547.24")};
 }
 
 std::vector<int> paidOffMonths(const loan::PortfolioRun& run)
@@ -90,7 +79,7 @@ TEST(Portfolio, EachRowIsItsOwnLoanAndTheTotalsAddThemUp)
 
 TEST(Portfolio, ARowWithoutAPaymentTakesTheOneCalculatePaymentWrites)
 {
-    const PropertyList list{property("Harbour View Flat", "185000", "4.2", "25", "")};
+    const PropertyList list{propertyRow("Harbour View Flat", "185000", "4.2", "25", "")};
     const loan::Portfolio portfolio = loan::readPortfolio(list);
     ASSERT_EQ(portfolio.rows.size(), 1u);
     const loan::PortfolioRow& row = portfolio.rows.front();
@@ -103,12 +92,12 @@ TEST(Portfolio, ARowWithoutAPaymentTakesTheOneCalculatePaymentWrites)
 TEST(Portfolio, ARowThatDoesNotReadSaysWhyAndCountsInNoTotal)
 {
     const PropertyList list{
-        property("Alpha", "1000", "12", "1", "200"),
-        property("Beta", "300", "abc", "1", "100"),
-        property("", "5", "5", "5", "5"),               // no name: not a property of the portfolio
-        property("Gamma", "600", "6", "0", ""),         // no payment to calculate over no term
-        property("Delta", "600", "6", "5000", "300"),   // longer than a schedule holds
-        property("Epsilon", "1e307", "100", "30", "1"), // its balance grows past any amount
+        propertyRow("Alpha", "1000", "12", "1", "200"),
+        propertyRow("Beta", "300", "abc", "1", "100"),
+        propertyRow("", "5", "5", "5", "5"),               // no name: not a property of the portfolio
+        propertyRow("Gamma", "600", "6", "0", ""),         // no payment to calculate over no term
+        propertyRow("Delta", "600", "6", "5000", "300"),   // longer than a schedule holds
+        propertyRow("Epsilon", "1e307", "100", "30", "1"), // its balance grows past any amount
     };
     const loan::Portfolio portfolio = loan::readPortfolio(list);
     ASSERT_EQ(portfolio.rows.size(), 5u);
@@ -163,8 +152,8 @@ TEST(Portfolio, APlansExtrasAreAppliedAsTypedOnesAndTheirSavingShown)
 // month 24 (November 2028) pays the 77.33 left.
 PropertyList handWorkedList()
 {
-    return {property("Alpha", "1200", "0", "1", "100"), property("Beta", "600", "0", "0.5", "100"),
-            property("Gamma", "2400", "0", "2", "100")};
+    return {propertyRow("Alpha", "1200", "0", "1", "100"), propertyRow("Beta", "600", "0", "0.5", "100"),
+            propertyRow("Gamma", "2400", "0", "2", "100")};
 }
 
 std::vector<loan::Plan> handWorkedPlans(bool betaStarts)
@@ -270,7 +259,7 @@ TEST(Portfolio, EveryPlanWithAStartRunsTheBudgetOverCalendarMonths)
     plans[0].start = QDate(2026, 11, 1);
     plans[1].start = QDate(2027, 1, 1);
     const loan::Portfolio two = loan::readPortfolio(
-        {property("Alpha", "1200", "0", "1", "100"), property("Tiny", "100", "0", "1", "10")}, plans);
+        {propertyRow("Alpha", "1200", "0", "1", "100"), propertyRow("Tiny", "100", "0", "1", "10")}, plans);
     const loan::Budget budget{5000, BudgetStrategy::SmallestBalanceFirst, false};
     const loan::PortfolioRun run = loan::runPortfolio(two.loans, &budget, true);
     EXPECT_EQ(run.loans[0].paidOffMonth, 9);
@@ -295,7 +284,7 @@ TEST(Portfolio, HighestRateFirstGoesByTheRateInForceThatMonth)
     std::vector<loan::Plan> plans(2);
     plans[0].rates = {{3, 0.0, std::nullopt}};
     const loan::Portfolio portfolio = loan::readPortfolio(
-        {property("A", "10000", "6", "10", "1000"), property("B", "10000", "3", "10", "1000")}, plans);
+        {propertyRow("A", "10000", "6", "10", "1000"), propertyRow("B", "10000", "3", "10", "1000")}, plans);
     const loan::Budget budget{1000, BudgetStrategy::HighestRateFirst, false};
     const loan::PortfolioRun run = loan::runPortfolio(portfolio.loans, &budget, true);
     EXPECT_EQ(loan::centsOf(run.loans[0].budgetCents, 1), 1000);
@@ -311,7 +300,8 @@ TEST(Portfolio, APlanThatExpandWouldRefuseIsTheRowsMessage)
     plans[0].extras = {{3, QStringLiteral("abc")}};
     plans[1].rates = {{2, -1.0, std::nullopt}};
     const loan::Portfolio portfolio = loan::readPortfolio(
-        {property("Alpha", "1000", "12", "1", "200"), property("Beta", "1000", "12", "1", "200")}, plans);
+        {propertyRow("Alpha", "1000", "12", "1", "200"), propertyRow("Beta", "1000", "12", "1", "200")},
+        plans);
     EXPECT_EQ(portfolio.loans.size(), 0u);
     EXPECT_EQ(
         portfolio.rows[0].message,
@@ -419,8 +409,8 @@ TEST(Portfolio, TheStrategiesAreRankedByTheInterestTheySave)
 // with 100.00 more each month.
 PropertyList handList()
 {
-    return {property("Alpha", "1000", "12", "1", "200"), property("Beta", "300", "0", "1", "100"),
-            property("Gamma", "600", "6", "1", "300")};
+    return {propertyRow("Alpha", "1000", "12", "1", "200"), propertyRow("Beta", "300", "0", "1", "100"),
+            propertyRow("Gamma", "600", "6", "1", "300")};
 }
 
 struct HandCase {
@@ -514,7 +504,7 @@ TEST(Portfolio, ALoanTheBudgetRepaysInMonthOneHandsOnItsPayment)
     // Tiny owes 40.00 after its first payment and takes that much; Alpha takes the
     // other 60.00, and from month 2 Tiny's 10.00 as well.
     const loan::Portfolio portfolio = loan::readPortfolio(
-        {property("Alpha", "1000", "12", "1", "200"), property("Tiny", "50", "0", "1", "10")});
+        {propertyRow("Alpha", "1000", "12", "1", "200"), propertyRow("Tiny", "50", "0", "1", "10")});
     const loan::Budget budget{10000, BudgetStrategy::SmallestBalanceFirst, true};
     const loan::PortfolioRun run = loan::runPortfolio(portfolio.loans, &budget, true);
     EXPECT_EQ(run.loans[1].paidOffMonth, 1);
@@ -562,7 +552,7 @@ TEST(Portfolio, ABudgetNeverRaisesTheInterestAndEveryLoanEndsWithinItsTerm)
         const int count = random.pick(1, 6);
         for (int i = 0; i < count; ++i) {
             const RandomLoan l = random.next(ranges);
-            PropertyRow row = property("P", "", "", "", "");
+            PropertyRow row = propertyRow("P", "", "", "", "");
             row.field(InfoCol::Name) = QStringLiteral("Property %1").arg(i + 1);
             row.field(InfoCol::LoanAmount) = QString::number(l.amount, 'f', 2);
             row.field(InfoCol::Rate) = QString::number(l.rate, 'f', 2);

@@ -7,6 +7,7 @@
 #include "loan/loancommands.h"
 #include "loan/overview.h"
 #include "loan/plansfile.h"
+#include "loanrows.h"
 #include "randomloans.h"
 
 #include <QJsonArray>
@@ -22,13 +23,7 @@ namespace {
 
 PropertyRow property(const QString& amount, const QString& rate, const QString& years, const QString& payment)
 {
-    PropertyRow row;
-    row.field(InfoCol::Name) = QStringLiteral("A");
-    row.field(InfoCol::LoanAmount) = amount;
-    row.field(InfoCol::Rate) = rate;
-    row.field(InfoCol::Years) = years;
-    row.field(InfoCol::Payment) = payment;
-    return row;
+    return propertyRow(QStringLiteral("A"), amount, rate, years, payment);
 }
 
 // The first property of the sample list, as Expand reads it without Calculate Payment.

@@ -4,6 +4,7 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "loan/loancommands.h"
+#include "loanrows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,7 @@ namespace {
 
 PropertyRow firstProperty(const char* amount, const char* rate, const char* years, const char* payment)
 {
-    PropertyRow row;
-    row.field(InfoCol::Name) = QStringLiteral("Harbour View Flat");
-    row.field(InfoCol::LoanAmount) = QString::fromLatin1(amount);
-    row.field(InfoCol::Rate) = QString::fromLatin1(rate);
-    row.field(InfoCol::Years) = QString::fromLatin1(years);
-    row.field(InfoCol::Payment) = QString::fromLatin1(payment);
-    return row;
-}
-
-QStringList texts(const loan::MonthFigures& month)
-{
-    loan::MonthRowTexts formatter;
-    const auto& row = formatter.texts(month);
-    return QStringList(row.begin(), row.end());
+    return propertyRow(QStringLiteral("Harbour View Flat"), amount, rate, years, payment);
 }
 
 TEST(MonthlyPayment, IsTheAnnuityOfTheFirstProperty)
@@ -61,7 +49,7 @@ TEST(ComputeSchedule, AFreshScheduleAppendsEveryCountedMonthOfTheTerm)
     ASSERT_FALSE(schedule.failure);
     ASSERT_EQ(schedule.months.size(), static_cast<std::size_t>(expected.size()));
     for (std::size_t i = 0; i < schedule.months.size(); ++i) {
-        EXPECT_EQ(texts(schedule.months[i]), expected[static_cast<qsizetype>(i)]) << "month " << i + 1;
+        EXPECT_EQ(monthTexts(schedule.months[i]), expected[static_cast<qsizetype>(i)]) << "month " << i + 1;
     }
     // Eleven payments of 8,606.64 and the last of 8,606.68 repay the 100,000.00.
     EXPECT_EQ(FormatAmount(schedule.totals.interest), QStringLiteral("3,279.72"));
@@ -80,7 +68,8 @@ TEST(ComputeSchedule, ExtrasOfTheRowsOnScreenAreRepaidAndTheRunCoversTheTermOrTh
         loan::computeSchedule(firstProperty("100000", "6", "1", "8,606.64"), 13, extras);
     ASSERT_FALSE(schedule.failure);
     ASSERT_EQ(schedule.months.size(), 12u);
-    EXPECT_EQ(texts(schedule.months[2]), (QStringList{"3", "83,746.19", "418.73", "18,187.91", "8,606.64"}));
+    EXPECT_EQ(monthTexts(schedule.months[2]),
+              (QStringList{"3", "83,746.19", "418.73", "18,187.91", "8,606.64"}));
     EXPECT_EQ(schedule.totals.extra, 10000.0);
 
     extras.resize(19);
@@ -88,7 +77,7 @@ TEST(ComputeSchedule, ExtrasOfTheRowsOnScreenAreRepaidAndTheRunCoversTheTermOrTh
         loan::computeSchedule(firstProperty("100000", "6", "1", "8,606.64"), 20, extras);
     ASSERT_FALSE(longer.failure);
     ASSERT_EQ(longer.months.size(), 19u);
-    EXPECT_EQ(texts(longer.months.back()), (QStringList{"19", "0.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(monthTexts(longer.months.back()), (QStringList{"19", "0.00", "0.00", "0.00", "0.00"}));
     EXPECT_EQ(longer.totals.capital + longer.totals.extra, 100000.0);
 }
 
@@ -99,7 +88,7 @@ TEST(ComputeSchedule, MonthsOutsideTheLoanShowZerosOnScreenAndAreNotAppended)
         loan::computeSchedule(firstProperty("-1000", "6", "1", "100"), 4, QList<QString>(3));
     ASSERT_FALSE(schedule.failure);
     ASSERT_EQ(schedule.months.size(), 3u);
-    EXPECT_EQ(texts(schedule.months[1]), (QStringList{"2", "0", "0", "0", "0"}));
+    EXPECT_EQ(monthTexts(schedule.months[1]), (QStringList{"2", "0", "0", "0", "0"}));
     EXPECT_EQ(schedule.totals.payments, 0.0);
 }
 
