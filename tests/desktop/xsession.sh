@@ -173,6 +173,9 @@ click_at()
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
+# The help window ($help) no longer shows.
+help_closed() { ! program_windows | grep -qx "$help"; }
+
 # Closes a window the way a user does, through the window manager (Alt+F4).
 close_window()
 {
@@ -228,7 +231,13 @@ open_help()
 
 close_help()
 {
-    close_window "$help"
+    # Alt+F4 can come before the help window has the keyboard: it is sent again
+    # while that window still shows.
+    local tries
+    for tries in 1 2 3; do
+        close_window "$help" || true
+        within 5 help_closed && break
+    done
     expect_captions "Quillmere" "closing the help window leaves the main window"
 }
 
