@@ -33,32 +33,10 @@ private:
     bool m_old;
 };
 
-// A header of a fixed thickness, as both of a grid's are. The view asks a header
-// for its size hint on every change of the sections and clamps the answer to the
-// header's thickness; QHeaderView measures every section's text for it in bold,
-// loading a bold font only for a figure that is then thrown away.
-class FixedHeader final : public QHeaderView {
-public:
-    using QHeaderView::QHeaderView;
-
-    QSize sizeHint() const override
-    {
-        if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight()) {
-            return {length(), maximumHeight()};
-        }
-        if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth()) {
-            return {maximumWidth(), length()};
-        }
-        return QHeaderView::sizeHint();
-    }
-};
-
 } // namespace
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
 {
-    setHorizontalHeader(new FixedHeader(Qt::Horizontal, this));
-    setVerticalHeader(new FixedHeader(Qt::Vertical, this));
     setModel(m_model);
     setEditTriggers(NoEditTriggers);
     // A rectangle of data cells, as spreadsheets select them, for Copy.

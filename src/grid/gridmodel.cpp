@@ -2,6 +2,8 @@
 
 #include "grid/gridchangelog.h"
 
+#include <QSize>
+
 #include <algorithm>
 #include <utility>
 
@@ -417,6 +419,13 @@ QVariant GridModel::data(const QModelIndex& idx, int role) const
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // Both headers have a fixed thickness and fixed sections, so no section is
+    // measured: a header measures every section's text in bold for its size hint,
+    // on every change of the sections, loading a bold font only for a figure that
+    // the view then clamps to the header's thickness.
+    if (role == Qt::SizeHintRole) {
+        return QSize(1, 1);
+    }
     if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole) {
         return {};
     }
