@@ -252,14 +252,9 @@ QString PropertiesDocument::lostOnSave(const LoadResult& loaded)
 
 void PropertiesDocument::lockList()
 {
-    auto lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        m_lock = std::move(lock);
-        return;
-    }
-    if (lock->error() != QLockFile::LockFailedError) {
-        return; // a folder that takes no lock file
+    m_lock = ListLock::take(QFileInfo(m_path).absolutePath());
+    if (m_lock.state() != ListLock::State::HeldElsewhere) {
+        return; // this window's now, or a folder that takes no lock
     }
     const QString question =
         tr("The property list %1 is open in another Quillmere window.\n\nOpen it read-only here (Save is "

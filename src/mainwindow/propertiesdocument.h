@@ -2,11 +2,11 @@
 
 #include "common/property.h"
 #include "grid/gridrow.h"
+#include "storage/listlock.h"
 #include "storage/propertiesfile.h"
 #include "storage/savesafety.h"
 
 #include <QList>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -71,11 +71,10 @@ public:
     // file as it is and the copy where it is.
     void askAboutUnfinishedSave();
 
-    // At start-up, before the list is read: takes the lock beside the list
-    // (properties.txt.lock, a QLockFile held while the window lives, that only a
-    // lock whose process is gone is taken over from). When another window holds
-    // it, asks whether to open the list read-only (Save then refuses, typing works
-    // as always) or anyway. A folder that takes no lock file opens as before.
+    // At start-up, before the list is read: takes the lock of the list's folder,
+    // held while the window lives. When another window holds it, asks whether to
+    // open the list read-only (Save then refuses, typing works as always) or
+    // anyway. A folder that takes no lock opens as before.
     void lockList();
     bool isReadOnly() const { return m_readOnly; }
 
@@ -101,7 +100,7 @@ private:
     CurrentPlans m_currentPlans;
     bool m_readOnly = false;
     QString m_lostOnSave;
-    std::unique_ptr<QLockFile> m_lock;
+    ListLock m_lock;
 };
 
 } // namespace quillmere

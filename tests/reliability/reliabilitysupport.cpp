@@ -14,9 +14,8 @@ void StartUp::start()
 
 std::string entriesOf(const QString& dir)
 {
-    QStringList names = QDir(dir).entryList(
+    const QStringList names = QDir(dir).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    names.removeAll(QStringLiteral("properties.txt.lock"));
     return names.join(QStringLiteral(", ")).toStdString();
 }
 

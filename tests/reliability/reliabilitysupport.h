@@ -30,8 +30,7 @@ struct StartUp {
     std::unique_ptr<Form1> window;
 };
 
-// The names in a directory, sorted and joined by ", ", "." and ".." left out, and
-// the lock file of a window open over the list too.
+// The names in a directory, sorted and joined by ", ", "." and ".." left out.
 std::string entriesOf(const QString& dir);
 
 } // namespace quillmere::test
