@@ -33,14 +33,6 @@ protected:
         fixture.window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.window.get()));
     }
-    void type(Grid& grid, int row, int col, const QString& keys)
-    {
-        grid.setRow(row);
-        grid.setCol(col);
-        grid.setFocus();
-        grid.flush();
-        typeKeys(&grid, keys);
-    }
     bool changed() const { return fixture.window->isWindowModified(); }
     QString caption() const { return fixture.window->windowHandle()->title(); }
     void undo() const { QTest::keyClick(fixture.window.get(), Qt::Key_Z, Qt::ControlModifier); }
@@ -54,10 +46,10 @@ TEST_F(DocumentTest, TheCaptionShowsAChangeOfTheListByContent)
     EXPECT_FALSE(changed());
     EXPECT_EQ(caption(), QStringLiteral("Quillmere"));
 
-    type(info, 1, InfoCol::Name, QStringLiteral("x"));
+    typeInto(info, 1, InfoCol::Name, QStringLiteral("x"));
     EXPECT_TRUE(changed());
     EXPECT_EQ(caption(), QStringLiteral("Quillmere*"));
-    type(info, 1, InfoCol::Name, QStringLiteral("\b"));
+    typeInto(info, 1, InfoCol::Name, QStringLiteral("\b"));
     EXPECT_FALSE(changed()) << "typing a character and deleting it again is no change";
     EXPECT_EQ(caption(), QStringLiteral("Quillmere"));
 
@@ -92,20 +84,20 @@ TEST_F(DocumentTest, SaveMakesTheListOnScreenTheSavedOne)
     EXPECT_FALSE(changed());
 
     trigger("actionNewProperty");
-    type(info, info.rows() - 1, InfoCol::Name, QStringLiteral("Quay"));
+    typeInto(info, info.rows() - 1, InfoCol::Name, QStringLiteral("Quay"));
     fixture.click("cmdSave");
     EXPECT_FALSE(changed());
     EXPECT_EQ(fixture.dir.readProperties(),
               QByteArray("Mill Lane\t240000\t3.85\t20\t1,435.45\r\nQuay\t\t\t\t\r\n"));
 
     // A Save that fails leaves the list it was compared with as it was.
-    type(info, 1, InfoCol::Name, QStringLiteral("x"));
+    typeInto(info, 1, InfoCol::Name, QStringLiteral("x"));
     const QString path = fixture.dir.filePath(QStringLiteral("properties.txt"));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     fixture.click("cmdSave");
     EXPECT_EQ(fixture.feedback.messages.size(), 1);
     EXPECT_TRUE(changed());
-    type(info, 1, InfoCol::Name, QStringLiteral("\b"));
+    typeInto(info, 1, InfoCol::Name, QStringLiteral("\b"));
     EXPECT_FALSE(changed()) << "back to the list last saved";
 }
 
@@ -116,7 +108,7 @@ TEST_F(DocumentTest, ARowWithFiguresButNoNameIsAChangeAndSaveAsksBeforeLeavingIt
     Grid& info = fixture.info();
     fixture.window->findChild<QAction*>(QStringLiteral("actionNewProperty"))->trigger();
     const int row = info.rows() - 1;
-    type(info, row, InfoCol::LoanAmount, QStringLiteral("5"));
+    typeInto(info, row, InfoCol::LoanAmount, QStringLiteral("5"));
     EXPECT_TRUE(changed());
     const QByteArray before = fixture.dir.readProperties();
 
@@ -139,7 +131,7 @@ TEST_F(DocumentTest, ARowWithFiguresButNoNameIsAChangeAndSaveAsksBeforeLeavingIt
     EXPECT_EQ(fixture.feedback.questions.size(), 1) << "closing asks";
     EXPECT_TRUE(fixture.window->isVisible());
 
-    type(info, row, InfoCol::Name, QStringLiteral("Quay"));
+    typeInto(info, row, InfoCol::Name, QStringLiteral("Quay"));
     fixture.feedback.questions.clear();
     fixture.click("cmdSave");
     EXPECT_TRUE(fixture.feedback.questions.isEmpty());
@@ -151,7 +143,7 @@ TEST_F(DocumentTest, TheScheduleAndTotalsAreNoChangeOfTheList)
     fixture.click("cmdCalcPay");
     fixture.click("cmdSave");
     fixture.click("cmdExpand");
-    type(fixture.results(), 3, ResultsCol::Extra, QStringLiteral("500"));
+    typeInto(fixture.results(), 3, ResultsCol::Extra, QStringLiteral("500"));
     fixture.click("cmdExpand");
     fixture.click("cmdClear");
     EXPECT_FALSE(changed());
@@ -178,7 +170,7 @@ class CloseTest : public DocumentTest, public ::testing::WithParamInterface<Clos
 TEST_P(CloseTest, ClosingWithChangesAsks)
 {
     const CloseCase& c = GetParam();
-    type(fixture.info(), 2, InfoCol::Name, QStringLiteral(" Cottage"));
+    typeInto(fixture.info(), 2, InfoCol::Name, QStringLiteral(" Cottage"));
     const QString path = fixture.dir.filePath(QStringLiteral("properties.txt"));
     if (c.makeSaveFail) {
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);

@@ -46,17 +46,6 @@ protected:
         fixture.window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.window.get()));
     }
-    void type(Grid& grid, int row, int col, const QString& keys)
-    {
-        grid.setRow(row);
-        grid.setCol(col);
-        grid.setFocus();
-        grid.flush();
-        for (qsizetype n = grid.text().size(); n > 0; --n)
-            QTest::keyClick(&grid, Qt::Key_Backspace);
-        for (const QChar c : keys)
-            QTest::keyClick(&grid, c.toLatin1());
-    }
     // Runs a command of the property list on the given row.
     void onRow(int row, QAction* command)
     {
@@ -112,7 +101,7 @@ TEST_P(ScheduleSwitchTest, PutsTheScheduleBackAndKeepsEachPropertysExtras)
     const Switch& s = GetParam();
     fixture.click("cmdExpand");
     ASSERT_EQ(fixture.results().rows(), 301);
-    type(fixture.results(), 3, ResultsCol::Extra, QStringLiteral("1000"));
+    retypeInto(fixture.results(), 3, ResultsCol::Extra, QStringLiteral("1000"));
     fixture.click("cmdExpand");
     const QString totalExtra = fixture.totals().textMatrix(0, ResultsCol::Extra);
     ASSERT_EQ(totalExtra, QStringLiteral("1,000.00"));
@@ -171,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlanWindowTest, EditsThatKeepTheFirstPropertyKeepItsSchedule)
 {
     fixture.click("cmdExpand");
-    type(fixture.info(), 1, InfoCol::Name, QStringLiteral("Quay"));
-    type(fixture.info(), 1, InfoCol::Rate, QStringLiteral("5"));
+    retypeInto(fixture.info(), 1, InfoCol::Name, QStringLiteral("Quay"));
+    retypeInto(fixture.info(), 1, InfoCol::Rate, QStringLiteral("5"));
     onRow(2, fixture.window->commands().newProperty());
     onRow(3, fixture.window->commands().moveDown());
     EXPECT_EQ(fixture.results().rows(), 301);
@@ -237,7 +226,7 @@ TEST_P(RateChangeWindowTest, ExpandGivesTheBanksFigures)
     overview->close();
 
     // Save gives the rate change back as it was read.
-    type(fixture.results(), 2, ResultsCol::Extra, QStringLiteral("1"));
+    retypeInto(fixture.results(), 2, ResultsCol::Extra, QStringLiteral("1"));
     fixture.click("cmdSave");
     const QJsonObject rate = plansFile()["plans"][0]["rates"][0].toObject();
     EXPECT_EQ(rate["fromMonth"].toInt(), 121);
@@ -274,11 +263,11 @@ TEST_F(PlanWindowTest, SaveAndARestartGiveBackEveryPropertysExtras)
     EXPECT_FALSE(plansFileExists()) << "no file while no property has a plan";
 
     fixture.click("cmdExpand");
-    type(fixture.results(), 24, ResultsCol::Extra, QStringLiteral("2500.5"));
+    retypeInto(fixture.results(), 24, ResultsCol::Extra, QStringLiteral("2500.5"));
     EXPECT_TRUE(fixture.window->isWindowModified()) << "an extra is a change of the plan";
     onRow(2, fixture.window->commands().moveToTop());
     fixture.click("cmdExpand");
-    type(fixture.results(), 6, ResultsCol::Extra, QStringLiteral("soon"));
+    retypeInto(fixture.results(), 6, ResultsCol::Extra, QStringLiteral("soon"));
     fixture.click("cmdSave");
     EXPECT_FALSE(fixture.window->isWindowModified());
     const QJsonDocument saved = plansFile();
@@ -355,7 +344,7 @@ TEST_F(PlanWindowTest, ABadPlansFileIsToldAndNotReplacedWithoutAQuestion)
     EXPECT_EQ(extra(12), QStringLiteral("5,000.00"));
 
     fixture.feedback.answers = {UserFeedback::Answer::Cancel};
-    type(fixture.info(), 1, InfoCol::Name, QStringLiteral("Quay"));
+    retypeInto(fixture.info(), 1, InfoCol::Name, QStringLiteral("Quay"));
     fixture.click("cmdSave");
     ASSERT_EQ(fixture.feedback.questions.size(), 1);
     EXPECT_TRUE(
@@ -369,7 +358,7 @@ TEST_F(PlanWindowTest, ClosingAfterAPlanOnlyChangeAsks)
 {
     fixture.click("cmdExpand");
     EXPECT_FALSE(fixture.window->isWindowModified());
-    type(fixture.results(), 5, ResultsCol::Extra, QStringLiteral("700"));
+    retypeInto(fixture.results(), 5, ResultsCol::Extra, QStringLiteral("700"));
     EXPECT_TRUE(fixture.window->isWindowModified());
     fixture.feedback.answers = {UserFeedback::Answer::Cancel};
     EXPECT_FALSE(fixture.window->close());
@@ -415,7 +404,7 @@ TEST_F(PlanWindowTest, LoanPlanChoosesTheLowerPaymentAsOneUndoStep)
     restart();
     fixture.click("cmdCalcPay");
     fixture.click("cmdExpand");
-    type(fixture.results(), 3, ResultsCol::Extra, QStringLiteral("20000"));
+    retypeInto(fixture.results(), 3, ResultsCol::Extra, QStringLiteral("20000"));
     fixture.info().setFocus();
     QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
@@ -663,7 +652,7 @@ TEST_P(FillExtraTest, FillsEveryKthMonthOrSaysWhyNot)
 {
     const FillCase& c = GetParam();
     fixture.click("cmdExpand");
-    type(fixture.results(), 2, ResultsCol::Extra, QStringLiteral("50"));
+    retypeInto(fixture.results(), 2, ResultsCol::Extra, QStringLiteral("50"));
     const int steps = stack().index();
     fixture.results().setFocus();
     QTest::keyClick(fixture.window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);

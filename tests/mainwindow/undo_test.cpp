@@ -90,14 +90,6 @@ public:
         return found;
     }
 
-    // Makes a cell current as a click on it would and gives its grid the focus.
-    void select(Grid& grid, int row, int col) const
-    {
-        grid.setRow(row);
-        grid.setCol(col);
-        grid.setFocus();
-        grid.flush();
-    }
     void type(Grid& grid, const QString& keys) const { typeKeys(&grid, keys); }
     void undoKey() const { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier); }
     void redoKey() const
@@ -125,7 +117,7 @@ void PrintTo(const StepCase& c, std::ostream* os)
 class UndoStepTest : public UndoTest, public ::testing::WithParamInterface<StepCase> {};
 
 const StepCase kSteps[] = {
-    {"TypingIntoOneCell", [](UndoTest& t) { t.select(t.fixture.info(), 2, InfoCol::LoanAmount); },
+    {"TypingIntoOneCell", [](UndoTest& t) { focusCell(t.fixture.info(), 2, InfoCol::LoanAmount); },
      [](UndoTest& t) {
          t.type(t.fixture.info(), QStringLiteral("\b\b\b\b\b\b9500.5"));
      }},
@@ -133,7 +125,7 @@ const StepCase kSteps[] = {
      [](UndoTest& t) {
          t.fixture.click("cmdCalcPay");
          t.fixture.click("cmdExpand");
-         t.select(t.fixture.results(), 4, ResultsCol::Extra);
+         focusCell(t.fixture.results(), 4, ResultsCol::Extra);
      },
      [](UndoTest& t) {
          t.type(t.fixture.results(), QStringLiteral("2500"));
@@ -151,7 +143,7 @@ const StepCase kSteps[] = {
          t.fixture.click("cmdCalcPay");
          t.fixture.click("cmdExpand");
          Grid& results = t.fixture.results();
-         t.select(results, 3, ResultsCol::Extra);
+         focusCell(results, 3, ResultsCol::Extra);
          t.type(results, QStringLiteral("10000"));
      },
      [](UndoTest& t) {
@@ -162,9 +154,9 @@ const StepCase kSteps[] = {
          t.fixture.click("cmdCalcPay");
          t.fixture.click("cmdExpand");
          Grid& results = t.fixture.results();
-         t.select(results, 3, ResultsCol::Extra);
+         focusCell(results, 3, ResultsCol::Extra);
          t.type(results, QStringLiteral("10000"));
-         t.select(results, 7, ResultsCol::Extra);
+         focusCell(results, 7, ResultsCol::Extra);
          t.type(results, QStringLiteral("5"));
      },
      [](UndoTest& t) {
@@ -174,15 +166,15 @@ const StepCase kSteps[] = {
      [](UndoTest& t) {
          t.action("actionNewProperty")->trigger();
      }},
-    {"DeleteProperty", [](UndoTest& t) { t.select(t.fixture.info(), 2, InfoCol::Rate); },
+    {"DeleteProperty", [](UndoTest& t) { focusCell(t.fixture.info(), 2, InfoCol::Rate); },
      [](UndoTest& t) {
          t.action("actionDeleteProperty")->trigger();
      }},
-    {"MoveDown", [](UndoTest& t) { t.select(t.fixture.info(), 1, InfoCol::Years); },
+    {"MoveDown", [](UndoTest& t) { focusCell(t.fixture.info(), 1, InfoCol::Years); },
      [](UndoTest& t) {
          t.action("actionMoveDown")->trigger();
      }},
-    {"MoveToTop", [](UndoTest& t) { t.select(t.fixture.info(), 3, InfoCol::Name); },
+    {"MoveToTop", [](UndoTest& t) { focusCell(t.fixture.info(), 3, InfoCol::Name); },
      [](UndoTest& t) {
          t.action("actionMoveToTop")->trigger();
      }},
@@ -216,10 +208,10 @@ TEST_F(UndoTest, StepsUndoOneAtATimeBackToTheStart)
     // Each state as the step after it found it: the current cell as the user left it.
     Grid& info = fixture.info();
     std::vector<WindowState> states;
-    select(info, 1, InfoCol::Years);
+    focusCell(info, 1, InfoCol::Years);
     states.push_back(state());
     type(info, QStringLiteral("\b2"));
-    select(info, 1, InfoCol::Rate);
+    focusCell(info, 1, InfoCol::Rate);
     states.push_back(state());
     type(info, QStringLiteral("\b5"));
     states.push_back(state());
@@ -241,9 +233,9 @@ TEST_F(UndoTest, StepsUndoOneAtATimeBackToTheStart)
 TEST_F(UndoTest, TypingInAnotherCellIsAStepOfItsOwn)
 {
     Grid& info = fixture.info();
-    select(info, 1, InfoCol::Name);
+    focusCell(info, 1, InfoCol::Name);
     type(info, QStringLiteral("ab"));
-    select(info, 1, InfoCol::LoanAmount);
+    focusCell(info, 1, InfoCol::LoanAmount);
     type(info, QStringLiteral("\b"));
     EXPECT_EQ(stack().count(), 2);
     undoKey();
@@ -256,9 +248,9 @@ TEST_F(UndoTest, TypingInAnotherCellIsAStepOfItsOwn)
 TEST_F(UndoTest, ARefusedKeyAndAHeaderCellAddNoStep)
 {
     Grid& info = fixture.info();
-    select(info, 1, InfoCol::Name);
+    focusCell(info, 1, InfoCol::Name);
     QTest::keyClick(&info, ',');
-    select(info, 0, InfoCol::Name);
+    focusCell(info, 0, InfoCol::Name);
     type(info, QStringLiteral("x\b"));
     EXPECT_EQ(stack().count(), 0);
     EXPECT_EQ(fixture.feedback.events, (QStringList{"44", "<beep>"}));
@@ -269,10 +261,10 @@ TEST_F(UndoTest, AFailedExpandIsUndoneWithWhatItWrote)
     fixture.click("cmdCalcPay");
     fixture.click("cmdExpand");
     Grid& results = fixture.results();
-    select(results, 6, ResultsCol::Extra);
+    focusCell(results, 6, ResultsCol::Extra);
     type(results, QStringLiteral("1.2.3"));
     Grid& info = fixture.info();
-    select(info, 1, InfoCol::Payment);
+    focusCell(info, 1, InfoCol::Payment);
     type(info, QStringLiteral("\b\b\b\b\b\b\b\b9000"));
     const WindowState before = state();
     fixture.click("cmdExpand"); // rewrites months 1 to 5 with the new payment, then stops at month 6
@@ -285,9 +277,9 @@ TEST_F(UndoTest, AFailedExpandIsUndoneWithWhatItWrote)
 TEST_F(UndoTest, ALongScheduleIsUndoneWhole)
 {
     Grid& info = fixture.info();
-    select(info, 1, InfoCol::Years);
+    focusCell(info, 1, InfoCol::Years);
     type(info, QStringLiteral("\b2730.5834"));
-    select(info, 1, InfoCol::Rate);
+    focusCell(info, 1, InfoCol::Rate);
     type(info, QStringLiteral("\b0.1"));
     fixture.click("cmdCalcPay");
     fixture.click("cmdExpand");
@@ -308,7 +300,7 @@ TEST_F(UndoTest, ALongScheduleIsUndoneWhole)
 TEST_F(UndoTest, UndoAndRedoKeysWithNothingToDoShowNoCode)
 {
     Grid& info = fixture.info();
-    select(info, 1, InfoCol::Name);
+    focusCell(info, 1, InfoCol::Name);
     undoKey();
     redoKey();
     QTest::keyClick(&info, Qt::Key_Y, Qt::ControlModifier);
@@ -319,7 +311,7 @@ TEST_F(UndoTest, UndoAndRedoKeysWithNothingToDoShowNoCode)
 TEST_F(UndoTest, SaveKeySavesWithoutACode)
 {
     Grid& info = fixture.info();
-    select(info, 2, InfoCol::Name);
+    focusCell(info, 2, InfoCol::Name);
     type(info, QStringLiteral("\b\b\b\bRoad"));
     QTest::keyClick(&info, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(fixture.dir.readProperties().contains("Mill Road\t240000"));
@@ -356,7 +348,7 @@ TEST_P(ListKeyTest, ActsOnTheCurrentPropertyAndTypesNothing)
 {
     const ListKeyCase& c = GetParam();
     Grid& info = fixture.info();
-    select(info, c.startRow, InfoCol::Rate);
+    focusCell(info, c.startRow, InfoCol::Rate);
     QTest::keyClick(&info, c.key, Qt::ControlModifier | Qt::ShiftModifier);
     QStringList names;
     for (int r = 1; r < info.rows(); ++r)
@@ -373,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ListKeyTest, ::testing::ValuesIn(kListKeys),
 TEST_F(UndoTest, DeletingEveryPropertyThenNewGivesARowToTypeInto)
 {
     Grid& info = fixture.info();
-    select(info, 1, InfoCol::Name);
+    focusCell(info, 1, InfoCol::Name);
     for (int i = 0; i < 3; ++i)
         action("actionDeleteProperty")->trigger();
     ASSERT_EQ(info.rows(), 1);
@@ -393,7 +385,7 @@ using ContextMenuTest = UndoTest;
 TEST_F(ContextMenuTest, ListsTheCommandsOfTheList)
 {
     Grid& info = fixture.info();
-    select(info, 1, InfoCol::Name);
+    focusCell(info, 1, InfoCol::Name);
     const QStringList listed = openContextMenu([&] { QTest::keyClick(&info, Qt::Key_Menu); });
     // Leading, trailing and doubled separators are hidden by the menu itself.
     QStringList shown;
@@ -427,7 +419,7 @@ TEST_F(ContextMenuTest, OpensByRightClickMenuKeyAndShiftF10AndActsOnTheRow)
         moveToTop);
     EXPECT_EQ(info.textMatrix(1, InfoCol::Name), QStringLiteral("Station Road"));
 
-    select(info, 3, InfoCol::Name);
+    focusCell(info, 3, InfoCol::Name);
     openContextMenu([&] { QTest::keyClick(&info, Qt::Key_F10, Qt::ShiftModifier); },
                     QStringLiteral("Delete Property"));
     EXPECT_EQ(info.rows(), 3);

@@ -114,6 +114,26 @@ void typeKeys(QWidget* widget, const QString& keys)
     }
 }
 
+void focusCell(Grid& grid, int row, int col)
+{
+    grid.setRow(row);
+    grid.setCol(col);
+    grid.setFocus();
+    grid.flush();
+}
+
+void typeInto(Grid& grid, int row, int col, const QString& keys)
+{
+    focusCell(grid, row, col);
+    typeKeys(&grid, keys);
+}
+
+void retypeInto(Grid& grid, int row, int col, const QString& keys)
+{
+    focusCell(grid, row, col);
+    typeKeys(&grid, QString(grid.text().size(), u'\b') + keys);
+}
+
 QStringList rowTexts(const Grid& grid, int row, int first, int last)
 {
     QStringList texts;

@@ -69,6 +69,12 @@ QStringList openContextMenu(const std::function<void()>& gesture, const QString&
 void type(Grid& grid, int row, int col, const QString& text);
 // Sends the keys to the widget one at a time, a backspace for "\b".
 void typeKeys(QWidget* widget, const QString& keys);
+// Makes the cell current and gives its grid the focus, as a click on the cell would.
+void focusCell(Grid& grid, int row, int col);
+// Types the keys into the cell from the keyboard after focusCell ("\b" a backspace);
+// retypeInto first sends as many backspaces as empty the cell.
+void typeInto(Grid& grid, int row, int col, const QString& keys);
+void retypeInto(Grid& grid, int row, int col, const QString& keys);
 
 // All texts of one grid row from column first to column last.
 QStringList rowTexts(const Grid& grid, int row, int first, int last);
