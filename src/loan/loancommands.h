@@ -79,10 +79,6 @@ int termMonths(const PropertyRow& first);
 class MonthRowTexts {
 public:
     static constexpr int kCount = 5;
-    // How the amounts are written: FormatAmount; the benchmark passes QLocale's
-    // own formatter to measure what that cost.
-    using AmountFormat = QString (*)(double);
-    explicit MonthRowTexts(AmountFormat format = FormatAmount) : m_format(format) {}
     const std::array<QString, kCount>& texts(const MonthFigures& month);
 
 private:
@@ -92,7 +88,6 @@ private:
     };
     const QString& amount(int column, double value);
 
-    AmountFormat m_format;
     std::array<QString, kCount> m_texts;
     std::array<Cached, kCount> m_cached;
 };

@@ -192,7 +192,7 @@ const QString& loan::MonthRowTexts::amount(int column, double value)
     const auto c = static_cast<std::size_t>(column);
     Cached& cached = m_cached[c];
     if (!cached.valid || cached.amount != value) {
-        m_texts[c] = m_format(value);
+        m_texts[c] = FormatAmount(value);
         cached = {value, true};
     }
     return m_texts[c];
