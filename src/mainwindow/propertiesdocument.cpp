@@ -252,9 +252,9 @@ QString PropertiesDocument::lostOnSave(const LoadResult& loaded)
 
 void PropertiesDocument::lockList()
 {
-    m_lock = ListLock::take(QFileInfo(m_path).absolutePath());
+    m_lock = ListLock::take(m_path + QStringLiteral(".lock"));
     if (m_lock.state() != ListLock::State::HeldElsewhere) {
-        return; // this window's now, or a folder that takes no lock
+        return; // this window's now, or a folder that takes no lock file
     }
     const QString question =
         tr("The property list %1 is open in another Quillmere window.\n\nOpen it read-only here (Save is "

@@ -71,10 +71,11 @@ public:
     // file as it is and the copy where it is.
     void askAboutUnfinishedSave();
 
-    // At start-up, before the list is read: takes the lock of the list's folder,
-    // held while the window lives. When another window holds it, asks whether to
-    // open the list read-only (Save then refuses, typing works as always) or
-    // anyway. A folder that takes no lock opens as before.
+    // At start-up, before the list is read: takes the lock beside the list
+    // (properties.txt.lock, held while the window lives; see ListLock). When
+    // another window holds it, asks whether to open the list read-only (Save then
+    // refuses, typing works as always) or anyway. A folder that takes no lock file
+    // opens as before.
     void lockList();
     bool isReadOnly() const { return m_readOnly; }
 

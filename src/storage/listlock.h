@@ -2,33 +2,44 @@
 
 #include "common/filedescriptor.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
 
 namespace quillmere {
 
-// The mark that a window has the list of a folder open: an exclusive flock on the
-// folder itself, held while the window lives. The system lets go of it when the
-// process ends, however it ends, so no lock outlives its window, and nothing is
-// written for it: no file beside the list to create, to wait for the disk to
-// store, or to remove.
+// The mark that a window has a list open: an exclusive flock on a lock file beside
+// the list (properties.txt.lock), held while the window lives and removed with it.
+// The system lets go of the flock when the process ends, however it ends, so a lock
+// file that a killed window left behind holds nothing, and the next window takes
+// it. Nothing is written into the file, so taking the lock waits for no disk.
 class ListLock {
 public:
     enum class State {
         Held,          // this window has the list
         HeldElsewhere, // another window has it
-        NotAvailable,  // the folder takes no lock (missing, or a file system without flock)
+        NotAvailable,  // no lock file can be made there (a read-only folder, a link in its place)
     };
 
-    // Takes the lock of folder, without waiting.
-    static ListLock take(const QString& folder);
+    ListLock() = default;
+    ListLock(ListLock&& other) noexcept;
+    ListLock& operator=(ListLock&& other) noexcept;
+    ListLock(const ListLock&) = delete;
+    ListLock& operator=(const ListLock&) = delete;
+    ~ListLock();
+
+    // Takes the lock whose file is path, without waiting.
+    static ListLock take(const QString& path);
 
     State state() const { return m_state; }
 
 private:
+    void release() noexcept;
+
     State m_state = State::NotAvailable;
-    std::unique_ptr<FileDescriptor> m_folder; // open while the lock is held
+    QByteArray m_path;
+    std::unique_ptr<FileDescriptor> m_file; // open while the lock is held
 };
 
 } // namespace quillmere

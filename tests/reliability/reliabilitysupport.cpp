@@ -14,8 +14,9 @@ void StartUp::start()
 
 std::string entriesOf(const QString& dir)
 {
-    const QStringList names = QDir(dir).entryList(
+    QStringList names = QDir(dir).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeAll(QStringLiteral("properties.txt.lock"));
     return names.join(QStringLiteral(", ")).toStdString();
 }
 

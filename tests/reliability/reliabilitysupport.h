@@ -30,7 +30,8 @@ struct StartUp {
     std::unique_ptr<Form1> window;
 };
 
-// The names in a directory, sorted and joined by ", ", "." and ".." left out.
+// The names in a directory, sorted and joined by ", ", "." and ".." left out, and
+// the lock file of a window open over the list too.
 std::string entriesOf(const QString& dir);
 
 } // namespace quillmere::test
