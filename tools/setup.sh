@@ -15,9 +15,10 @@ packages=(
     # the checks of tools/test.sh: formatting, clang-tidy (run-clang-tidy, python3) over
     # the tracked files (git)
     clang-format clang-tidy python3 git
-    # the desktop tests: an X server and a window manager, tools that read windows
-    # and screenshots, the validators of the desktop entry and metainfo, packaging
-    xvfb openbox xdotool x11-utils xclip imagemagick desktop-file-utils appstream dpkg-dev lintian
+    # the desktop tests: an X server and a window manager, tools that read windows, set
+    # the keyboard layout and take screenshots, the validators of the desktop entry and
+    # metainfo, packaging
+    xvfb openbox xdotool x11-utils x11-xkb-utils xclip imagemagick desktop-file-utils appstream dpkg-dev lintian
     # the tests of Save as an ordinary user (setpriv) and of access lists (setfacl, getfacl)
     acl util-linux
     "$@"

@@ -64,6 +64,10 @@ click_at "$main" 40 30
 xdotool key --clearmodifiers F2
 sleep 0.3
 xdotool key --clearmodifiers Home
+# A German layout has the umlaut on a key of its own. A character on no key xdotool
+# types by binding it to a spare key for a moment, and a busy program reads the
+# keyboard map again only after that binding is gone, so the letter is lost.
+setxkbmap -layout de
 xdotool type --delay 60 "Müller's "
 import -window "$main" "${QUILLMERE_SCREENSHOT_DIR:-$work}/keys-editor.png"
 xdotool key --clearmodifiers Return
