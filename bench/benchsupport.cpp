@@ -147,6 +147,22 @@ Grid& gridOf(const Form1& window, const char* name)
     return *grid;
 }
 
+ExpandedWindow::ExpandedWindow()
+{
+    dir.writeProperties(propertiesLine(QStringLiteral("Bench Street 1"), longestTerm()));
+    window = openWindow(dir, feedback);
+    window->setExportDialogs(dialogs);
+    window->cmdExpand_Click();
+    settle();
+}
+
+ExpandedWindow::~ExpandedWindow() = default;
+
+bool ExpandedWindow::ok() const
+{
+    return feedback.firstComplaint().empty() && gridOf(*window, "GrdResults").rows() > 32767;
+}
+
 void enterLoan(Grid& info, const Loan& loan)
 {
     info.setRow(kFirstPropertyRow);

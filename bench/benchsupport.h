@@ -126,6 +126,21 @@ std::unique_ptr<Form1> openWindow(const ProgramDir& dir, RecordingFeedback& feed
 
 Grid& gridOf(const Form1& window, const char* name);
 
+// A window that shows the expanded 32,767-month schedule, its export dialogs
+// answered with dialogs.path.
+struct ExpandedWindow {
+    ExpandedWindow();
+    ~ExpandedWindow();
+    ExpandedWindow(const ExpandedWindow&) = delete;
+    ExpandedWindow& operator=(const ExpandedWindow&) = delete;
+    bool ok() const;
+
+    ProgramDir dir;
+    RecordingFeedback feedback;
+    FixedPathDialogs dialogs;
+    std::unique_ptr<Form1> window;
+};
+
 // Writes the loan into the first property row, as typing would leave it.
 void enterLoan(Grid& info, const Loan& loan);
 

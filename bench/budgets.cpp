@@ -476,14 +476,9 @@ int loadMemoryProbe(const QString& dir)
 struct PdfCase {
     PdfCase()
     {
-        dir.writeProperties(propertiesLine(QStringLiteral("Bench Street 1"), longestTerm()));
-        window = openWindow(dir, feedback);
-        window->setExportDialogs(dialogs);
-        window->cmdExpand_Click();
-        settle();
-        dialogs.path = dir.filePath(QStringLiteral("schedule.pdf"));
-        const TextTable table =
-            TextTable::copyOf(ScheduleTexts(gridOf(*window, "GrdResults"), gridOf(*window, "grdTotals")));
+        shown.dialogs.path = shown.dir.filePath(QStringLiteral("schedule.pdf"));
+        const TextTable table = TextTable::copyOf(
+            ScheduleTexts(gridOf(*shown.window, "GrdResults"), gridOf(*shown.window, "grdTotals")));
         for (int r = 0; r < table.rows(); ++r) {
             QStringList cells;
             for (int c = 0; c < table.columns(); ++c)
@@ -493,23 +488,20 @@ struct PdfCase {
     }
     double exportOnce()
     {
-        feedback.clear();
+        shown.feedback.clear();
         const auto start = Clock::now();
-        window->exportPdf();
+        shown.window->exportPdf();
         const double took = msSince(start);
-        return feedback.firstComplaint().empty() ? took : -1;
+        return shown.feedback.firstComplaint().empty() ? took : -1;
     }
     double floorOnce() const
     {
         const auto start = Clock::now();
-        writeRowTextsPdf(rows, dir.filePath(QStringLiteral("floor.pdf")));
+        writeRowTextsPdf(rows, shown.dir.filePath(QStringLiteral("floor.pdf")));
         return msSince(start);
     }
 
-    ProgramDir dir;
-    RecordingFeedback feedback;
-    FixedPathDialogs dialogs;
-    std::unique_ptr<Form1> window;
+    ExpandedWindow shown;
     QStringList rows;
 };
 

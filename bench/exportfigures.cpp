@@ -38,27 +38,6 @@ benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
     return b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-// A window that shows the expanded 32,767-month schedule.
-struct ExpandedWindow {
-    ExpandedWindow()
-    {
-        dir.writeProperties(propertiesLine(QStringLiteral("Bench Street 1"), longestTerm()));
-        window = openWindow(dir, feedback);
-        window->setExportDialogs(dialogs);
-        window->cmdExpand_Click();
-        settle();
-    }
-    bool ok() const
-    {
-        return feedback.firstComplaint().empty() && gridOf(*window, "GrdResults").rows() > 32767;
-    }
-
-    ProgramDir dir;
-    RecordingFeedback feedback;
-    FixedPathDialogs dialogs;
-    std::unique_ptr<Form1> window;
-};
-
 QByteArray scheduleCsv(const ExpandedWindow& w)
 {
     return toCsv(ScheduleTexts(gridOf(*w.window, "GrdResults"), gridOf(*w.window, "grdTotals"),
