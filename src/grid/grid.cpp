@@ -1,8 +1,9 @@
 #include "grid/grid.h"
 
+#include "common/celltable.h"
 #include "common/error.h"
 #include "common/units.h"
-#include "grid/gridmodel.h"
+#include "grid/plaintable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QStyleOptionHeader>
 #include <QToolTip>
-#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -33,11 +33,26 @@ private:
     bool m_old;
 };
 
+// The pieces of a text cut at its tab characters, for the first cols columns.
+QStringList tabbedTexts(const QString& text, int cols)
+{
+    QStringList cells;
+    qsizetype from = 0;
+    while (cells.size() < cols) {
+        const qsizetype tab = text.indexOf(u'\t', from);
+        cells.append(text.sliced(from, (tab < 0 ? text.size() : tab) - from));
+        if (tab < 0) {
+            break;
+        }
+        from = tab + 1;
+    }
+    return cells;
+}
+
 } // namespace
 
-Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
+Grid::Grid(QWidget* parent) : QTableView(parent), m_ownTable(new PlainTable(this)), m_table(m_ownTable)
 {
-    setModel(m_model);
     setEditTriggers(NoEditTriggers);
     // A rectangle of data cells, as spreadsheets select them, for Copy.
     setSelectionMode(ContiguousSelection);
@@ -61,16 +76,83 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
     horizontalHeader()->setDefaultSectionSize(twipsToPixels(kDefaultColWidthTwips));
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    applyHeaderVisibility();
+    followTable();
     applyRowHeight();
     horizontalHeader()->viewport()->installEventFilter(this);
 }
 
-Grid::~Grid() = default;
+Grid::~Grid()
+{
+    for (const QMetaObject::Connection& connection : m_tableConnections) {
+        disconnect(connection);
+    }
+}
+
+void Grid::setTable(CellTable* table)
+{
+    CellTable* shown = table ? table : m_ownTable;
+    if (shown == m_table) {
+        return;
+    }
+    for (const QMetaObject::Connection& connection : m_tableConnections) {
+        disconnect(connection);
+    }
+    m_tableConnections.clear();
+    m_table = shown;
+    followTable();
+    clampCurrent();
+    syncCurrent();
+}
+
+void Grid::followTable()
+{
+    {
+        OwnChange own(m_applyingOwnChange);
+        setModel(m_table);
+    }
+    // While the table changes its rows, the view moves its current index on its
+    // own; those moves are not the user's. Afterwards the current cell stays
+    // where it was as far as the rows allow. Connected after the view's own, so
+    // the view has settled when they run.
+    const auto before = [this] {
+        ++m_tableChanging;
+    };
+    const auto after = [this] {
+        m_tableChanging = std::max(m_tableChanging - 1, 0);
+        afterTableChange();
+    };
+    for (auto signal :
+         {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved}) {
+        m_tableConnections.append(connect(m_table, signal, this, before));
+    }
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        m_tableConnections.append(connect(m_table, signal, this, after));
+    }
+    m_tableConnections.append(connect(m_table, &QAbstractItemModel::rowsAboutToBeMoved, this, before));
+    m_tableConnections.append(connect(m_table, &QAbstractItemModel::rowsMoved, this, after));
+    m_tableConnections.append(connect(m_table, &QAbstractItemModel::modelAboutToBeReset, this, before));
+    m_tableConnections.append(connect(m_table, &QAbstractItemModel::modelReset, this, [this] {
+        m_tableChanging = std::max(m_tableChanging - 1, 0);
+        applyHeaderVisibility();
+        applyColWidths();
+        afterTableChange();
+    }));
+    applyHeaderVisibility();
+    applyColWidths();
+}
+
+void Grid::afterTableChange()
+{
+    if (m_tableChanging > 0) {
+        return;
+    }
+    clampCurrent();
+    syncCurrent();
+}
 
 int Grid::rows() const
 {
-    return m_model->rows();
+    return m_table->rows();
 }
 
 void Grid::setRows(int rows)
@@ -78,17 +160,19 @@ void Grid::setRows(int rows)
     if (rows < 0) {
         throw GridRangeError(tr("A grid cannot have %1 rows.").arg(rows));
     }
-    {
-        OwnChange own(m_applyingOwnChange);
-        m_model->setRows(rows);
+    const int now = this->rows();
+    if (rows > now) {
+        if (!m_table->insertTextRows(now, QList<QStringList>(rows - now))) {
+            refuse("add rows to");
+        }
+    } else if (rows < now && !m_table->removeTextRows(rows, now - rows)) {
+        refuse("remove rows of");
     }
-    clampCurrent();
-    syncCurrent();
 }
 
 int Grid::cols() const
 {
-    return m_model->cols();
+    return m_table->cols();
 }
 
 void Grid::setCols(int cols)
@@ -96,9 +180,8 @@ void Grid::setCols(int cols)
     if (cols < 0) {
         throw GridRangeError(tr("A grid cannot have %1 columns.").arg(cols));
     }
-    {
-        OwnChange own(m_applyingOwnChange);
-        m_model->setCols(cols);
+    if (!m_table->setColumnCount(cols)) {
+        throw GridRangeError(tr("The %1 grid cannot have %2 columns.").arg(objectName()).arg(cols));
     }
     m_colWidths.resize(static_cast<std::size_t>(cols), -1);
     applyColWidths();
@@ -140,76 +223,46 @@ QString Grid::text() const
 {
     checkRow(m_row, "read");
     checkCol(m_col, "read");
-    return m_model->text(m_row, m_col);
+    return m_table->text(m_row, m_col);
 }
 
 void Grid::setText(const QString& text)
 {
     checkRow(m_row, "write");
     checkCol(m_col, "write");
-    m_model->setCell(m_row, m_col, text);
+    m_table->setTexts(m_row, m_col, 1, {&text, 1});
 }
 
 QString Grid::textMatrix(int row, int col) const
 {
     checkRow(row, "read");
     checkCol(col, "read");
-    return m_model->text(row, col);
-}
-
-QStringView Grid::cellText(int row, int col) const
-{
-    checkRow(row, "read");
-    checkCol(col, "read");
-    return m_model->cell(row, col);
+    return m_table->text(row, col);
 }
 
 quint64 Grid::rowId(int row) const
 {
     checkRow(row, "identify");
-    return m_model->rowId(row);
+    return m_table->rowId(row);
 }
 
 int Grid::rowOfId(quint64 id) const
 {
-    return m_model->rowOfId(id);
+    return m_table->rowOfId(id);
 }
-
-namespace {
-
-// A row of the pieces of a text cut at its tab characters, for the first cols columns.
-GridRow tabbedRow(const QString& text, int cols)
-{
-    QVarLengthArray<QStringView, 8> cells;
-    qsizetype from = 0;
-    while (cells.size() < cols) {
-        const qsizetype tab = text.indexOf(u'\t', from);
-        cells.append(QStringView(text).sliced(from, (tab < 0 ? text.size() : tab) - from));
-        if (tab < 0) {
-            break;
-        }
-        from = tab + 1;
-    }
-    return GridRow(std::span<const QStringView>(cells.data(), static_cast<std::size_t>(cells.size())));
-}
-
-} // namespace
 
 void Grid::addItem(const QString& text)
 {
-    OwnChange own(m_applyingOwnChange);
-    m_model->insertNewRows(rows(), {tabbedRow(text, cols())});
+    if (!m_table->insertTextRows(rows(), {tabbedTexts(text, cols())})) {
+        refuse("add a row to");
+    }
 }
 
-void Grid::addRows(QList<GridRow> rows)
+void Grid::addRows(const QList<QStringList>& rows)
 {
-    OwnChange own(m_applyingOwnChange);
-    m_model->insertNewRows(this->rows(), std::move(rows));
-}
-
-const QList<GridRow>& Grid::allRows() const
-{
-    return m_model->allRows();
+    if (!m_table->insertTextRows(this->rows(), rows)) {
+        refuse("add rows to");
+    }
 }
 
 void Grid::setCells(int row, int col, int width, std::span<const QString> texts)
@@ -222,32 +275,7 @@ void Grid::setCells(int row, int col, int width, std::span<const QString> texts)
     checkRow(row + count - 1, "write");
     checkCol(col, "write");
     checkCol(col + width - 1, "write");
-    m_model->setCells(row, col, width, texts);
-}
-
-void Grid::shareCells(int row, int count, int firstCol, int lastCol,
-                      const std::shared_ptr<const SharedRows>& shared, int firstIndex)
-{
-    if (count <= 0 || lastCol < firstCol || !shared) {
-        return;
-    }
-    checkRow(row, "write");
-    checkRow(row + count - 1, "write");
-    checkCol(firstCol, "write");
-    checkCol(lastCol, "write");
-    m_model->shareCells(row, count, firstCol, lastCol, shared, firstIndex);
-}
-
-const SharedRows* Grid::sharedRow(int row, int col, int* index) const
-{
-    checkRow(row, "read");
-    checkCol(col, "read");
-    const GridRow& cells = m_model->rowAt(row);
-    if (!cells.shows(col)) {
-        return nullptr;
-    }
-    *index = cells.sharedIndex();
-    return cells.shared();
+    m_table->setTexts(row, col, width, texts);
 }
 
 void Grid::setCurrentCell(int row, int col)
@@ -274,25 +302,9 @@ void Grid::removeItems(int row, int count)
     }
     checkRow(row, "remove");
     checkRow(row + count - 1, "remove");
-    {
-        OwnChange own(m_applyingOwnChange);
-        m_model->removeRowsAt(row, count);
+    if (!m_table->removeTextRows(row, count)) {
+        refuse("remove rows of");
     }
-    clampCurrent();
-    syncCurrent();
-}
-
-void Grid::insertItem(int row, const QString& text)
-{
-    if (row != rows()) {
-        checkRow(row, "insert before");
-    }
-    {
-        OwnChange own(m_applyingOwnChange);
-        m_model->insertNewRows(row, {tabbedRow(text, cols())});
-    }
-    clampCurrent();
-    syncCurrent();
 }
 
 void Grid::moveItem(int from, int to)
@@ -302,42 +314,9 @@ void Grid::moveItem(int from, int to)
     if (from == to) {
         return;
     }
-    {
-        OwnChange own(m_applyingOwnChange);
-        m_model->moveRow(from, to);
+    if (!m_table->moveTextRow(from, to)) {
+        refuse("move rows of");
     }
-    syncCurrent();
-}
-
-void Grid::setChangeLog(GridChangeLog* log)
-{
-    m_model->setChangeLog(log);
-}
-
-void Grid::undoChange(GridChangeLog& log)
-{
-    {
-        OwnChange own(m_applyingOwnChange);
-        m_model->undo(log);
-    }
-    afterReplay();
-}
-
-void Grid::redoChange(GridChangeLog& log)
-{
-    {
-        OwnChange own(m_applyingOwnChange);
-        m_model->redo(log);
-    }
-    afterReplay();
-}
-
-void Grid::afterReplay()
-{
-    clampCurrent();
-    // The view follows with the next sync, which always runs: the rows may have
-    // changed under an unchanged current cell.
-    syncCurrent();
 }
 
 void Grid::setColWidth(int col, int twips)
@@ -356,15 +335,12 @@ int Grid::colWidth(int col) const
 
 int Grid::fixedRows() const
 {
-    return m_model->fixedRows();
+    return m_table->fixedRows();
 }
 
 void Grid::setFixedRows(int rows)
 {
-    {
-        OwnChange own(m_applyingOwnChange);
-        m_model->setFixedRows(rows);
-    }
+    m_table->setFixedRows(rows);
     applyHeaderVisibility();
     applyColWidths();
     syncCurrent();
@@ -372,15 +348,12 @@ void Grid::setFixedRows(int rows)
 
 int Grid::fixedCols() const
 {
-    return m_model->fixedCols();
+    return m_table->fixedCols();
 }
 
 void Grid::setFixedCols(int cols)
 {
-    {
-        OwnChange own(m_applyingOwnChange);
-        m_model->setFixedCols(cols);
-    }
+    m_table->setFixedCols(cols);
     applyHeaderVisibility();
     applyColWidths();
     syncCurrent();
@@ -389,11 +362,6 @@ void Grid::setFixedCols(int cols)
 void Grid::setKeyPressHandler(KeyPressHandler handler)
 {
     m_keyPress = std::move(handler);
-}
-
-void Grid::flush()
-{
-    // Every change reaches the view as it is made; nothing waits.
 }
 
 bool Grid::isCommandShortcut(const QKeyEvent& event) const
@@ -429,8 +397,8 @@ void Grid::showKeyboardContextMenu()
 
 QRect Grid::selectedCells() const
 {
-    const int fixedRows = m_model->fixedRows();
-    const int fixedCols = m_model->fixedCols();
+    const int fixedRows = m_table->fixedRows();
+    const int fixedCols = m_table->fixedCols();
     QRect cells;
     for (const QItemSelectionRange& range : selectionModel()->selection()) {
         cells |= QRect(QPoint(range.left() + fixedCols, range.top() + fixedRows),
@@ -446,19 +414,6 @@ QRect Grid::selectedCells() const
     return {};
 }
 
-void Grid::readRow(int row, int firstCol, int count, QStringView* texts) const
-{
-    if (count <= 0) {
-        return;
-    }
-    checkRow(row, "read");
-    checkCol(firstCol, "read");
-    checkCol(firstCol + count - 1, "read");
-    for (int c = 0; c < count; ++c) {
-        texts[c] = m_model->cell(row, firstCol + c);
-    }
-}
-
 void Grid::keyPressEvent(QKeyEvent* event)
 {
     if (isCommandShortcut(*event)) {
@@ -468,7 +423,6 @@ void Grid::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Menu ||
         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
         event->accept();
-        flush();
         showKeyboardContextMenu();
         return;
     }
@@ -478,7 +432,6 @@ void Grid::keyPressEvent(QKeyEvent* event)
     QString text = event->text();
     const int key = event->key();
     if (text.isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete) {
-        flush();
         QTableView::keyPressEvent(event);
         return;
     }
@@ -519,11 +472,11 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
     // The view moves its current index on its own when the user clicks or uses
     // the arrow keys; those moves become the grid's current cell. Moves that
     // follow the grid's own changes (rows removed, the model reset) do not.
-    if (m_applyingOwnChange || !current.isValid()) {
+    if (m_applyingOwnChange || m_tableChanging > 0 || !current.isValid()) {
         return;
     }
-    m_row = current.row() + m_model->fixedRows();
-    m_col = current.column() + m_model->fixedCols();
+    m_row = current.row() + m_table->fixedRows();
+    m_col = current.column() + m_table->fixedCols();
     emit currentCellChanged();
 }
 
@@ -655,34 +608,40 @@ namespace {
 
 } // namespace
 
+void Grid::refuse(const char* operation) const
+{
+    throw GridRangeError(tr("Cannot %1 the %2 grid: it does not take that change.")
+                             .arg(QLatin1String(operation), objectName()));
+}
+
 inline void Grid::checkRow(int row, const char* operation) const
 {
-    if (row < 0 || row >= m_model->rows()) {
-        [[unlikely]] throwRowError(*this, m_model->rows(), row, operation);
+    if (row < 0 || row >= m_table->rows()) {
+        [[unlikely]] throwRowError(*this, m_table->rows(), row, operation);
     }
 }
 
 inline void Grid::checkCol(int col, const char* operation) const
 {
-    if (col < 0 || col >= m_model->cols()) {
-        [[unlikely]] throwColError(*this, m_model->cols(), col, operation);
+    if (col < 0 || col >= m_table->cols()) {
+        [[unlikely]] throwColError(*this, m_table->cols(), col, operation);
     }
 }
 
 void Grid::clampCurrent()
 {
-    m_row = std::clamp(m_row, 0, std::max(m_model->rows() - 1, 0));
-    m_col = std::clamp(m_col, 0, std::max(m_model->cols() - 1, 0));
+    m_row = std::clamp(m_row, 0, std::max(m_table->rows() - 1, 0));
+    m_col = std::clamp(m_col, 0, std::max(m_table->cols() - 1, 0));
 }
 
 void Grid::syncCurrent()
 {
     OwnChange own(m_applyingOwnChange);
-    const int itemRow = m_row - m_model->fixedRows();
-    const int itemCol = m_col - m_model->fixedCols();
+    const int itemRow = m_row - m_table->fixedRows();
+    const int itemCol = m_col - m_table->fixedCols();
     QItemSelectionModel* selection = selectionModel();
-    if (itemRow >= 0 && itemCol >= 0 && itemRow < m_model->rowCount() && itemCol < m_model->columnCount()) {
-        const QModelIndex index = m_model->index(itemRow, itemCol);
+    if (itemRow >= 0 && itemCol >= 0 && itemRow < m_table->rowCount() && itemCol < m_table->columnCount()) {
+        const QModelIndex index = m_table->index(itemRow, itemCol);
         if (selection->currentIndex() != index) {
             selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         }
@@ -696,7 +655,7 @@ void Grid::syncCurrent()
 
 void Grid::applyColWidths()
 {
-    const int fixed = m_model->fixedCols();
+    const int fixed = m_table->fixedCols();
     int headerWidth = 0;
     for (int c = 0; c < static_cast<int>(m_colWidths.size()); ++c) {
         const int twips = m_colWidths[static_cast<std::size_t>(c)];
@@ -714,8 +673,8 @@ void Grid::applyColWidths()
 
 void Grid::applyHeaderVisibility()
 {
-    horizontalHeader()->setVisible(m_model->fixedRows() > 0);
-    verticalHeader()->setVisible(m_model->fixedCols() > 0);
+    horizontalHeader()->setVisible(m_table->fixedRows() > 0);
+    verticalHeader()->setVisible(m_table->fixedCols() > 0);
 }
 
 } // namespace quillmere

@@ -1,31 +1,28 @@
 #pragma once
 
-#include "grid/gridrow.h"
-
 #include <QList>
 #include <QRect>
-#include <QStringView>
+#include <QString>
+#include <QStringList>
 #include <QTableView>
 
 #include <functional>
-#include <memory>
 #include <span>
 
 namespace quillmere {
 
-class GridChangeLog;
-class GridModel;
+class CellTable;
 
-// A table of plain texts with a current cell, shown in a QTableView.
+// A table of texts with a current cell, shown in a QTableView.
 //
-// The grid holds every cell, header cells included, as text. Rows and columns
-// count from 0. The first fixedRows() rows and fixedCols() columns are header
-// cells: they are drawn as the view's headers, stay in view while the grid
-// scrolls, and cannot be selected with the mouse. The program writes a cell by
-// moving the current cell (setRow, setCol) and setting its text, and writes many
-// at once without moving it (setCells, addRows), so a command that rewrites
-// thousands of rows costs the view one update; the view follows every change as
-// it is made.
+// The grid shows a table of texts (CellTable): the main window's grids show the
+// document's property list, schedule and totals, and a grid given no table shows
+// a plain table of its own. Rows and columns count from 0. The first fixedRows()
+// rows and fixedCols() columns are header cells: they are drawn as the view's
+// headers, stay in view while the grid scrolls, and cannot be selected with the
+// mouse. The program writes a cell by moving the current cell (setRow, setCol)
+// and setting its text, and writes many at once without moving it (setCells,
+// addRows); every write goes to the table, and the view follows it.
 //
 // Typing never edits a cell by itself: each key that produces a character goes to
 // the key press handler, which edits the current cell's text (or nothing, when the
@@ -46,6 +43,11 @@ public:
     explicit Grid(QWidget* parent = nullptr);
     ~Grid() override;
 
+    // The table shown: the grid's own until another is given. A table given
+    // must outlive the grid or be given back (setTable(nullptr) shows the own).
+    CellTable& table() const { return *m_table; }
+    void setTable(CellTable* table);
+
     int rows() const;
     void setRows(int rows);
     int cols() const;
@@ -58,73 +60,38 @@ public:
     int col() const;
     void setCol(int col);
 
-    // The text of the current cell.
+    // The text of the current cell. A cell whose table takes no text there keeps
+    // what it shows.
     QString text() const;
     void setText(const QString& text);
 
     // The text of any cell; the current cell does not move.
     QString textMatrix(int row, int col) const;
-    // A cell's own text without a copy, for code that reads every cell of a long
-    // list; valid until the grid next changes. A cell that shows a shared row (see
-    // shareCells) has no text of its own: it gives the empty view, and its text is
-    // read with textMatrix.
-    QStringView cellText(int row, int col) const;
-    // Every row, header rows included. A copy costs almost nothing: it shares the
-    // rows' texts until the grid changes them.
-    const QList<GridRow>& allRows() const;
 
-    // Each row has an id of its own (never 0), given when the row comes into the grid (added,
-    // inserted, pasted, or made by setRows) and never given to another row of the
-    // grid: it moves with the row, stays while its cells are written, and comes
-    // back with the row when undo puts a removed row back (or redo an inserted
-    // one). rowId throws GridRangeError outside the grid; rowOfId gives -1 when no
-    // row has the id.
+    // Each row of a table that gives ids has one of its own (never 0), given when
+    // the row comes into the table and never given to another: it moves with the
+    // row and stays while its cells are written. rowId throws GridRangeError
+    // outside the grid; rowOfId gives -1 when no row has the id.
     quint64 rowId(int row) const;
     int rowOfId(quint64 id) const;
 
     // Appends a row after the last one. The text is cut at tab characters and the
     // pieces fill the row from column 0 on; pieces past the last column are dropped.
     void addItem(const QString& text);
-    // Appends the rows in one step, each with a new id. A row's texts fill it from
-    // column 0 on; texts past the last column are dropped, and the cells after the
-    // last text stay empty.
-    void addRows(QList<GridRow> rows);
+    // Appends the rows in one step, each filled from column 0 on with its texts.
+    void addRows(const QList<QStringList>& rows);
     // Writes a block of cells, rows of `width` texts each, the first at (row, col),
     // in one step; the current cell does not move. A block outside the grid throws
     // GridRangeError and writes nothing.
     void setCells(int row, int col, int width, std::span<const QString> texts);
-
-    // Shared rows: cells that show the rows of a record the program computed
-    // (SharedRows), whose texts are made only when a cell is drawn or read (text,
-    // textMatrix). Writing such a cell (setText, setCells) makes the text written
-    // its own. shareCells makes the cells firstCol to lastCol of count rows from
-    // row on show the rows of shared from firstIndex on, one row each, in one step;
-    // the other cells of those rows keep their texts, and rows that show the same
-    // texts already are not written. Only the first 32 columns can share. A block
-    // outside the grid throws GridRangeError and writes nothing. Rows added with
-    // addRows may share too (GridRow::share).
-    void shareCells(int row, int count, int firstCol, int lastCol,
-                    const std::shared_ptr<const SharedRows>& shared, int firstIndex);
-    // The shared rows a cell shows and the index of its row there; none for a cell
-    // that holds its own text.
-    const SharedRows* sharedRow(int row, int col, int* index) const;
     // Moves the current cell to (row, col) in one step.
     void setCurrentCell(int row, int col);
     // Removes a row; the rows under it move up by one.
     void removeItem(int row);
     // Removes count rows from row on, in one step.
     void removeItems(int row, int count);
-    // Inserts a row before the given one (rows() appends), cut at tabs as addItem does.
-    void insertItem(int row, const QString& text);
     // Moves a row to another place; the rows between move up or down by one.
     void moveItem(int from, int to);
-
-    // Undo: while a log is attached, every change of the cells and rows is noted in
-    // it. undoChange and redoChange replay a finished log backwards and forwards;
-    // the current cell stays where it is as far as the rows allow.
-    void setChangeLog(GridChangeLog* log);
-    void undoChange(GridChangeLog& log);
-    void redoChange(GridChangeLog& log);
 
     // Column widths in twips. A column whose width was never set keeps the
     // grid's default width.
@@ -141,19 +108,11 @@ public:
 
     void setKeyPressHandler(KeyPressHandler handler);
 
-    // The view is always up to date with the cells and the current cell; flush is
-    // kept for callers that bring it up to date before they look at it.
-    void flush();
-
     // The rectangle of data cells the user selected (a mouse drag, Shift with the
     // arrow keys), in grid rows and columns; the current cell alone when nothing
     // is selected; an empty rectangle when that is a header cell. Header cells
     // are never part of a selection.
     QRect selectedCells() const;
-
-    // The own texts of count cells of a row from firstCol on, as cellText reads
-    // them, for code that reads whole rows of a long list: the range is checked once.
-    void readRow(int row, int firstCol, int count, QStringView* texts) const;
 
 signals:
     // The current cell or the number of rows may have changed: sent when the program
@@ -179,19 +138,24 @@ private:
     // cell access goes through them.
     inline void checkRow(int row, const char* operation) const;
     inline void checkCol(int col, const char* operation) const;
+    [[noreturn]] void refuse(const char* operation) const;
+    void followTable();
     void dispatchText(const QString& text);
     bool isCommandShortcut(const QKeyEvent& event) const;
     void showKeyboardContextMenu();
-    void afterReplay();
+    void afterTableChange();
     void clampCurrent();
     void syncCurrent();
     void applyColWidths();
     void applyHeaderVisibility();
     void applyRowHeight();
 
-    GridModel* m_model;
+    CellTable* m_ownTable;
+    CellTable* m_table;
+    QList<QMetaObject::Connection> m_tableConnections;
     int m_row = 0;
     int m_col = 0;
+    int m_tableChanging = 0;
     bool m_applyingOwnChange = false;
     std::vector<int> m_colWidths; // twips, -1 for the default width
     KeyPressHandler m_keyPress;

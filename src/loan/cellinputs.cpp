@@ -3,6 +3,7 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "common/gridlayout.h"
+#include "loan/plan.h"
 
 #include <QCoreApplication>
 
@@ -37,15 +38,16 @@ double firstPropertyNumber(const PropertyRow& first, int infoCol)
     return value;
 }
 
-double extraRepayment(const QString& text, int month)
+double extraAmount(const loan::Extra& extra, int month)
 {
-    double value = 0.0;
-    if (!tryCellValue(text, &value)) {
+    const QString& text = extra.text;
+    if (!extra.value) {
         throw CellValueError(notANumberMessage(tr("The \u201c"
                                                   "Extra\u201d of month %1")
                                                    .arg(month),
                                                text));
     }
+    const double value = *extra.value;
     if (value < 0.0) {
         throw CellValueError(tr("The \u201c"
                                 "Extra\u201d of month %1 is %2: an extra repayment cannot be below 0.")

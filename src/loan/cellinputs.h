@@ -16,10 +16,13 @@ QString propertyColumnName(int infoCol);
 // column and quoting the text when it holds none.
 double firstPropertyNumber(const PropertyRow& first, int infoCol);
 
-// The number of an "Extra" text typed into the schedule row of a month; throws
-// CellValueError naming the month and quoting the text when it holds none or a
-// number below 0.
-double extraRepayment(const QString& text, int month);
+namespace loan {
+struct Extra;
+}
+
+// The amount of a month's extra repayment; throws CellValueError naming the month
+// and quoting its text when it holds no number or one below 0.
+double extraAmount(const loan::Extra& extra, int month);
 
 // A number text of a cell, as the user typed it, for a message.
 QString shownNumber(const QString& text);

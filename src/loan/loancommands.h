@@ -45,27 +45,31 @@ struct Schedule {
     QDate start;                         // the plan's calendar month of month 1, or none
     double balanceAfter = 0.0;           // owed after the last month run
 
-    // What the schedule was computed from, so that a view can tell when it is out
-    // of date: the first property's texts, and the Extra texts as they stood once
-    // the run had written its rows (set by whoever shows the schedule).
-    PropertyRow inputs;
-    QList<QString> extrasShown;
-
     bool empty() const { return months.empty(); }
+    bool operator==(const Schedule& other) const;
 };
 
 // Expand: the month-by-month schedule of the first property's loan over a
-// schedule grid of scheduleRows rows (its header row included). extras holds the
-// "Extra" texts of its month rows, extras[0] that of month 1; an empty text is
-// no extra repayment. The months after the rows on screen take their extras from
-// the plan, which also says what follows an extra. The schedule runs over the
-// term, or over the month rows (scheduleRows - 1) when there are more of them,
-// and never past both; the last month of the term pays what is left. Errors in
-// the inputs (the four fields, a term below one month or too long, a schedule too
-// long, an extra below 0, a rate change below 0 %) throw before any month is
-// computed. The plan's rate changes apply as ScheduleRun says.
-Schedule computeSchedule(const PropertyRow& first, int scheduleRows, const QList<QString>& extras,
-                         const Plan& plan = {});
+// schedule of monthRows month rows, each month with the extra of its month in
+// the plan, which also says what follows an extra and when the rate changes. The
+// schedule runs over the term, or over the month rows when there are more of
+// them, and never past both; the last month of the term pays what is left. Its
+// months are each month that has a row (1 to monthRows), then each counted month
+// after them. Errors in the inputs (the four fields, a term below one month or
+// too long, a schedule too long, an extra below 0, a rate change below 0 %)
+// throw before any month is computed; a month whose extra holds no number stops
+// the run there (failure), the months before it kept.
+Schedule computeSchedule(const PropertyRow& first, int monthRows, const Plan& plan = {});
+
+// A term of years as whole months, halves to even: the one rule Calculate Payment
+// and Expand go by. A positive term below one month (years × 12 < 1) has none.
+enum class TermFault { None, ShorterThanOneMonth, TooLong, TooNegative };
+struct TermMonths {
+    int months = 0;
+    TermFault fault = TermFault::None;
+    double rounded = 0.0; // years × 12 rounded, for the message of a term out of range
+};
+TermMonths termOfYears(double years) noexcept;
 
 // The term of the first property in whole months, as Expand counts them; throws
 // as Expand does when the term does not read or a schedule cannot hold it.

@@ -58,7 +58,7 @@ double loan::monthlyPayment(const PropertyRow& first)
     const double amount = firstPropertyNumber(first, InfoCol::LoanAmount);
     const double rate = firstPropertyNumber(first, InfoCol::Rate);
     const double years = firstPropertyNumber(first, InfoCol::Years);
-    if (const double months = years * 12.0; months > 0.0 && loan::roundHalfToEven(months) == 0.0) {
+    if (loan::termOfYears(years).fault == loan::TermFault::ShorterThanOneMonth) {
         throw ArithmeticError(
             QCoreApplication::translate("quillmere",
                                         "The payment cannot be computed: the term of %1 years is shorter "

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace quillmere::loan {
@@ -15,13 +16,29 @@ namespace quillmere::loan {
 // payment and end sooner (a shorter term), or keep the term and pay less.
 enum class AfterExtra { ShorterTerm, LowerPayment };
 
+// An extra repayment of one month: the number it is, and the text the Extra cell
+// shows: what the user typed, or the number in FormatAmount form when it came
+// from a file or a command. A text that holds no number has no value; Expand
+// refuses it, naming its month.
+struct Extra {
+    std::optional<double> value;
+    QString text;
+
+    // As typed: the value is what CellValue reads in the text, in the user's locale.
+    static Extra typed(const QString& text);
+    // A number, shown in FormatAmount form when that reads back as the same
+    // number, otherwise with every digit it has.
+    static Extra of(double value);
+
+    bool operator==(const Extra&) const = default;
+};
+
 // A property's repayment plan: its extra repayments by month, what follows an
-// extra, the calendar month of month 1 and the rate changes. The extras are the
-// texts of the schedule's "Extra" cells, month 1 the first month; a month without
-// an extra has no entry. Fields of a plans file that this program does not read
-// are kept, so that saving gives them back.
+// extra, the calendar month of month 1 and the rate changes. Month 1 is the
+// first month; a month without an extra has no entry. Fields of a plans file
+// that this program does not read are kept, so that saving gives them back.
 struct Plan {
-    std::map<int, QString> extras;
+    std::map<int, Extra> extras;
     AfterExtra afterExtra = AfterExtra::ShorterTerm;
     QDate start;                   // the first day of month 1's calendar month; invalid: none
     std::vector<RateChange> rates; // sorted by month, one change a month at most
@@ -33,12 +50,14 @@ struct Plan {
         return extras.empty() && afterExtra == AfterExtra::ShorterTerm && !start.isValid() && rates.empty() &&
                otherFields.isEmpty();
     }
-    bool operator==(const Plan& other) const
-    {
-        return extras == other.extras && afterExtra == other.afterExtra && start == other.start &&
-               rates == other.rates && otherFields == other.otherFields;
-    }
+    bool operator==(const Plan&) const = default;
 };
+
+// Why a plan cannot be run over the months from 1 to lastMonth, as Expand tells
+// it: an extra of those months that holds no number or is below 0 (the first in
+// month order), a rate change below 0 %. Throws CellValueError or ArithmeticError
+// with the message; a plan without such a fault returns.
+void checkPlan(const Plan& plan, int lastMonth);
 
 // The calendar month of a schedule's month (its first day), month 1 being start's.
 // Counted out directly: QDate::addMonths steps a month at a time, which a schedule

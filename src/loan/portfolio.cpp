@@ -54,8 +54,8 @@ bool readLoan(const PropertyRow& row, int listIndex, PortfolioLoan* loan, QStrin
         if (tryCellValue(row.field(InfoCol::Payment), &payment)) {
             loan->payment = payment;
         } else {
-            // What Calculate Payment writes into the cell, read back as Expand reads it.
-            loan->payment = CellValue(FormatAmount(monthlyPayment(row)));
+            // What Calculate Payment writes into the cell, to the cent, as Expand reads it.
+            loan->payment = roundToCents(monthlyPayment(row));
             loan->paymentCalculated = true;
         }
         loan->termMonths = termMonths(row);
@@ -66,25 +66,19 @@ bool readLoan(const PropertyRow& row, int listIndex, PortfolioLoan* loan, QStrin
     return true;
 }
 
-// A plan's texts as the run takes them, or the message Expand would give.
+// A plan as the run takes it, or the message Expand would give.
 bool readPlan(const Plan& plan, int termMonths, LoanPlan* loanPlan, QString* message)
 {
     loanPlan->afterExtra = plan.afterExtra;
     loanPlan->start = plan.start;
     loanPlan->rates = plan.rates;
-    for (const RateChange& change : plan.rates) {
-        if (!(change.rate >= 0.0)) {
-            *message = tr("The rate change of month %1 is %2 %: a rate cannot be below 0.")
-                           .arg(QLocale().toString(change.fromMonth), QLocale().toString(change.rate));
-            return false;
-        }
-    }
     try {
-        for (const auto& [month, text] : plan.extras) {
-            if (month >= 1 && month <= termMonths && !text.isEmpty()) {
-                const double extra = extraRepayment(text, month);
-                if (extra != 0.0) {
-                    loanPlan->extras.emplace(month, extra);
+        checkPlan(plan, termMonths);
+        for (const auto& [month, extra] : plan.extras) {
+            if (month >= 1 && month <= termMonths) {
+                const double amount = extraAmount(extra, month);
+                if (amount != 0.0) {
+                    loanPlan->extras.emplace(month, amount);
                 }
             }
         }
@@ -502,7 +496,8 @@ PortfolioTotals totalsOf(const std::vector<PortfolioRow>& rows, const std::vecto
 
 } // namespace
 
-Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans, const QDate& today)
+Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans, const QDate& today,
+                        const std::vector<quint64>& ids)
 {
     Portfolio portfolio;
     std::vector<std::size_t> rowOfLoan;
@@ -513,8 +508,10 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
         }
         PortfolioRow row;
         row.listIndex = i;
+        row.id = static_cast<std::size_t>(i) < ids.size() ? ids[static_cast<std::size_t>(i)] : 0;
         row.name = property.name();
         PortfolioLoan loan;
+        loan.id = row.id;
         if (readLoan(property, i, &loan, &row.message) &&
             (static_cast<std::size_t>(i) >= plans.size() ||
              readPlan(plans[static_cast<std::size_t>(i)], loan.termMonths, &loan.plan, &row.message))) {
@@ -893,7 +890,7 @@ std::vector<PlanAddition> planAdditions(const std::vector<PortfolioLoan>& loans,
     std::vector<PlanAddition> additions;
     for (std::size_t i = 0; i < loans.size() && i < run.loans.size(); ++i) {
         if (!run.loans[i].budgetCents.empty()) {
-            additions.push_back({loans[i].listIndex, run.loans[i].budgetCents});
+            additions.push_back({loans[i].id, run.loans[i].budgetCents});
         }
     }
     return additions;
@@ -913,18 +910,14 @@ Plan withBudgetExtras(Plan plan, const MonthCents& cents)
         if (added <= 0) {
             continue;
         }
-        QString& text = plan.extras[month];
-        double extra = 0.0;
-        if (!text.isEmpty() && !tryCellValue(text, &extra)) {
+        const auto kept = plan.extras.find(month);
+        if (kept != plan.extras.end() && !kept->second.value) {
             // Not a number: such a plan's loan is not run (the row says why), so
             // no budget reaches it; the text stays as typed.
             continue;
         }
-        const double sum = addCents(extra, added);
-        // Whole cents as an amount; an extra typed finer keeps its digits.
-        text = std::round(sum * 100.0) / 100.0 == sum
-                   ? FormatAmount(sum)
-                   : QLocale().toString(sum, 'f', QLocale::FloatingPointShortest);
+        const double extra = kept != plan.extras.end() ? *kept->second.value : 0.0;
+        plan.extras[month] = Extra::of(addCents(extra, added));
     }
     return plan;
 }

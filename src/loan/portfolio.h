@@ -21,7 +21,7 @@ namespace quillmere::loan {
 // plan holds them. Empty: no plan.
 using MonthExtras = std::map<int, double>;
 
-// A property's repayment plan as the portfolio runs it: the extras as amounts,
+// A property's repayment plan as the portfolio runs it: the extras' amounts,
 // what follows an extra, the calendar month of month 1 and the rate changes.
 struct LoanPlan {
     MonthExtras extras;
@@ -33,6 +33,7 @@ struct LoanPlan {
 // The loan of one property row, read from its texts.
 struct PortfolioLoan {
     int listIndex = 0; // the row's place in the property list
+    quint64 id = 0;    // the property's id in the list (0: none given)
     QString name;
     double loanAmount = 0.0;
     double ratePercent = 0.0;
@@ -48,6 +49,7 @@ struct PortfolioLoan {
 // set; such a row counts in no total.
 struct PortfolioRow {
     int listIndex = 0;
+    quint64 id = 0;
     QString name;
     QString message;
     double loanAmount = 0.0;
@@ -152,7 +154,8 @@ struct Portfolio {
 };
 
 // Reads every named row of the list. plans holds the plan of each list row by its
-// index; a row past its end has no plan. The payment is the row's Payment when it
+// index, and ids the id of each (the one identity of a property, which Apply to
+// Plans hands back); a row past their ends has no plan and no id. The payment is the row's Payment when it
 // reads as a number, otherwise the level payment Calculate Payment would write,
 // as it would write it (to the cent). A plan's extra or rate change that Expand
 // would refuse is the row's message. today is the day "now" means for the rate
@@ -162,7 +165,7 @@ struct Portfolio {
 // the plan; before the plan's month 1 it is the whole loan amount, after the loan
 // is repaid 0.
 Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans = {},
-                        const QDate& today = {});
+                        const QDate& today = {}, const std::vector<quint64>& ids = {});
 
 // Runs the loans month by month, each with ScheduleRun: its own payment and its
 // plan's extra, then the budget, when given, spread over the loans that still
@@ -198,17 +201,17 @@ std::vector<StrategyRank> rankStrategies(const std::vector<PortfolioLoan>& loans
                                          bool addRepaidPayments, const PortfolioRun& withoutBudget,
                                          KnownRun known = {});
 
-// The budget's extras of one property, in whole cents by the loan's own month:
-// what Apply to Plans adds to its plan.
+// The budget's extras of one property (by its id), in whole cents by the loan's
+// own month: what Apply to Plans adds to its plan.
 struct PlanAddition {
-    int listIndex = 0;
+    quint64 id = 0;
     MonthCents cents;
 };
 // Those of a run kept with its months, for the loans given to it.
 std::vector<PlanAddition> planAdditions(const std::vector<PortfolioLoan>& loans, const PortfolioRun& run);
 
 // A plan with the budget's cents added to its extras, on top of any extra it holds
-// for the month; the sum is written as the schedule's Extra cell would read it.
+// for the month (an extra that holds no number stays as it is).
 Plan withBudgetExtras(Plan plan, const MonthCents& cents);
 
 // An extra with a budget's cents added: exact in cents when the extra is whole

@@ -24,70 +24,48 @@ QString tr(const char* text)
 // The term in whole months, as the schedule counts them.
 int monthCount(double years, const PropertyRow& first)
 {
-    const double months = years * 12.0;
     const QString shownYears = shownNumber(first.field(InfoCol::Years));
-    // A positive term that makes no whole month would give a schedule without a month.
-    if (months > 0.0 && loan::roundHalfToEven(months) == 0.0) {
+    const loan::TermMonths term = loan::termOfYears(years);
+    switch (term.fault) {
+    case loan::TermFault::None:
+        break;
+    case loan::TermFault::ShorterThanOneMonth:
+        // A positive term that makes no whole month would give a schedule without a month.
         throw ArithmeticError(
             tr("The term of %1 years is shorter than one month: the schedule counts whole months.")
                 .arg(shownYears));
-    }
-    if (!std::isfinite(months)) {
-        throw ArithmeticError(tr("The term of %1 years is too long: a schedule holds at most %2 months.")
-                                  .arg(shownYears, QLocale().toString(loan::kMaxMonths)));
-    }
-    const double rounded = loan::roundHalfToEven(months);
-    if (rounded > loan::kMaxMonths) {
+    case loan::TermFault::TooLong:
+        if (!std::isfinite(term.rounded)) {
+            throw ArithmeticError(tr("The term of %1 years is too long: a schedule holds at most %2 months.")
+                                      .arg(shownYears, QLocale().toString(loan::kMaxMonths)));
+        }
         throw ArithmeticError(
             tr("The term of %1 years is too long: it makes %2 months, and a schedule holds at "
                "most %3.")
-                .arg(shownYears, QLocale().toString(rounded, 'f', 0), QLocale().toString(loan::kMaxMonths)));
-    }
-    if (rounded < loan::kMinMonths) {
+                .arg(shownYears, QLocale().toString(term.rounded, 'f', 0),
+                     QLocale().toString(loan::kMaxMonths)));
+    case loan::TermFault::TooNegative:
         throw ArithmeticError(
             tr("The term of %1 years is out of range: it makes %2 months, and a schedule counts "
                "no fewer than %3.")
-                .arg(shownYears, QLocale().toString(rounded, 'f', 0), QLocale().toString(loan::kMinMonths)));
+                .arg(shownYears, QLocale().toString(term.rounded, 'f', 0),
+                     QLocale().toString(loan::kMinMonths)));
     }
-    return static_cast<int>(rounded);
+    return term.months;
 }
 
-// An extra below 0 would borrow more instead of repaying: refused before any
-// month is computed, naming the first such month.
-void refuseNegativeExtra(const QString& text, int month)
+bool sameMonths(const std::vector<loan::MonthFigures>& a, const std::vector<loan::MonthFigures>& b)
 {
-    double value = 0.0;
-    if (!text.isEmpty() && tryCellValue(text, &value) && value < 0.0) {
-        extraRepayment(text, month); // throws the message naming the month
-    }
-}
-
-// What would make a month fail, refused before the first month is computed: an
-// extra below 0 on screen (rows 1 to scheduleRows - 1) or in the plan for the months
-// appended after them up to length, and a rate change below 0.
-void refuseBeforeAnyMonth(const QList<QString>& extras, const loan::Plan& plan, int scheduleRows, int length)
-{
-    for (qsizetype i = 0; i < extras.size() && i < scheduleRows - 1; ++i) {
-        refuseNegativeExtra(extras[i], static_cast<int>(i) + 1);
-    }
-    for (const auto& [month, text] : plan.extras) {
-        if (month >= scheduleRows && month <= length) {
-            refuseNegativeExtra(text, month);
-        }
-    }
-    for (const loan::RateChange& change : plan.rates) {
-        if (!(change.rate >= 0.0)) {
-            throw ArithmeticError(
-                tr("The rate change of month %1 is %2 %: a rate cannot be below 0.")
-                    .arg(QLocale().toString(change.fromMonth), QLocale().toString(change.rate)));
-        }
-    }
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const loan::MonthFigures& x, const loan::MonthFigures& y) {
+                          return x.month == y.month && x.balance == y.balance && x.interest == y.interest &&
+                                 x.capital == y.capital && x.payment == y.payment && x.extra == y.extra;
+                      });
 }
 
 } // namespace
 
-loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows, const QList<QString>& extras,
-                                     const Plan& plan)
+loan::Schedule loan::computeSchedule(const PropertyRow& first, int monthRows, const Plan& plan)
 {
     const double loanAmount = firstPropertyNumber(first, InfoCol::LoanAmount);
     const double ratePercent = firstPropertyNumber(first, InfoCol::Rate);
@@ -106,7 +84,6 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     // The schedule runs over the term, or over the month rows on screen when there
     // are more of them, and never past both: the same inputs give the same schedule
     // however often Expand is clicked.
-    const int monthRows = scheduleRows - 1;
     if (monthRows > kMaxMonths) {
         throw ArithmeticError(
             QCoreApplication::translate("quillmere",
@@ -115,10 +92,9 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
                 .arg(QLocale().toString(monthRows), QLocale().toString(kMaxMonths)));
     }
     const int length = std::max(months, monthRows);
-    refuseBeforeAnyMonth(extras, plan, scheduleRows, length);
+    checkPlan(plan, length);
 
     Schedule schedule;
-    schedule.inputs = first;
     schedule.loanAmount = loanAmount;
     schedule.monthlyRate = monthlyRate;
     schedule.ratePercent = ratePercent;
@@ -130,26 +106,20 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     schedule.months.reserve(static_cast<std::size_t>(std::max(length, 0)));
     ScheduleRun run(loanAmount, monthlyRate, payment, months, plan.afterExtra == AfterExtra::LowerPayment,
                     plan.rates);
-    // The plan's extras of the months after the rows on screen, in month order.
-    auto kept = plan.extras.lower_bound(std::max(scheduleRows, 1));
+    // The plan's extras in month order.
+    auto extra = plan.extras.begin();
     try {
         for (int month = 1; month <= length; ++month) {
             run.beginMonth();
-            // A month has a row when it is below the rows on screen; the rows
-            // appended by this run come after all of those.
-            const bool rowExists = month < scheduleRows;
-            if (rowExists && month - 1 < extras.size()) {
-                const QString& extraText = extras[month - 1];
-                if (!extraText.isEmpty()) {
-                    run.applyExtra(extraRepayment(extraText, month));
-                }
-            } else if (!rowExists && kept != plan.extras.end() && kept->first == month) {
-                if (!kept->second.isEmpty()) {
-                    run.applyExtra(extraRepayment(kept->second, month));
-                }
-                ++kept;
+            while (extra != plan.extras.end() && extra->first < month) {
+                ++extra;
             }
-            if (rowExists || run.month().counted()) {
+            if (extra != plan.extras.end() && extra->first == month) {
+                run.applyExtra(extraAmount(extra->second, month));
+            }
+            // A month has a row when it is one of the rows on screen; the rows
+            // appended by this run come after all of those.
+            if (month <= monthRows || run.month().counted()) {
                 schedule.months.push_back(run.month());
             }
             run.endMonth();
@@ -161,6 +131,36 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int scheduleRows,
     schedule.totals = run.totals();
     schedule.balanceAfter = run.balance();
     return schedule;
+}
+
+bool loan::Schedule::operator==(const Schedule& other) const
+{
+    return sameMonths(months, other.months) && totals.interest == other.totals.interest &&
+           totals.capital == other.totals.capital && totals.payments == other.totals.payments &&
+           totals.extra == other.totals.extra && !failure == !other.failure &&
+           loanAmount == other.loanAmount && monthlyRate == other.monthlyRate &&
+           ratePercent == other.ratePercent && payment == other.payment && termMonths == other.termMonths &&
+           afterExtra == other.afterExtra && rateChanges == other.rateChanges && start == other.start &&
+           balanceAfter == other.balanceAfter;
+}
+
+loan::TermMonths loan::termOfYears(double years) noexcept
+{
+    const double months = years * 12.0;
+    if (months > 0.0 && months < 1.0) {
+        return {0, TermFault::ShorterThanOneMonth, 0.0};
+    }
+    if (!std::isfinite(months)) {
+        return {0, TermFault::TooLong, months};
+    }
+    const double rounded = roundHalfToEven(months);
+    if (rounded > kMaxMonths) {
+        return {0, TermFault::TooLong, rounded};
+    }
+    if (rounded < kMinMonths) {
+        return {0, TermFault::TooNegative, rounded};
+    }
+    return {static_cast<int>(rounded), TermFault::None, rounded};
 }
 
 int loan::termMonths(const PropertyRow& first)

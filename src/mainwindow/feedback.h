@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/application.h"
+#include "document/questions.h"
 
 #include <QList>
 #include <QString>
@@ -25,16 +26,7 @@ public:
     virtual void beep() = 0;
 
     // The answers a question can offer, each a button of its box.
-    enum class Answer {
-        Save,
-        Discard,
-        Overwrite,
-        Cancel,
-        Restore,    // put a copy kept by an unfinished Save back
-        Keep,       // keep the file as it is, and the copy beside it
-        ReadOnly,   // open a list another window has open, without saving it
-        OpenAnyway, // open it all the same
-    };
+    using Answer = quillmere::Answer;
     // A modal question with the given answers, the first of them the default;
     // Escape and closing the box answer Cancel. A feedback that cannot ask answers
     // Cancel, which changes nothing.

@@ -3,20 +3,21 @@
 #include "common/error.h"
 #include "common/gridlayout.h"
 #include "common/units.h"
+#include "document/commands.h"
+#include "document/document.h"
+#include "document/propertiesdocument.h"
+#include "document/questions.h"
+#include "document/tables.h"
 #include "grid/grid.h"
 #include "help/webview.h"
 #include "mainwindow/celleditor.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/focusmarks.h"
-#include "mainwindow/gridcommands.h"
 #include "mainwindow/gridmenu.h"
-#include "mainwindow/gridundo.h"
 #include "mainwindow/keyentry.h"
 #include "mainwindow/plandialogs.h"
-#include "mainwindow/plansdocument.h"
-#include "mainwindow/propertiesdocument.h"
-#include "mainwindow/propertyplans.h"
 #include "mainwindow/windowcommands.h"
+#include "mainwindow/windowundo.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
 #include "report/portfoliowindow.h"
@@ -74,6 +75,21 @@ QFont gridFont()
     return font;
 }
 
+// The document's questions, as message boxes over the window.
+class WindowQuestions final : public Questions {
+public:
+    WindowQuestions(UserFeedback& feedback, QWidget& window) : m_feedback(feedback), m_window(window) {}
+    void tell(const QString& text) override { m_feedback.message(&m_window, text); }
+    Answer ask(const QString& text, const QList<Answer>& answers) override
+    {
+        return m_feedback.ask(&m_window, text, answers);
+    }
+
+private:
+    UserFeedback& m_feedback;
+    QWidget& m_window;
+};
+
 } // namespace
 
 Form1::Form1(QWidget* parent)
@@ -100,11 +116,15 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader
 
 Form1::~Form1()
 {
-    // The history clears itself as the grids go; the overview goes first.
+    // The windows that show the document go first; the grids stop showing it.
     disconnect(&m_undo->stack(), nullptr, this, nullptr);
     disconnect(&m_undo->stack(), nullptr, m_document, nullptr);
-    disconnect(m_undo, nullptr, this, nullptr);
-    m_undo->setSettle({});
+    disconnect(m_data, nullptr, this, nullptr);
+    m_overview.reset();
+    m_portfolio.reset();
+    for (Grid* grid : {grdInfo, GrdResults, grdTotals}) {
+        grid->setTable(nullptr);
+    }
 }
 
 void Form1::createControls()
@@ -149,7 +169,15 @@ void Form1::createControls()
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
 
-    // The totals row has no header row of its own: it stands under the schedule's.
+    // The grids show the document; the totals row has no header row of its own:
+    // it stands under the schedule's.
+    m_data = new Document(this);
+    m_propertyTable = new PropertyTable(*m_data, m_data);
+    m_scheduleTable = new ScheduleTable(*m_data, m_data);
+    m_totalsTable = new TotalsTable(*m_data, m_data);
+    grdInfo->setTable(m_propertyTable);
+    GrdResults->setTable(m_scheduleTable);
+    grdTotals->setTable(m_totalsTable);
     grdTotals->setFixedRows(0);
     grdTotals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdTotals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -165,23 +193,15 @@ void Form1::createControls()
     GrdResults->setKeyPressHandler([this](qint16& key) { GrdResults_KeyPress(key); });
 
     new FocusMarks({grdInfo, GrdResults, grdTotals}, this);
-    m_undo = new GridUndo({grdInfo, GrdResults, grdTotals}, this);
-    m_undo->setSettle([this] { settleSchedule(); });
-    m_document = new PropertiesDocument(*this, *grdInfo, m_feedback, propertiesFilePath(m_listDir));
-    // The list and the plans: a change of the list, of an Extra or of a plan's choice.
-    connect(m_undo, &GridUndo::gridChanged, this, [this](Grid* grid) {
-        if (grid != grdTotals) {
-            m_document->updateModified();
-        }
-        if (grid == grdInfo && m_overview) {
-            m_overview->setPropertyName(scheduleName());
-        }
-        if (grid != grdTotals) {
-            showOutOfDate();
-        }
-    });
+    m_undo = new WindowUndo(*m_data, {grdInfo, GrdResults, grdTotals}, this);
+    m_questions = std::make_unique<WindowQuestions>(m_feedback, *this);
+    m_document = new PropertiesDocument(*m_data, *m_questions, propertiesFilePath(m_listDir), this);
+    // The caption's mark, set again only when it changes.
+    connect(m_document, &PropertiesDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    // After every step, undo and redo: the changed mark, the out-of-date mark, the overview.
     connect(&m_undo->stack(), &QUndoStack::indexChanged, m_document, &PropertiesDocument::updateModified);
-    m_commands = new WindowCommands(*this, *m_undo, *grdInfo, [this] { cmdSave_Click(); });
+    connect(&m_undo->stack(), &QUndoStack::indexChanged, this, &Form1::documentChanged);
+    m_commands = new WindowCommands(*this, *m_undo, *grdInfo, *m_data, [this] { cmdSave_Click(); });
     for (Grid* grid : {GrdResults, grdTotals}) {
         addToGridMenu(*grid, GridMenuSection::History, m_commands->undo());
         addToGridMenu(*grid, GridMenuSection::History, m_commands->redo());
@@ -199,18 +219,9 @@ void Form1::Form_Load()
 
 void Form1::loadPlans()
 {
-    m_plans = std::make_unique<PlansDocument>(
-        QFileInfo(m_document->path()).dir().filePath(QStringLiteral("plans.json")));
-    const loan::PlansRead read = m_plans->read();
-    WindowState state = m_undo->state();
-    state.plans = std::make_shared<const PlanMap>(plansForList(*grdInfo, read.plans));
-    m_undo->setState(std::move(state));
-    // The plans as read are the unchanged ones: those of properties in the list.
-    m_plans->setSaved(listPlans(*grdInfo, *GrdResults, m_undo->state()));
-    m_document->setPlans(*m_plans, [this] { return listPlans(*grdInfo, *GrdResults, m_undo->state()); });
-    if (!read.ok()) {
+    if (const QString fault = m_document->readPlans(); !fault.isEmpty()) {
         m_startupMessage =
-            m_startupMessage.isEmpty() ? read.fault : m_startupMessage + QStringLiteral("\n\n") + read.fault;
+            m_startupMessage.isEmpty() ? fault : m_startupMessage + QStringLiteral("\n\n") + fault;
     }
 }
 
@@ -290,11 +301,11 @@ void Form1::LoadProperties()
     const QString path = propertiesFilePath(m_listDir);
     LoadResult loaded;
     try {
-        loaded = m_read ? m_read(path) : loadPropertiesInto(*grdInfo, path);
+        loaded = m_read ? m_read(path) : loadPropertiesInto(*m_data, path);
     } catch (const PartialReadError& error) {
         // The rows read before the failure stay (read straight into the grid, or
         // in the error's list); the current cell stays where it was.
-        appendProperties(*grdInfo, error.partial().properties);
+        appendProperties(*m_data, error.partial().properties);
         m_document->setRead(KnownFile::incomplete(error.partial().bytes), error.encoding(),
                             error.partial().lineCount());
         m_startupMessage = error.message();
@@ -310,7 +321,7 @@ void Form1::LoadProperties()
         return;
     }
     const int lines = loaded.lineCount();
-    appendProperties(*grdInfo, loaded.properties);
+    appendProperties(*m_data, loaded.properties);
     if (lines == 0) {
         grdInfo->addItem(QStringLiteral("\tProp 1\t850000\t750000\t8.75\t7200"));
     }
@@ -365,101 +376,44 @@ template <typename Command> void Form1::runCommand(Command&& command)
 
 void Form1::cmdCalcPay_Click()
 {
-    runCommand([this] { m_undo->run(tr("Calculate Payment"), [this] { calculatePayment(*grdInfo); }); });
+    runCommand([this] {
+        m_undo->run(tr("Calculate Payment"), [this] {
+            calculatePayment(*m_data);
+            grdInfo->setCurrentCell(kFirstPropertyRow, InfoCol::Payment);
+        });
+    });
 }
 
 void Form1::cmdExpand_Click()
 {
     runCommand([this] {
         m_undo->run(tr("Expand"), [this] {
-            // The schedule becomes the first property's, with the extras its plan
-            // keeps for the months it appends; once on screen, they are the cells'.
-            const quint64 id = firstPropertyId(*grdInfo);
-            WindowState state = m_undo->state();
-            const loan::Plan plan = planOf(id, state, *GrdResults);
-            const auto keepRecord = [&](std::shared_ptr<const loan::Schedule> record) {
-                auto plans = std::make_shared<PlanMap>(*state.plans);
-                if (plan.isEmpty()) {
-                    plans->erase(id);
-                } else {
-                    (*plans)[id] = plan;
-                }
-                state.plans = std::move(plans);
-                state.schedule = std::move(record);
-                state.scheduleProperty = id;
-                m_undo->setState(std::move(state));
-            };
-            try {
-                std::shared_ptr<const loan::Schedule> record =
-                    expandSchedule(*grdInfo, *GrdResults, *grdTotals, plan);
-                // The same inputs give the same schedule: a run that changed no text
-                // keeps the record it had, and adds no step. A plan whose start month,
-                // rate changes or choice after an extra changed may change no text (a
-                // change after the term, a lower payment without extras) yet gives
-                // the record the views tell by.
-                const auto samePlan = [&](const loan::Schedule& kept) {
-                    return kept.start == record->start && kept.rateChanges == record->rateChanges &&
-                           kept.afterExtra == record->afterExtra;
-                };
-                if (m_undo->changedSoFar() || !state.schedule || state.scheduleProperty != id ||
-                    !samePlan(*state.schedule)) {
-                    keepRecord(std::move(record));
-                }
-            } catch (const Error&) {
-                // A run that stopped part-way leaves the rows half rewritten: no
-                // record follows them. One that wrote nothing changes nothing.
-                if (m_undo->changedSoFar()) {
-                    keepRecord(nullptr);
-                }
-                throw;
+            // The current cell goes where writing the rows one cell at a time
+            // would have left it, on the "Payment" cell of the last row rewritten;
+            // appending does not move it. A month that failed is told after that.
+            const ExpandOutcome outcome = expandSchedule(*m_data);
+            if (outcome.rewritten > 0) {
+                GrdResults->setCurrentCell(outcome.rewritten, ResultsCol::Payment);
             }
+            if (outcome.failure) {
+                std::rethrow_exception(outcome.failure);
+            }
+            grdTotals->setCurrentCell(kTotalsRow, ResultsCol::Extra);
         });
     });
-    scheduleChanged();
 }
 
 void Form1::cmdClear_Click()
 {
     runCommand([this] {
         m_undo->run(tr("Clear"), [this] {
-            // Clear erases the plan's extras, on screen and kept, with the rows.
-            WindowState state = m_undo->state();
-            if (const auto found = state.plans->find(state.scheduleProperty); found != state.plans->end()) {
-                auto plans = std::make_shared<PlanMap>(*state.plans);
-                loan::Plan& plan = (*plans)[state.scheduleProperty];
-                plan.extras.clear();
-                if (plan.isEmpty()) {
-                    plans->erase(state.scheduleProperty);
-                }
-                state.plans = std::move(plans);
+            clearSchedule(*m_data);
+            if (GrdResults->rows() > 1) {
+                GrdResults->setCurrentCell(1, ResultsCol::Extra);
             }
-            state.schedule = nullptr;
-            m_undo->setState(std::move(state));
-            clearSchedule(*GrdResults, *grdTotals);
+            grdTotals->setCurrentCell(kTotalsRow, ResultsCol::Extra);
         });
     });
-    scheduleChanged();
-}
-
-void Form1::settleSchedule()
-{
-    const WindowState& state = m_undo->state();
-    if (state.scheduleProperty == 0 || state.scheduleProperty == firstPropertyId(*grdInfo)) {
-        return;
-    }
-    WindowState next = state;
-    auto plans = std::make_shared<PlanMap>(*state.plans);
-    const loan::Plan plan = planOf(state.scheduleProperty, state, *GrdResults);
-    if (plan.isEmpty()) {
-        plans->erase(state.scheduleProperty);
-    } else {
-        (*plans)[state.scheduleProperty] = plan;
-    }
-    next.plans = std::move(plans);
-    next.schedule = nullptr;
-    next.scheduleProperty = 0;
-    resetSchedule(*GrdResults, *grdTotals);
-    m_undo->setState(std::move(next));
 }
 
 void Form1::cmdSave_Click()

@@ -15,28 +15,32 @@ class QPushButton;
 namespace quillmere {
 
 namespace loan {
-struct Schedule;
 struct PlanAddition;
 enum class AfterExtra;
 } // namespace loan
 
+class Document;
 class ExportDialogs;
 class FillExtraDialog;
 class LoanPlanDialog;
 class Grid;
 class OverviewWindow;
 class PortfolioWindow;
-class GridUndo;
-class PlansDocument;
 class PropertiesDocument;
+class PropertyTable;
+class Questions;
 struct ScheduleDocument;
+class ScheduleTable;
+class TotalsTable;
 class UserFeedback;
 class WebView;
 class WindowCommands;
+class WindowUndo;
 
 // The main window: the property list, the buttons of the commands, the repayment
-// schedule and its totals. Constructing it lays out the grids and reads the
-// property list from properties.txt in the program's directory.
+// schedule and its totals, which show the document (Document) through its tables.
+// Constructing it lays out the grids and reads the property list from
+// properties.txt in the program's directory, and the plans from plans.json.
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -47,7 +51,7 @@ public:
     // the feedback must outlive the window.
     Form1(const QString& programDir, UserFeedback& feedback, QWidget* parent = nullptr);
     // The same with the read of properties.txt given, for tests that make it fail;
-    // an empty reader reads it straight into grdInfo (loadPropertiesInto).
+    // an empty reader reads it straight into the document (loadPropertiesInto).
     using PropertiesReader = std::function<LoadResult(const QString& path)>;
     Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader read,
           QWidget* parent = nullptr);
@@ -72,13 +76,15 @@ public:
     // The help window, once Help has been clicked.
     WebView* helpWindow() const { return m_webView.get(); }
 
-    // The undo history of the three grids: every change of them runs through it
-    // as one step (GridUndo::run).
-    GridUndo& undoHistory() const { return *m_undo; }
+    // The undo history: every change of the document runs through it as one step
+    // (WindowUndo::run).
+    WindowUndo& undoHistory() const { return *m_undo; }
     // The commands without a button (Undo, Redo, Save's shortcut, the property list's).
     WindowCommands& commands() const { return *m_commands; }
-    // The property list as a document: changed or not, Save and its questions.
-    PropertiesDocument& document() const { return *m_document; }
+    // The data the window shows: the property list, the plans, the schedule.
+    Document& document() const { return *m_data; }
+    // The list and the plans as files: changed or not, Save and its questions.
+    PropertiesDocument& propertiesDocument() const { return *m_document; }
 
     // The commands of the schedule's context menu: the loan overview window, and
     // the schedule on screen written to CSV, printed or written to PDF.
@@ -110,9 +116,7 @@ public:
     void showPortfolio();
     PortfolioWindow* portfolioWindow() const { return m_portfolio.get(); }
     // Apply to Plans of the portfolio window: the budget's extras added to the
-    // plans of the properties at those places in the list, as one undo step. The
-    // schedule on screen goes back to its start when the first property's plan
-    // changes, its Extra texts kept in the plan.
+    // plans of the properties they name, as one undo step.
     void applyToPlans(const std::vector<loan::PlanAddition>& additions);
     // The file and print dialogs of those commands; the dialogs must outlive the window.
     void setExportDialogs(ExportDialogs& dialogs) { m_exportDialogs = &dialogs; }
@@ -134,28 +138,16 @@ private:
     void createCellEditors();
     void createPlanActions();
     void createPortfolioAction();
-    // The record of the schedule on screen, kept with its step of the undo history.
-    const std::shared_ptr<const loan::Schedule>& schedule() const;
-    // The views follow the schedule on screen.
-    void scheduleChanged();
-    // Whether the schedule's inputs (the first row's loan, rate, years and payment,
-    // an Extra text, the plan's choice, start month or rate changes) differ from
-    // those of the last Expand; the totals are then drawn greyed, and the overview
-    // says so.
-    bool scheduleOutOfDate() const;
+    // The views follow the document: the totals greyed while the schedule is out
+    // of date (scheduleOutOfDate), the overview's schedule and caption.
+    void documentChanged();
     void showOutOfDate();
-    // The name of the property the schedule on screen belongs to; none before Expand.
-    QString scheduleName() const;
     // The calendar month of the schedule's month 1: the start month of the first
     // property's plan; none without one. The exports add a Date column with it.
     QDate scheduleStart() const;
     // A default file name for an export: "Harbour View Flat schedule.csv".
     QString exportFileName(const QString& suffix) const;
-    // At the end of every step: when the first property row holds another property
-    // than the schedule's, the schedule's extras go into its plan and the schedule
-    // and totals are put back to their start-up state, in the same step.
-    void settleSchedule();
-    // Reads plans.json beside the list once the list is in grdInfo.
+    // Reads plans.json beside the list once the list is in the document.
     void loadPlans();
 
     QString m_programDir;
@@ -163,14 +155,18 @@ private:
     UserFeedback& m_feedback;
     PropertiesReader m_read;
     QString m_startupMessage;
+    Document* m_data = nullptr;
+    std::unique_ptr<Questions> m_questions;
     PropertiesDocument* m_document = nullptr;
-    std::unique_ptr<PlansDocument> m_plans;
+    PropertyTable* m_propertyTable = nullptr;
+    ScheduleTable* m_scheduleTable = nullptr;
+    TotalsTable* m_totalsTable = nullptr;
     std::unique_ptr<WebView> m_webView;
-    GridUndo* m_undo = nullptr;
+    WindowUndo* m_undo = nullptr;
     WindowCommands* m_commands = nullptr;
 
     ExportDialogs* m_exportDialogs;
-    std::shared_ptr<const loan::Schedule> m_shownSchedule; // the one the views show
+    const void* m_shownRecord = nullptr; // the record the overview shows
     std::unique_ptr<OverviewWindow> m_overview;
     LoanPlanDialog* m_loanPlanDialog = nullptr;
     FillExtraDialog* m_fillExtraDialog = nullptr;

@@ -3,13 +3,13 @@
 
 #include "common/error.h"
 #include "common/gridlayout.h"
+#include "document/commands.h"
+#include "document/document.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/gridclipboard.h"
 #include "mainwindow/gridmenu.h"
-#include "mainwindow/gridundo.h"
 #include "mainwindow/plandialogs.h"
-#include "mainwindow/propertyplans.h"
+#include "mainwindow/windowundo.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -60,7 +60,7 @@ void Form1::createPlanActions()
 
 void Form1::showLoanPlan()
 {
-    const quint64 id = firstPropertyId(*grdInfo);
+    const quint64 id = m_data->firstId();
     if (id == 0) {
         showError(tr("The property list is empty: a plan belongs to its first property, and there is none."));
         return;
@@ -73,7 +73,7 @@ void Form1::showLoanPlan()
         });
     }
     m_loanPlanDialog->setPlan(grdInfo->textMatrix(kFirstPropertyRow, InfoCol::Name).trimmed(),
-                              planOf(id, m_undo->state(), *GrdResults));
+                              m_data->planOf(id));
     m_loanPlanDialog->open();
 }
 
@@ -82,23 +82,8 @@ void Form1::setPlanChoices(loan::AfterExtra afterExtra, const QDate& start,
 {
     tryCommand([this](const QString& text) { showError(text); },
                [&] {
-                   m_undo->run(tr("Loan Plan"), [&] {
-                       const quint64 id = firstPropertyId(*grdInfo);
-                       if (id == 0) {
-                           return;
-                       }
-                       WindowState state = m_undo->state();
-                       auto plans = std::make_shared<PlanMap>(*state.plans);
-                       loan::Plan& plan = (*plans)[id];
-                       plan.afterExtra = afterExtra;
-                       plan.start = start;
-                       plan.rates = rates;
-                       if (plan.isEmpty()) {
-                           plans->erase(id);
-                       }
-                       state.plans = std::move(plans);
-                       m_undo->setState(std::move(state));
-                   });
+                   m_undo->run(tr("Loan Plan"),
+                               [&] { quillmere::setPlanChoices(*m_data, afterExtra, start, rates); });
                });
 }
 
@@ -117,15 +102,14 @@ void Form1::showFillExtra()
 
 void Form1::fillExtra(const QString& amount, int from, int to, int every)
 {
-    tryCommand(
-        [this](const QString& text) { showError(text); },
-        [&] { m_undo->run(tr("Fill Extra"), [&] { fillExtras(*GrdResults, amount, from, to, every); }); });
+    tryCommand([this](const QString& text) { showError(text); },
+               [&] { m_undo->run(tr("Fill Extra"), [&] { fillExtras(*m_data, amount, from, to, every); }); });
 }
 
 void Form1::clearExtrasOnScreen()
 {
     tryCommand([this](const QString& text) { showError(text); },
-               [&] { m_undo->run(tr("Clear Extras"), [&] { clearExtras(*GrdResults); }); });
+               [&] { m_undo->run(tr("Clear Extras"), [&] { clearExtras(*m_data); }); });
 }
 
 } // namespace quillmere

@@ -2,15 +2,17 @@
 
 #include "common/error.h"
 #include "common/gridlayout.h"
+#include "document/commands.h"
+#include "document/document.h"
+#include "document/scheduletexts.h"
 #include "grid/grid.h"
 #include "loan/overview.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/gridclipboard.h"
 #include "mainwindow/gridmenu.h"
-#include "mainwindow/gridundo.h"
 #include "mainwindow/monthtips.h"
-#include "mainwindow/propertyplans.h"
+#include "mainwindow/windowundo.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
 #include "report/scheduleexport.h"
@@ -88,7 +90,6 @@ void Form1::createReportActions()
     connect(print, &QAction::triggered, this, &Form1::printSchedule);
     QAction* pdf = addCommand(this, *GrdResults, "actionExportPdf", tr("Export PDF\u2026"));
     connect(pdf, &QAction::triggered, this, &Form1::exportPdf);
-    connect(&m_undo->stack(), &QUndoStack::indexChanged, this, &Form1::scheduleChanged);
 
     // Copy and Paste act on the grid that has the focus, one action of each for
     // every grid; Copy Schedule is the window's, in the menus of the schedule and
@@ -133,7 +134,7 @@ void Form1::copyCells(const Grid& grid)
 
 void Form1::copySchedule()
 {
-    const ScheduleTexts texts(*GrdResults, *grdTotals);
+    const ScheduleTexts texts(*m_data);
     QGuiApplication::clipboard()->setMimeData(
         cellsMimeData(DatedRows(texts, scheduleStart(), DateForm::Shown), 1));
 }
@@ -153,61 +154,20 @@ void Form1::pasteInto(Grid& grid)
                        "first month to paste into."));
                 return;
             }
-            m_undo->run(tr("Paste"), [&] { pasteExtras(grid, cells.top(), text); });
+            m_undo->run(tr("Paste"), [&] { pasteExtras(*m_data, cells.top(), text); });
         } else {
-            m_undo->run(tr("Paste"), [&] { pasteProperties(grid, cells.top(), cells.left(), text); });
+            m_undo->run(tr("Paste"), [&] {
+                pasteProperties(*m_data, cells.top() - kFirstPropertyRow, cells.left(), text);
+            });
         }
     } catch (const Error& error) {
         showError(error.message());
     }
 }
 
-const std::shared_ptr<const loan::Schedule>& Form1::schedule() const
-{
-    return m_undo->state().schedule;
-}
-
-bool Form1::scheduleOutOfDate() const
-{
-    const std::shared_ptr<const loan::Schedule>& record = schedule();
-    if (!record) {
-        return false;
-    }
-    if (grdInfo->rows() <= kFirstPropertyRow) {
-        return true;
-    }
-    for (int c = InfoCol::LoanAmount; c <= InfoCol::Payment; ++c) {
-        if (grdInfo->cellText(kFirstPropertyRow, c) != record->inputs.field(c)) {
-            return true;
-        }
-    }
-    // The plan as kept; its extras are the Extra cells on screen, compared below.
-    const WindowState& state = m_undo->state();
-    // The start month changes no figure, but the overview's dates and yearly bars
-    // come from the schedule's record.
-    static const loan::Plan noPlan;
-    const auto kept = state.plans->find(state.scheduleProperty);
-    const loan::Plan& plan = kept == state.plans->end() ? noPlan : kept->second;
-    if (plan.afterExtra != record->afterExtra || plan.start != record->start ||
-        plan.rates != record->rateChanges) {
-        return true;
-    }
-    const QList<GridRow>& rows = GrdResults->allRows();
-    const int months = static_cast<int>(rows.size()) - 1;
-    if (months != record->extrasShown.size()) {
-        return true;
-    }
-    for (int month = 1; month <= months; ++month) {
-        if (rows[month].cell(ResultsCol::Extra) != record->extrasShown[month - 1]) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void Form1::showOutOfDate()
 {
-    const bool outOfDate = scheduleOutOfDate();
+    const bool outOfDate = scheduleOutOfDate(*m_data);
     // The mark is drawing only: the totals' texts stay as they are.
     QPalette palette = QWidget::palette();
     if (outOfDate) {
@@ -222,38 +182,42 @@ void Form1::showOutOfDate()
     }
 }
 
-void Form1::scheduleChanged()
+namespace {
+
+// The schedule the overview shows: the record of the last Expand that ran to its end.
+std::shared_ptr<const loan::Schedule> overviewSchedule(const Document& document)
 {
-    showOutOfDate();
-    if (m_overview) {
-        m_overview->setPropertyName(scheduleName());
+    const ScheduleSheet& sheet = document.sheet();
+    if (!sheet.record()) {
+        return nullptr;
     }
-    if (m_shownSchedule == schedule()) {
-        return;
-    }
-    m_shownSchedule = schedule();
-    if (m_overview) {
-        m_overview->setSchedule(m_shownSchedule);
-    }
+    return {sheet.shown, &sheet.shown->schedule};
 }
 
-QString Form1::scheduleName() const
+} // namespace
+
+void Form1::documentChanged()
 {
-    const int row = grdInfo->rowOfId(m_undo->state().scheduleProperty);
-    return row >= kFirstPropertyRow ? grdInfo->textMatrix(row, InfoCol::Name).trimmed() : QString();
+    showOutOfDate();
+    if (!m_overview) {
+        return;
+    }
+    m_overview->setPropertyName(scheduleName(*m_data));
+    if (m_shownRecord != m_data->sheet().record()) {
+        m_shownRecord = m_data->sheet().record();
+        m_overview->setSchedule(overviewSchedule(*m_data));
+    }
 }
 
 QDate Form1::scheduleStart() const
 {
-    const WindowState& state = m_undo->state();
-    const auto found = state.plans->find(firstPropertyId(*grdInfo));
-    return found != state.plans->end() ? found->second.start : QDate();
+    return m_data->planOf(m_data->firstId()).start;
 }
 
 QString Form1::exportFileName(const QString& suffix) const
 {
     // A name holds no folder: a slash would lead the dialog elsewhere.
-    QString name = scheduleName();
+    QString name = scheduleName(*m_data);
     name.replace(u'/', u'-');
     return name.isEmpty() ? tr("schedule.%1").arg(suffix) : tr("%1 schedule.%2").arg(name, suffix);
 }
@@ -263,9 +227,10 @@ void Form1::showOverview()
     if (!m_overview) {
         m_overview = std::make_unique<OverviewWindow>(*m_exportDialogs);
         connect(m_overview.get(), &OverviewWindow::failed, this, &Form1::showError);
-        m_overview->setSchedule(schedule());
-        m_overview->setPropertyName(scheduleName());
-        m_overview->setOutOfDate(scheduleOutOfDate());
+        m_shownRecord = m_data->sheet().record();
+        m_overview->setSchedule(overviewSchedule(*m_data));
+        m_overview->setPropertyName(scheduleName(*m_data));
+        m_overview->setOutOfDate(scheduleOutOfDate(*m_data));
     }
     m_overview->showOverview();
 }
@@ -278,9 +243,9 @@ void Form1::exportCsv()
         return;
     }
     try {
-        const ScheduleTexts texts(*GrdResults, *grdTotals, ScheduleTexts::Form::Plain);
+        const ScheduleTexts texts(*m_data, ScheduleTexts::Form::Plain);
         const DatedRows dated(texts, scheduleStart(), DateForm::Plain);
-        writeFileAtomically(path, toCsv(dated, dated.csvColumns(scheduleCsvColumns())));
+        saveFile(path, toCsv(dated, dated.csvColumns(scheduleCsvColumns())));
     } catch (const Error& error) {
         showError(error.message());
     }
@@ -288,11 +253,11 @@ void Form1::exportCsv()
 
 void Form1::printSchedule()
 {
-    const ScheduleDocument document =
-        scheduleDocument(firstPropertyTexts(*grdInfo),
-                         schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
-                         TextTable::copyOf(DatedRows(ScheduleTexts(*GrdResults, *grdTotals), scheduleStart(),
-                                                     DateForm::Shown)));
+    const ScheduleDocument document = scheduleDocument(
+        firstPropertyTexts(*m_data),
+        m_data->sheet().record() ? loan::overviewFigures(m_data->sheet().record()->schedule)
+                                 : loan::OverviewFigures{},
+        TextTable::copyOf(DatedRows(ScheduleTexts(*m_data), scheduleStart(), DateForm::Shown)));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(schedulePageLayout());
     printer.setDocName(document.title);
@@ -343,11 +308,11 @@ void Form1::exportPdf()
     if (path.isEmpty()) {
         return;
     }
-    const ScheduleDocument document =
-        scheduleDocument(firstPropertyTexts(*grdInfo),
-                         schedule() ? loan::overviewFigures(*schedule()) : loan::OverviewFigures{},
-                         TextTable::copyOf(DatedRows(ScheduleTexts(*GrdResults, *grdTotals), scheduleStart(),
-                                                     DateForm::Shown)));
+    const ScheduleDocument document = scheduleDocument(
+        firstPropertyTexts(*m_data),
+        m_data->sheet().record() ? loan::overviewFigures(m_data->sheet().record()->schedule)
+                                 : loan::OverviewFigures{},
+        TextTable::copyOf(DatedRows(ScheduleTexts(*m_data), scheduleStart(), DateForm::Shown)));
     try {
         PageProgressDialog progress(this, tr("Writing %1\u2026").arg(path));
         quillmere::exportPdf(path, document, std::ref(progress));

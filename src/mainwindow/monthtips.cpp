@@ -29,11 +29,10 @@ bool MonthTips::eventFilter(QObject* watched, QEvent* event)
     if (!index.isValid() || index.column() + m_results.fixedCols() != ResultsCol::Month) {
         return false;
     }
+    // Row r of the schedule is month r, when its Month cell shows one.
     const QDate start = m_start ? m_start() : QDate();
-    bool isMonth = false;
-    const int month =
-        m_results.textMatrix(index.row() + m_results.fixedRows(), ResultsCol::Month).toInt(&isMonth);
-    if (!start.isValid() || !isMonth || month < 1) {
+    const int month = index.row() + m_results.fixedRows();
+    if (!start.isValid() || month < 1 || m_results.textMatrix(month, ResultsCol::Month).isEmpty()) {
         return false;
     }
     QToolTip::showText(help->globalPos(),

@@ -1,6 +1,7 @@
 #include "mainwindow/propertylist.h"
 
 #include "common/gridlayout.h"
+#include "document/commands.h"
 #include "grid/grid.h"
 
 #include <algorithm>
@@ -46,14 +47,14 @@ void newProperty(Grid& info)
     info.setCol(InfoCol::Name);
 }
 
-void deleteProperty(Grid& info)
+void deleteCurrentProperty(Grid& info, Document& document)
 {
     if (!canDeleteProperty(info)) {
         return;
     }
     const int row = info.row();
     const int col = info.col();
-    info.removeItem(row);
+    deleteProperty(document, row - kFirstPropertyRow);
     info.setRow(std::min(row, info.rows() - 1));
     info.setCol(col);
 }

@@ -2,6 +2,7 @@
 
 namespace quillmere {
 
+class Document;
 class Grid;
 
 // The commands that manage the rows of the property list (grdInfo). Each acts on
@@ -17,10 +18,10 @@ bool canMovePropertyDown(const Grid& info);
 
 // Appends an empty property; its name becomes the current cell.
 void newProperty(Grid& info);
-// Removes the current property. The current cell stays in its row number, on the
-// property that moved up, or on the last one when it was the last; with no
-// property left it is on the header row, where typing changes nothing.
-void deleteProperty(Grid& info);
+// Removes the current property and its plan. The current cell stays in its row
+// number, on the property that moved up, or on the last one when it was the last;
+// with no property left it is on the header row, where typing changes nothing.
+void deleteCurrentProperty(Grid& info, Document& document);
 // Swaps the current property with the one above or below.
 void movePropertyUp(Grid& info);
 void movePropertyDown(Grid& info);

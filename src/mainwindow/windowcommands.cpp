@@ -2,8 +2,8 @@
 
 #include "grid/grid.h"
 #include "mainwindow/gridmenu.h"
-#include "mainwindow/gridundo.h"
 #include "mainwindow/propertylist.h"
+#include "mainwindow/windowundo.h"
 
 #include <QAction>
 #include <QUndoStack>
@@ -11,7 +11,8 @@
 
 namespace quillmere {
 
-WindowCommands::WindowCommands(QWidget& window, GridUndo& undo, Grid& info, const std::function<void()>& save)
+WindowCommands::WindowCommands(QWidget& window, WindowUndo& undo, Grid& info, Document& document,
+                               const std::function<void()>& save)
     : QObject(&window), m_window(window), m_history(undo), m_info(info)
 {
     QUndoStack& stack = undo.stack();
@@ -32,9 +33,9 @@ WindowCommands::WindowCommands(QWidget& window, GridUndo& undo, Grid& info, cons
 
     m_newProperty = listCommand("actionNewProperty", tr("New Property"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &quillmere::newProperty);
-    m_deleteProperty =
-        listCommand("actionDeleteProperty", tr("Delete Property"),
-                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), &quillmere::deleteProperty);
+    m_deleteProperty = listCommand("actionDeleteProperty", tr("Delete Property"),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
+                                   [&document](Grid& grid) { deleteCurrentProperty(grid, document); });
     m_moveUp = listCommand("actionMoveUp", tr("Move Up"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
                            &movePropertyUp);
     m_moveDown = listCommand("actionMoveDown", tr("Move Down"),
@@ -56,7 +57,7 @@ WindowCommands::WindowCommands(QWidget& window, GridUndo& undo, Grid& info, cons
 }
 
 QAction* WindowCommands::listCommand(const char* name, const QString& text, const QKeySequence& shortcut,
-                                     void (*command)(Grid&))
+                                     std::function<void(Grid&)> command)
 {
     auto* action = new QAction(text, &m_window);
     action->setObjectName(QLatin1String(name));
@@ -65,7 +66,7 @@ QAction* WindowCommands::listCommand(const char* name, const QString& text, cons
     // window's, and the list's context menu shows it.
     action->setShortcutContext(Qt::WidgetShortcut);
     m_window.addAction(action);
-    connect(action, &QAction::triggered, this, [this, action, command] {
+    connect(action, &QAction::triggered, this, [this, action, command = std::move(command)] {
         m_history.run(action->text().section(u'(', 0, 0).trimmed(), [this, command] { command(m_info); });
         updateListCommands();
     });

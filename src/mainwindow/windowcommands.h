@@ -9,8 +9,9 @@ class QWidget;
 
 namespace quillmere {
 
+class Document;
 class Grid;
-class GridUndo;
+class WindowUndo;
 
 // The commands of the main window that have no button: Undo and Redo, Save's
 // standard shortcut, and the commands that manage the property list. Each is a
@@ -25,7 +26,8 @@ class WindowCommands : public QObject {
     Q_OBJECT
 
 public:
-    WindowCommands(QWidget& window, GridUndo& undo, Grid& info, const std::function<void()>& save);
+    WindowCommands(QWidget& window, WindowUndo& undo, Grid& info, Document& document,
+                   const std::function<void()>& save);
 
     QAction* undo() const { return m_undo; }
     QAction* redo() const { return m_redo; }
@@ -41,10 +43,10 @@ public:
 
 private:
     QAction* listCommand(const char* name, const QString& text, const QKeySequence& shortcut,
-                         void (*command)(Grid&));
+                         std::function<void(Grid&)> command);
 
     QWidget& m_window;
-    GridUndo& m_history;
+    WindowUndo& m_history;
     Grid& m_info;
     QAction* m_undo;
     QAction* m_redo;

@@ -1,5 +1,7 @@
 #include "report/portfoliowindow.h"
 
+#include "document/document.h"
+
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "report/chartdata.h"
@@ -7,6 +9,7 @@
 #include "report/exportdialogs.h"
 #include "report/portfoliomodel.h"
 #include "report/scheduleexport.h"
+#include "storage/safefile.h"
 
 #include <QAction>
 #include <QAreaSeries>
@@ -146,8 +149,8 @@ QString tableHtml(const TextRows& texts)
 
 } // namespace
 
-PortfolioWindow::PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, Source source)
-    : m_mainWindow(mainWindow), m_dialogs(dialogs), m_source(std::move(source)),
+PortfolioWindow::PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, const Document& document)
+    : m_mainWindow(mainWindow), m_dialogs(dialogs), m_document(document),
       m_clock([] { return QDate::currentDate(); })
 {
     setObjectName(QStringLiteral("PortfolioWindow"));
@@ -166,12 +169,6 @@ PortfolioWindow::PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, So
 }
 
 PortfolioWindow::~PortfolioWindow() = default;
-
-void PortfolioWindow::setPlansSource(PlansSource plans)
-{
-    m_plans = std::move(plans);
-    propertiesChanged();
-}
 
 void PortfolioWindow::setClock(Clock clock)
 {
@@ -386,9 +383,18 @@ void PortfolioWindow::recompute()
     m_recomputeTimer.stop();
     m_stale = false;
     ++m_recomputes;
-    m_portfolio = loan::readPortfolio(m_source ? m_source() : PropertyList{},
-                                      m_plans ? m_plans() : std::vector<loan::Plan>{},
-                                      m_clock ? m_clock() : QDate::currentDate());
+    // Each property with its plan and its id, in list order.
+    std::vector<loan::Plan> plans;
+    std::vector<quint64> ids;
+    const int count = m_document.propertyCount();
+    ids.reserve(static_cast<std::size_t>(count));
+    plans.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        ids.push_back(m_document.idOf(i));
+        plans.push_back(m_document.planOf(ids.back()));
+    }
+    m_portfolio = loan::readPortfolio(m_document.propertyList(), plans,
+                                      m_clock ? m_clock() : QDate::currentDate(), ids);
     m_model->setPortfolio(m_portfolio);
     m_table->resizeColumnsToContents();
     updateBudget();
@@ -675,7 +681,7 @@ void PortfolioWindow::exportCsv()
     if (path.isEmpty()) {
         return;
     }
-    writeFileAtomically(path, toCsv(m_model->texts(), PortfolioModel::csvColumns()));
+    saveFile(path, toCsv(m_model->texts(), PortfolioModel::csvColumns()));
 }
 
 QByteArray PortfolioWindow::pdfBytes()
@@ -723,7 +729,7 @@ void PortfolioWindow::exportPdf()
     if (path.isEmpty()) {
         return;
     }
-    writeFileAtomically(path, pdfBytes());
+    saveFile(path, pdfBytes());
 }
 
 } // namespace quillmere

@@ -22,28 +22,25 @@ class QVBoxLayout;
 
 namespace quillmere {
 
+class Document;
 class ExportDialogs;
 class PortfolioModel;
 
 // All the properties at a glance: each named property's loan from its own row,
 // the totals, the balances stacked over the months and the total paid each
 // month, and a monthly extra budget with the strategy that saves the most. A
-// top-level window of its own, modeless; it follows the list it reads through
-// its source, recomputed once after each run of changes, and closes when the
-// main window it belongs to closes.
+// top-level window of its own, modeless; it follows the document's list and
+// plans, recomputed once after each run of changes, and closes when the main
+// window it belongs to closes.
 class PortfolioWindow : public QWidget {
     Q_OBJECT
 
 public:
-    using Source = std::function<PropertyList()>;
-    // The plan of each list row by its index, read with the list.
-    using PlansSource = std::function<std::vector<loan::Plan>()>;
     // Today, for what "now" means: the rate in force and what is owed.
     using Clock = std::function<QDate()>;
-    PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, Source source);
+    PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, const Document& document);
     ~PortfolioWindow() override;
 
-    void setPlansSource(PlansSource plans);
     void setClock(Clock clock);
 
     // Shows the window modeless and brings it to the front.
@@ -88,7 +85,7 @@ signals:
     // An export failed; the text says why.
     void failed(const QString& message);
     // Apply to Plans: the main window adds these extras to the plans of the
-    // properties (by their places in the list), as one undo step.
+    // properties (by their ids), as one undo step.
     void applyToPlansRequested(const std::vector<loan::PlanAddition>& additions);
 
 protected:
@@ -123,8 +120,7 @@ private:
 
     QWidget& m_mainWindow;
     ExportDialogs& m_dialogs;
-    Source m_source;
-    PlansSource m_plans;
+    const Document& m_document;
     Clock m_clock;
     QTimer m_recomputeTimer;
     QTimer m_rankingTimer;

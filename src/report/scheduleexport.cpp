@@ -49,11 +49,6 @@ ScheduleDocument scheduleDocument(const PropertyTexts& property, const loan::Ove
     return document;
 }
 
-void writeFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    saveFile(path, bytes);
-}
-
 QByteArray pdfBytes(const ScheduleDocument& document, const QPageLayout& layout, PaintOutcome& outcome,
                     const PageProgress& progress)
 {

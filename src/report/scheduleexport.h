@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/scheduletexts.h"
 #include "report/scheduledocument.h"
 #include "report/scheduletable.h"
 
@@ -13,11 +14,6 @@ namespace quillmere {
 // The printed form of the schedule on screen.
 ScheduleDocument scheduleDocument(const PropertyTexts& property, const loan::OverviewFigures& figures,
                                   TextTable table);
-
-// Writes the bytes into the file at path as a whole, through saveFile
-// (storage/safefile.h): a failure part-way leaves the file that was there before.
-// Throws StorageError saying why.
-void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The pages a schedule is laid out on, printed or exported: A4 portrait with
 // margins of 15 mm, so that the print preview and the PDF count the same pages.

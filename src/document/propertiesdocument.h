@@ -1,7 +1,9 @@
 #pragma once
 
 #include "common/property.h"
-#include "grid/gridrow.h"
+#include "document/listrow.h"
+#include "document/plansfile.h"
+#include "document/questions.h"
 #include "storage/listlock.h"
 #include "storage/propertiesfile.h"
 #include "storage/savesafety.h"
@@ -10,54 +12,53 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
-class QWidget;
-
 namespace quillmere {
 
-class Grid;
+class Document;
 class PlansDocument;
-class UserFeedback;
-namespace loan {
-struct NamedPlan;
-}
 
-// The property list as a document: what the file held when it was read or last
-// saved, whether the list in grdInfo differs from it, and Save with the questions
-// that keep a list on disk from being destroyed.
+// The property list and its plans as files: what properties.txt and plans.json
+// held when they were read or last saved, whether the document differs from them,
+// and Save with the questions that keep a list on disk from being destroyed.
 //
 // The list is changed when its rows differ from those read or saved, compared by
-// content: typing a character and deleting it again is no change. The window shows
-// it through windowModified ("Quillmere" while nothing is changed). The schedule
-// and the totals are not part of the file.
+// content: typing a character and deleting it again is no change; so are the plans.
+// The window shows it in its caption ("Quillmere" while nothing is changed). The
+// schedule and the totals are not part of the files.
 class PropertiesDocument : public QObject {
     Q_OBJECT
 
 public:
-    PropertiesDocument(QWidget& window, Grid& info, UserFeedback& feedback, QString path);
+    PropertiesDocument(Document& document, Questions& questions, QString path, QObject* parent = nullptr);
+    ~PropertiesDocument() override;
 
     const QString& path() const { return m_path; }
-
-    // The repayment plans are saved with the list and count for its changed mark:
-    // their document, and the plans as the window holds them now.
-    using CurrentPlans = std::function<std::vector<loan::NamedPlan>()>;
-    void setPlans(PlansDocument& plans, CurrentPlans current);
+    const QString& plansPath() const;
 
     // The start-up read ended: what it found and in which encoding. The list now in
-    // grdInfo is the unchanged list (the default row of an empty file included).
+    // the document is the unchanged list (the default row of an empty file included).
     void setRead(KnownFile known, TextEncoding encoding, int rowsRead);
+
+    // Reads plans.json beside the list once the list is in the document, and gives
+    // each plan to its property (matchPlans). Returns the message naming the file
+    // and the place when part of it could not be read, or nothing.
+    QString readPlans();
+    // The plans of the list's properties in list order, each named by its
+    // property; properties without a plan are left out.
+    std::vector<NamedPlan> listPlans() const;
 
     // What the first Save would not write back of what was read, as words for
     // the question Save asks first ("line 1 has 9 fields; ..."), or nothing.
     void setLostOnSave(QString what) { m_lostOnSave = std::move(what); }
     static QString lostOnSave(const LoadResult& loaded);
 
-    // Whether the list differs from the one read or saved.
+    // Whether the list or the plans differ from those read or saved.
     bool isModified() const { return m_modified; }
-    // Compares the list with the one read or saved and shows the result in the caption.
+    // Compares the list and the plans with those read or saved; modifiedChanged
+    // tells when that changes.
     void updateModified();
 
     // Save: asks first when the file changed on disk since it was read or saved, or
@@ -77,28 +78,28 @@ public:
     // refuses, typing works as always) or anyway. A folder that takes no lock file
     // opens as before.
     void lockList();
-    bool isReadOnly() const { return m_readOnly; }
 
     // Closing the window with a changed list asks Save, Discard or Cancel. Returns
     // whether the window may close: Cancel and a Save that fails keep it open.
     bool mayClose();
 
+signals:
+    void modifiedChanged(bool modified);
+
 private:
     bool confirmReplace(SaveConcern concern);
-    bool confirmReplacePlans(const std::vector<loan::NamedPlan>& plans);
+    bool confirmReplacePlans(const std::vector<NamedPlan>& plans);
     void setModified(bool modified);
 
-    QWidget& m_window;
-    Grid& m_info;
-    UserFeedback& m_feedback;
+    Document& m_document;
+    Questions& m_questions;
     QString m_path;
     TextEncoding m_encoding = TextEncoding::Locale;
     KnownFile m_known;
     int m_rowsRead = 0;
-    QList<GridRow> m_saved; // grdInfo's rows as read or saved: shared with the grid's until it changes them
+    QList<ListRow> m_saved; // the rows as read or saved: shared with the document's until it changes them
     bool m_modified = false;
-    PlansDocument* m_plans = nullptr;
-    CurrentPlans m_currentPlans;
+    std::unique_ptr<PlansDocument> m_plans;
     bool m_readOnly = false;
     QString m_lostOnSave;
     ListLock m_lock;

@@ -1,6 +1,7 @@
-#include "mainwindow/plansdocument.h"
+#include "document/plansdocument.h"
 
 #include "common/error.h"
+#include "document/texts.h"
 #include "storage/safefile.h"
 
 #include <QCoreApplication>
@@ -28,37 +29,31 @@ std::optional<QByteArray> bytesOnDisk(const QString& path, QString* error)
 
 } // namespace
 
-void writePlansFile(const QString& path, const QByteArray& bytes)
-{
-    saveFile(path, bytes);
-}
-
-loan::PlansRead PlansDocument::read()
+PlansRead PlansDocument::read()
 {
     QString error;
     m_known = bytesOnDisk(m_path, &error);
     m_readIncomplete = false;
-    loan::PlansRead read;
+    PlansRead read;
     const QString shown = QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath());
     if (!error.isEmpty()) {
-        read.fault = QCoreApplication::translate("quillmere",
-                                                 "The repayment plans in %1 could not be read: %2. Save asks "
-                                                 "before it replaces the file.")
+        read.fault = document::tr("The repayment plans in %1 could not be read: %2. Save asks "
+                                  "before it replaces the file.")
                          .arg(shown, error);
     } else if (m_known) {
-        read = loan::readPlans(*m_known, shown);
+        read = quillmere::readPlans(*m_known, shown);
     }
     m_readIncomplete = !read.ok();
     m_saved = read.plans;
     return read;
 }
 
-bool PlansDocument::needsWriting(const std::vector<loan::NamedPlan>& plans) const
+bool PlansDocument::needsWriting(const std::vector<NamedPlan>& plans) const
 {
     return !plans.empty() || m_known || QFileInfo::exists(m_path);
 }
 
-PlansDocument::Concern PlansDocument::concernBeforeSave(const std::vector<loan::NamedPlan>& plans) const
+PlansDocument::Concern PlansDocument::concernBeforeSave(const std::vector<NamedPlan>& plans) const
 {
     if (!needsWriting(plans)) {
         return Concern::None;
@@ -71,14 +66,14 @@ PlansDocument::Concern PlansDocument::concernBeforeSave(const std::vector<loan::
     return error.isEmpty() && now == m_known ? Concern::None : Concern::ChangedOnDisk;
 }
 
-void PlansDocument::save(const std::vector<loan::NamedPlan>& plans)
+void PlansDocument::save(const std::vector<NamedPlan>& plans)
 {
     if (!needsWriting(plans)) {
         m_saved = plans;
         return;
     }
-    const QByteArray bytes = loan::writePlans(plans);
-    writePlansFile(m_path, bytes);
+    const QByteArray bytes = writePlans(plans);
+    saveFile(m_path, bytes);
     m_known = bytes;
     m_readIncomplete = false;
     m_saved = plans;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace quillmere::loan {
+namespace quillmere {
 
 // The plans of the property list as plans.json holds them, beside properties.txt:
 //
@@ -25,7 +25,7 @@ namespace quillmere::loan {
 // and written back with it.
 struct NamedPlan {
     QString property;
-    Plan plan;
+    loan::Plan plan;
     bool operator==(const NamedPlan&) const = default;
 };
 
@@ -37,12 +37,13 @@ struct PlansRead {
     bool ok() const { return fault.isEmpty(); }
 };
 
-// Reads the bytes of a plans file; fileName names it in the message. Extras that
-// are numbers become texts in FormatAmount form.
+// Reads the bytes of a plans file; fileName names it in the message. An extra that
+// is a number is that number, shown in FormatAmount form (loan::Extra::of); one
+// that is a text is the text as typed.
 PlansRead readPlans(const QByteArray& bytes, const QString& fileName);
 
-// The bytes of a plans file holding the plans in order (UTF-8, indented). Extra
-// texts that hold a number in the user's locale are written as that number.
+// The bytes of a plans file holding the plans in order (UTF-8, indented). An extra
+// is written as its number, in plain form; one that holds no number as its text.
 QByteArray writePlans(const std::vector<NamedPlan>& plans);
 
 // The plans of the list's properties, given in list order by name (nameOf(i) for
@@ -50,8 +51,8 @@ QByteArray writePlans(const std::vector<NamedPlan>& plans);
 // the n-th property of that name. Gives the index and the plan of each property
 // that has one, in list order; a list of a million properties with a few plans
 // costs a few entries, not one a property.
-std::vector<std::pair<qsizetype, Plan>> matchPlans(qsizetype count,
-                                                   const std::function<QString(qsizetype)>& nameOf,
-                                                   const std::vector<NamedPlan>& plans);
+std::vector<std::pair<qsizetype, loan::Plan>> matchPlans(qsizetype count,
+                                                         const std::function<QString(qsizetype)>& nameOf,
+                                                         const std::vector<NamedPlan>& plans);
 
-} // namespace quillmere::loan
+} // namespace quillmere

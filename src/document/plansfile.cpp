@@ -1,6 +1,6 @@
-#include "loan/plansfile.h"
+#include "document/plansfile.h"
 
-#include "common/cellvalue.h"
+#include "document/texts.h"
 #include "loan/loanmath.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,9 @@
 #include <cmath>
 #include <map>
 
-namespace quillmere::loan {
+namespace quillmere {
+
+using namespace loan;
 
 namespace {
 
@@ -30,23 +32,6 @@ const QString kFromMonth = QStringLiteral("fromMonth");
 const QString kRate = QStringLiteral("rate");
 const QString kPayment = QStringLiteral("payment");
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("quillmere::loan", text);
-}
-
-// The text an extra read as a number shows in its cell: FormatAmount's when that
-// reads back as the same number, otherwise every digit it has.
-QString extraText(double value)
-{
-    QString amount = FormatAmount(value);
-    double back = 0.0;
-    if (tryCellValue(amount, &back) && back == value) {
-        return amount;
-    }
-    return QLocale().toString(value, 'f', QLocale::FloatingPointShortest);
-}
-
 // Where in the text a parse error stands, as a line and a column from 1.
 QString placeOfOffset(const QByteArray& bytes, qsizetype offset)
 {
@@ -58,7 +43,7 @@ QString placeOfOffset(const QByteArray& bytes, qsizetype offset)
             lineStart = i + 1;
         }
     }
-    return tr("line %1, column %2")
+    return document::tr("line %1, column %2")
         .arg(QLocale().toString(line), QLocale().toString(static_cast<qlonglong>(offset - lineStart + 1)));
 }
 
@@ -80,7 +65,7 @@ QDate readMonth(const QString& text)
 QString readRates(const QJsonValue& value, std::vector<RateChange>& read, QString& note)
 {
     if (!value.isArray()) {
-        return tr("\u201crates\u201d is not a list of rate changes");
+        return document::tr("\u201crates\u201d is not a list of rate changes");
     }
     const QJsonArray list = value.toArray();
     std::map<int, RateChange> byMonth;
@@ -88,30 +73,31 @@ QString readRates(const QJsonValue& value, std::vector<RateChange>& read, QStrin
         const QString place = QLocale().toString(static_cast<qlonglong>(i + 1));
         const QJsonObject change = list[i].toObject();
         if (!list[i].isObject() || !change.contains(kFromMonth) || !change.contains(kRate)) {
-            return tr("rate change %1 is not an object with \u201c"
-                      "fromMonth\u201d and \u201crate\u201d")
+            return document::tr("rate change %1 is not an object with \u201c"
+                                "fromMonth\u201d and \u201crate\u201d")
                 .arg(place);
         }
         const double month = change.value(kFromMonth).toDouble(-1.0);
         if (!change.value(kFromMonth).isDouble() || month != std::floor(month) || month < 1 ||
             month > kMaxMonths) {
-            return tr("the \u201c"
-                      "fromMonth\u201d of rate change %1 is not a month from 1 to %2")
+            return document::tr("the \u201c"
+                                "fromMonth\u201d of rate change %1 is not a month from 1 to %2")
                 .arg(place, QLocale().toString(kMaxMonths));
         }
         RateChange read;
         read.fromMonth = static_cast<int>(month);
         if (!change.value(kRate).isDouble()) {
-            return tr("the \u201crate\u201d of rate change %1 is not a number").arg(place);
+            return document::tr("the \u201crate\u201d of rate change %1 is not a number").arg(place);
         }
         read.rate = change.value(kRate).toDouble();
         if (read.rate < 0.0) {
-            return tr("the \u201crate\u201d of rate change %1 is %2 %, and a rate cannot be below 0")
+            return document::tr(
+                       "the \u201crate\u201d of rate change %1 is %2 %, and a rate cannot be below 0")
                 .arg(place, QLocale().toString(read.rate));
         }
         if (change.contains(kPayment)) {
             if (!change.value(kPayment).isDouble()) {
-                return tr("the \u201cpayment\u201d of rate change %1 is not a number").arg(place);
+                return document::tr("the \u201cpayment\u201d of rate change %1 is not a number").arg(place);
             }
             read.payment = change.value(kPayment).toDouble();
         }
@@ -121,7 +107,7 @@ QString readRates(const QJsonValue& value, std::vector<RateChange>& read, QStrin
             }
         }
         if (byMonth.count(read.fromMonth) && note.isEmpty()) {
-            note = tr("two rate changes are for month %1, and the later one is used")
+            note = document::tr("two rate changes are for month %1, and the later one is used")
                        .arg(QLocale().toString(read.fromMonth));
         }
         byMonth[read.fromMonth] = read;
@@ -141,7 +127,7 @@ QString readPlan(const QJsonObject& object, NamedPlan& read, QString& note)
         const QJsonValue value = field.value();
         if (key == kProperty) {
             if (!value.isString()) {
-                return tr("\u201cproperty\u201d is not a text");
+                return document::tr("\u201cproperty\u201d is not a text");
             }
             read.property = value.toString();
         } else if (key == kAfterExtra) {
@@ -150,37 +136,38 @@ QString readPlan(const QJsonObject& object, NamedPlan& read, QString& note)
             } else if (value.toString() == kLowerPayment) {
                 read.plan.afterExtra = AfterExtra::LowerPayment;
             } else {
-                return tr("\u201c"
-                          "afterExtra\u201d is neither \u201cshorterTerm\u201d nor \u201clowerPayment\u201d");
+                return document::tr(
+                    "\u201c"
+                    "afterExtra\u201d is neither \u201cshorterTerm\u201d nor \u201clowerPayment\u201d");
             }
         } else if (key == kExtras) {
             if (!value.isObject()) {
-                return tr("\u201c"
-                          "extras\u201d is not an object of months and amounts");
+                return document::tr("\u201c"
+                                    "extras\u201d is not an object of months and amounts");
             }
             const QJsonObject extras = value.toObject();
             for (auto extra = extras.begin(); extra != extras.end(); ++extra) {
                 bool isNumber = false;
                 const int month = extra.key().toInt(&isNumber);
                 if (!isNumber || month < 1 || month > kMaxMonths) {
-                    return tr("the month \u201c%1\u201d of \u201c"
-                              "extras\u201d is not a month from 1 to %2")
+                    return document::tr("the month \u201c%1\u201d of \u201c"
+                                        "extras\u201d is not a month from 1 to %2")
                         .arg(extra.key(), QLocale().toString(kMaxMonths));
                 }
                 const QJsonValue amount = extra.value();
                 if (amount.isDouble()) {
-                    read.plan.extras[month] = extraText(amount.toDouble());
+                    read.plan.extras[month] = Extra::of(amount.toDouble());
                 } else if (amount.isString()) {
-                    read.plan.extras[month] = amount.toString();
+                    read.plan.extras[month] = Extra::typed(amount.toString());
                 } else {
-                    return tr("the extra of month %1 is neither a number nor a text")
+                    return document::tr("the extra of month %1 is neither a number nor a text")
                         .arg(QLocale().toString(month));
                 }
             }
         } else if (key == kStart) {
             read.plan.start = readMonth(value.toString());
             if (!value.isString() || !read.plan.start.isValid()) {
-                return tr("\u201cstart\u201d is not a calendar month written as 2025-03");
+                return document::tr("\u201cstart\u201d is not a calendar month written as 2025-03");
             }
         } else if (key == kRates) {
             if (QString wrong = readRates(value, read.plan.rates, note); !wrong.isEmpty()) {
@@ -191,7 +178,7 @@ QString readPlan(const QJsonObject& object, NamedPlan& read, QString& note)
         }
     }
     if (!object.contains(kProperty)) {
-        return tr("it names no \u201cproperty\u201d");
+        return document::tr("it names no \u201cproperty\u201d");
     }
     return {};
 }
@@ -203,36 +190,37 @@ PlansRead readPlans(const QByteArray& bytes, const QString& fileName)
     PlansRead result;
     const auto fail = [&](const QString& what) {
         if (result.fault.isEmpty()) {
-            result.fault = tr("The repayment plans in %1 could not be read whole: %2. The plans that could "
-                              "be read are used; Save asks before it replaces the file.")
-                               .arg(fileName, what);
+            result.fault =
+                document::tr("The repayment plans in %1 could not be read whole: %2. The plans that could "
+                             "be read are used; Save asks before it replaces the file.")
+                    .arg(fileName, what);
         }
     };
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        fail(tr("%1 at %2").arg(error.errorString(), placeOfOffset(bytes, error.offset)));
+        fail(document::tr("%1 at %2").arg(error.errorString(), placeOfOffset(bytes, error.offset)));
         return result;
     }
     if (!document.isObject() || !document.object().value(kPlans).isArray()) {
-        fail(tr("it holds no list \u201cplans\u201d"));
+        fail(document::tr("it holds no list \u201cplans\u201d"));
         return result;
     }
     const QJsonArray plans = document.object().value(kPlans).toArray();
     for (qsizetype i = 0; i < plans.size(); ++i) {
-        const QString place = tr("plan %1").arg(QLocale().toString(static_cast<qlonglong>(i + 1)));
+        const QString place = document::tr("plan %1").arg(QLocale().toString(static_cast<qlonglong>(i + 1)));
         if (!plans[i].isObject()) {
-            fail(tr("%1 is not an object").arg(place));
+            fail(document::tr("%1 is not an object").arg(place));
             continue;
         }
         NamedPlan read;
         QString note;
         if (const QString wrong = readPlan(plans[i].toObject(), read, note); !wrong.isEmpty()) {
-            fail(tr("%1: %2").arg(place, wrong));
+            fail(document::tr("%1: %2").arg(place, wrong));
             continue;
         }
         if (!note.isEmpty()) {
-            fail(tr("%1: %2").arg(place, note));
+            fail(document::tr("%1: %2").arg(place, note));
         }
         result.plans.push_back(std::move(read));
     }
@@ -248,12 +236,11 @@ QByteArray writePlans(const std::vector<NamedPlan>& plans)
         object.insert(kAfterExtra,
                       named.plan.afterExtra == AfterExtra::LowerPayment ? kLowerPayment : kShorterTerm);
         QJsonObject extras;
-        for (const auto& [month, text] : named.plan.extras) {
-            double value = 0.0;
-            if (tryCellValue(text, &value)) {
-                extras.insert(QString::number(month), value);
+        for (const auto& [month, extra] : named.plan.extras) {
+            if (extra.value) {
+                extras.insert(QString::number(month), *extra.value);
             } else {
-                extras.insert(QString::number(month), text);
+                extras.insert(QString::number(month), extra.text);
             }
         }
         object.insert(kExtras, extras);
@@ -309,4 +296,4 @@ std::vector<std::pair<qsizetype, Plan>> matchPlans(qsizetype count,
     return matched;
 }
 
-} // namespace quillmere::loan
+} // namespace quillmere

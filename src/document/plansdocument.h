@@ -1,6 +1,6 @@
 #pragma once
 
-#include "loan/plansfile.h"
+#include "document/plansfile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,33 +23,29 @@ public:
     // Reads the file at start-up: the plans that could be read, and a message
     // naming the file and the place when part of it could not be (none for a file
     // that is not there).
-    loan::PlansRead read();
+    PlansRead read();
 
     // The plans as read or last written, for the window's changed mark.
-    const std::vector<loan::NamedPlan>& saved() const { return m_saved; }
-    void setSaved(std::vector<loan::NamedPlan> plans) { m_saved = std::move(plans); }
+    const std::vector<NamedPlan>& saved() const { return m_saved; }
+    void setSaved(std::vector<NamedPlan> plans) { m_saved = std::move(plans); }
 
     enum class Concern { None, ChangedOnDisk, ReadIncomplete };
     // What Save must ask before it replaces the file holding the given plans: a
     // file changed on disk since it was read or written, or one that could not be
     // read whole.
-    Concern concernBeforeSave(const std::vector<loan::NamedPlan>& plans) const;
+    Concern concernBeforeSave(const std::vector<NamedPlan>& plans) const;
 
     // Writes the plans (or nothing, when there are none and no file); throws
     // StorageError naming the file.
-    void save(const std::vector<loan::NamedPlan>& plans);
+    void save(const std::vector<NamedPlan>& plans);
 
 private:
-    bool needsWriting(const std::vector<loan::NamedPlan>& plans) const;
+    bool needsWriting(const std::vector<NamedPlan>& plans) const;
 
     QString m_path;
     std::optional<QByteArray> m_known; // the bytes read or written; none when there was no file
     bool m_readIncomplete = false;
-    std::vector<loan::NamedPlan> m_saved;
+    std::vector<NamedPlan> m_saved;
 };
-
-// Writes plans.json whole, or leaves the one that was there, through the program's
-// one file writer (saveFile).
-void writePlansFile(const QString& path, const QByteArray& bytes);
 
 } // namespace quillmere

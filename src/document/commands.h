@@ -1,0 +1,107 @@
+#pragma once
+
+#include "document/document.h"
+#include "loan/plan.h"
+#include "loan/portfolio.h"
+#include "storage/propertiesfile.h"
+#include "storage/propertiesformat.h"
+
+#include <QDate>
+#include <QString>
+
+#include <exception>
+#include <vector>
+
+namespace quillmere {
+
+// The commands of the main window on the document: each reads what it needs from
+// it and writes its result into it, through the document's writers, so that a
+// command run in an undo step is undone whole. The window moves the current
+// cells as each says. A failure throws quillmere::Error with a message for the
+// user, leaving behind whatever was written before the failing step.
+
+// Reads the property list from the file at path (loadProperties) straight into
+// the document: one property for each line, appended at once, with no property
+// list in between, so a long list is never held twice. Returns what
+// loadProperties returns, its list empty. When reading stops part-way, the
+// properties of the whole lines read before the failure are in the document
+// before the PartialReadError leaves.
+LoadResult loadPropertiesInto(Document& document, const QString& path);
+// Appends the properties, each with a new id.
+void appendProperties(Document& document, const PropertyList& properties);
+
+// The property list read where the document keeps it, for Save.
+PropertyRows rowsOf(const Document& document);
+
+// The first property; throws GridRangeError when the list has none.
+PropertyRow firstProperty(const Document& document);
+
+// Calculate Payment: the annuity payment of the first property in FormatAmount
+// form, written into its Payment field (the window then makes that cell
+// current). Nothing is written when the payment cannot be computed.
+void calculatePayment(Document& document);
+
+// Expand: the month-by-month schedule of the first property's loan with its
+// plan's extras. The schedule runs over the term, or over every month row on
+// screen when there are at least as many; the rows on screen are rewritten,
+// columns Month to Payment showing their months, and the months after them
+// appended. When a month fails, the months before it are shown, the rows the run
+// did not reach keep the texts they showed, and the totals keep theirs. A run
+// that shows what the schedule shows already changes nothing. Gives how many
+// rows on screen were rewritten (the window puts the schedule's current cell on
+// the Payment cell of the last) and the failure, which the window tells after
+// that; errors in the inputs throw before anything is written.
+struct ExpandOutcome {
+    int rewritten = 0;
+    std::exception_ptr failure;
+};
+ExpandOutcome expandSchedule(Document& document);
+
+// Clear: the schedule shortened to one blank row (none when it had none), the
+// totals blank, and the extras of the schedule's property erased.
+void clearSchedule(Document& document);
+
+// Whether what the schedule shows was computed from other inputs than the first
+// property's texts and plan hold now: the totals are then drawn greyed.
+bool scheduleOutOfDate(const Document& document);
+
+// The name of the property the schedule belongs to; none before Expand.
+QString scheduleName(const Document& document);
+
+// Fill Extra: the amount into the extras of the months from to to, every `every`
+// months, of the months on screen. Checked before anything is written: an amount
+// that is no number or below 0, or months that are not on screen, throw
+// CellValueError and write nothing.
+void fillExtras(Document& document, const QString& amount, int from, int to, int every);
+
+// Clear Extras: the first property's extras of the months on screen erased.
+void clearExtras(Document& document);
+
+// Paste into the schedule's "Extra" column: one number to a line, the first into
+// the given month, the others into the months below it. Every line is read as
+// CellValue reads it before anything is written; an empty line leaves the month
+// without an extra. Throws CellValueError, naming the line and quoting its text,
+// and writes nothing when a line holds no number, more than one field, or a
+// month that is not in the schedule.
+void pasteExtras(Document& document, int firstMonth, const QString& text);
+
+// Paste into the property list: rows of tab-separated fields fill the fields
+// from the given property and field right and down; properties are added below
+// the last one as needed. Throws CellValueError and writes nothing when a line
+// has more fields than there are from the given one on, or holds a character
+// that no field takes (a control character).
+void pasteProperties(Document& document, int index, int infoCol, const QString& text);
+
+// Delete Property: the property and its plan.
+void deleteProperty(Document& document, int index);
+
+// Loan Plan: the first property's choice after an extra, start month and rate changes.
+void setPlanChoices(Document& document, loan::AfterExtra afterExtra, const QDate& start,
+                    const std::vector<loan::RateChange>& rates);
+
+// Apply to Plans: the budget's extras added to the plans of the properties they
+// name. When the first property's plan changes, the schedule goes back to its
+// start, so that Expand shows the plan's extras.
+void applyToPlans(Document& document, const std::vector<loan::PlanAddition>& additions);
+
+} // namespace quillmere

@@ -1,0 +1,387 @@
+#include "document/tables.h"
+
+#include "common/gridlayout.h"
+#include "document/document.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace quillmere {
+
+namespace {
+
+// Writes the header texts of a block that starts in the header row; true when
+// any changed.
+bool writeHeaders(QStringList& headers, int col, int width, std::span<const QString> texts)
+{
+    bool changed = false;
+    for (int c = 0; c < width && col + c < headers.size(); ++c) {
+        if (headers[col + c] != texts[static_cast<std::size_t>(c)]) {
+            headers[col + c] = texts[static_cast<std::size_t>(c)];
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// Whether a block writes a text into column 0, which takes none.
+bool writesColumnZero(int col, int width, std::span<const QString> texts)
+{
+    if (col > 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < texts.size(); i += static_cast<std::size_t>(width)) {
+        if (!texts[i].isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The rows of a block from column 1 on (column 0 written with nothing).
+std::vector<QString> withoutColumnZero(int width, std::span<const QString> texts)
+{
+    std::vector<QString> rest;
+    rest.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i % static_cast<std::size_t>(width) != 0) {
+            rest.push_back(texts[i]);
+        }
+    }
+    return rest;
+}
+
+} // namespace
+
+// ---- PropertyTable
+
+PropertyTable::PropertyTable(Document& document, QObject* parent)
+    : CellTable(parent), m_document(document), m_headers(InfoCol::Count)
+{
+    connect(&document, &Document::propertiesAboutToBeInserted, this,
+            [this](int index, int count) { beginPutRows(index + 1, count); });
+    connect(&document, &Document::propertiesInserted, this, [this] { endPutRows(); });
+    connect(&document, &Document::propertiesAboutToBeRemoved, this,
+            [this](int index, int count) { beginTakeRows(index + 1, count); });
+    connect(&document, &Document::propertiesRemoved, this, [this] { endTakeRows(); });
+    connect(&document, &Document::propertyAboutToMove, this,
+            [this](int from, int to) { beginMoveTextRow(from + 1, to + 1); });
+    connect(&document, &Document::propertyMoved, this, [this] { endMoveTextRow(); });
+    connect(&document, &Document::fieldsChanged, this,
+            [this](int first, int last, int firstCol, int lastCol) {
+                cellsChanged(first + 1, firstCol, last + 1, lastCol);
+            });
+}
+
+int PropertyTable::rows() const
+{
+    return m_document.propertyCount() + 1;
+}
+
+int PropertyTable::cols() const
+{
+    return InfoCol::Count;
+}
+
+QString PropertyTable::text(int row, int col) const
+{
+    if (row == kHeaderRow) {
+        return m_headers[col];
+    }
+    if (col < InfoCol::Name) {
+        return {};
+    }
+    return m_document.properties()[row - 1].field(col).toString();
+}
+
+bool PropertyTable::setTexts(int row, int col, int width, std::span<const QString> texts)
+{
+    if (width <= 0 || texts.empty()) {
+        return true;
+    }
+    if (writesColumnZero(col, width, texts)) {
+        return false;
+    }
+    if (row == kHeaderRow) {
+        if (writeHeaders(m_headers, col, width, texts)) {
+            cellsChanged(0, col, 0, col + width - 1);
+        }
+        texts = texts.subspan(static_cast<std::size_t>(width));
+        ++row;
+    }
+    if (texts.empty()) {
+        return true;
+    }
+    if (col == 0) {
+        const std::vector<QString> rest = withoutColumnZero(width, texts);
+        if (width > 1) {
+            m_document.setFields(row - 1, InfoCol::Name, width - 1, rest);
+        }
+        return true;
+    }
+    m_document.setFields(row - 1, col, width, texts);
+    return true;
+}
+
+bool PropertyTable::insertTextRows(int row, const QList<QStringList>& rows)
+{
+    if (row < 1) {
+        return false;
+    }
+    QList<ListRow> added;
+    added.reserve(rows.size());
+    for (const QStringList& texts : rows) {
+        std::array<QStringView, ListRow::kFields> fields{};
+        for (int c = InfoCol::Name; c <= InfoCol::Payment && c < texts.size(); ++c) {
+            fields[static_cast<std::size_t>(c - InfoCol::Name)] = texts[c];
+        }
+        added.append(ListRow(fields));
+    }
+    m_document.insertProperties(row - 1, std::move(added));
+    return true;
+}
+
+bool PropertyTable::removeTextRows(int row, int count)
+{
+    if (row < 1) {
+        return false;
+    }
+    m_document.removeProperties(row - 1, count);
+    return true;
+}
+
+bool PropertyTable::moveTextRow(int from, int to)
+{
+    if (from < 1 || to < 1) {
+        return false;
+    }
+    m_document.moveProperty(from - 1, to - 1);
+    return true;
+}
+
+quint64 PropertyTable::rowId(int row) const
+{
+    return row == kHeaderRow ? 0 : m_document.idOf(row - 1);
+}
+
+int PropertyTable::rowOfId(quint64 id) const
+{
+    const int index = m_document.indexOfId(id);
+    return index < 0 ? -1 : index + 1;
+}
+
+// ---- ScheduleTable
+
+ScheduleTable::ScheduleTable(Document& document, QObject* parent)
+    : CellTable(parent), m_document(document), m_headers(ResultsCol::Count)
+{
+    connect(&document, &Document::sheetAboutToChange, this, &ScheduleTable::sheetAboutToChange);
+    connect(&document, &Document::sheetChanged, this, &ScheduleTable::sheetChanged);
+    connect(&document, &Document::extraChanged, this, [this](quint64 id, int month) {
+        if (id == m_document.firstId()) {
+            extrasChanged(month, month);
+        }
+    });
+    connect(&document, &Document::planChanged, this, [this](quint64 id) {
+        if (id == m_document.firstId()) {
+            extrasChanged(1, m_document.sheet().rows);
+        }
+    });
+    // Another first property has other extras.
+    const auto firstMayHaveChanged = [this] {
+        extrasChanged(1, m_document.sheet().rows);
+    };
+    connect(&document, &Document::propertiesInserted, this, firstMayHaveChanged);
+    connect(&document, &Document::propertiesRemoved, this, firstMayHaveChanged);
+    connect(&document, &Document::propertyMoved, this, firstMayHaveChanged);
+}
+
+int ScheduleTable::rows() const
+{
+    return m_document.sheet().rows + 1;
+}
+
+int ScheduleTable::cols() const
+{
+    return ResultsCol::Count;
+}
+
+QString ScheduleTable::text(int row, int col) const
+{
+    if (row == kHeaderRow) {
+        return m_headers[col];
+    }
+    if (col == ResultsCol::Extra) {
+        const loan::Plan& plan = m_document.planOf(m_document.firstId());
+        if (plan.extras.empty()) {
+            return {};
+        }
+        const auto found = plan.extras.find(row);
+        return found == plan.extras.end() ? QString() : found->second.text;
+    }
+    if (col < ResultsCol::Month) {
+        return {};
+    }
+    return m_document.sheet().text(row, col);
+}
+
+bool ScheduleTable::setTexts(int row, int col, int width, std::span<const QString> texts)
+{
+    if (width <= 0 || texts.empty()) {
+        return true;
+    }
+    if (writesColumnZero(col, width, texts)) {
+        return false;
+    }
+    if (row == kHeaderRow) {
+        if (writeHeaders(m_headers, col, width, texts)) {
+            cellsChanged(0, col, 0, col + width - 1);
+        }
+        texts = texts.subspan(static_cast<std::size_t>(width));
+        ++row;
+    }
+    const int count = static_cast<int>(texts.size() / static_cast<std::size_t>(width));
+    if (count == 0) {
+        return true;
+    }
+    const bool writesExtra = col + width - 1 >= ResultsCol::Extra;
+    const quint64 first = m_document.firstId();
+    if (writesExtra && first == 0) {
+        return false; // no property whose plan the Extra column shows
+    }
+    ScheduleSheet sheet = m_document.sheet();
+    for (int r = 0; r < count; ++r) {
+        for (int c = std::max(col, ResultsCol::Month); c < col + width; ++c) {
+            const QString& written = texts[static_cast<std::size_t>(r) * width + (c - col)];
+            if (c == ResultsCol::Extra) {
+                m_document.setExtra(first, row + r, loan::Extra::typed(written));
+            } else if (sheet.text(row + r, c) != written) {
+                sheet.own[{row + r, c}] = written;
+            }
+        }
+    }
+    // The schedule shows the first property's extras: written into, it is that property's.
+    if (sheet.property == 0) {
+        sheet.property = first;
+    }
+    m_document.setSheet(std::move(sheet));
+    return true;
+}
+
+bool ScheduleTable::insertTextRows(int row, const QList<QStringList>& rows)
+{
+    if (row != this->rows() || rows.isEmpty()) {
+        return rows.isEmpty();
+    }
+    const quint64 first = m_document.firstId();
+    ScheduleSheet sheet = m_document.sheet();
+    const int firstNew = sheet.rows + 1;
+    sheet.rows += static_cast<int>(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList& texts = rows[r];
+        for (int c = ResultsCol::Month; c <= ResultsCol::Payment && c < texts.size(); ++c) {
+            if (!texts[c].isEmpty()) {
+                sheet.own[{firstNew + r, c}] = texts[c];
+            }
+        }
+    }
+    if (sheet.property == 0) {
+        sheet.property = first;
+    }
+    m_document.setSheet(std::move(sheet));
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows[r].size() > ResultsCol::Extra && !rows[r][ResultsCol::Extra].isEmpty() && first != 0) {
+            m_document.setExtra(first, firstNew + r, loan::Extra::typed(rows[r][ResultsCol::Extra]));
+        }
+    }
+    return true;
+}
+
+bool ScheduleTable::removeTextRows(int row, int count)
+{
+    if (row < 1 || row + count != rows()) {
+        return false;
+    }
+    ScheduleSheet sheet = m_document.sheet();
+    sheet.rows = row - 1;
+    sheet.own.erase(sheet.own.lower_bound({row, 0}), sheet.own.end());
+    m_document.setSheet(std::move(sheet));
+    return true;
+}
+
+void ScheduleTable::sheetAboutToChange(const ScheduleSheet& next)
+{
+    const int now = m_document.sheet().rows;
+    m_pending = Pending::None;
+    if (next.rows > now) {
+        m_pending = Pending::Put;
+        beginPutRows(now + 1, next.rows - now);
+    } else if (next.rows < now) {
+        m_pending = Pending::Take;
+        beginTakeRows(next.rows + 1, now - next.rows);
+    }
+}
+
+void ScheduleTable::sheetChanged(const ScheduleSheet& previous)
+{
+    switch (std::exchange(m_pending, Pending::None)) {
+    case Pending::Put:
+        endPutRows();
+        break;
+    case Pending::Take:
+        endTakeRows();
+        break;
+    case Pending::None:
+        break;
+    }
+    // The rows both had show other figures; the rows put in are new to the view.
+    const int kept = std::min(previous.rows, m_document.sheet().rows);
+    if (kept > 0) {
+        cellsChanged(1, ResultsCol::Month, kept, ResultsCol::Payment);
+    }
+}
+
+void ScheduleTable::extrasChanged(int firstMonth, int lastMonth)
+{
+    lastMonth = std::min(lastMonth, m_document.sheet().rows);
+    if (firstMonth <= lastMonth && firstMonth >= 1) {
+        cellsChanged(firstMonth, ResultsCol::Extra, lastMonth, ResultsCol::Extra);
+    }
+}
+
+// ---- TotalsTable
+
+TotalsTable::TotalsTable(Document& document, QObject* parent) : CellTable(parent), m_document(document)
+{
+    setFixedRows(0);
+    connect(&document, &Document::sheetChanged, this,
+            [this] { cellsChanged(kTotalsRow, 0, kTotalsRow, ResultsCol::Count - 1); });
+}
+
+int TotalsTable::cols() const
+{
+    return ResultsCol::Count;
+}
+
+QString TotalsTable::text(int, int col) const
+{
+    return m_document.sheet().totalText(col);
+}
+
+bool TotalsTable::setTexts(int, int, int, std::span<const QString>)
+{
+    return false;
+}
+
+bool TotalsTable::insertTextRows(int, const QList<QStringList>&)
+{
+    return false;
+}
+
+bool TotalsTable::removeTextRows(int, int)
+{
+    return false;
+}
+
+} // namespace quillmere

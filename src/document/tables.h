@@ -1,0 +1,85 @@
+#pragma once
+
+#include "common/celltable.h"
+
+#include <QStringList>
+
+namespace quillmere {
+
+class Document;
+struct ScheduleSheet;
+
+// The document as the three grids of the main window show it, counted as the
+// grids count (row 0 the header row, column 0 blank). Each writes what the user
+// types or pastes into the document, and follows every change of the document;
+// none holds a text of the document's itself. The header texts are the tables'
+// own, set once by the window; column 0 takes no text.
+
+// The property list: a row for each property, its five fields in columns 1 to 5.
+class PropertyTable final : public CellTable {
+    Q_OBJECT
+
+public:
+    PropertyTable(Document& document, QObject* parent = nullptr);
+
+    int rows() const override;
+    int cols() const override;
+    QString text(int row, int col) const override;
+    bool setTexts(int row, int col, int width, std::span<const QString> texts) override;
+    bool insertTextRows(int row, const QList<QStringList>& rows) override;
+    bool removeTextRows(int row, int count) override;
+    bool moveTextRow(int from, int to) override;
+    quint64 rowId(int row) const override;
+    int rowOfId(quint64 id) const override;
+
+private:
+    Document& m_document;
+    QStringList m_headers;
+};
+
+// The schedule: a row for each month of the schedule sheet, its figures in columns
+// 1 to 5 and, in column 6, the extra of its month in the first property's plan.
+// Rows are added and taken away at its end only.
+class ScheduleTable final : public CellTable {
+    Q_OBJECT
+
+public:
+    ScheduleTable(Document& document, QObject* parent = nullptr);
+
+    int rows() const override;
+    int cols() const override;
+    QString text(int row, int col) const override;
+    bool setTexts(int row, int col, int width, std::span<const QString> texts) override;
+    bool insertTextRows(int row, const QList<QStringList>& rows) override;
+    bool removeTextRows(int row, int count) override;
+
+private:
+    void sheetAboutToChange(const ScheduleSheet& next);
+    void sheetChanged(const ScheduleSheet& previous);
+    void extrasChanged(int firstMonth, int lastMonth);
+
+    Document& m_document;
+    QStringList m_headers;
+    enum class Pending { None, Put, Take } m_pending = Pending::None;
+};
+
+// The totals row under the schedule: one row without a header, the totals of the
+// schedule's record in columns 3 to 6. It takes no text.
+class TotalsTable final : public CellTable {
+    Q_OBJECT
+
+public:
+    TotalsTable(Document& document, QObject* parent = nullptr);
+
+    int rows() const override { return 1; }
+    int cols() const override;
+    QString text(int row, int col) const override;
+    bool setTexts(int row, int col, int width, std::span<const QString> texts) override;
+    bool insertTextRows(int row, const QList<QStringList>& rows) override;
+    bool removeTextRows(int row, int count) override;
+
+private:
+    Document& m_document;
+};
+
+} // namespace quillmere
