@@ -119,7 +119,6 @@ void focusCell(Grid& grid, int row, int col)
     grid.setRow(row);
     grid.setCol(col);
     grid.setFocus();
-    grid.flush();
 }
 
 void typeInto(Grid& grid, int row, int col, const QString& keys)
