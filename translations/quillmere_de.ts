@@ -275,50 +275,6 @@
         <translation>Die Zinsänderung von Monat %1 beträgt %2 %: Ein Zinssatz kann nicht unter 0 liegen.</translation>
     </message>
     <message>
-        <source>Nothing was pasted: line %1 holds the control character U+%2, which no cell takes.</source>
-        <translation>Es wurde nichts eingefügt: Zeile %1 enthält das Steuerzeichen U+%2, das keine Zelle aufnimmt.</translation>
-    </message>
-    <message>
-        <source>Nothing was pasted: the clipboard holds %1 lines, and the schedule has %2 months from month %3 on.</source>
-        <translation>Es wurde nichts eingefügt: Die Zwischenablage enthält %1 Zeilen, und der Tilgungsplan hat ab Monat %3 nur %2 Monate.</translation>
-    </message>
-    <message>
-        <source>Nothing was pasted: line %1 (%2) holds more than one cell; the Extra column takes one number to a line.</source>
-        <translation>Es wurde nichts eingefügt: Zeile %1 (%2) enthält mehr als eine Zelle; die Spalte Sondertilgung nimmt eine Zahl je Zeile auf.</translation>
-    </message>
-    <message>
-        <source>Nothing was pasted: line %1 (%2) is not a number.</source>
-        <translation>Es wurde nichts eingefügt: Zeile %1 (%2) ist keine Zahl.</translation>
-    </message>
-    <message>
-        <source>Nothing was pasted: line %1 (%2) is below 0, and an extra repayment cannot be negative.</source>
-        <translation>Es wurde nichts eingefügt: Zeile %1 (%2) liegt unter 0, und eine Sondertilgung kann nicht negativ sein.</translation>
-    </message>
-    <message>
-        <source>Nothing was filled: the amount</source>
-        <translation>Es wurde nichts eingetragen: Der Betrag</translation>
-    </message>
-    <message>
-        <source>Nothing was filled: the amount %1 is below 0, and an extra repayment cannot be negative.</source>
-        <translation>Es wurde nichts eingetragen: Der Betrag %1 liegt unter 0, und eine Sondertilgung kann nicht negativ sein.</translation>
-    </message>
-    <message>
-        <source>Nothing was filled: the months %1 to %2 are not on screen; the schedule shows months 1 to %3.</source>
-        <translation>Es wurde nichts eingetragen: Die Monate %1 bis %2 sind nicht zu sehen; der Tilgungsplan zeigt die Monate 1 bis %3.</translation>
-    </message>
-    <message>
-        <source>Nothing was pasted: line %1 has %2 fields, and the property list has %3 columns from the current one on.</source>
-        <translation>Es wurde nichts eingefügt: Zeile %1 hat %2 Felder, und die Objektliste hat ab der aktuellen Spalte nur %3 Spalten.</translation>
-    </message>
-    <message>
-        <source>The property list is empty: the loan is taken from its first row, and there is no such row.</source>
-        <translation>Die Objektliste ist leer: Das Darlehen wird aus ihrer ersten Zeile genommen, und diese Zeile gibt es nicht.</translation>
-    </message>
-    <message>
-        <source>The repayment plans in %1 could not be read: %2. Save asks before it replaces the file.</source>
-        <translation>Die Darlehenspläne in %1 konnten nicht gelesen werden: %2. Speichern fragt nach, bevor es die Datei ersetzt.</translation>
-    </message>
-    <message>
         <source>Page %1 of %2</source>
         <translation>Seite %1 von %2</translation>
     </message>
@@ -349,10 +305,6 @@
     <message>
         <source>%1 could not be written: the pages could not be drawn. It was not changed.</source>
         <translation>%1 konnte nicht geschrieben werden: Die Seiten ließen sich nicht zeichnen. Die Datei wurde nicht verändert.</translation>
-    </message>
-    <message>
-        <source>Total</source>
-        <translation>Summe</translation>
     </message>
     <message>
         <source>The property list could not be read from %1: %2</source>
@@ -680,12 +632,13 @@ Speichern schreibt sie in %1.</translation>
             <numerusform>„%1“ ist in Spalte %2 des Rasters %3 nicht möglich: Es hat %n Spalten.</numerusform>
         </translation>
     </message>
-</context>
-<context>
-    <name>quillmere::GridUndo</name>
     <message>
-        <source>Typing</source>
-        <translation>Eingabe</translation>
+        <source>The %1 grid cannot have %2 columns.</source>
+        <translation>Das Raster %1 kann keine %2 Spalten haben.</translation>
+    </message>
+    <message>
+        <source>Cannot %1 the %2 grid: it does not take that change.</source>
+        <translation>„%1“ ist im Raster %2 nicht möglich: Es nimmt diese Änderung nicht an.</translation>
     </message>
 </context>
 <context>
@@ -1119,6 +1072,202 @@ Speichern schreibt sie in %1.</translation>
         <source>only the first %1 properties were read</source>
         <translation>nur die ersten %1 Objekte wurden gelesen</translation>
     </message>
+</context>
+<context>
+    <name>quillmere::WebView</name>
+    <message>
+        <source>It is not a page on this computer.</source>
+        <translation>Sie ist keine Seite auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The help page %1 cannot be shown: %2&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Die Hilfeseite %1 kann nicht angezeigt werden: %2&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Quillmere Help</source>
+        <translation>Quillmere-Hilfe</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::WindowCommands</name>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>New Property</source>
+        <translation>Neues Objekt</translation>
+    </message>
+    <message>
+        <source>Delete Property</source>
+        <translation>Objekt löschen</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Move to Top (the property Calculate Payment and Expand use)</source>
+        <translation>An den Anfang (das Objekt, mit dem „Rate berechnen“ und „Auflisten“ rechnen)</translation>
+    </message>
+    <message>
+        <source>Makes this property the first one, which Calculate Payment and Expand work on</source>
+        <translation>Macht dieses Objekt zum ersten, mit dem „Rate berechnen“ und „Auflisten“ rechnen</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::WindowUndo</name>
+    <message>
+        <source>Typing</source>
+        <translation>Eingabe</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::document</name>
+    <message>
+        <source>Nothing was pasted: line %1 holds the control character U+%2, which no cell takes.</source>
+        <translation>Es wurde nichts eingefügt: Zeile %1 enthält das Steuerzeichen U+%2, das keine Zelle aufnimmt.</translation>
+    </message>
+    <message>
+        <source>The property list is empty: the loan is taken from its first row, and there is no such row.</source>
+        <translation>Die Objektliste ist leer: Das Darlehen wird aus ihrer ersten Zeile genommen, und diese Zeile gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>Nothing was filled: the amount</source>
+        <translation>Es wurde nichts eingetragen: Der Betrag</translation>
+    </message>
+    <message>
+        <source>Nothing was filled: the amount %1 is below 0, and an extra repayment cannot be negative.</source>
+        <translation>Es wurde nichts eingetragen: Der Betrag %1 liegt unter 0, und eine Sondertilgung kann nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>Nothing was filled: the months %1 to %2 are not on screen; the schedule shows months 1 to %3.</source>
+        <translation>Es wurde nichts eingetragen: Die Monate %1 bis %2 sind nicht zu sehen; der Tilgungsplan zeigt die Monate 1 bis %3.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: the clipboard holds %1 lines, and the schedule has %2 months from month %3 on.</source>
+        <translation>Es wurde nichts eingefügt: Die Zwischenablage enthält %1 Zeilen, und der Tilgungsplan hat ab Monat %3 nur %2 Monate.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: line %1 (%2) holds more than one cell; the Extra column takes one number to a line.</source>
+        <translation>Es wurde nichts eingefügt: Zeile %1 (%2) enthält mehr als eine Zelle; die Spalte Sondertilgung nimmt eine Zahl je Zeile auf.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: line %1 (%2) is not a number.</source>
+        <translation>Es wurde nichts eingefügt: Zeile %1 (%2) ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: line %1 (%2) is below 0, and an extra repayment cannot be negative.</source>
+        <translation>Es wurde nichts eingefügt: Zeile %1 (%2) liegt unter 0, und eine Sondertilgung kann nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: line %1 has %2 fields, and the property list has %3 columns from the current one on.</source>
+        <translation>Es wurde nichts eingefügt: Zeile %1 hat %2 Felder, und die Objektliste hat ab der aktuellen Spalte nur %3 Spalten.</translation>
+    </message>
+    <message>
+        <source>The repayment plans in %1 could not be read: %2. Save asks before it replaces the file.</source>
+        <translation>Die Darlehenspläne in %1 konnten nicht gelesen werden: %2. Speichern fragt nach, bevor es die Datei ersetzt.</translation>
+    </message>
+    <message>
+        <source>line %1, column %2</source>
+        <translation>Zeile %1, Spalte %2</translation>
+    </message>
+    <message>
+        <source>“rates” is not a list of rate changes</source>
+        <translation>„rates“ ist keine Liste von Zinsänderungen</translation>
+    </message>
+    <message>
+        <source>rate change %1 is not an object with “fromMonth” and “rate”</source>
+        <translation>Zinsänderung %1 ist kein Objekt mit „fromMonth“ und „rate“</translation>
+    </message>
+    <message>
+        <source>the “fromMonth” of rate change %1 is not a month from 1 to %2</source>
+        <translation>„fromMonth“ von Zinsänderung %1 ist kein Monat von 1 bis %2</translation>
+    </message>
+    <message>
+        <source>the “rate” of rate change %1 is not a number</source>
+        <translation>„rate“ von Zinsänderung %1 ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>the “rate” of rate change %1 is %2 %, and a rate cannot be below 0</source>
+        <translation>„rate“ von Zinsänderung %1 beträgt %2 %, und ein Zinssatz kann nicht unter 0 liegen</translation>
+    </message>
+    <message>
+        <source>the “payment” of rate change %1 is not a number</source>
+        <translation>„payment“ von Zinsänderung %1 ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>two rate changes are for month %1, and the later one is used</source>
+        <translation>zwei Zinsänderungen gelten für Monat %1, und die spätere wird verwendet</translation>
+    </message>
+    <message>
+        <source>“property” is not a text</source>
+        <translation>„property“ ist kein Text</translation>
+    </message>
+    <message>
+        <source>“afterExtra” is neither “shorterTerm” nor “lowerPayment”</source>
+        <translation>„afterExtra“ ist weder „shorterTerm“ noch „lowerPayment“</translation>
+    </message>
+    <message>
+        <source>“extras” is not an object of months and amounts</source>
+        <translation>„extras“ ist kein Objekt aus Monaten und Beträgen</translation>
+    </message>
+    <message>
+        <source>the month “%1” of “extras” is not a month from 1 to %2</source>
+        <translation>der Monat „%1“ in „extras“ ist kein Monat von 1 bis %2</translation>
+    </message>
+    <message>
+        <source>the extra of month %1 is neither a number nor a text</source>
+        <translation>die Sondertilgung von Monat %1 ist weder Zahl noch Text</translation>
+    </message>
+    <message>
+        <source>“start” is not a calendar month written as 2025-03</source>
+        <translation>„start“ ist kein Kalendermonat in der Form 2025-03</translation>
+    </message>
+    <message>
+        <source>it names no “property”</source>
+        <translation>er nennt kein „property“</translation>
+    </message>
+    <message>
+        <source>The repayment plans in %1 could not be read whole: %2. The plans that could be read are used; Save asks before it replaces the file.</source>
+        <translation>Die Darlehenspläne in %1 konnten nicht vollständig gelesen werden: %2. Die lesbaren Pläne werden verwendet; Speichern fragt nach, bevor es die Datei ersetzt.</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 bei %2</translation>
+    </message>
+    <message>
+        <source>it holds no list “plans”</source>
+        <translation>sie enthält keine Liste „plans“</translation>
+    </message>
+    <message>
+        <source>plan %1</source>
+        <translation>Plan %1</translation>
+    </message>
+    <message>
+        <source>%1 is not an object</source>
+        <translation>%1 ist kein Objekt</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
     <message>
         <source>properties.txt was changed by another program since Quillmere read it.
 
@@ -1223,63 +1372,9 @@ Die Kopie zurücklegen, oder die Datei so lassen, wie sie ist, und die Kopie unt
         <source>The property list has changes that are not saved. Save them before closing?</source>
         <translation>Die Objektliste hat ungespeicherte Änderungen. Vor dem Schließen speichern?</translation>
     </message>
-</context>
-<context>
-    <name>quillmere::WebView</name>
     <message>
-        <source>It is not a page on this computer.</source>
-        <translation>Sie ist keine Seite auf diesem Computer.</translation>
-    </message>
-    <message>
-        <source>&lt;p&gt;The help page %1 cannot be shown: %2&lt;/p&gt;</source>
-        <translation>&lt;p&gt;Die Hilfeseite %1 kann nicht angezeigt werden: %2&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>Quillmere Help</source>
-        <translation>Quillmere-Hilfe</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-</context>
-<context>
-    <name>quillmere::WindowCommands</name>
-    <message>
-        <source>Undo</source>
-        <translation>Rückgängig</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Wiederholen</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>New Property</source>
-        <translation>Neues Objekt</translation>
-    </message>
-    <message>
-        <source>Delete Property</source>
-        <translation>Objekt löschen</translation>
-    </message>
-    <message>
-        <source>Move Up</source>
-        <translation>Nach oben</translation>
-    </message>
-    <message>
-        <source>Move Down</source>
-        <translation>Nach unten</translation>
-    </message>
-    <message>
-        <source>Move to Top (the property Calculate Payment and Expand use)</source>
-        <translation>An den Anfang (das Objekt, mit dem „Rate berechnen“ und „Auflisten“ rechnen)</translation>
-    </message>
-    <message>
-        <source>Makes this property the first one, which Calculate Payment and Expand work on</source>
-        <translation>Macht dieses Objekt zum ersten, mit dem „Rate berechnen“ und „Auflisten“ rechnen</translation>
+        <source>Total</source>
+        <translation>Summe</translation>
     </message>
 </context>
 <context>
@@ -1381,90 +1476,6 @@ Die Kopie zurücklegen, oder die Datei so lassen, wie sie ist, und die Kopie unt
         <translation>Monat %1 zahlt %2: Die Rate tilgt das Darlehen nicht mehr innerhalb der Laufzeit</translation>
     </message>
     <message>
-        <source>line %1, column %2</source>
-        <translation>Zeile %1, Spalte %2</translation>
-    </message>
-    <message>
-        <source>“rates” is not a list of rate changes</source>
-        <translation>„rates“ ist keine Liste von Zinsänderungen</translation>
-    </message>
-    <message>
-        <source>rate change %1 is not an object with “fromMonth” and “rate”</source>
-        <translation>Zinsänderung %1 ist kein Objekt mit „fromMonth“ und „rate“</translation>
-    </message>
-    <message>
-        <source>the “fromMonth” of rate change %1 is not a month from 1 to %2</source>
-        <translation>„fromMonth“ von Zinsänderung %1 ist kein Monat von 1 bis %2</translation>
-    </message>
-    <message>
-        <source>the “rate” of rate change %1 is not a number</source>
-        <translation>„rate“ von Zinsänderung %1 ist keine Zahl</translation>
-    </message>
-    <message>
-        <source>the “rate” of rate change %1 is %2 %, and a rate cannot be below 0</source>
-        <translation>„rate“ von Zinsänderung %1 beträgt %2 %, und ein Zinssatz kann nicht unter 0 liegen</translation>
-    </message>
-    <message>
-        <source>the “payment” of rate change %1 is not a number</source>
-        <translation>„payment“ von Zinsänderung %1 ist keine Zahl</translation>
-    </message>
-    <message>
-        <source>two rate changes are for month %1, and the later one is used</source>
-        <translation>zwei Zinsänderungen gelten für Monat %1, und die spätere wird verwendet</translation>
-    </message>
-    <message>
-        <source>“property” is not a text</source>
-        <translation>„property“ ist kein Text</translation>
-    </message>
-    <message>
-        <source>“afterExtra” is neither “shorterTerm” nor “lowerPayment”</source>
-        <translation>„afterExtra“ ist weder „shorterTerm“ noch „lowerPayment“</translation>
-    </message>
-    <message>
-        <source>“extras” is not an object of months and amounts</source>
-        <translation>„extras“ ist kein Objekt aus Monaten und Beträgen</translation>
-    </message>
-    <message>
-        <source>the month “%1” of “extras” is not a month from 1 to %2</source>
-        <translation>der Monat „%1“ in „extras“ ist kein Monat von 1 bis %2</translation>
-    </message>
-    <message>
-        <source>the extra of month %1 is neither a number nor a text</source>
-        <translation>die Sondertilgung von Monat %1 ist weder Zahl noch Text</translation>
-    </message>
-    <message>
-        <source>“start” is not a calendar month written as 2025-03</source>
-        <translation>„start“ ist kein Kalendermonat in der Form 2025-03</translation>
-    </message>
-    <message>
-        <source>it names no “property”</source>
-        <translation>er nennt kein „property“</translation>
-    </message>
-    <message>
-        <source>The repayment plans in %1 could not be read whole: %2. The plans that could be read are used; Save asks before it replaces the file.</source>
-        <translation>Die Darlehenspläne in %1 konnten nicht vollständig gelesen werden: %2. Die lesbaren Pläne werden verwendet; Speichern fragt nach, bevor es die Datei ersetzt.</translation>
-    </message>
-    <message>
-        <source>%1 at %2</source>
-        <translation>%1 bei %2</translation>
-    </message>
-    <message>
-        <source>it holds no list “plans”</source>
-        <translation>sie enthält keine Liste „plans“</translation>
-    </message>
-    <message>
-        <source>plan %1</source>
-        <translation>Plan %1</translation>
-    </message>
-    <message>
-        <source>%1 is not an object</source>
-        <translation>%1 ist kein Objekt</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
         <source>The “%1” of “%2”</source>
         <translation>Das Feld „%1“ von „%2“</translation>
     </message>
@@ -1479,10 +1490,6 @@ Die Kopie zurücklegen, oder die Datei so lassen, wie sie ist, und die Kopie unt
     <message>
         <source>In proportion to the balances</source>
         <translation>Anteilig nach Restschuld</translation>
-    </message>
-    <message>
-        <source>The rate change of month %1 is %2 %: a rate cannot be below 0.</source>
-        <translation>Die Zinsänderung von Monat %1 beträgt %2 %: Ein Zinssatz kann nicht unter 0 liegen.</translation>
     </message>
 </context>
 </TS>

@@ -56,7 +56,6 @@ protected:
         grid.setCol(col);
         grid.setText(text);
         grid.setFocus();
-        grid.flush();
         return grid;
     }
 
@@ -287,16 +286,20 @@ TEST_F(TypeIntoCellTest, AcceptedKeyAndBackspaceKeepTheirCode)
 
 TEST_F(KeyEntryTest, TotalsGridTakesNoTyping)
 {
+    // The totals of an Expand, which typing leaves as they are.
+    fixture.click("cmdCalcPay");
+    fixture.click("cmdExpand");
     Grid& totals = fixture.totals();
+    const QStringList shown = rowTexts(totals, kTotalsRow, 0, 6);
+    ASSERT_FALSE(shown.last().isEmpty());
     totals.setCol(ResultsCol::Extra);
-    totals.setText(QStringLiteral("1,234.00"));
     totals.setFocus();
 
     typeKeys(&totals, QStringLiteral("12.5\b,"));
     QTest::keyClick(&totals, Qt::Key_V, Qt::ControlModifier);
     commitText(&totals, QStringLiteral("7-"));
 
-    EXPECT_EQ(rowTexts(totals, kTotalsRow, 0, 6), QStringList({"", "", "", "", "", "", "1,234.00"}));
+    EXPECT_EQ(rowTexts(totals, kTotalsRow, 0, 6), shown);
     EXPECT_TRUE(fixture.feedback.events.isEmpty()) << fixture.feedback.events.join(u' ').toStdString();
 }
 
@@ -364,7 +367,6 @@ TEST_F(KeyEntryTest, ArrowKeysMoveTheCurrentCellAndTypeNothing)
     ASSERT_EQ(info.row(), 1);
     ASSERT_EQ(info.col(), InfoCol::Name);
     info.setFocus();
-    info.flush();
     const QStringList row1 = rowTexts(info, 1, 0, 5);
     const QStringList row2 = rowTexts(info, 2, 0, 5);
 
@@ -385,7 +387,6 @@ TEST_F(KeyEntryTest, ArrowKeysMoveTheCurrentCellAndTypeNothing)
     // The cell the keys moved to is the one that takes the next typed key.
     info.setRow(1);
     info.setCol(InfoCol::Name);
-    info.flush();
     QTest::keyClick(&info, Qt::Key_Right);
     QTest::keyClick(&info, Qt::Key_Down);
     typeKeys(&info, QStringLiteral("\b9"));

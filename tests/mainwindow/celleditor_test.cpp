@@ -2,7 +2,7 @@
 #include "common/gridlayout.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/gridundo.h"
+#include "mainwindow/windowundo.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

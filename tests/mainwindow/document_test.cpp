@@ -2,9 +2,9 @@
 // from the file, by content, and closing the window with changes asks first.
 
 #include "common/gridlayout.h"
+#include "document/propertiesdocument.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/propertiesdocument.h"
 #include "support/testsupport.h"
 
 #include <QAction>

@@ -7,9 +7,9 @@
 #include "common/gridlayout.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/gridundo.h"
 #include "mainwindow/plandialogs.h"
 #include "mainwindow/windowcommands.h"
+#include "mainwindow/windowundo.h"
 #include "report/overviewwindow.h"
 #include "support/testsupport.h"
 
@@ -128,23 +128,22 @@ TEST_P(ScheduleSwitchTest, PutsTheScheduleBackAndKeepsEachPropertysExtras)
     stack().redo();
     EXPECT_TRUE(scheduleAtStart());
 
-    // Harbour View Flat's extra comes back with its next Expand, wherever it stands now.
+    // Harbour View Flat's extra comes back with its next Expand, wherever it stands
+    // now, as it was typed.
     Grid& info = fixture.info();
-    QString shown = QStringLiteral("1,000.00"); // a kept extra comes back in FormatAmount form
     int harbour = 1;
     while (harbour < info.rows() &&
            info.textMatrix(harbour, InfoCol::Name) != QStringLiteral("Harbour View Flat"))
         ++harbour;
     if (harbour == info.rows()) {
-        // Deleted: undo brings it back with its schedule as it was typed.
+        // Deleted: undo brings it back with its schedule.
         stack().undo();
-        shown = QStringLiteral("1000");
     } else if (harbour != 1) {
         onRow(harbour, fixture.window->commands().moveToTop());
     }
     ASSERT_EQ(firstName(), QStringLiteral("Harbour View Flat"));
     fixture.click("cmdExpand");
-    EXPECT_EQ(extra(3), shown);
+    EXPECT_EQ(extra(3), QStringLiteral("1000"));
     EXPECT_EQ(fixture.totals().textMatrix(0, ResultsCol::Extra), totalExtra);
 }
 

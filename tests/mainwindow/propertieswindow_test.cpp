@@ -2,8 +2,10 @@
 // Save writes from it, and what the user is told when either fails.
 
 #include "common/gridlayout.h"
+#include "document/document.h"
 #include "grid/grid.h"
-#include "mainwindow/gridcommands.h"
+#include "mainwindow/form1.h"
+#include "storage/propertiesfile.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -40,7 +42,7 @@ TEST(PropertiesInWindow, TheListOfTheGridIsWhatWasReadWithTheEditsTyped)
     info.setRow(2);
     info.setCol(InfoCol::Years);
     info.setText(QStringLiteral("21"));
-    const PropertyList properties = propertyList(info);
+    const PropertyList properties = fixture.window->document().propertyList();
     ASSERT_EQ(properties.size(), 2);
     EXPECT_EQ(properties[0].name(), QStringLiteral("Harbour View Flat"));
     EXPECT_EQ(properties[1].field(InfoCol::Years), QStringLiteral("21"));

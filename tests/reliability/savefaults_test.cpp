@@ -4,9 +4,9 @@
 
 #include "common/error.h"
 #include "common/gridlayout.h"
+#include "document/document.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/gridcommands.h"
 #include "reliabilitysupport.h"
 #include "storage/propertiesfile.h"
 #include "support/writefaults.h"
@@ -79,7 +79,7 @@ TEST_P(DiskFullTest, SaveLeavesTheOldFileByteForByteAndSaysWhy)
 
     QString message;
     try {
-        saveProperties(propertyList(list.fixture.info()), path, TextEncoding::Utf8,
+        saveProperties(list.fixture.window->document().propertyList(), path, TextEncoding::Utf8,
                        test::diskFullAfter(room));
         ADD_FAILURE() << "Save went through a full disk";
     } catch (const StorageError& error) {
@@ -181,7 +181,7 @@ TEST(KilledSaveTest, FileIsTheOldListOrTheNewOneWhole)
     WindowFixture fixture(listOf(kRows, "New Street "));
     const Grid& info = fixture.info();
     ASSERT_EQ(info.rows(), kRows + 1);
-    const PropertyList properties = propertyList(info);
+    const PropertyList properties = fixture.window->document().propertyList();
     const QString path = fixture.dir.filePath(QStringLiteral("properties.txt"));
     const QByteArray newList = fixture.dir.readProperties();
 

@@ -1,7 +1,7 @@
 #include "common/gridlayout.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/gridundo.h"
+#include "mainwindow/windowundo.h"
 #include "reportfixture.h"
 #include "support/testsupport.h"
 
@@ -35,7 +35,6 @@ struct ClipboardFixture {
     static void clickCell(Grid& grid, int row, int col, Qt::KeyboardModifiers modifiers = {})
     {
         grid.setFocus();
-        grid.flush();
         const QModelIndex index = grid.model()->index(row - grid.fixedRows(), col - grid.fixedCols());
         grid.scrollTo(index);
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, grid.visualRect(index).center());

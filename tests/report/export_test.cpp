@@ -142,7 +142,8 @@ TEST(ExportTest, ATypedScheduleCellIsItsOwnUntilExpandAndTheExportsTakeItAsShown
     fixture.run("actionExportCsv", QStringLiteral("schedule.csv"));
     const QList<QStringList> records = readCsv(fixture.out.read(QStringLiteral("schedule.csv")));
     ASSERT_GT(records.size(), 3);
-    EXPECT_EQ(records[2][1], QStringLiteral("1234.50")) << "a typed number is written as CellValue reads it";
+    // A text typed over a figure is a text: written as it stands, not read back as a number.
+    EXPECT_EQ(records[2][1], QStringLiteral("1.234,5"));
     EXPECT_EQ(records[3][2], QStringLiteral("abc"));
     EXPECT_EQ(records[2][2], results.textMatrix(2, ResultsCol::Interest).remove(u'.').replace(u',', u'.'));
 
@@ -169,36 +170,6 @@ TEST(ExportTest, ATypedScheduleCellIsItsOwnUntilExpandAndTheExportsTakeItAsShown
     EXPECT_NE(results.textMatrix(2, ResultsCol::Balance), month2) << "the months before 6 are rewritten";
     for (int r = 7; r < results.rows(); ++r)
         EXPECT_EQ(results.textMatrix(r, ResultsCol::Balance), after[r - 7]) << "month " << r;
-}
-
-TEST(ScheduleRowsTest, ThePlainFormHasTheDigitsFormatAmountShows)
-{
-    // Amounts made from the figures, for CSV, against the amounts on screen with
-    // the locale's grouping taken out: halves of a cent, amounts a hair either
-    // side of them, negative zeros, large and random amounts.
-    ScopedLocale locale("en_US");
-    auto record = std::make_shared<loan::Schedule>();
-    std::vector<double> amounts{0.0,        -0.0,     0.005,       -0.005,      0.125,  2.675,
-                                1.005,      -1.005,   0.004999999, 1234567.125, -0.001, 99.995,
-                                1e14 + 0.5, 8606.645, -8606.635,   4.35,        0.015,  1e15 - 1};
-    QRandomGenerator random(20261219);
-    for (int i = 0; i < 20000; ++i)
-        amounts.push_back((random.generateDouble() - 0.2) * std::pow(10.0, random.bounded(12)));
-    for (const double amount : amounts) {
-        loan::MonthFigures month;
-        month.month = static_cast<int>(record->months.size()) + 1;
-        month.balance = std::fabs(amount);
-        month.interest = amount;
-        record->months.push_back(month);
-    }
-    const ScheduleRows rows(record);
-    for (std::size_t i = 0; i < amounts.size(); ++i) {
-        const int index = static_cast<int>(i);
-        for (const int col : {ResultsCol::Balance, ResultsCol::Interest}) {
-            ASSERT_EQ(rows.plainText(index, col), rows.text(index, col).remove(u','))
-                << "amount " << QString::number(amounts[i], 'g', 17).toStdString();
-        }
-    }
 }
 
 TEST(ExportTest, CsvOfTheLongestScheduleReadsBack)

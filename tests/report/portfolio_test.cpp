@@ -2,12 +2,13 @@
 
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
+#include "document/document.h"
 #include "grid/grid.h"
 #include "loan/loancommands.h"
 #include "loan/loanmath.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/gridundo.h"
 #include "mainwindow/windowcommands.h"
+#include "mainwindow/windowundo.h"
 #include "report/portfoliomodel.h"
 #include "report/portfoliowindow.h"
 #include "reportfixture.h"
@@ -67,16 +68,12 @@ struct PortfolioFixture {
 // main window's history.
 void setPlans(WindowFixture& fixture, const std::vector<loan::Plan>& plans)
 {
-    GridUndo& undo = fixture.window->undoHistory();
-    undo.run(QStringLiteral("Plans"), [&] {
-        WindowState state = undo.state();
-        auto map = std::make_shared<PlanMap>();
-        for (std::size_t i = 0; i < plans.size(); ++i) {
-            if (!plans[i].isEmpty())
-                (*map)[fixture.info().rowId(kFirstPropertyRow + static_cast<int>(i))] = plans[i];
+    Document& document = fixture.window->document();
+    fixture.window->undoHistory().run(QStringLiteral("Plans"), [&] {
+        for (int i = 0; i < document.propertyCount(); ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            document.setPlan(document.idOf(i), index < plans.size() ? plans[index] : loan::Plan{});
         }
-        state.plans = std::move(map);
-        undo.setState(std::move(state));
     });
 }
 
@@ -180,7 +177,7 @@ TEST(PortfolioWindow, ShowsTheRateNowTheCalendarMonthsAndWhatIsOwedNow)
     plans[0].start = QDate(2026, 11, 1);
     plans[0].rates = {{4, 12.0, 300.0}};
     plans[2].start = QDate(2026, 12, 1);
-    plans[2].extras = {{2, QStringLiteral("500")}};
+    plans[2].extras = {{2, loan::Extra::typed(QStringLiteral("500"))}};
     plans[2].afterExtra = loan::AfterExtra::LowerPayment;
     f.window->setClock([] { return QDate(2027, 3, 15); });
     setPlans(f.fixture, plans);
@@ -254,7 +251,8 @@ TEST(PortfolioWindow, ApplyToPlansIsOneUndoStepAndEachExpandRepaysAsTheWindowSho
             if (pick(0, 1) == 1)
                 plan.afterExtra = loan::AfterExtra::LowerPayment;
             if (pick(0, 1) == 1)
-                plan.extras = {{pick(1, 24), QStringLiteral("%1").arg(pick(1, 50) * 100)}};
+                plan.extras = {
+                    {pick(1, 24), loan::Extra::typed(QStringLiteral("%1").arg(pick(1, 50) * 100))}};
         }
         SCOPED_TRACE(list.toStdString());
         PortfolioFixture f(list);
@@ -274,10 +272,12 @@ TEST(PortfolioWindow, ApplyToPlansIsOneUndoStepAndEachExpandRepaysAsTheWindowSho
         f.fixture.click("cmdExpand");
         const int scheduleRows = f.fixture.results().rows();
         const std::vector<loan::PlanAddition> additions = f.window->budgetAdditions();
-        const bool firstChanges = !additions.empty() && additions.front().listIndex == 0;
+        const bool firstChanges =
+            !additions.empty() && additions.front().id == f.fixture.window->document().firstId();
 
         QUndoStack& stack = f.fixture.window->undoHistory().stack();
-        const PlanMap before = *f.fixture.window->undoHistory().state().plans;
+        const Document& document = f.fixture.window->document();
+        const std::map<quint64, loan::Plan> before = document.plans();
         const int steps = stack.count();
         ASSERT_TRUE(f.window->applyToPlansAction()->isEnabled());
         if (trial == 0) {
@@ -290,13 +290,13 @@ TEST(PortfolioWindow, ApplyToPlansIsOneUndoStepAndEachExpandRepaysAsTheWindowSho
         }
         EXPECT_EQ(stack.count(), steps + 1);
         EXPECT_EQ(f.fixture.results().rows(), firstChanges ? 1 : scheduleRows);
-        const PlanMap applied = *f.fixture.window->undoHistory().state().plans;
+        const std::map<quint64, loan::Plan> applied = document.plans();
         EXPECT_NE(applied, before);
         stack.undo();
-        EXPECT_EQ(*f.fixture.window->undoHistory().state().plans, before);
+        EXPECT_EQ(document.plans(), before);
         EXPECT_EQ(f.fixture.results().rows(), scheduleRows);
         stack.redo();
-        EXPECT_EQ(*f.fixture.window->undoHistory().state().plans, applied);
+        EXPECT_EQ(document.plans(), applied);
 
         // The plans alone now repay as the budget did.
         f.window->recompute();
