@@ -366,7 +366,6 @@ void Document::swapExtra(quint64 id, int month, std::optional<loan::Extra>& extr
 
 void Document::swapSheet(std::shared_ptr<const ScheduleSheet>& sheet)
 {
-    emit sheetAboutToChange(*sheet);
     std::swap(m_sheet, sheet);
     emit sheetChanged(*sheet);
 }

@@ -111,6 +111,7 @@ public:
 
     // The schedule of the first property and its totals.
     const ScheduleSheet& sheet() const { return *m_sheet; }
+    const std::shared_ptr<const ScheduleSheet>& sharedSheet() const { return m_sheet; }
     void setSheet(ScheduleSheet sheet);
 
     // Undo. endStep gives the changes made since beginStep; a step inside a step
@@ -137,7 +138,6 @@ signals:
     // A property's plan changed: a whole plan, or one month's extra.
     void planChanged(quint64 id);
     void extraChanged(quint64 id, int month);
-    void sheetAboutToChange(const ScheduleSheet& next);
     void sheetChanged(const ScheduleSheet& previous);
     // Any change, made, taken back or made again.
     void changed();

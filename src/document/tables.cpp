@@ -174,9 +174,8 @@ int PropertyTable::rowOfId(quint64 id) const
 // ---- ScheduleTable
 
 ScheduleTable::ScheduleTable(Document& document, QObject* parent)
-    : CellTable(parent), m_document(document), m_headers(ResultsCol::Count)
+    : CellTable(parent), m_document(document), m_headers(ResultsCol::Count), m_sheet(document.sharedSheet())
 {
-    connect(&document, &Document::sheetAboutToChange, this, &ScheduleTable::sheetAboutToChange);
     connect(&document, &Document::sheetChanged, this, &ScheduleTable::sheetChanged);
     connect(&document, &Document::extraChanged, this, [this](quint64 id, int month) {
         if (id == m_document.firstId()) {
@@ -185,12 +184,12 @@ ScheduleTable::ScheduleTable(Document& document, QObject* parent)
     });
     connect(&document, &Document::planChanged, this, [this](quint64 id) {
         if (id == m_document.firstId()) {
-            extrasChanged(1, m_document.sheet().rows);
+            extrasChanged(1, m_sheet->rows);
         }
     });
     // Another first property has other extras.
     const auto firstMayHaveChanged = [this] {
-        extrasChanged(1, m_document.sheet().rows);
+        extrasChanged(1, m_sheet->rows);
     };
     connect(&document, &Document::propertiesInserted, this, firstMayHaveChanged);
     connect(&document, &Document::propertiesRemoved, this, firstMayHaveChanged);
@@ -199,7 +198,7 @@ ScheduleTable::ScheduleTable(Document& document, QObject* parent)
 
 int ScheduleTable::rows() const
 {
-    return m_document.sheet().rows + 1;
+    return m_sheet->rows + 1;
 }
 
 int ScheduleTable::cols() const
@@ -223,7 +222,7 @@ QString ScheduleTable::text(int row, int col) const
     if (col < ResultsCol::Month) {
         return {};
     }
-    return m_document.sheet().text(row, col);
+    return m_sheet->text(row, col);
 }
 
 bool ScheduleTable::setTexts(int row, int col, int width, std::span<const QString> texts)
@@ -310,41 +309,40 @@ bool ScheduleTable::removeTextRows(int row, int count)
     return true;
 }
 
-void ScheduleTable::sheetAboutToChange(const ScheduleSheet& next)
+void ScheduleTable::sheetChanged()
 {
-    const int now = m_document.sheet().rows;
-    m_pending = Pending::None;
-    if (next.rows > now) {
-        m_pending = Pending::Put;
-        beginPutRows(now + 1, next.rows - now);
-    } else if (next.rows < now) {
-        m_pending = Pending::Take;
-        beginTakeRows(next.rows + 1, now - next.rows);
-    }
-}
-
-void ScheduleTable::sheetChanged(const ScheduleSheet& previous)
-{
-    switch (std::exchange(m_pending, Pending::None)) {
-    case Pending::Put:
+    const std::shared_ptr<const ScheduleSheet>& next = m_document.sharedSheet();
+    const int now = m_sheet->rows;
+    if (next->rows > now) {
+        // The rows both have show their new texts first, then the rows put in come.
+        auto kept = std::make_shared<ScheduleSheet>(*next);
+        kept->rows = now;
+        m_sheet = std::move(kept);
+        if (now > 0) {
+            cellsChanged(1, ResultsCol::Month, now, ResultsCol::Payment);
+        }
+        beginPutRows(now + 1, next->rows - now);
+        m_sheet = next;
         endPutRows();
-        break;
-    case Pending::Take:
-        endTakeRows();
-        break;
-    case Pending::None:
-        break;
+        return;
     }
-    // The rows both had show other figures; the rows put in are new to the view.
-    const int kept = std::min(previous.rows, m_document.sheet().rows);
-    if (kept > 0) {
-        cellsChanged(1, ResultsCol::Month, kept, ResultsCol::Payment);
+    if (next->rows < now) {
+        // The rows taken out go first, then the rows left show their new texts.
+        auto kept = std::make_shared<ScheduleSheet>(*m_sheet);
+        beginTakeRows(next->rows + 1, now - next->rows);
+        kept->rows = next->rows;
+        m_sheet = std::move(kept);
+        endTakeRows();
+    }
+    m_sheet = next;
+    if (m_sheet->rows > 0) {
+        cellsChanged(1, ResultsCol::Month, m_sheet->rows, ResultsCol::Payment);
     }
 }
 
 void ScheduleTable::extrasChanged(int firstMonth, int lastMonth)
 {
-    lastMonth = std::min(lastMonth, m_document.sheet().rows);
+    lastMonth = std::min(lastMonth, m_sheet->rows);
     if (firstMonth <= lastMonth && firstMonth >= 1) {
         cellsChanged(firstMonth, ResultsCol::Extra, lastMonth, ResultsCol::Extra);
     }

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace quillmere {
 
 class Document;
@@ -54,13 +56,15 @@ public:
     bool removeTextRows(int row, int count) override;
 
 private:
-    void sheetAboutToChange(const ScheduleSheet& next);
-    void sheetChanged(const ScheduleSheet& previous);
+    void sheetChanged();
     void extrasChanged(int firstMonth, int lastMonth);
 
     Document& m_document;
     QStringList m_headers;
-    enum class Pending { None, Put, Take } m_pending = Pending::None;
+    // The schedule as the table has told its views so far: it follows the
+    // document's a step at a time, so that the rows both have change before rows
+    // are put in, and after rows are taken out.
+    std::shared_ptr<const ScheduleSheet> m_sheet;
 };
 
 // The totals row under the schedule: one row without a header, the totals of the
