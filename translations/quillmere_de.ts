@@ -414,6 +414,10 @@
         <source>Date</source>
         <translation>Datum</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::CellEditor</name>
@@ -723,10 +727,6 @@ Speichern schreibt sie in %1.</translation>
         <translation>Darlehensübersicht</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
         <source>Save Chart as PNG…</source>
         <translation>Diagramm als PNG speichern…</translation>
     </message>
@@ -930,10 +930,6 @@ Speichern schreibt sie in %1.</translation>
         <translation>Als PDF exportieren…</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
         <source>Property</source>
         <translation>Objekt</translation>
     </message>
@@ -1086,10 +1082,6 @@ Speichern schreibt sie in %1.</translation>
     <message>
         <source>Quillmere Help</source>
         <translation>Quillmere-Hilfe</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
     </message>
 </context>
 <context>

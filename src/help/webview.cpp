@@ -1,5 +1,7 @@
 #include "help/webview.h"
 
+#include "widgets/windowactions.h"
+
 #include "common/translation.h"
 #include "common/units.h"
 #include "help/helpfile.h"
@@ -132,18 +134,7 @@ WebView::WebView(const QString& programDir)
     WebBrowser1->setOpenExternalLinks(false);
     connect(WebBrowser1, &QTextBrowser::anchorClicked, this, &WebView::followLink);
 
-    // Escape, Ctrl+W and the platform's Close keys close the window, as its title bar does.
-    auto* closeWindow = new QAction(tr("Close"), this);
-    closeWindow->setObjectName(QStringLiteral("closeWindowAction"));
-    QList<QKeySequence> keys{QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
-    for (const QKeySequence& platformClose : QKeySequence::keyBindings(QKeySequence::Close)) {
-        if (!keys.contains(platformClose)) {
-            keys << platformClose;
-        }
-    }
-    closeWindow->setShortcuts(keys);
-    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
-    addAction(closeWindow);
+    addCloseAction(*this);
 }
 
 WebView::~WebView() = default;

@@ -35,8 +35,6 @@ public:
 
     CellEditor(Grid& grid, Editable editable, Write write, QObject* parent);
 
-    QAction* editAction() const { return m_edit; }
-    QAction* deleteAction() const { return m_delete; }
     // The open editor, or nullptr.
     QLineEdit* editor() const { return m_editor; }
 

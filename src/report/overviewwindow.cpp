@@ -1,5 +1,7 @@
 #include "report/overviewwindow.h"
 
+#include "widgets/windowactions.h"
+
 #include "common/error.h"
 #include "report/chartdata.h"
 #include "report/charts.h"
@@ -54,18 +56,7 @@ OverviewWindow::OverviewWindow(ExportDialogs& dialogs) : m_dialogs(dialogs)
     layout->addStretch(0);
     updateFigures();
 
-    // Escape, Ctrl+W and the platform's Close keys close the window, as its title bar does.
-    auto* closeWindow = new QAction(tr("Close"), this);
-    closeWindow->setObjectName(QStringLiteral("closeWindowAction"));
-    QList<QKeySequence> keys{QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
-    for (const QKeySequence& platformClose : QKeySequence::keyBindings(QKeySequence::Close)) {
-        if (!keys.contains(platformClose)) {
-            keys << platformClose;
-        }
-    }
-    closeWindow->setShortcuts(keys);
-    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
-    addAction(closeWindow);
+    addCloseAction(*this);
 }
 
 OverviewWindow::~OverviewWindow() = default;

@@ -1,6 +1,7 @@
 #include "report/portfoliowindow.h"
 
 #include "document/document.h"
+#include "widgets/windowactions.h"
 
 #include "common/cellvalue.h"
 #include "common/error.h"
@@ -302,15 +303,7 @@ void PortfolioWindow::createCommands(QVBoxLayout* layout)
             emit failed(error.message());
         }
     });
-    // Escape, Ctrl+W and the platform's Close keys close the window, as its title bar does.
-    QList<QKeySequence> closeKeys{QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
-    for (const QKeySequence& platformClose : QKeySequence::keyBindings(QKeySequence::Close)) {
-        if (!closeKeys.contains(platformClose)) {
-            closeKeys << platformClose;
-        }
-    }
-    QAction* close = addCommand("closeWindowAction", tr("Close"), closeKeys);
-    connect(close, &QAction::triggered, this, &QWidget::close);
+    QAction* close = addCloseAction(*this);
     m_applyToPlans = addCommand("actionApplyToPlans", tr("&Apply to Plans"),
                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
     m_applyToPlans->setToolTip(
