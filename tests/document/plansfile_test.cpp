@@ -105,6 +105,25 @@ TEST(PlansFile, ATypedExtraIsWrittenAsItsNumber)
     EXPECT_EQ(read.plans[0].plan.extras.at(2), (loan::Extra{2.5, QStringLiteral("2.50")}));
 }
 
+// An empty text is an Extra cell left empty: no extra, which Expand runs past;
+// a plan of nothing else is no plan, and no property gets it.
+TEST(PlansFile, AnEmptyExtraIsNoExtra)
+{
+    const PlansRead read = readPlans(R"({"plans": [{"property": "A", "extras": {"3": "", "4": 10}},
+        {"property": "B", "extras": {"2": ""}}]})",
+                                     QStringLiteral("plans.json"));
+    ASSERT_TRUE(read.ok()) << read.fault.toStdString();
+    ASSERT_EQ(read.plans.size(), 2u);
+    EXPECT_EQ(read.plans[0].plan.extras.count(3), 0u);
+    EXPECT_EQ(read.plans[0].plan.extras.at(4), (loan::Extra{10.0, QStringLiteral("10.00")}));
+    EXPECT_TRUE(read.plans[1].plan.isEmpty());
+    const QList<QString> names = {"A", "B"};
+    const auto matched = matchPlans(
+        names.size(), [&names](qsizetype i) { return names[i]; }, read.plans);
+    ASSERT_EQ(matched.size(), 1u);
+    EXPECT_EQ(matched[0].first, 0);
+}
+
 // A rate change's fields that the program does not read come back on saving, with
 // its own change, whatever order the file holds the changes in.
 struct RateFieldsCase {
