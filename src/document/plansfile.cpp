@@ -158,7 +158,10 @@ QString readPlan(const QJsonObject& object, NamedPlan& read, QString& note)
                 if (amount.isDouble()) {
                     read.plan.extras[month] = Extra::of(amount.toDouble());
                 } else if (amount.isString()) {
-                    read.plan.extras[month] = Extra::typed(amount.toString());
+                    // An empty text is an Extra cell left empty: no extra.
+                    if (!amount.toString().isEmpty()) {
+                        read.plan.extras[month] = Extra::typed(amount.toString());
+                    }
                 } else {
                     return document::tr("the extra of month %1 is neither a number nor a text")
                         .arg(QLocale().toString(month));

@@ -39,7 +39,7 @@ struct PlansRead {
 
 // Reads the bytes of a plans file; fileName names it in the message. An extra that
 // is a number is that number, shown in FormatAmount form (loan::Extra::of); one
-// that is a text is the text as typed.
+// that is a text is the text as typed, and an empty text no extra.
 PlansRead readPlans(const QByteArray& bytes, const QString& fileName);
 
 // The bytes of a plans file holding the plans in order (UTF-8, indented). An extra

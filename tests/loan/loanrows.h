@@ -6,9 +6,26 @@
 #include "common/cellvalue.h"
 #include "common/property.h"
 #include "loan/loancommands.h"
+#include "loan/plan.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <ostream>
+
+namespace quillmere::loan {
+
+// An extra in test output: its number, or none, and its text.
+inline void PrintTo(const Extra& extra, std::ostream* os)
+{
+    if (extra.value)
+        *os << *extra.value;
+    else
+        *os << "(no number)";
+    *os << " \"" << extra.text.toStdString() << '"';
+}
+
+} // namespace quillmere::loan
 
 namespace quillmere::test {
 

@@ -3,6 +3,7 @@
 
 #include "common/cellvalue.h"
 #include "loan/loancommands.h"
+#include "loan/plan.h"
 #include "loan/portfolio.h"
 #include "loanrows.h"
 #include "randomloans.h"
@@ -68,7 +69,7 @@ TEST(Portfolio, EachRowIsItsOwnLoanAndTheTotalsAddThemUp)
         EXPECT_FALSE(row.paymentCalculated);
         EXPECT_EQ(row.interestSaved, 0.0);
         // The figures of each row are those Expand gives for it as the first property.
-        const loan::Schedule schedule = loan::computeSchedule(sampleList()[static_cast<int>(i)], 1, {});
+        const loan::Schedule schedule = loan::computeSchedule(sampleList()[static_cast<int>(i)], 0);
         EXPECT_EQ(row.interest, schedule.totals.interest);
     }
     EXPECT_EQ(amount(portfolio.totals.payments), QStringLiteral("4,979.73"));
@@ -123,16 +124,15 @@ TEST(Portfolio, APlansExtrasAreAppliedAsTypedOnesAndTheirSavingShown)
 {
     const PropertyList list = sampleList();
     std::vector<loan::Plan> plans(1);
-    plans[0].extras = {{1, QStringLiteral("10000")}, {13, QStringLiteral("5000")}};
+    plans[0].extras = {{1, loan::Extra::typed(QStringLiteral("10000"))},
+                       {13, loan::Extra::typed(QStringLiteral("5000"))}};
     const loan::Portfolio portfolio = loan::readPortfolio(list, plans);
-    QList<QString> extras(13);
-    extras[0] = QStringLiteral("10000");
-    extras[12] = QStringLiteral("5000");
-    const loan::Schedule expanded = loan::computeSchedule(list[0], 14, extras);
+    // Expand with the same extras in months 1 and 13 of a schedule of 13 month rows.
+    const loan::Schedule expanded = loan::computeSchedule(list[0], 13, plans[0]);
     const loan::PortfolioRow& row = portfolio.rows[0];
     EXPECT_EQ(row.interest, expanded.totals.interest);
     EXPECT_EQ(row.interestSaved,
-              loan::computeSchedule(list[0], 1, {}).totals.interest - expanded.totals.interest);
+              loan::computeSchedule(list[0], 0).totals.interest - expanded.totals.interest);
     EXPECT_GT(row.interestSaved, 0.0);
     EXPECT_EQ(portfolio.rows[1].interestSaved, 0.0);
 }
@@ -164,7 +164,7 @@ std::vector<loan::Plan> handWorkedPlans(bool betaStarts)
     if (betaStarts)
         plans[1].start = QDate(2027, 2, 1);
     plans[2].start = QDate(2026, 12, 1);
-    plans[2].extras = {{2, QStringLiteral("500")}};
+    plans[2].extras = {{2, loan::Extra::typed(QStringLiteral("500"))}};
     plans[2].afterExtra = loan::AfterExtra::LowerPayment;
     return plans;
 }
@@ -207,7 +207,7 @@ TEST(Portfolio, RateChangesStartsAndLowerPaymentsAsTheScheduleRunsThem)
     // Every figure is the one Expand gives for the row as the first property.
     for (std::size_t i = 0; i < 3; ++i) {
         const loan::Schedule schedule =
-            loan::computeSchedule(handWorkedList()[static_cast<int>(i)], 1, {}, handWorkedPlans(false)[i]);
+            loan::computeSchedule(handWorkedList()[static_cast<int>(i)], 0, handWorkedPlans(false)[i]);
         EXPECT_EQ(portfolio.rows[i].interest, schedule.totals.interest) << i;
     }
 
@@ -258,8 +258,13 @@ TEST(Portfolio, EveryPlanWithAStartRunsTheBudgetOverCalendarMonths)
     std::vector<loan::Plan> plans(2);
     plans[0].start = QDate(2026, 11, 1);
     plans[1].start = QDate(2027, 1, 1);
+    // Each property by its id in the list, which Apply to Plans hands back.
     const loan::Portfolio two = loan::readPortfolio(
-        {propertyRow("Alpha", "1200", "0", "1", "100"), propertyRow("Tiny", "100", "0", "1", "10")}, plans);
+        {propertyRow("Alpha", "1200", "0", "1", "100"), propertyRow("Tiny", "100", "0", "1", "10")}, plans,
+        {}, {41, 7});
+    ASSERT_EQ(two.loans.size(), 2u);
+    EXPECT_EQ(two.rows[1].id, 7u);
+    EXPECT_EQ(two.loans[1].id, 7u);
     const loan::Budget budget{5000, BudgetStrategy::SmallestBalanceFirst, false};
     const loan::PortfolioRun run = loan::runPortfolio(two.loans, &budget, true);
     EXPECT_EQ(run.loans[0].paidOffMonth, 9);
@@ -273,7 +278,9 @@ TEST(Portfolio, EveryPlanWithAStartRunsTheBudgetOverCalendarMonths)
     EXPECT_EQ(run.loans[1].budgetCents, (loan::MonthCents{{1, 5000}, {2, 3000}}));
     const std::vector<loan::PlanAddition> additions = loan::planAdditions(two.loans, run);
     ASSERT_EQ(additions.size(), 2u);
-    EXPECT_EQ(additions[1].listIndex, 1);
+    EXPECT_EQ(additions[0].id, 41u);
+    EXPECT_EQ(additions[0].cents, run.loans[0].budgetCents);
+    EXPECT_EQ(additions[1].id, 7u);
     EXPECT_EQ(additions[1].cents, run.loans[1].budgetCents);
 }
 
@@ -297,7 +304,7 @@ TEST(Portfolio, HighestRateFirstGoesByTheRateInForceThatMonth)
 TEST(Portfolio, APlanThatExpandWouldRefuseIsTheRowsMessage)
 {
     std::vector<loan::Plan> plans(2);
-    plans[0].extras = {{3, QStringLiteral("abc")}};
+    plans[0].extras = {{3, loan::Extra::typed(QStringLiteral("abc"))}};
     plans[1].rates = {{2, -1.0, std::nullopt}};
     const loan::Portfolio portfolio = loan::readPortfolio(
         {propertyRow("Alpha", "1000", "12", "1", "200"), propertyRow("Beta", "1000", "12", "1", "200")},
@@ -313,11 +320,18 @@ TEST(Portfolio, APlanThatExpandWouldRefuseIsTheRowsMessage)
 TEST(Portfolio, BudgetCentsAddToAPlansExtrasAndReadBackExactly)
 {
     loan::Plan plan;
-    plan.extras = {{1, QStringLiteral("0.10")}, {2, QStringLiteral("1,000")}};
-    const loan::Plan added = loan::withBudgetExtras(plan, {{1, 20}, {3, 123456}});
-    EXPECT_EQ(added.extras.at(1), QStringLiteral("0.30"));
-    EXPECT_EQ(added.extras.at(2), QStringLiteral("1,000"));
-    EXPECT_EQ(added.extras.at(3), QStringLiteral("1,234.56"));
+    plan.extras = {{1, loan::Extra::typed(QStringLiteral("0.10"))},
+                   {2, loan::Extra::typed(QStringLiteral("1,000"))},
+                   {4, loan::Extra::typed(QStringLiteral("soon"))}};
+    const loan::Plan added = loan::withBudgetExtras(plan, {{1, 20}, {3, 123456}, {4, 500}});
+    // 0.10 + 20 cents, shown as an amount; month 2 gets nothing and stays as typed;
+    // month 3 had no extra and gets the 1,234.56; month 4's text holds no number and
+    // stays as typed (such a plan's loan is not run).
+    EXPECT_EQ(added.extras.at(1), (loan::Extra{0.3, QStringLiteral("0.30")}));
+    EXPECT_EQ(added.extras.at(2), (loan::Extra{1000.0, QStringLiteral("1,000")}));
+    EXPECT_EQ(added.extras.at(3), (loan::Extra{1234.56, QStringLiteral("1,234.56")}));
+    EXPECT_EQ(added.extras.at(4), (loan::Extra{std::nullopt, QStringLiteral("soon")}));
+    EXPECT_EQ(added.extras.size(), 4u);
     // The run's extra is the amount the text reads as: 0.10 + 0.20 is 0.3, not 0.30000000000000004.
     EXPECT_EQ(loan::addCents(0.1, 20), CellValue(QStringLiteral("0.30")));
     EXPECT_EQ(loan::addCents(0.0, 123456), CellValue(QStringLiteral("1,234.56")));

@@ -1,18 +1,14 @@
 // A loan as the bank runs it: rate changes in the plan, the payment they bring,
-// how they meet the extras in both after-extra modes, and the plan's start month
-// and rate changes in plans.json.
+// how they meet the extras in both after-extra modes, and the overview of the
+// rate periods and the calendar months.
 
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "loan/loancommands.h"
 #include "loan/overview.h"
-#include "loan/plansfile.h"
+#include "loan/plan.h"
 #include "loanrows.h"
 #include "randomloans.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -75,8 +71,8 @@ TEST_P(FixedRateEndsTest, GivesTheBanksFigures)
     loan::Plan plan;
     plan.rates = {change(121, 5.5, c.payment)};
     if (c.extraInMonth12 > 0)
-        plan.extras[12] = FormatAmount(c.extraInMonth12);
-    const loan::Schedule schedule = loan::computeSchedule(harbourViewFlat(), 1, {}, plan);
+        plan.extras[12] = loan::Extra::of(c.extraInMonth12);
+    const loan::Schedule schedule = loan::computeSchedule(harbourViewFlat(), 0, plan);
     ASSERT_FALSE(schedule.failure);
     ASSERT_EQ(schedule.months.size(), 300u);
     EXPECT_EQ(figures(schedule.months[120]), c.month121);
@@ -133,10 +129,9 @@ TEST_P(ChangeNearAnExtraTest, ThePaymentFromMonth4)
     const ChangeNearAnExtraCase& c = GetParam();
     loan::Plan plan;
     plan.afterExtra = c.afterExtra;
-    plan.extras[3] = QStringLiteral("20000");
+    plan.extras[3] = loan::Extra::typed(QStringLiteral("20000"));
     plan.rates = {change(c.changeMonth, 12.0, c.changePayment)};
-    const loan::Schedule schedule =
-        loan::computeSchedule(property("100000", "6", "1", "8,606.64"), 1, {}, plan);
+    const loan::Schedule schedule = loan::computeSchedule(property("100000", "6", "1", "8,606.64"), 0, plan);
     ASSERT_FALSE(schedule.failure);
     ASSERT_EQ(schedule.months.size(), 12u);
     const double balance4 = schedule.months[3].balance;
@@ -181,15 +176,15 @@ TEST(RateChanges, RateOnlyAfterTheTermAndEqualPartsWithoutInterest)
     const PropertyRow loan = property("100000", "6", "1", "8,606.64");
     loan::Plan plan;
     plan.rates = {change(7, 0.0)};
-    const loan::Schedule free = loan::computeSchedule(loan, 1, {}, plan);
+    const loan::Schedule free = loan::computeSchedule(loan, 0, plan);
     ASSERT_FALSE(free.failure);
     EXPECT_EQ(free.months[6].interest, 0.0);
     EXPECT_EQ(free.months[6].payment, loan::roundToCents(free.months[6].balance / 6));
     EXPECT_EQ(free.balanceAfter, 0.0);
 
-    const loan::Schedule plain = loan::computeSchedule(loan, 16, QList<QString>(15));
+    const loan::Schedule plain = loan::computeSchedule(loan, 15);
     plan.rates = {change(13, 9.0, 5000.0)};
-    const loan::Schedule after = loan::computeSchedule(loan, 16, QList<QString>(15), plan);
+    const loan::Schedule after = loan::computeSchedule(loan, 15, plan);
     ASSERT_EQ(after.months.size(), plain.months.size());
     for (std::size_t m = 0; m < plain.months.size(); ++m) {
         EXPECT_EQ(after.months[m].payment, plain.months[m].payment) << m + 1;
@@ -203,7 +198,7 @@ TEST(RateChanges, BelowZeroIsRefusedNamingTheMonth)
     loan::Plan plan;
     plan.rates = {change(121, -0.5)};
     try {
-        loan::computeSchedule(harbourViewFlat(), 1, {}, plan);
+        loan::computeSchedule(harbourViewFlat(), 0, plan);
         ADD_FAILURE() << "no error";
     } catch (const ArithmeticError& error) {
         EXPECT_EQ(error.message(),
@@ -228,7 +223,8 @@ TEST(RateChangesProperty, EveryLoanEndsWithItsTermAndItsTotalsReconcile)
         loan::Plan plan;
         plan.afterExtra = i % 2 ? loan::AfterExtra::LowerPayment : loan::AfterExtra::ShorterTerm;
         for (int e = loans.pick(0, 4); e > 0; --e)
-            plan.extras[loans.pick(1, term)] = FormatAmount(loans.uniform(1, random.amount / 3));
+            plan.extras[loans.pick(1, term)] =
+                loan::Extra::typed(FormatAmount(loans.uniform(1, random.amount / 3)));
         const loan::Plan withoutChanges = plan;
         for (int c = loans.pick(1, 3); c > 0; --c) {
             std::optional<double> payment;
@@ -241,7 +237,7 @@ TEST(RateChangesProperty, EveryLoanEndsWithItsTermAndItsTotalsReconcile)
             plan.rates.begin(), plan.rates.end(),
             [](const loan::RateChange& a, const loan::RateChange& b) { return a.fromMonth < b.fromMonth; });
 
-        const loan::Schedule schedule = loan::computeSchedule(first, 1, {}, plan);
+        const loan::Schedule schedule = loan::computeSchedule(first, 0, plan);
         ASSERT_FALSE(schedule.failure) << i;
         ASSERT_LE(static_cast<int>(schedule.months.size()), term) << i;
         EXPECT_EQ(schedule.balanceAfter, 0.0) << i;
@@ -260,7 +256,7 @@ TEST(RateChangesProperty, EveryLoanEndsWithItsTermAndItsTotalsReconcile)
         EXPECT_NEAR(schedule.totals.payments, payments, tolerance) << i;
         EXPECT_NEAR(schedule.totals.payments, schedule.totals.interest + capital, tolerance) << i;
 
-        const loan::Schedule again = loan::computeSchedule(first, 1, {}, plan);
+        const loan::Schedule again = loan::computeSchedule(first, 0, plan);
         ASSERT_EQ(again.months.size(), schedule.months.size()) << i;
         EXPECT_EQ(again.totals.payments, schedule.totals.payments) << i;
         EXPECT_EQ(again.totals.interest, schedule.totals.interest) << i;
@@ -268,8 +264,8 @@ TEST(RateChangesProperty, EveryLoanEndsWithItsTermAndItsTotalsReconcile)
         // Changes from after the term on change nothing the term shows.
         loan::Plan late = withoutChanges;
         late.rates = {change(term + 1, loans.uniform(0, 15), 1.0)};
-        const loan::Schedule today = loan::computeSchedule(first, 1, {}, withoutChanges);
-        const loan::Schedule withLate = loan::computeSchedule(first, 1, {}, late);
+        const loan::Schedule today = loan::computeSchedule(first, 0, withoutChanges);
+        const loan::Schedule withLate = loan::computeSchedule(first, 0, late);
         ASSERT_EQ(withLate.months.size(), today.months.size()) << i;
         EXPECT_EQ(withLate.totals.payments, today.totals.payments) << i;
         EXPECT_EQ(withLate.totals.interest, today.totals.interest) << i;
@@ -290,17 +286,17 @@ QString lineValue(const QList<loan::OverviewLine>& lines, const QString& label)
 TEST(RatesOverview, PaidOffInACalendarMonth)
 {
     loan::Plan plan;
-    plan.extras[12] = QStringLiteral("5000");
+    plan.extras[12] = loan::Extra::typed(QStringLiteral("5000"));
     plan.start = QDate(2025, 3, 1);
     const loan::OverviewFigures figures =
-        loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 1, {}, plan));
+        loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 0, plan));
     const QList<loan::OverviewLine> lines = loan::overviewLines(figures);
     EXPECT_EQ(lineValue(lines, "Paid off"), QStringLiteral("in month 287 of 300 (January 2049)"));
     EXPECT_TRUE(figures.ratePeriods.empty()) << "one rate: no periods to tell apart";
     EXPECT_EQ(figures.finalMonth, 0);
     plan.start = {};
     EXPECT_EQ(lineValue(loan::overviewLines(
-                            loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 1, {}, plan))),
+                            loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 0, plan))),
                         "Paid off"),
               QStringLiteral("in month 287 of 300"));
 }
@@ -310,11 +306,11 @@ TEST(RatesOverview, PaidOffInACalendarMonth)
 TEST(RatesOverview, OwedWhenTheFixedRateEnds)
 {
     loan::Plan plan;
-    plan.extras[12] = QStringLiteral("5000");
+    plan.extras[12] = loan::Extra::typed(QStringLiteral("5000"));
     plan.rates = {change(121, 5.5)};
     plan.start = QDate(2025, 3, 1);
     const loan::OverviewFigures figures =
-        loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 1, {}, plan));
+        loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 0, plan));
     ASSERT_EQ(figures.ratePeriods.size(), 2u);
     const auto& fixed = figures.ratePeriods[0];
     EXPECT_EQ(fixed.fromMonth, 1);
@@ -341,7 +337,7 @@ TEST(RatesOverview, OwedWhenTheFixedRateEnds)
     plan.extras.clear();
     plan.start = {};
     const QList<loan::OverviewLine> plain =
-        loan::overviewLines(loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 1, {}, plan)));
+        loan::overviewLines(loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 0, plan)));
     EXPECT_EQ(lineValue(plain, "At 4.2 %"), QStringLiteral("months 1 to 120, paying 997.04"));
     EXPECT_EQ(lineValue(plain, "Owed when 4.2 % ends after month 120"), QStringLiteral("132,983.86"));
 }
@@ -353,126 +349,12 @@ TEST(RatesOverview, AFinalPaymentAboveTheRegularOneIsCalledOut)
     loan::Plan plan;
     plan.rates = {change(121, 5.5, 997.04)};
     const loan::OverviewFigures figures =
-        loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 1, {}, plan));
+        loan::overviewFigures(loan::computeSchedule(harbourViewFlat(), 0, plan));
     EXPECT_EQ(figures.finalMonth, 300);
     EXPECT_EQ(
         lineValue(loan::overviewLines(figures), "Final payment"),
         QStringLiteral("Month 300 pays 25,958.46: the payment no longer repays the loan within its term"));
 }
-
-// --- plans.json ------------------------------------------------------------------------
-
-TEST(RatesFile, StartAndRateChangesRoundTripInMonthOrder)
-{
-    const QByteArray file = R"({"plans": [{"property": "Harbour View Flat", "start": "2025-03",
-        "rates": [{"fromMonth": 241, "rate": 6}, {"fromMonth": 121, "rate": 5.5, "payment": 997.04}]},
-        {"property": "Mill Lane Cottage", "start": "2024-12"}]})";
-    const loan::PlansRead read = loan::readPlans(file, QStringLiteral("plans.json"));
-    ASSERT_TRUE(read.ok()) << read.fault.toStdString();
-    ASSERT_EQ(read.plans.size(), 2u);
-    const loan::Plan& plan = read.plans[0].plan;
-    EXPECT_EQ(plan.start, QDate(2025, 3, 1));
-    ASSERT_EQ(plan.rates.size(), 2u);
-    EXPECT_EQ(plan.rates[0], change(121, 5.5, 997.04)) << "sorted by month";
-    EXPECT_EQ(plan.rates[1], change(241, 6.0));
-    EXPECT_TRUE(plan.otherFields.isEmpty());
-    EXPECT_EQ(loan::calendarMonth(plan.start, 291), QDate(2049, 5, 1));
-    EXPECT_EQ(loan::calendarMonth(read.plans[1].plan.start, 3), QDate(2025, 2, 1)) << "across a year end";
-
-    const QByteArray written = loan::writePlans(read.plans);
-    const QJsonObject first = QJsonDocument::fromJson(written)["plans"][0].toObject();
-    EXPECT_EQ(first["start"].toString(), QStringLiteral("2025-03"));
-    EXPECT_EQ(first["rates"][0]["fromMonth"].toInt(), 121);
-    EXPECT_EQ(first["rates"][0]["payment"].toDouble(), 997.04);
-    EXPECT_FALSE(first["rates"][1].toObject().contains("payment"));
-    EXPECT_FALSE(QJsonDocument::fromJson(written)["plans"][1].toObject().contains("rates"));
-    const loan::PlansRead again = loan::readPlans(written, QStringLiteral("plans.json"));
-    ASSERT_TRUE(again.ok());
-    EXPECT_EQ(again.plans, read.plans);
-
-    // A plan holding only a start month or a rate change is a plan.
-    loan::Plan startOnly;
-    startOnly.start = QDate(2025, 3, 1);
-    EXPECT_FALSE(startOnly.isEmpty());
-    loan::Plan rateOnly;
-    rateOnly.rates = {change(2, 1.0)};
-    EXPECT_FALSE(rateOnly.isEmpty());
-}
-
-// Two changes for one month: the message names the month, the file's later one is
-// used, and the rest of the plan is read.
-TEST(RatesFile, TwoChangesForOneMonthKeepTheLaterOne)
-{
-    const loan::PlansRead read = loan::readPlans(
-        R"({"plans": [{"property": "A", "extras": {"2": 10}, "rates": [{"fromMonth": 5, "rate": 3},
-            {"fromMonth": 9, "rate": 1}, {"fromMonth": 5, "rate": 4, "payment": 12}]}]})",
-        QStringLiteral("plans.json"));
-    ASSERT_EQ(read.plans.size(), 1u);
-    EXPECT_EQ(read.plans[0].plan.rates,
-              (std::vector<loan::RateChange>{change(5, 4.0, 12.0), change(9, 1.0)}));
-    EXPECT_EQ(read.plans[0].plan.extras.size(), 1u);
-    EXPECT_EQ(
-        read.fault.toStdString(),
-        "The repayment plans in plans.json could not be read whole: plan 1: two rate changes are for "
-        "month 5, and the later one is used. The plans that could be read are used; Save asks before it "
-        "replaces the file.");
-}
-
-struct BadRatesCase {
-    const char* name;
-    const char* plan;
-    const char* fault;
-};
-
-void PrintTo(const BadRatesCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class BadRatesTest : public ::testing::TestWithParam<BadRatesCase> {};
-
-TEST_P(BadRatesTest, AreToldWithThePlaceAndThePlanIsLeftOut)
-{
-    const BadRatesCase& c = GetParam();
-    const QByteArray file =
-        QByteArray(R"({"plans": [{"property": "B"}, {"property": "A", )") + c.plan + "}]}";
-    const loan::PlansRead read = loan::readPlans(file, QStringLiteral("plans.json"));
-    ASSERT_EQ(read.plans.size(), 1u);
-    EXPECT_EQ(read.plans[0].property, QStringLiteral("B"));
-    EXPECT_EQ(
-        read.fault.toStdString(),
-        QStringLiteral("The repayment plans in plans.json could not be read whole: plan 2: %1. The plans "
-                       "that could be read are used; Save asks before it replaces the file.")
-            .arg(QString::fromUtf8(c.fault))
-            .toStdString());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadRatesTest,
-    ::testing::Values(
-        BadRatesCase{"StartNotAMonth", R"("start": "2025-13")",
-                     "\u201cstart\u201d is not a calendar month written as 2025-03"},
-        BadRatesCase{"StartADay", R"("start": "2025-03-01")",
-                     "\u201cstart\u201d is not a calendar month written as 2025-03"},
-        BadRatesCase{"StartANumber", R"("start": 2025)",
-                     "\u201cstart\u201d is not a calendar month written as 2025-03"},
-        BadRatesCase{"RatesNotAList", R"("rates": {"fromMonth": 1, "rate": 2})",
-                     "\u201crates\u201d is not a list of rate changes"},
-        BadRatesCase{"ChangeWithoutRate", R"("rates": [{"fromMonth": 1}])",
-                     "rate change 1 is not an object with \u201cfromMonth\u201d and \u201crate\u201d"},
-        BadRatesCase{"MonthZero", R"("rates": [{"fromMonth": 1, "rate": 2}, {"fromMonth": 0, "rate": 2}])",
-                     "the \u201cfromMonth\u201d of rate change 2 is not a month from 1 to 32,767"},
-        BadRatesCase{"MonthTooLate", R"("rates": [{"fromMonth": 32768, "rate": 2}])",
-                     "the \u201cfromMonth\u201d of rate change 1 is not a month from 1 to 32,767"},
-        BadRatesCase{"MonthFraction", R"("rates": [{"fromMonth": 1.5, "rate": 2}])",
-                     "the \u201cfromMonth\u201d of rate change 1 is not a month from 1 to 32,767"},
-        BadRatesCase{"RateAText", R"("rates": [{"fromMonth": 1, "rate": "5.5"}])",
-                     "the \u201crate\u201d of rate change 1 is not a number"},
-        BadRatesCase{"RateBelowZero", R"("rates": [{"fromMonth": 1, "rate": -0.25}])",
-                     "the \u201crate\u201d of rate change 1 is -0.25 %, and a rate cannot be below 0"},
-        BadRatesCase{"PaymentAText", R"("rates": [{"fromMonth": 1, "rate": 2, "payment": "x"}])",
-                     "the \u201cpayment\u201d of rate change 1 is not a number"}),
-    [](const ::testing::TestParamInfo<BadRatesCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quillmere::test

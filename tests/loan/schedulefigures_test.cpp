@@ -4,6 +4,7 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "loan/loancommands.h"
+#include "loan/plan.h"
 #include "loanrows.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,7 @@ TEST(MonthlyPayment, IsTheAnnuityOfTheFirstProperty)
 
 TEST(ComputeSchedule, AFreshScheduleAppendsEveryCountedMonthOfTheTerm)
 {
-    const loan::Schedule schedule =
-        loan::computeSchedule(firstProperty("100000", "6", "1", "8,606.64"), 1, {});
+    const loan::Schedule schedule = loan::computeSchedule(firstProperty("100000", "6", "1", "8,606.64"), 0);
     // Month, balance, interest, capital and payment, from the closed form of the
     // annuity at 0.5 % a month: the balance at the start of month k is
     // 100,000 * 1.005^(k-1) - 8,606.64 * (1.005^(k-1) - 1) / 0.005, its interest a
@@ -62,19 +62,18 @@ TEST(ComputeSchedule, AFreshScheduleAppendsEveryCountedMonthOfTheTerm)
 // appends no month past both.
 TEST(ComputeSchedule, ExtrasOfTheRowsOnScreenAreRepaidAndTheRunCoversTheTermOrThoseRows)
 {
-    QList<QString> extras(12);
-    extras[2] = QStringLiteral("10000");
+    loan::Plan plan;
+    plan.extras[3] = loan::Extra::typed(QStringLiteral("10000"));
     const loan::Schedule schedule =
-        loan::computeSchedule(firstProperty("100000", "6", "1", "8,606.64"), 13, extras);
+        loan::computeSchedule(firstProperty("100000", "6", "1", "8,606.64"), 12, plan);
     ASSERT_FALSE(schedule.failure);
     ASSERT_EQ(schedule.months.size(), 12u);
     EXPECT_EQ(monthTexts(schedule.months[2]),
               (QStringList{"3", "83,746.19", "418.73", "18,187.91", "8,606.64"}));
     EXPECT_EQ(schedule.totals.extra, 10000.0);
 
-    extras.resize(19);
     const loan::Schedule longer =
-        loan::computeSchedule(firstProperty("100000", "6", "1", "8,606.64"), 20, extras);
+        loan::computeSchedule(firstProperty("100000", "6", "1", "8,606.64"), 19, plan);
     ASSERT_FALSE(longer.failure);
     ASSERT_EQ(longer.months.size(), 19u);
     EXPECT_EQ(monthTexts(longer.months.back()), (QStringList{"19", "0.00", "0.00", "0.00", "0.00"}));
@@ -84,8 +83,7 @@ TEST(ComputeSchedule, ExtrasOfTheRowsOnScreenAreRepaidAndTheRunCoversTheTermOrTh
 TEST(ComputeSchedule, MonthsOutsideTheLoanShowZerosOnScreenAndAreNotAppended)
 {
     // A negative loan: months 1 to 3 have rows, which show zeros; no month after them is appended.
-    const loan::Schedule schedule =
-        loan::computeSchedule(firstProperty("-1000", "6", "1", "100"), 4, QList<QString>(3));
+    const loan::Schedule schedule = loan::computeSchedule(firstProperty("-1000", "6", "1", "100"), 3);
     ASSERT_FALSE(schedule.failure);
     ASSERT_EQ(schedule.months.size(), 3u);
     EXPECT_EQ(monthTexts(schedule.months[1]), (QStringList{"2", "0", "0", "0", "0"}));
@@ -94,10 +92,10 @@ TEST(ComputeSchedule, MonthsOutsideTheLoanShowZerosOnScreenAndAreNotAppended)
 
 TEST(ComputeSchedule, AFailingMonthKeepsTheMonthsBeforeItAndNoTotals)
 {
-    QList<QString> extras(12);
-    extras[4] = QStringLiteral("five");
+    loan::Plan plan;
+    plan.extras[5] = loan::Extra::typed(QStringLiteral("five"));
     const loan::Schedule schedule =
-        loan::computeSchedule(firstProperty("100000", "6", "1", "8,606.64"), 13, extras);
+        loan::computeSchedule(firstProperty("100000", "6", "1", "8,606.64"), 12, plan);
     ASSERT_TRUE(schedule.failure);
     EXPECT_EQ(schedule.months.size(), 4u);
     try {
@@ -112,8 +110,97 @@ TEST(ComputeSchedule, AFailingMonthKeepsTheMonthsBeforeItAndNoTotals)
 
 TEST(ComputeSchedule, InputsThatAreNoNumbersFailBeforeAnyMonth)
 {
-    EXPECT_THROW(loan::computeSchedule(firstProperty("100000", "6", "1", ""), 1, {}), CellValueError);
-    EXPECT_THROW(loan::computeSchedule(firstProperty("100000", "6", "3000", "1"), 1, {}), ArithmeticError);
+    EXPECT_THROW(loan::computeSchedule(firstProperty("100000", "6", "1", ""), 0), CellValueError);
+    EXPECT_THROW(loan::computeSchedule(firstProperty("100000", "6", "3000", "1"), 0), ArithmeticError);
+}
+
+// One term rule for Calculate Payment and Expand: years × 12 rounded to whole
+// months, halves to the even neighbour, within what a schedule counts; a
+// positive term below one month is refused.
+struct TermCase {
+    const char* name;
+    double years;
+    int months;
+    loan::TermFault fault;
+};
+
+void PrintTo(const TermCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TermOfYearsTest : public ::testing::TestWithParam<TermCase> {};
+
+TEST_P(TermOfYearsTest, CountsWholeMonths)
+{
+    const TermCase& c = GetParam();
+    const loan::TermMonths term = loan::termOfYears(c.years);
+    EXPECT_EQ(term.fault, c.fault);
+    if (c.fault == loan::TermFault::None) {
+        EXPECT_EQ(term.months, c.months);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Years, TermOfYearsTest,
+    ::testing::Values(TermCase{"OneYear", 1, 12, loan::TermFault::None},
+                      // 0.0834 × 12 = 1.0008 months: one month.
+                      TermCase{"JustOverOneMonth", 0.0834, 1, loan::TermFault::None},
+                      // 0.125 × 12 = 1.5 goes to 2, 0.375 × 12 = 4.5 to 4; 0.2083 × 12 = 2.4996 to 2.
+                      TermCase{"HalfUpToEven", 0.125, 2, loan::TermFault::None},
+                      TermCase{"HalfDownToEven", 0.375, 4, loan::TermFault::None},
+                      TermCase{"JustBelowAHalf", 0.2083, 2, loan::TermFault::None},
+                      // 0.08 × 12 = 0.96 and 0.05 × 12 = 0.6 months: less than one month.
+                      TermCase{"NearlyOneMonth", 0.08, 0, loan::TermFault::ShorterThanOneMonth},
+                      TermCase{"AboveHalfAMonth", 0.05, 0, loan::TermFault::ShorterThanOneMonth},
+                      // No term and a negative one are no fault of the rule: the run ends at once.
+                      TermCase{"NoTerm", 0, 0, loan::TermFault::None},
+                      TermCase{"Negative", -5, -60, loan::TermFault::None},
+                      // 2730.5 × 12 = 32,766; 2730.625 × 12 = 32,767.5 goes to 32,768, one too many.
+                      TermCase{"LongestButOne", 2730.5, 32766, loan::TermFault::None},
+                      TermCase{"HalfAboveTheLongest", 2730.625, 0, loan::TermFault::TooLong},
+                      TermCase{"BeyondAnyNumber", 1e308, 0, loan::TermFault::TooLong},
+                      // -2730.625 × 12 = -32,767.5 goes to -32,768, the lowest a schedule counts;
+                      // -2730.75 × 12 = -32,769 is below it.
+                      TermCase{"LowestByHalvesToEven", -2730.625, -32768, loan::TermFault::None},
+                      TermCase{"BelowTheLowest", -2730.75, 0, loan::TermFault::TooNegative}),
+    [](const ::testing::TestParamInfo<TermCase>& info) { return std::string(info.param.name); });
+
+TEST(TermOfYears, ATermBelowOneMonthIsRefusedByCalculatePaymentAndExpand)
+{
+    for (const char* years : {"0.05", "0.08"}) {
+        SCOPED_TRACE(years);
+        try {
+            loan::monthlyPayment(firstProperty("1200", "12", years, ""));
+            ADD_FAILURE() << "Calculate Payment gave a payment";
+        } catch (const ArithmeticError& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("The payment cannot be computed: the term of %1 years is "
+                                     "shorter than one month.")
+                          .arg(QLatin1String(years)));
+        }
+        try {
+            loan::computeSchedule(firstProperty("1200", "12", years, "1,212.00"), 0);
+            ADD_FAILURE() << "Expand gave a schedule";
+        } catch (const ArithmeticError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("The term of %1 years is shorter than one month: the "
+                                                      "schedule counts whole months.")
+                                           .arg(QLatin1String(years)));
+        }
+    }
+
+    // 0.0834 years is one month. Without interest the payment is 1,200 / 1.0008
+    // (the months kept as a real number) = 1,199.04; at 12 % a year (1 % a month)
+    // the one month pays the 1,200.00 and its 12.00 of interest.
+    EXPECT_EQ(FormatAmount(loan::monthlyPayment(firstProperty("1200", "0", "0.0834", ""))),
+              QStringLiteral("1,199.04"));
+    const loan::Schedule schedule =
+        loan::computeSchedule(firstProperty("1200", "12", "0.0834", "1,212.00"), 0);
+    ASSERT_FALSE(schedule.failure);
+    ASSERT_EQ(schedule.months.size(), 1u);
+    EXPECT_EQ(monthTexts(schedule.months[0]),
+              (QStringList{"1", "1,200.00", "12.00", "1,200.00", "1,212.00"}));
+    EXPECT_EQ(schedule.balanceAfter, 0.0);
 }
 
 } // namespace
