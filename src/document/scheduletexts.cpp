@@ -1,6 +1,7 @@
 #include "document/scheduletexts.h"
 
 #include "common/cellvalue.h"
+#include "common/plainamount.h"
 #include "document/document.h"
 #include "document/texts.h"
 
@@ -17,57 +18,6 @@ namespace {
 constexpr int kFirstCol = ResultsCol::Month;
 constexpr int kLastCol = ResultsCol::Extra;
 
-// Whether an amount is written here in plain form from its cents: one below
-// 10^15, whose cents fit a 64-bit integer with room to spare.
-bool plainByCents(double amount)
-{
-    return std::fabs(amount) < 1e15;
-}
-
-// Writes a whole number at to and returns the end.
-Q_ALWAYS_INLINE char16_t* writeWhole(char16_t* to, std::uint64_t number)
-{
-    char16_t digits[20];
-    char16_t* first = digits + 20;
-    do {
-        *--first = static_cast<char16_t>(u'0' + number % 10);
-        number /= 10;
-    } while (number > 0);
-    return std::copy(first, digits + 20, to);
-}
-
-// Writes such an amount in plain form at to and returns the end: its whole
-// cents rounded from its exact binary value, as FormatAmount rounds them (an
-// exact half cent away from zero), a minus when negative and not zero. At most
-// 20 characters.
-Q_ALWAYS_INLINE char16_t* writePlainAmount(char16_t* to, double amount)
-{
-    const double magnitude = std::fabs(amount);
-    // Below 10^15, so within the signed 64-bit range.
-    const auto whole = static_cast<std::int64_t>(magnitude);
-    const double fraction = magnitude - static_cast<double>(whole); // exact
-    const double product = fraction * 100.0;
-    const auto below = static_cast<std::int64_t>(product);
-    const double rest = product - static_cast<double>(below); // exact
-    // A product that looks like a half is decided by its rounding error; an amount
-    // exactly halfway between two cents goes away from zero, as QLocale rounds it.
-    const bool up = rest > 0.5 || (rest == 0.5 && std::fma(fraction, 100.0, -product) >= 0.0);
-    auto integral = static_cast<std::uint64_t>(whole);
-    auto decimals = static_cast<std::uint32_t>(below) + (up ? 1U : 0U);
-    if (decimals == 100) {
-        ++integral;
-        decimals = 0;
-    }
-    if (amount < 0 && (integral != 0 || decimals != 0)) {
-        *to++ = u'-';
-    }
-    to = writeWhole(to, integral);
-    *to++ = u'.';
-    *to++ = static_cast<char16_t>(u'0' + decimals / 10);
-    *to++ = static_cast<char16_t>(u'0' + decimals % 10);
-    return to;
-}
-
 // An amount in plain form into buffer, or, past the range written from cents,
 // through QLocale's C locale into made, without the sign of an amount that rounds to zero.
 QStringView plainAmount(double amount, char16_t* buffer, QString& made)
@@ -75,10 +25,7 @@ QStringView plainAmount(double amount, char16_t* buffer, QString& made)
     if (plainByCents(amount)) {
         return {buffer, writePlainAmount(buffer, amount) - buffer};
     }
-    made = QLocale::c().toString(amount, 'f', 2);
-    if (made.startsWith(u'-') && made.count(u'0') == made.size() - 2) {
-        made.remove(0, 1); // "-0.00"
-    }
+    made = plainAmountText(amount);
     return made;
 }
 
@@ -159,8 +106,8 @@ void ScheduleTexts::readRow(int row, QStringView* texts) const
         const bool own = !m_sheet.own.empty() && m_sheet.own.contains({sheetRow, col});
         if (month && !own) {
             if (col == ResultsCol::Month) {
-                texts[c] = QStringView(buffer,
-                                       writeWhole(buffer, static_cast<std::uint64_t>(month->month)) - buffer);
+                texts[c] = QStringView(
+                    buffer, writeWhole(buffer, static_cast<unsigned long long>(month->month)) - buffer);
                 continue;
             }
             if (!month->counted()) {
@@ -192,6 +139,15 @@ PropertyTexts firstPropertyTexts(const Document& document)
     }
     const ListRow& first = document.properties().front();
     texts.name = first.field(InfoCol::Name).toString();
+    // The loan the schedule was computed for, its amounts as the schedule shows
+    // amounts; before an Expand, the texts of the row as they stand.
+    if (const ScheduleRecord* record = document.sheet().record()) {
+        texts.loanAmount = FormatAmount(record->schedule.loanAmount);
+        texts.rate = record->inputs.field(InfoCol::Rate);
+        texts.years = record->inputs.field(InfoCol::Years);
+        texts.payment = FormatAmount(record->schedule.payment);
+        return texts;
+    }
     texts.loanAmount = first.field(InfoCol::LoanAmount).toString();
     texts.rate = first.field(InfoCol::Rate).toString();
     texts.years = first.field(InfoCol::Years).toString();

@@ -51,7 +51,9 @@ private:
 // How each column of ScheduleTexts is written to CSV: as the plain form gives it.
 QList<CsvColumn> scheduleCsvColumns();
 
-// The texts of the first property that a printed schedule starts with.
+// The texts of the first property that a printed schedule starts with: those of
+// the loan its schedule was computed for, amounts in FormatAmount form; before an
+// Expand, the row's texts as they stand.
 struct PropertyTexts {
     QString name;
     QString loanAmount;

@@ -53,10 +53,11 @@ struct Plan {
     bool operator==(const Plan&) const = default;
 };
 
-// Why a plan cannot be run over the months from 1 to lastMonth, as Expand tells
-// it: an extra of those months that holds no number or is below 0 (the first in
-// month order), a rate change below 0 %. Throws CellValueError or ArithmeticError
-// with the message; a plan without such a fault returns.
+// What Expand refuses in a plan before it computes any month of the months 1 to
+// lastMonth, as it tells it: an extra of those months below 0 (the first in month
+// order), a rate change below 0 %. Throws CellValueError or ArithmeticError with
+// the message; a plan without such a fault returns. (An extra that holds no
+// number stops the run at its month: extraAmount.)
 void checkPlan(const Plan& plan, int lastMonth);
 
 // The calendar month of a schedule's month (its first day), month 1 being start's.

@@ -1,5 +1,7 @@
 #include "report/portfoliomodel.h"
 
+#include "common/plainamount.h"
+
 #include "common/cellvalue.h"
 
 #include <QDate>
@@ -247,6 +249,10 @@ void PortfolioModel::applySort()
 
 TextTable PortfolioModel::texts() const
 {
+    // Amounts in the plain form files take, written from the figures.
+    const auto plain = [](double amount) {
+        return plainAmountText(amount);
+    };
     TextTable table(ColumnCount + 1);
     QStringList header;
     for (int c = 0; c < ColumnCount; ++c) {
@@ -254,15 +260,20 @@ TextTable PortfolioModel::texts() const
     }
     header.append(tr("Message"));
     table.appendRow(header);
+    const loan::PortfolioTotals& totals = m_portfolio.totals;
     for (int row = 0; row < rowCount(); ++row) {
         const int r = portfolioRow(row);
         QStringList texts;
         if (r < 0) {
-            for (int c = 0; c < ColumnCount; ++c) {
-                texts.append(c == PaidOff && m_portfolio.totals.lastPaidOffMonth > 0
-                                 ? QString::number(m_portfolio.totals.lastPaidOffMonth)
-                                 : totalText(c));
-            }
+            texts = QStringList{totalText(Property),
+                                {},
+                                {},
+                                plain(totals.payments),
+                                totals.lastPaidOffMonth > 0 ? QString::number(totals.lastPaidOffMonth)
+                                                            : totalText(PaidOff),
+                                plain(totals.interest),
+                                plain(totals.interestSaved),
+                                totals.rowsOwedNow > 0 ? plain(totals.owedNow) : QString()};
             table.appendRow(texts);
             continue;
         }
@@ -273,13 +284,13 @@ TextTable PortfolioModel::texts() const
             // Plain figures: the month a loan is repaid as a number, the payment
             // without its mark.
             texts = QStringList{p.name,
-                                FormatAmount(p.loanAmount),
+                                plain(p.loanAmount),
                                 QString::number(p.rateNow, 'g', 15),
-                                FormatAmount(p.payment),
+                                plain(p.payment),
                                 p.paidOffMonth > 0 ? QString::number(p.paidOffMonth) : QString(),
-                                FormatAmount(p.interest),
-                                FormatAmount(p.interestSaved),
-                                p.owedNowKnown ? FormatAmount(p.owedNow) : QString(),
+                                plain(p.interest),
+                                plain(p.interestSaved),
+                                p.owedNowKnown ? plain(p.owedNow) : QString(),
                                 {}};
         }
         table.appendRow(texts);
@@ -289,8 +300,7 @@ TextTable PortfolioModel::texts() const
 
 QList<CsvColumn> PortfolioModel::csvColumns()
 {
-    return {CsvColumn::Text,   CsvColumn::Amount, CsvColumn::Text,   CsvColumn::Amount, CsvColumn::Text,
-            CsvColumn::Amount, CsvColumn::Amount, CsvColumn::Amount, CsvColumn::Text};
+    return QList<CsvColumn>(ColumnCount + 1, CsvColumn::Text);
 }
 
 } // namespace quillmere

@@ -1,7 +1,5 @@
 #include "report/scheduleexport.h"
 
-#include "common/cellvalue.h"
-
 #include "common/error.h"
 #include "storage/safefile.h"
 
@@ -22,14 +20,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("quillmere", text);
 }
 
-// An amount of the property list as the schedule shows amounts; a text that holds
-// no number as it is.
-QString shownAmount(const QString& text)
-{
-    double value = 0.0;
-    return tryCellValue(text, &value) ? FormatAmount(value) : text;
-}
-
 } // namespace
 
 ScheduleDocument scheduleDocument(const PropertyTexts& property, const loan::OverviewFigures& figures,
@@ -39,10 +29,10 @@ ScheduleDocument scheduleDocument(const PropertyTexts& property, const loan::Ove
     document.title =
         property.name.isEmpty() ? tr("Repayment schedule") : tr("Repayment schedule: %1").arg(property.name);
     document.inputs = {
-        tr("Loan amount: %1").arg(shownAmount(property.loanAmount)),
+        tr("Loan amount: %1").arg(property.loanAmount),
         tr("Rate: %1 %").arg(property.rate),
         tr("Term: %1 years").arg(property.years),
-        tr("Payment: %1").arg(shownAmount(property.payment)),
+        tr("Payment: %1").arg(property.payment),
     };
     document.figures = loan::overviewLines(figures);
     document.table = std::move(table);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/exportdialogs.h"
+#include "support/coresupport.h"
 #include "support/printers.h"
 
 #include <QByteArray>
@@ -28,9 +29,6 @@ public:
     QStringList suggestions; // the file names they offered
     int previews = 0;
 };
-
-// The records of an RFC 4180 file, read back as a spreadsheet reads them.
-QList<QStringList> readCsv(const QByteArray& bytes);
 
 // The text of a PDF file by pdftotext, its pages cut at form feeds.
 QStringList pdfPages(const QString& path);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -70,5 +71,8 @@ QString saveFailurePrefix(const QString& path);
 // The message of a Save that failed writing the new file it writes first beside
 // the list, with the reason; the list at path was there before, or not.
 QString savingFileFailure(const QString& path, const QString& reason, bool listExisted = true);
+
+// The records of an RFC 4180 file, read back as a spreadsheet reads them.
+QList<QStringList> readCsv(const QByteArray& bytes);
 
 } // namespace quillmere::test

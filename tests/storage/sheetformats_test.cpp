@@ -1,6 +1,5 @@
 #include "storage/sheetformats.h"
 
-#include "reportfixture.h"
 #include "support/coresupport.h"
 
 #include <QLocale>
