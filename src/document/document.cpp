@@ -42,7 +42,11 @@ void DocumentStep::append(DocumentStep&& later)
     later.m_changes.clear();
 }
 
-Document::Document(QObject* parent) : QObject(parent), m_sheet(std::make_shared<const ScheduleSheet>()) {}
+Document::Document(QObject* parent)
+    : QObject(parent), m_sheet(std::make_shared<const ScheduleSheet>()),
+      m_orphans(std::make_shared<const std::vector<NamedPlan>>())
+{
+}
 
 Document::~Document() = default;
 
@@ -214,6 +218,19 @@ void Document::setSheet(ScheduleSheet sheet)
     emit changed();
 }
 
+void Document::setOrphans(std::vector<NamedPlan> orphans)
+{
+    if (orphans == *m_orphans) {
+        return;
+    }
+    DocumentChange change;
+    change.kind = DocumentChange::Kind::Orphans;
+    change.orphans = std::make_shared<const std::vector<NamedPlan>>(std::move(orphans));
+    swapOrphans(change.orphans);
+    record(std::move(change));
+    emit changed();
+}
+
 void Document::settle()
 {
     const quint64 property = m_sheet->property;
@@ -283,6 +300,9 @@ void Document::apply(DocumentChange& change, bool backwards)
         break;
     case Kind::Sheet:
         swapSheet(change.sheet);
+        break;
+    case Kind::Orphans:
+        swapOrphans(change.orphans);
         break;
     }
 }
@@ -362,6 +382,12 @@ void Document::swapExtra(quint64 id, int month, std::optional<loan::Extra>& extr
         m_plans.erase(id);
     }
     emit extraChanged(id, month);
+}
+
+void Document::swapOrphans(std::shared_ptr<const std::vector<NamedPlan>>& orphans)
+{
+    std::swap(m_orphans, orphans);
+    emit orphansChanged();
 }
 
 void Document::swapSheet(std::shared_ptr<const ScheduleSheet>& sheet)

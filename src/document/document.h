@@ -2,6 +2,7 @@
 
 #include "common/property.h"
 #include "document/listrow.h"
+#include "document/plansfile.h"
 #include "document/schedulesheet.h"
 #include "loan/plan.h"
 
@@ -23,7 +24,7 @@ namespace quillmere {
 // the change back and applying it again makes it anew, and it costs memory in
 // proportion to what it changed.
 struct DocumentChange {
-    enum class Kind { Fields, Inserted, Removed, Moved, Plan, Extra, Sheet };
+    enum class Kind { Fields, Inserted, Removed, Moved, Plan, Extra, Sheet, Orphans };
     Kind kind = Kind::Fields;
     int index = 0; // Fields, Inserted, Removed: the first property's place; Moved: where it was
     // Moved: where it went; Fields: the one field written, or 0 for more;
@@ -32,9 +33,10 @@ struct DocumentChange {
     QList<ListRow> rows; // Fields: the rows written, as they are not; Inserted, Removed: the rows while out
     quint64 id = 0;      // Plan, Extra: the property's
     int month = 0;       // Extra
-    std::optional<loan::Plan> plan;             // Plan: the other plan (none: no plan)
-    std::optional<loan::Extra> extra;           // Extra: the other extra (none: no extra)
-    std::shared_ptr<const ScheduleSheet> sheet; // Sheet: the other schedule
+    std::optional<loan::Plan> plan;                        // Plan: the other plan (none: no plan)
+    std::optional<loan::Extra> extra;                      // Extra: the other extra (none: no extra)
+    std::shared_ptr<const ScheduleSheet> sheet;            // Sheet: the other schedule
+    std::shared_ptr<const std::vector<NamedPlan>> orphans; // Orphans: the other plans without a property
 };
 
 // The changes of one step, in the order they were made.
@@ -109,6 +111,15 @@ public:
     // One month's extra; none (or an empty text) takes it away.
     void setExtra(quint64 id, int month, std::optional<loan::Extra> extra);
 
+    // The plans read from plans.json that go to no property of the list (their
+    // name is not in it), kept so that Save writes them back until the user gives
+    // each to a property or deletes it.
+    const std::vector<NamedPlan>& orphans() const { return *m_orphans; }
+    // Shared with whoever keeps them as they were (the list as saved): a change
+    // makes a new list.
+    const std::shared_ptr<const std::vector<NamedPlan>>& sharedOrphans() const { return m_orphans; }
+    void setOrphans(std::vector<NamedPlan> orphans);
+
     // The schedule of the first property and its totals.
     const ScheduleSheet& sheet() const { return *m_sheet; }
     const std::shared_ptr<const ScheduleSheet>& sharedSheet() const { return m_sheet; }
@@ -139,6 +150,7 @@ signals:
     void planChanged(quint64 id);
     void extraChanged(quint64 id, int month);
     void sheetChanged(const ScheduleSheet& previous);
+    void orphansChanged();
     // Any change, made, taken back or made again.
     void changed();
 
@@ -153,12 +165,14 @@ private:
     void swapPlan(quint64 id, std::optional<loan::Plan>& plan);
     void swapExtra(quint64 id, int month, std::optional<loan::Extra>& extra);
     void swapSheet(std::shared_ptr<const ScheduleSheet>& sheet);
+    void swapOrphans(std::shared_ptr<const std::vector<NamedPlan>>& orphans);
     // The schedule goes back to its start-up state when another property is first.
     void settle();
 
     QList<ListRow> m_rows;
     std::map<quint64, loan::Plan> m_plans;
     std::shared_ptr<const ScheduleSheet> m_sheet;
+    std::shared_ptr<const std::vector<NamedPlan>> m_orphans;
     quint64 m_lastId = 0;
     int m_depth = 0;
     DocumentStep m_step;

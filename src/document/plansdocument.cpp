@@ -44,7 +44,7 @@ PlansRead PlansDocument::read()
         read = quillmere::readPlans(*m_known, shown);
     }
     m_readIncomplete = !read.ok();
-    m_saved = read.plans;
+    m_otherFields = read.otherFields;
     return read;
 }
 
@@ -69,14 +69,12 @@ PlansDocument::Concern PlansDocument::concernBeforeSave(const std::vector<NamedP
 void PlansDocument::save(const std::vector<NamedPlan>& plans)
 {
     if (!needsWriting(plans)) {
-        m_saved = plans;
         return;
     }
-    const QByteArray bytes = writePlans(plans);
+    const QByteArray bytes = writePlans(plans, m_otherFields);
     saveFile(m_path, bytes);
     m_known = bytes;
     m_readIncomplete = false;
-    m_saved = plans;
 }
 
 } // namespace quillmere

@@ -25,10 +25,6 @@ public:
     // that is not there).
     PlansRead read();
 
-    // The plans as read or last written, for the window's changed mark.
-    const std::vector<NamedPlan>& saved() const { return m_saved; }
-    void setSaved(std::vector<NamedPlan> plans) { m_saved = std::move(plans); }
-
     enum class Concern { None, ChangedOnDisk, ReadIncomplete };
     // What Save must ask before it replaces the file holding the given plans: a
     // file changed on disk since it was read or written, or one that could not be
@@ -44,8 +40,8 @@ private:
 
     QString m_path;
     std::optional<QByteArray> m_known; // the bytes read or written; none when there was no file
+    QJsonObject m_otherFields;         // the file's fields besides the plans, written back
     bool m_readIncomplete = false;
-    std::vector<NamedPlan> m_saved;
 };
 
 } // namespace quillmere

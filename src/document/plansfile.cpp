@@ -59,129 +59,192 @@ QDate readMonth(const QString& text)
     return QDate(match.captured(1).toInt(), match.captured(2).toInt(), 1);
 }
 
-// Reads the rate changes of a plan into read, in month order; returns a message
-// for the first one that is wrong, or none. Two changes for one month keep the
-// later one and say so in note.
-QString readRates(const QJsonValue& value, std::vector<RateChange>& read, QString& note)
+// A month of a plan written as the file writes it: a plain positive whole
+// number, without sign, blank or leading zero, from 1 to kMaxMonths; 0 when it
+// is none.
+int readMonthKey(const QString& key)
 {
-    if (!value.isArray()) {
-        return document::tr("\u201crates\u201d is not a list of rate changes");
+    static const QRegularExpression plain(QStringLiteral("^[1-9][0-9]{0,4}$"));
+    if (!plain.match(key).hasMatch()) {
+        return 0;
     }
-    const QJsonArray list = value.toArray();
-    std::map<int, RateChange> byMonth;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QString place = QLocale().toString(static_cast<qlonglong>(i + 1));
-        const QJsonObject change = list[i].toObject();
-        if (!list[i].isObject() || !change.contains(kFromMonth) || !change.contains(kRate)) {
-            return document::tr("rate change %1 is not an object with \u201c"
-                                "fromMonth\u201d and \u201crate\u201d")
-                .arg(place);
+    const int month = key.toInt();
+    return month <= kMaxMonths ? month : 0;
+}
+
+// A month given as a JSON number: a whole number from 1 to kMaxMonths; 0 when it is none.
+int readMonthNumber(const QJsonValue& value)
+{
+    const double month = value.toDouble(-1.0);
+    if (!value.isDouble() || month != std::floor(month) || month < 1 || month > kMaxMonths) {
+        return 0;
+    }
+    return static_cast<int>(month);
+}
+
+QString months()
+{
+    return QLocale().toString(kMaxMonths);
+}
+
+// Reads one rate change, or says why it is none.
+QString readRateChange(const QJsonValue& value, const QString& place, RateChange& read)
+{
+    const QJsonObject change = value.toObject();
+    if (!value.isObject() || !change.contains(kFromMonth) || !change.contains(kRate)) {
+        return document::tr("rate change %1 is not an object with \u201c"
+                            "fromMonth\u201d and \u201crate\u201d")
+            .arg(place);
+    }
+    read.fromMonth = readMonthNumber(change.value(kFromMonth));
+    if (read.fromMonth == 0) {
+        return document::tr("the \u201c"
+                            "fromMonth\u201d of rate change %1 is not a month from 1 to %2")
+            .arg(place, months());
+    }
+    if (!change.value(kRate).isDouble()) {
+        return document::tr("the \u201crate\u201d of rate change %1 is not a number").arg(place);
+    }
+    read.rate = change.value(kRate).toDouble();
+    if (read.rate < 0.0) {
+        return document::tr("the \u201crate\u201d of rate change %1 is %2 %, and a rate cannot be below 0")
+            .arg(place, QLocale().toString(read.rate));
+    }
+    if (change.contains(kPayment)) {
+        if (!change.value(kPayment).isDouble()) {
+            return document::tr("the \u201cpayment\u201d of rate change %1 is not a number").arg(place);
         }
-        const double month = change.value(kFromMonth).toDouble(-1.0);
-        if (!change.value(kFromMonth).isDouble() || month != std::floor(month) || month < 1 ||
-            month > kMaxMonths) {
-            return document::tr("the \u201c"
-                                "fromMonth\u201d of rate change %1 is not a month from 1 to %2")
-                .arg(place, QLocale().toString(kMaxMonths));
-        }
-        RateChange read;
-        read.fromMonth = static_cast<int>(month);
-        if (!change.value(kRate).isDouble()) {
-            return document::tr("the \u201crate\u201d of rate change %1 is not a number").arg(place);
-        }
-        read.rate = change.value(kRate).toDouble();
-        if (read.rate < 0.0) {
+        read.payment = change.value(kPayment).toDouble();
+        if (*read.payment < 0.0) {
             return document::tr(
-                       "the \u201crate\u201d of rate change %1 is %2 %, and a rate cannot be below 0")
-                .arg(place, QLocale().toString(read.rate));
+                       "the \u201cpayment\u201d of rate change %1 is %2, and a payment cannot be below 0")
+                .arg(place, QLocale().toString(*read.payment));
         }
-        if (change.contains(kPayment)) {
-            if (!change.value(kPayment).isDouble()) {
-                return document::tr("the \u201cpayment\u201d of rate change %1 is not a number").arg(place);
-            }
-            read.payment = change.value(kPayment).toDouble();
-        }
-        for (auto field = change.begin(); field != change.end(); ++field) {
-            if (field.key() != kFromMonth && field.key() != kRate && field.key() != kPayment) {
-                read.otherFields.insert(field.key(), field.value());
-            }
-        }
-        if (byMonth.count(read.fromMonth) && note.isEmpty()) {
-            note = document::tr("two rate changes are for month %1, and the later one is used")
-                       .arg(QLocale().toString(read.fromMonth));
-        }
-        byMonth[read.fromMonth] = read;
     }
-    for (const auto& [month, change] : byMonth) {
-        read.push_back(change);
+    for (auto field = change.begin(); field != change.end(); ++field) {
+        if (field.key() != kFromMonth && field.key() != kRate && field.key() != kPayment) {
+            read.otherFields.insert(field.key(), field.value());
+        }
     }
     return {};
 }
 
-// Reads one plan; returns a message for the first field that is wrong, or none.
-// A fault that leaves the plan usable is told in note.
-QString readPlan(const QJsonObject& object, NamedPlan& read, QString& note)
+// Reads the rate changes of a plan into read, in month order; each that is wrong
+// is left out and told in faults, and so are two changes for one month, of which
+// the later is used.
+void readRates(const QJsonValue& value, std::vector<RateChange>& read, QStringList& faults)
 {
+    if (!value.isArray()) {
+        faults << document::tr("\u201crates\u201d is not a list of rate changes");
+        return;
+    }
+    const QJsonArray list = value.toArray();
+    std::map<int, RateChange> byMonth;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        RateChange change;
+        const QString place = QLocale().toString(static_cast<qlonglong>(i + 1));
+        if (const QString wrong = readRateChange(list[i], place, change); !wrong.isEmpty()) {
+            faults << wrong;
+            continue;
+        }
+        if (byMonth.count(change.fromMonth)) {
+            faults << document::tr("two rate changes are for month %1, and the later one is used")
+                          .arg(QLocale().toString(change.fromMonth));
+        }
+        byMonth[change.fromMonth] = change;
+    }
+    for (const auto& [month, change] : byMonth) {
+        read.push_back(change);
+    }
+}
+
+// Reads the extras of a plan into read; each that is wrong is left out and told in faults.
+void readExtras(const QJsonValue& value, std::map<int, Extra>& read, QStringList& faults)
+{
+    if (!value.isObject()) {
+        faults << document::tr("\u201c"
+                               "extras\u201d is not an object of months and amounts");
+        return;
+    }
+    const QJsonObject extras = value.toObject();
+    for (auto extra = extras.begin(); extra != extras.end(); ++extra) {
+        const int month = readMonthKey(extra.key());
+        if (month == 0) {
+            faults << document::tr("the month \u201c%1\u201d of \u201c"
+                                   "extras\u201d is not a month from 1 to %2 written in plain digits")
+                          .arg(extra.key(), months());
+            continue;
+        }
+        const QJsonValue amount = extra.value();
+        Extra kept;
+        if (amount.isDouble()) {
+            kept = Extra::of(amount.toDouble());
+        } else if (amount.isString()) {
+            // An empty text is an Extra cell left empty: no extra.
+            if (amount.toString().isEmpty()) {
+                continue;
+            }
+            kept = Extra::typed(amount.toString());
+        } else {
+            faults << document::tr("the extra of month %1 is neither a number nor a text")
+                          .arg(QLocale().toString(month));
+            continue;
+        }
+        if (kept.value && *kept.value < 0.0) {
+            faults << document::tr("the extra of month %1 is %2, and an extra repayment cannot be below 0")
+                          .arg(QLocale().toString(month), kept.text);
+            continue;
+        }
+        read[month] = std::move(kept);
+    }
+}
+
+// Reads one plan. A plan that names no property cannot be given to one: the
+// message says why, and it is not read. Any other field that is wrong is left
+// out and told in faults; the rest of the plan is read.
+QString readPlan(const QJsonObject& object, NamedPlan& read, QStringList& faults)
+{
+    const QJsonValue name = object.value(kProperty);
+    if (name.isUndefined()) {
+        return document::tr("it names no \u201cproperty\u201d");
+    }
+    if (!name.isString()) {
+        return document::tr("\u201cproperty\u201d is not a text");
+    }
+    read.property = name.toString();
     for (auto field = object.begin(); field != object.end(); ++field) {
         const QString& key = field.key();
         const QJsonValue value = field.value();
         if (key == kProperty) {
-            if (!value.isString()) {
-                return document::tr("\u201cproperty\u201d is not a text");
-            }
-            read.property = value.toString();
-        } else if (key == kAfterExtra) {
+            continue;
+        }
+        if (key == kAfterExtra) {
             if (value.toString() == kShorterTerm) {
                 read.plan.afterExtra = AfterExtra::ShorterTerm;
             } else if (value.toString() == kLowerPayment) {
                 read.plan.afterExtra = AfterExtra::LowerPayment;
             } else {
-                return document::tr(
+                faults << document::tr(
                     "\u201c"
                     "afterExtra\u201d is neither \u201cshorterTerm\u201d nor \u201clowerPayment\u201d");
             }
         } else if (key == kExtras) {
-            if (!value.isObject()) {
-                return document::tr("\u201c"
-                                    "extras\u201d is not an object of months and amounts");
-            }
-            const QJsonObject extras = value.toObject();
-            for (auto extra = extras.begin(); extra != extras.end(); ++extra) {
-                bool isNumber = false;
-                const int month = extra.key().toInt(&isNumber);
-                if (!isNumber || month < 1 || month > kMaxMonths) {
-                    return document::tr("the month \u201c%1\u201d of \u201c"
-                                        "extras\u201d is not a month from 1 to %2")
-                        .arg(extra.key(), QLocale().toString(kMaxMonths));
-                }
-                const QJsonValue amount = extra.value();
-                if (amount.isDouble()) {
-                    read.plan.extras[month] = Extra::of(amount.toDouble());
-                } else if (amount.isString()) {
-                    // An empty text is an Extra cell left empty: no extra.
-                    if (!amount.toString().isEmpty()) {
-                        read.plan.extras[month] = Extra::typed(amount.toString());
-                    }
-                } else {
-                    return document::tr("the extra of month %1 is neither a number nor a text")
-                        .arg(QLocale().toString(month));
-                }
-            }
+            readExtras(value, read.plan.extras, faults);
         } else if (key == kStart) {
-            read.plan.start = readMonth(value.toString());
-            if (!value.isString() || !read.plan.start.isValid()) {
-                return document::tr("\u201cstart\u201d is not a calendar month written as 2025-03");
+            const QDate start = readMonth(value.toString());
+            if (!value.isString() || !isStartMonthInRange(start)) {
+                faults << document::tr("\u201cstart\u201d is not a calendar month from %1 to %2 written as "
+                                       "2025-03")
+                              .arg(firstStartMonth().toString(QStringLiteral("yyyy-MM")),
+                                   lastStartMonth().toString(QStringLiteral("yyyy-MM")));
+            } else {
+                read.plan.start = start;
             }
         } else if (key == kRates) {
-            if (QString wrong = readRates(value, read.plan.rates, note); !wrong.isEmpty()) {
-                return wrong;
-            }
+            readRates(value, read.plan.rates, faults);
         } else {
             read.plan.otherFields.insert(key, value);
         }
-    }
-    if (!object.contains(kProperty)) {
-        return document::tr("it names no \u201cproperty\u201d");
     }
     return {};
 }
@@ -191,46 +254,64 @@ QString readPlan(const QJsonObject& object, NamedPlan& read, QString& note)
 PlansRead readPlans(const QByteArray& bytes, const QString& fileName)
 {
     PlansRead result;
-    const auto fail = [&](const QString& what) {
-        if (result.fault.isEmpty()) {
-            result.fault =
-                document::tr("The repayment plans in %1 could not be read whole: %2. The plans that could "
-                             "be read are used; Save asks before it replaces the file.")
-                    .arg(fileName, what);
+    QStringList faults;
+    const auto tell = [&] {
+        if (faults.isEmpty()) {
+            return;
         }
+        // A file with a fault in every one of a million plans is told in a few lines.
+        constexpr qsizetype kMostTold = 8;
+        QString what = faults.mid(0, kMostTold).join(QStringLiteral("; "));
+        if (faults.size() > kMostTold) {
+            what = document::tr("%1; and %n more", nullptr, static_cast<int>(faults.size() - kMostTold))
+                       .arg(what);
+        }
+        result.fault =
+            document::tr("The repayment plans in %1 could not be read whole: %2. The plans that could "
+                         "be read are used; Save asks before it replaces the file.")
+                .arg(fileName, what);
     };
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        fail(document::tr("%1 at %2").arg(error.errorString(), placeOfOffset(bytes, error.offset)));
+        faults << document::tr("%1 at %2").arg(error.errorString(), placeOfOffset(bytes, error.offset));
+        tell();
         return result;
     }
     if (!document.isObject() || !document.object().value(kPlans).isArray()) {
-        fail(document::tr("it holds no list \u201cplans\u201d"));
+        faults << document::tr("it holds no list \u201cplans\u201d");
+        tell();
         return result;
     }
-    const QJsonArray plans = document.object().value(kPlans).toArray();
+    const QJsonObject root = document.object();
+    for (auto field = root.begin(); field != root.end(); ++field) {
+        if (field.key() != kPlans) {
+            result.otherFields.insert(field.key(), field.value());
+        }
+    }
+    const QJsonArray plans = root.value(kPlans).toArray();
     for (qsizetype i = 0; i < plans.size(); ++i) {
         const QString place = document::tr("plan %1").arg(QLocale().toString(static_cast<qlonglong>(i + 1)));
         if (!plans[i].isObject()) {
-            fail(document::tr("%1 is not an object").arg(place));
+            faults << document::tr("%1 is not an object").arg(place);
             continue;
         }
         NamedPlan read;
-        QString note;
-        if (const QString wrong = readPlan(plans[i].toObject(), read, note); !wrong.isEmpty()) {
-            fail(document::tr("%1: %2").arg(place, wrong));
+        QStringList planFaults;
+        if (const QString wrong = readPlan(plans[i].toObject(), read, planFaults); !wrong.isEmpty()) {
+            faults << document::tr("%1: %2").arg(place, wrong);
             continue;
         }
-        if (!note.isEmpty()) {
-            fail(document::tr("%1: %2").arg(place, note));
+        for (const QString& fault : planFaults) {
+            faults << document::tr("%1: %2").arg(place, fault);
         }
         result.plans.push_back(std::move(read));
     }
+    tell();
     return result;
 }
 
-QByteArray writePlans(const std::vector<NamedPlan>& plans)
+QByteArray writePlans(const std::vector<NamedPlan>& plans, const QJsonObject& otherFields)
 {
     QJsonArray list;
     for (const NamedPlan& named : plans) {
@@ -265,14 +346,15 @@ QByteArray writePlans(const std::vector<NamedPlan>& plans)
         }
         list.append(object);
     }
-    QJsonObject root;
+    QJsonObject root = otherFields;
     root.insert(kPlans, list);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
 std::vector<std::pair<qsizetype, Plan>> matchPlans(qsizetype count,
                                                    const std::function<QString(qsizetype)>& nameOf,
-                                                   const std::vector<NamedPlan>& plans)
+                                                   const std::vector<NamedPlan>& plans,
+                                                   std::vector<NamedPlan>* unmatched)
 {
     std::vector<std::pair<qsizetype, Plan>> matched;
     if (plans.empty()) {
@@ -295,6 +377,17 @@ std::vector<std::pair<qsizetype, Plan>> matchPlans(qsizetype count,
             matched.emplace_back(i, *found->second[n]);
         }
         ++n;
+    }
+    // The plans whose name no property has, or more of a name than the list has.
+    if (unmatched) {
+        std::map<QString, std::size_t> given;
+        for (const NamedPlan& named : plans) {
+            const std::size_t n = given[named.property]++;
+            const auto taken = used.find(named.property);
+            if ((taken == used.end() || n >= taken->second) && !named.plan.isEmpty()) {
+                unmatched->push_back(named);
+            }
+        }
     }
     return matched;
 }

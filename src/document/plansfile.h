@@ -3,6 +3,7 @@
 #include "loan/plan.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -21,38 +22,48 @@ namespace quillmere {
 // A plan names its property; when names repeat, the n-th plan of a name belongs
 // to the n-th property of that name in the list. An extra is a JSON number in
 // plain form, whatever the locale, or the text typed when it holds no number.
-// Fields that the program does not read, in a plan or in a rate change, are kept
-// and written back with it.
+// Fields that the program does not read, at every level (the file's, a plan's, a
+// rate change's), are kept and written back.
 struct NamedPlan {
     QString property;
     loan::Plan plan;
     bool operator==(const NamedPlan&) const = default;
 };
 
-// What reading a plans file gave: every plan that could be read, and a message
-// naming the file and the place of the first fault when part of it could not.
+// What reading a plans file gave: every plan that could be read, the file's
+// fields besides the plans, and a message naming the file and each place that
+// could not be read.
 struct PlansRead {
     std::vector<NamedPlan> plans;
+    QJsonObject otherFields;
     QString fault;
     bool ok() const { return fault.isEmpty(); }
 };
 
 // Reads the bytes of a plans file; fileName names it in the message. An extra that
 // is a number is that number, shown in FormatAmount form (loan::Extra::of); one
-// that is a text is the text as typed, and an empty text no extra.
+// that is a text is the text as typed, and an empty text no extra. What the Loan
+// Plan dialog would refuse is refused here too: a month that is not a plain
+// number from 1 to 32,767 (no sign, blank or leading zero), a start month outside
+// January 1900 to December 2200, an amount, rate or payment below 0. A field that
+// is wrong is left out of its plan and named in the message; the rest of the plan
+// is read. A plan that names no property is not read (and named).
 PlansRead readPlans(const QByteArray& bytes, const QString& fileName);
 
 // The bytes of a plans file holding the plans in order (UTF-8, indented). An extra
 // is written as its number, in plain form; one that holds no number as its text.
-QByteArray writePlans(const std::vector<NamedPlan>& plans);
+QByteArray writePlans(const std::vector<NamedPlan>& plans, const QJsonObject& otherFields = {});
 
 // The plans of the list's properties, given in list order by name (nameOf(i) for
 // the property at index i, from 0 to count - 1): the n-th plan of a name goes to
 // the n-th property of that name. Gives the index and the plan of each property
 // that has one, in list order; a list of a million properties with a few plans
-// costs a few entries, not one a property.
+// costs a few entries, not one a property. The plans that go to no property
+// (their name is not in the list, or there are more of a name than properties of
+// it) are given in unmatched, in file order, when asked for.
 std::vector<std::pair<qsizetype, loan::Plan>> matchPlans(qsizetype count,
                                                          const std::function<QString(qsizetype)>& nameOf,
-                                                         const std::vector<NamedPlan>& plans);
+                                                         const std::vector<NamedPlan>& plans,
+                                                         std::vector<NamedPlan>* unmatched = nullptr);
 
 } // namespace quillmere

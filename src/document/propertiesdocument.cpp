@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <utility>
 
@@ -96,13 +97,22 @@ QString PropertiesDocument::readPlans()
     const auto nameOf = [this](qsizetype i) {
         return m_document.properties()[i].name().toString();
     };
-    for (auto& [index, plan] : matchPlans(m_document.propertyCount(), nameOf, read.plans)) {
+    std::vector<NamedPlan> unmatched;
+    for (auto& [index, plan] : matchPlans(m_document.propertyCount(), nameOf, read.plans, &unmatched)) {
         m_document.setPlan(m_document.idOf(static_cast<int>(index)), std::move(plan));
     }
-    // The plans as read are the unchanged ones: those of properties in the list.
-    m_plans->setSaved(listPlans());
+    m_document.setOrphans(unmatched);
+    // The plans as read are the unchanged ones.
+    setPlansSaved();
     updateModified();
-    return read.fault;
+    QStringList told;
+    if (!read.ok()) {
+        told << read.fault;
+    }
+    if (!unmatched.empty()) {
+        told << orphansMessage(unmatched, QDir::toNativeSeparators(QFileInfo(m_plans->path()).fileName()));
+    }
+    return told.join(QStringLiteral("\n\n"));
 }
 
 std::vector<NamedPlan> PropertiesDocument::listPlans() const
@@ -122,13 +132,64 @@ std::vector<NamedPlan> PropertiesDocument::listPlans() const
     return plans;
 }
 
+std::vector<NamedPlan> PropertiesDocument::plansToSave() const
+{
+    std::vector<NamedPlan> plans = listPlans();
+    const std::vector<NamedPlan>& orphans = m_document.orphans();
+    plans.insert(plans.end(), orphans.begin(), orphans.end());
+    return plans;
+}
+
+QString PropertiesDocument::orphansMessage(const std::vector<NamedPlan>& orphans, const QString& fileName)
+{
+    if (orphans.size() == 1) {
+        return document::tr(
+                   "%1 holds a plan for \u201c%2\u201d, which is not in the list. It is kept in the "
+                   "file; Plans Without a Property\u2026 on the property list's context menu gives it "
+                   "to a property or deletes it.")
+            .arg(fileName, orphans.front().property);
+    }
+    // The first few names, each once.
+    constexpr int kMostNamed = 5;
+    QStringList names;
+    for (const NamedPlan& orphan : orphans) {
+        const QString quoted = QStringLiteral("\u201c%1\u201d").arg(orphan.property);
+        if (!names.contains(quoted)) {
+            names << quoted;
+        }
+        if (names.size() == kMostNamed) {
+            break;
+        }
+    }
+    return document::tr("%1 holds %2 plans for properties that are not in the list (%3). They are kept in "
+                        "the file; Plans Without a Property\u2026 on the property list's context menu gives "
+                        "each to a property or deletes it.")
+        .arg(fileName, QLocale().toString(static_cast<qlonglong>(orphans.size())),
+             names.join(QStringLiteral(", ")) + (orphans.size() > static_cast<std::size_t>(kMostNamed)
+                                                     ? QStringLiteral(", \u2026")
+                                                     : QString()));
+}
+
 void PropertiesDocument::updateModified()
 {
     // A row without a name but with figures is not in the file, whatever was
     // read or saved: it counts as a change until it has a name or goes. The plans
     // count as well.
     setModified(!sameList(m_document.properties(), m_saved) || firstNamelessRowWithFigures(m_document) != 0 ||
-                listPlans() != m_plans->saved());
+                plansChanged());
+}
+
+void PropertiesDocument::setPlansSaved()
+{
+    m_savedPlans = listPlans();
+    m_savedOrphans = m_document.sharedOrphans();
+}
+
+bool PropertiesDocument::plansChanged() const
+{
+    const std::shared_ptr<const std::vector<NamedPlan>>& orphans = m_document.sharedOrphans();
+    return listPlans() != m_savedPlans ||
+           (orphans != m_savedOrphans && (!m_savedOrphans || *orphans != *m_savedOrphans));
 }
 
 void PropertiesDocument::setModified(bool modified)
@@ -236,7 +297,7 @@ bool PropertiesDocument::save()
             }
         }
         // The plans are asked about before anything is written, and written after the list.
-        const std::vector<NamedPlan> plans = listPlans();
+        const std::vector<NamedPlan> plans = plansToSave();
         if (!confirmReplacePlans(plans)) {
             return false;
         }
@@ -258,6 +319,7 @@ bool PropertiesDocument::save()
         // which is therefore unchanged.
         m_saved = m_document.properties();
         m_plans->save(plans);
+        setPlansSaved();
         // The list and the plans are the ones just written: only a row left out of
         // the file for want of a name still counts as a change.
         setModified(firstNamelessRowWithFigures(m_document) != 0);

@@ -43,12 +43,17 @@ public:
     void setRead(KnownFile known, TextEncoding encoding, int rowsRead);
 
     // Reads plans.json beside the list once the list is in the document, and gives
-    // each plan to its property (matchPlans). Returns the message naming the file
-    // and the place when part of it could not be read, or nothing.
+    // each plan to its property (matchPlans); the plans that go to none are the
+    // document's orphans. Returns what start-up tells: the places of the file that
+    // could not be read and the plans without a property, or nothing.
     QString readPlans();
     // The plans of the list's properties in list order, each named by its
     // property; properties without a plan are left out.
     std::vector<NamedPlan> listPlans() const;
+    // What Save writes into plans.json: those, then the plans without a property.
+    std::vector<NamedPlan> plansToSave() const;
+    // What start-up tells about plans without a property.
+    static QString orphansMessage(const std::vector<NamedPlan>& orphans, const QString& fileName);
 
     // What the first Save would not write back of what was read, as words for
     // the question Save asks first ("line 1 has 9 fields; ..."), or nothing.
@@ -90,6 +95,8 @@ private:
     bool confirmReplace(SaveConcern concern);
     bool confirmReplacePlans(const std::vector<NamedPlan>& plans);
     void setModified(bool modified);
+    bool plansChanged() const;
+    void setPlansSaved();
 
     Document& m_document;
     Questions& m_questions;
@@ -98,6 +105,10 @@ private:
     KnownFile m_known;
     int m_rowsRead = 0;
     QList<ListRow> m_saved; // the rows as read or saved: shared with the document's until it changes them
+    // The plans as read or saved: those of the list's properties, and those
+    // without a property (shared with the document's until it changes them).
+    std::vector<NamedPlan> m_savedPlans;
+    std::shared_ptr<const std::vector<NamedPlan>> m_savedOrphans;
     bool m_modified = false;
     std::unique_ptr<PlansDocument> m_plans;
     bool m_readOnly = false;

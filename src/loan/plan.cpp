@@ -29,6 +29,21 @@ Extra Extra::of(double value)
     return {value, amount};
 }
 
+QDate firstStartMonth()
+{
+    return QDate(1900, 1, 1);
+}
+
+QDate lastStartMonth()
+{
+    return QDate(2200, 12, 1);
+}
+
+bool isStartMonthInRange(const QDate& start)
+{
+    return start.isValid() && start >= firstStartMonth() && start <= lastStartMonth();
+}
+
 void checkPlan(const Plan& plan, int lastMonth)
 {
     // An extra below 0 would borrow more instead of repaying.

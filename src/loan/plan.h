@@ -60,6 +60,11 @@ struct Plan {
 // number stops the run at its month: extraAmount.)
 void checkPlan(const Plan& plan, int lastMonth);
 
+// The calendar months a plan's month 1 may be: January 1900 to December 2200.
+QDate firstStartMonth();
+QDate lastStartMonth();
+bool isStartMonthInRange(const QDate& start);
+
 // The calendar month of a schedule's month (its first day), month 1 being start's.
 // Counted out directly: QDate::addMonths steps a month at a time, which a schedule
 // of 32,767 months, dated row by row, would feel.

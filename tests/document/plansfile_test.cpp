@@ -202,29 +202,138 @@ TEST_P(BadPlansTest, NamesTheFileAndThePlaceAndKeepsWhatCouldBeRead)
             .toStdString());
 }
 
+// A file that is no list of plans, and plans that name no property, are not read;
+// a wrong field of a plan is left out of it, and the plan is read.
 INSTANTIATE_TEST_SUITE_P(
     Files, BadPlansTest,
     ::testing::Values(
         BadPlansCase{"NotJson", "{\"plans\": [\n  {\"property\": \"A\",}\n]}", 0,
                      "object is missing after a comma at line 2, column 21"},
         BadPlansCase{"NoList", "{\"plan\": []}", 0, "it holds no list \u201cplans\u201d"},
-        BadPlansCase{
-            "MonthOutOfRange", R"({"plans": [{"property": "A", "extras": {"32768": 1}}, {"property": "B"}]})",
-            1, "plan 1: the month \u201c32768\u201d of \u201cextras\u201d is not a month from 1 to 32,767"},
-        BadPlansCase{"MonthZero", R"({"plans": [{"property": "A", "extras": {"0": 1}}]})", 0,
-                     "plan 1: the month \u201c0\u201d of \u201cextras\u201d is not a month from 1 to 32,767"},
+        BadPlansCase{"MonthOutOfRange",
+                     R"({"plans": [{"property": "A", "extras": {"32768": 1}}, {"property": "B"}]})", 2,
+                     "plan 1: the month \u201c32768\u201d of \u201cextras\u201d is not a month from 1 to "
+                     "32,767 written in plain digits"},
+        BadPlansCase{"MonthZero", R"({"plans": [{"property": "A", "extras": {"0": 1}}]})", 1,
+                     "plan 1: the month \u201c0\u201d of \u201cextras\u201d is not a month from 1 to 32,767 "
+                     "written in plain digits"},
         BadPlansCase{"WrongAmount",
-                     R"({"plans": [{"property": "B"}, {"property": "A", "extras": {"2": [1]}}]})", 1,
+                     R"({"plans": [{"property": "B"}, {"property": "A", "extras": {"2": [1]}}]})", 2,
                      "plan 2: the extra of month 2 is neither a number nor a text"},
-        BadPlansCase{
-            "WrongChoice", R"({"plans": [{"property": "A", "afterExtra": "later"}]})", 0,
-            "plan 1: \u201cafterExtra\u201d is neither \u201cshorterTerm\u201d nor \u201clowerPayment\u201d"},
+        BadPlansCase{"AmountBelowZero", R"({"plans": [{"property": "A", "extras": {"2": -500}}]})", 1,
+                     "plan 1: the extra of month 2 is -500.00, and an extra repayment cannot be below 0"},
+        BadPlansCase{"WrongChoice", R"({"plans": [{"property": "A", "afterExtra": "later"}]})", 1,
+                     "plan 1: \u201c"
+                     "afterExtra\u201d is neither \u201cshorterTerm\u201d nor \u201clowerPayment\u201d"},
         BadPlansCase{"NameNotText", R"({"plans": [{"property": 7}]})", 0,
                      "plan 1: \u201cproperty\u201d is not a text"},
         BadPlansCase{"NoName", R"({"plans": [{"extras": {}}]})", 0,
                      "plan 1: it names no \u201cproperty\u201d"},
         BadPlansCase{"PlanNotObject", R"({"plans": [3]})", 0, "plan 1 is not an object"}),
     [](const ::testing::TestParamInfo<BadPlansCase>& info) { return std::string(info.param.name); });
+
+// A month is written as a plain number: the forms that would read as the same
+// month another way are each named, and none merges with the plain "12".
+TEST(PlansFile, AMonthIsAPlainNumberWithoutSignBlankOrLeadingZero)
+{
+    ScopedLocale locale("en_US");
+    const PlansRead read = readPlans(
+        R"({"plans": [{"property": "A", "extras": {"12": 100, " 12": 200, "012": 300, "+12": 400, "1e1": 5}}]})",
+        QStringLiteral("plans.json"));
+    ASSERT_EQ(read.plans.size(), 1u);
+    const auto& extras = read.plans[0].plan.extras;
+    ASSERT_EQ(extras.size(), 1u);
+    EXPECT_EQ(extras.at(12), loan::Extra::of(100.0));
+    for (const char* key : {" 12", "012", "+12", "1e1"})
+        EXPECT_TRUE(read.fault.contains(QStringLiteral("the month \u201c%1\u201d").arg(QLatin1String(key))))
+            << key << ": " << read.fault.toStdString();
+}
+
+// One wrong field goes, with its name; the plan's other fields are read.
+TEST(PlansFile, OneWrongFieldLeavesTheRestOfThePlan)
+{
+    const PlansRead read =
+        readPlans(R"({"plans": [{"property": "A", "start": "0000-01", "afterExtra": "lowerPayment",
+        "extras": {"3": 50}, "rates": [{"fromMonth": 7, "rate": 4, "payment": -500}, {"fromMonth": 9, "rate": 3}],
+        "note": "kept"}]})",
+                  QStringLiteral("plans.json"));
+    ASSERT_EQ(read.plans.size(), 1u);
+    const loan::Plan& plan = read.plans[0].plan;
+    EXPECT_FALSE(plan.start.isValid());
+    EXPECT_EQ(plan.afterExtra, loan::AfterExtra::LowerPayment);
+    EXPECT_EQ(plan.extras.size(), 1u);
+    EXPECT_EQ(plan.rates, (std::vector<loan::RateChange>{change(9, 3.0)}));
+    EXPECT_EQ(plan.otherFields.value("note").toString(), QStringLiteral("kept"));
+    EXPECT_TRUE(read.fault.contains(
+        "plan 1: \u201cstart\u201d is not a calendar month from 1900-01 to 2200-12 written as 2025-03"));
+    EXPECT_TRUE(read.fault.contains("plan 1: the \u201cpayment\u201d of rate change 1 is -500, and a payment "
+                                    "cannot be below 0"))
+        << read.fault.toStdString();
+}
+
+TEST(PlansFile, TheStartMonthIsFrom1900To2200)
+{
+    for (const auto& [text, valid] : {std::pair{"1900-01", true}, std::pair{"2200-12", true},
+                                      std::pair{"1899-12", false}, std::pair{"2201-01", false}}) {
+        const PlansRead read = readPlans(QStringLiteral(R"({"plans": [{"property": "A", "start": "%1"}]})")
+                                             .arg(QLatin1String(text))
+                                             .toUtf8(),
+                                         QStringLiteral("plans.json"));
+        EXPECT_EQ(read.ok(), valid) << text;
+    }
+}
+
+// Fields of the file's own that the program does not read come back with Save.
+TEST(PlansFile, TheFilesOwnUnknownFieldsAreWrittenBack)
+{
+    const PlansRead read = readPlans(
+        R"({"version": 2, "author": {"name": "a script"}, "plans": [{"property": "A", "start": "2025-03"}]})",
+        QStringLiteral("plans.json"));
+    ASSERT_TRUE(read.ok()) << read.fault.toStdString();
+    const QJsonObject written = QJsonDocument::fromJson(writePlans(read.plans, read.otherFields)).object();
+    EXPECT_EQ(written.value("version").toInt(), 2);
+    EXPECT_EQ(written.value("author")["name"].toString(), QStringLiteral("a script"));
+    EXPECT_EQ(written.value("plans")[0]["start"].toString(), QStringLiteral("2025-03"));
+}
+
+// A file with a fault in each of many plans is told in a few lines.
+TEST(PlansFile, ManyFaultsAreToldInAFewLines)
+{
+    QByteArray file = R"({"plans": [)";
+    for (int i = 0; i < 1000; ++i)
+        file += QByteArray(i > 0 ? "," : "") + R"({"property": "P", "extras": {"0": 1}})";
+    file += "]}";
+    const PlansRead read = readPlans(file, QStringLiteral("plans.json"));
+    EXPECT_EQ(read.plans.size(), 1000u);
+    EXPECT_LT(read.fault.size(), 2000);
+    EXPECT_TRUE(read.fault.contains(QStringLiteral("and 992 more"))) << read.fault.toStdString();
+}
+
+loan::Plan startingIn(int year)
+{
+    loan::Plan plan;
+    plan.start = QDate(year, 1, 1);
+    return plan;
+}
+
+// The plans that go to no property: a name the list does not have, and more
+// plans of a name than the list has properties of it, in file order.
+TEST(PlansFile, ThePlansThatGoToNoPropertyAreGiven)
+{
+    const std::vector<NamedPlan> plans{{QStringLiteral("Sold Cottage"), startingIn(2025)},
+                                       {QStringLiteral("Flat"), startingIn(2026)},
+                                       {QStringLiteral("Flat"), startingIn(2027)},
+                                       {QStringLiteral("Gone"), {}}};
+    const QStringList names{QStringLiteral("Flat"), QStringLiteral("House")};
+    std::vector<NamedPlan> unmatched;
+    const auto matched = matchPlans(
+        names.size(), [&](qsizetype i) { return names[i]; }, plans, &unmatched);
+    ASSERT_EQ(matched.size(), 1u);
+    EXPECT_EQ(matched[0].second.start, QDate(2026, 1, 1));
+    ASSERT_EQ(unmatched.size(), 2u) << "an empty plan is no plan";
+    EXPECT_EQ(unmatched[0].property, QStringLiteral("Sold Cottage"));
+    EXPECT_EQ(unmatched[1].plan.start, QDate(2027, 1, 1));
+}
 
 // --- the start month and the rate changes ---------------------------------------------
 
@@ -297,14 +406,19 @@ void PrintTo(const BadRatesCase& c, std::ostream* os)
 
 class BadRatesTest : public ::testing::TestWithParam<BadRatesCase> {};
 
-TEST_P(BadRatesTest, AreToldWithThePlaceAndThePlanIsLeftOut)
+TEST_P(BadRatesTest, AreToldWithThePlaceAndThePlanIsReadWithoutThem)
 {
     const BadRatesCase& c = GetParam();
     const QByteArray file =
-        QByteArray(R"({"plans": [{"property": "B"}, {"property": "A", )") + c.plan + "}]}";
+        QByteArray(R"({"plans": [{"property": "B"}, {"property": "A", "afterExtra": "lowerPayment", )") +
+        c.plan + "}]}";
     const PlansRead read = readPlans(file, QStringLiteral("plans.json"));
-    ASSERT_EQ(read.plans.size(), 1u);
-    EXPECT_EQ(read.plans[0].property, QStringLiteral("B"));
+    ASSERT_EQ(read.plans.size(), 2u);
+    EXPECT_EQ(read.plans[1].property, QStringLiteral("A"));
+    EXPECT_EQ(read.plans[1].plan.afterExtra, loan::AfterExtra::LowerPayment)
+        << "the rest of the plan is read";
+    EXPECT_FALSE(read.plans[1].plan.start.isValid());
+    EXPECT_TRUE(read.plans[1].plan.rates.empty());
     EXPECT_EQ(
         read.fault.toStdString(),
         QStringLiteral("The repayment plans in plans.json could not be read whole: plan 2: %1. The plans "
@@ -317,17 +431,19 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadRatesTest,
     ::testing::Values(
         BadRatesCase{"StartNotAMonth", R"("start": "2025-13")",
-                     "\u201cstart\u201d is not a calendar month written as 2025-03"},
+                     "\u201cstart\u201d is not a calendar month from 1900-01 to 2200-12 written as 2025-03"},
         BadRatesCase{"StartADay", R"("start": "2025-03-01")",
-                     "\u201cstart\u201d is not a calendar month written as 2025-03"},
+                     "\u201cstart\u201d is not a calendar month from 1900-01 to 2200-12 written as 2025-03"},
         BadRatesCase{"StartANumber", R"("start": 2025)",
-                     "\u201cstart\u201d is not a calendar month written as 2025-03"},
+                     "\u201cstart\u201d is not a calendar month from 1900-01 to 2200-12 written as 2025-03"},
+        BadRatesCase{"StartYearZero", R"("start": "0000-01")",
+                     "\u201cstart\u201d is not a calendar month from 1900-01 to 2200-12 written as 2025-03"},
         BadRatesCase{"RatesNotAList", R"("rates": {"fromMonth": 1, "rate": 2})",
                      "\u201crates\u201d is not a list of rate changes"},
         BadRatesCase{"ChangeWithoutRate", R"("rates": [{"fromMonth": 1}])",
                      "rate change 1 is not an object with \u201cfromMonth\u201d and \u201crate\u201d"},
-        BadRatesCase{"MonthZero", R"("rates": [{"fromMonth": 1, "rate": 2}, {"fromMonth": 0, "rate": 2}])",
-                     "the \u201cfromMonth\u201d of rate change 2 is not a month from 1 to 32,767"},
+        BadRatesCase{"MonthZero", R"("rates": [{"fromMonth": 0, "rate": 2}])",
+                     "the \u201cfromMonth\u201d of rate change 1 is not a month from 1 to 32,767"},
         BadRatesCase{"MonthTooLate", R"("rates": [{"fromMonth": 32768, "rate": 2}])",
                      "the \u201cfromMonth\u201d of rate change 1 is not a month from 1 to 32,767"},
         BadRatesCase{"MonthFraction", R"("rates": [{"fromMonth": 1.5, "rate": 2}])",
@@ -337,7 +453,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRatesCase{"RateBelowZero", R"("rates": [{"fromMonth": 1, "rate": -0.25}])",
                      "the \u201crate\u201d of rate change 1 is -0.25 %, and a rate cannot be below 0"},
         BadRatesCase{"PaymentAText", R"("rates": [{"fromMonth": 1, "rate": 2, "payment": "x"}])",
-                     "the \u201cpayment\u201d of rate change 1 is not a number"}),
+                     "the \u201cpayment\u201d of rate change 1 is not a number"},
+        BadRatesCase{"PaymentBelowZero", R"("rates": [{"fromMonth": 1, "rate": 2, "payment": -500}])",
+                     "the \u201cpayment\u201d of rate change 1 is -500, and a payment cannot be below 0"}),
     [](const ::testing::TestParamInfo<BadRatesCase>& info) { return std::string(info.param.name); });
 
 } // namespace
