@@ -223,7 +223,7 @@ QString ScheduleTable::text(int row, int col) const
     if (col < ResultsCol::Month) {
         return {};
     }
-    return m_document.sheet().text(row, col);
+    return (m_before && row <= m_keptRows ? *m_before : m_document.sheet()).text(row, col);
 }
 
 bool ScheduleTable::setTexts(int row, int col, int width, std::span<const QString> texts)
@@ -325,6 +325,11 @@ void ScheduleTable::sheetAboutToChange(const ScheduleSheet& next)
 
 void ScheduleTable::sheetChanged(const ScheduleSheet& previous)
 {
+    // The rows both had show other figures, announced after the rows put in or
+    // taken out; the rows put in are new to the view.
+    const int kept = std::min(previous.rows, m_document.sheet().rows);
+    m_before = &previous;
+    m_keptRows = kept;
     switch (std::exchange(m_pending, Pending::None)) {
     case Pending::Put:
         endPutRows();
@@ -335,8 +340,7 @@ void ScheduleTable::sheetChanged(const ScheduleSheet& previous)
     case Pending::None:
         break;
     }
-    // The rows both had show other figures; the rows put in are new to the view.
-    const int kept = std::min(previous.rows, m_document.sheet().rows);
+    m_before = nullptr;
     if (kept > 0) {
         cellsChanged(1, ResultsCol::Month, kept, ResultsCol::Payment);
     }

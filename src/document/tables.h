@@ -61,6 +61,10 @@ private:
     Document& m_document;
     QStringList m_headers;
     enum class Pending { None, Put, Take } m_pending = Pending::None;
+    // While the rows put in or taken out are announced, the rows both sheets have
+    // show what they showed before: their new texts are announced after them.
+    const ScheduleSheet* m_before = nullptr;
+    int m_keptRows = 0;
 };
 
 // The totals row under the schedule: one row without a header, the totals of the
