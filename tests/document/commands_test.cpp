@@ -298,6 +298,10 @@ TEST_F(ClearTest, ShortensTheScheduleToOneBlankRow)
 // A row of texts of its own and an extra, as the program appends it to the schedule.
 TEST_F(ClearTest, TwoRowsAreBlankedWithTheirExtra)
 {
+    // A term of 0 years gives totals without a month.
+    f.typeInfo(InfoCol::Years, QStringLiteral("0"));
+    f.expand();
+    ASSERT_EQ(f.totalTexts(), (QStringList{"0.00", "0.00", "0.00", "0.00"}));
     ASSERT_TRUE(f.results.insertTextRows(1, {{"", "1", "2", "3", "4", "5", "6"}}));
     ASSERT_EQ(f.rowTexts(f.results, 1, 1, ResultsCol::Extra), (QStringList{"1", "2", "3", "4", "5", "6"}));
     f.clear();
