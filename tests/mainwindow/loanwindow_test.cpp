@@ -1,7 +1,9 @@
-#include "loanfixture.h"
+// Calculate Payment, Expand and Clear through the window's buttons: the grids they
+// leave on screen, in en_US and de_DE, and where they leave the current cells.
 
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
+#include "grid/grid.h"
 #include "mainwindow/form1.h"
 #include "support/testsupport.h"
 
@@ -11,15 +13,22 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace quillmere::test {
 namespace {
+
+// Where a grid's current cell stands.
+using Cell = std::pair<int, int>;
+Cell currentCell(const Grid& grid)
+{
+    return {grid.row(), grid.col()};
+}
 
 // Clicks a cell of a shown grid with the mouse and types the keys into it, after
 // as many Backspaces as empty it.
 void typeIntoCell(Grid& grid, int row, int col, const QString& keys)
 {
-    grid.flush();
     // The view's model holds the cells under and right of the header cells.
     const QModelIndex index = grid.model()->index(row - grid.fixedRows(), col - grid.fixedCols());
     grid.scrollTo(index);
@@ -203,6 +212,137 @@ TEST(LoanWindowTest, TypicalUseThroughTheButtons)
     fixture.click("cmdCalcPay");
     EXPECT_EQ(fixture.feedback.messages, QStringList{"The payment cannot be computed: the term is 0 years."});
     EXPECT_EQ(info.textMatrix(1, InfoCol::Payment), QStringLiteral("8,606.64"));
+}
+
+// --- Where the commands leave the current cells ------------------------------------------
+
+const QByteArray kOneYearLoan = "Home\t100000\t6\t1\t8,606.64\r\nOther\t50000\t3\t10\t482.80\r\n"
+                                "Third\t70000\t4\t12\t\r\n";
+
+QString messages(const WindowFixture& fixture)
+{
+    return fixture.feedback.messages.join(u'\n');
+}
+
+// Calculate Payment makes the payment it wrote current, whichever cell was; when
+// it fails, the current cell stays where it was.
+TEST(LoanWindowCurrentCellTest, CalculatePaymentGoesToThePayment)
+{
+    WindowFixture fixture(kOneYearLoan);
+    Grid& info = fixture.info();
+    info.setCurrentCell(3, InfoCol::LoanAmount);
+    fixture.click("cmdCalcPay");
+    EXPECT_EQ(currentCell(info), Cell(1, InfoCol::Payment));
+    EXPECT_EQ(info.textMatrix(1, InfoCol::Payment), QStringLiteral("8,606.64"));
+
+    type(info, 1, InfoCol::Years, QStringLiteral("0"));
+    info.setCurrentCell(2, InfoCol::Rate);
+    fixture.click("cmdCalcPay");
+    EXPECT_EQ(fixture.feedback.messages, QStringList{"The payment cannot be computed: the term is 0 years."});
+    EXPECT_EQ(currentCell(info), Cell(2, InfoCol::Rate));
+}
+
+// Expand leaves the schedule's current cell on the "Payment" cell of the last row
+// it rewrote, and where it was when it only appended; the totals' current cell goes
+// to their "Extra" cell when the run ends.
+TEST(LoanWindowCurrentCellTest, ExpandGoesToTheLastRowRewritten)
+{
+    WindowFixture fixture(kOneYearLoan);
+    Grid& results = fixture.results();
+    Grid& totals = fixture.totals();
+    // A fresh window leaves the current cell on the last header it wrote.
+    ASSERT_EQ(currentCell(results), Cell(0, ResultsCol::Extra));
+    totals.setCurrentCell(kTotalsRow, ResultsCol::Interest);
+
+    fixture.click("cmdExpand");
+    ASSERT_EQ(results.rows(), 13);
+    EXPECT_EQ(currentCell(results), Cell(0, ResultsCol::Extra));
+    EXPECT_EQ(currentCell(totals), Cell(kTotalsRow, ResultsCol::Extra));
+
+    results.setCurrentCell(3, ResultsCol::Month);
+    fixture.click("cmdExpand");
+    EXPECT_EQ(currentCell(results), Cell(12, ResultsCol::Payment));
+
+    // A shorter term over the schedule rewrites every row on screen.
+    type(fixture.info(), 1, InfoCol::Years, QStringLiteral("0.5"));
+    fixture.click("cmdExpand");
+    EXPECT_EQ(currentCell(results), Cell(12, ResultsCol::Payment));
+    EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << messages(fixture).toStdString();
+}
+
+// A month that fails leaves the current cell on the last month written before it,
+// then tells; the totals' current cell stays. An error in the inputs moves nothing.
+TEST(LoanWindowCurrentCellTest, ExpandThatFailsStaysBeforeTheFailingMonth)
+{
+    WindowFixture fixture(kOneYearLoan);
+    Grid& info = fixture.info();
+    Grid& results = fixture.results();
+    Grid& totals = fixture.totals();
+    fixture.click("cmdExpand");
+    type(info, 1, InfoCol::LoanAmount, QStringLiteral("50000"));
+    type(results, 5, ResultsCol::Extra, QStringLiteral("   "));
+    totals.setCurrentCell(kTotalsRow, ResultsCol::Capital);
+
+    fixture.click("cmdExpand");
+    EXPECT_EQ(fixture.feedback.messages,
+              QStringList{"The \u201c"
+                          "Extra\u201d of month 5 holds only blanks, not a number."});
+    EXPECT_EQ(currentCell(results), Cell(4, ResultsCol::Payment));
+    EXPECT_EQ(currentCell(totals), Cell(kTotalsRow, ResultsCol::Capital));
+
+    fixture.feedback.messages.clear();
+    type(info, 1, InfoCol::Rate, QStringLiteral("6%"));
+    results.setCurrentCell(7, ResultsCol::Balance);
+    info.setCurrentCell(2, InfoCol::Name);
+    fixture.click("cmdExpand");
+    EXPECT_EQ(fixture.feedback.messages,
+              QStringList{"The \u201cRate (%)\u201d of the first property row holds \u201c6%\u201d, which is "
+                          "not a number."});
+    EXPECT_EQ(currentCell(results), Cell(7, ResultsCol::Balance));
+    EXPECT_EQ(currentCell(totals), Cell(kTotalsRow, ResultsCol::Capital));
+    EXPECT_EQ(currentCell(info), Cell(2, InfoCol::Name));
+}
+
+// Clear leaves the schedule's current cell on the "Extra" cell of the one row
+// left, and the totals' on their "Extra" cell; a schedule without a month row
+// keeps its current cell where it was.
+TEST(LoanWindowCurrentCellTest, ClearGoesToTheExtraOfTheRowLeft)
+{
+    WindowFixture fixture(kOneYearLoan);
+    Grid& results = fixture.results();
+    Grid& totals = fixture.totals();
+    fixture.click("cmdExpand");
+    fixture.click("cmdExpand");
+    ASSERT_EQ(currentCell(results), Cell(12, ResultsCol::Payment));
+    totals.setCurrentCell(kTotalsRow, ResultsCol::Interest);
+
+    fixture.click("cmdClear");
+    EXPECT_EQ(results.rows(), 2);
+    EXPECT_EQ(currentCell(results), Cell(1, ResultsCol::Extra));
+    EXPECT_EQ(currentCell(totals), Cell(kTotalsRow, ResultsCol::Extra));
+
+    // After Clear, Expand rewrites the one row left.
+    fixture.click("cmdExpand");
+    EXPECT_EQ(currentCell(results), Cell(1, ResultsCol::Payment));
+    EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << messages(fixture).toStdString();
+}
+
+TEST(LoanWindowCurrentCellTest, ClearWithoutAMonthRowKeepsTheCurrentCell)
+{
+    WindowFixture fixture("Home\t100000\t6\t0\t8,606.64\r\n");
+    Grid& results = fixture.results();
+    Grid& totals = fixture.totals();
+    // A term of 0 years shows totals and no month.
+    fixture.click("cmdExpand");
+    ASSERT_EQ(results.rows(), 1);
+    results.setCurrentCell(kHeaderRow, ResultsCol::Balance);
+    totals.setCurrentCell(kTotalsRow, ResultsCol::Interest);
+
+    fixture.click("cmdClear");
+    EXPECT_EQ(currentCell(results), Cell(kHeaderRow, ResultsCol::Balance));
+    EXPECT_EQ(currentCell(totals), Cell(kTotalsRow, ResultsCol::Extra));
+    EXPECT_EQ(rowTexts(totals, kTotalsRow, 1, ResultsCol::Extra), (QStringList{"", "", "", "", "", ""}));
+    EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << messages(fixture).toStdString();
 }
 
 } // namespace
