@@ -1221,16 +1221,8 @@ Speichern schreibt sie in %1.</translation>
         <translation>„extras“ ist kein Objekt aus Monaten und Beträgen</translation>
     </message>
     <message>
-        <source>the month “%1” of “extras” is not a month from 1 to %2</source>
-        <translation>der Monat „%1“ in „extras“ ist kein Monat von 1 bis %2</translation>
-    </message>
-    <message>
         <source>the extra of month %1 is neither a number nor a text</source>
         <translation>die Sondertilgung von Monat %1 ist weder Zahl noch Text</translation>
-    </message>
-    <message>
-        <source>“start” is not a calendar month written as 2025-03</source>
-        <translation>„start“ ist kein Kalendermonat in der Form 2025-03</translation>
     </message>
     <message>
         <source>it names no “property”</source>
@@ -1367,6 +1359,37 @@ Die Kopie zurücklegen, oder die Datei so lassen, wie sie ist, und die Kopie unt
     <message>
         <source>Total</source>
         <translation>Summe</translation>
+    </message>
+    <message>
+        <source>the “payment” of rate change %1 is %2, and a payment cannot be below 0</source>
+        <translation>„payment“ von Zinsänderung %1 beträgt %2, und eine Rate kann nicht unter 0 liegen</translation>
+    </message>
+    <message>
+        <source>the month “%1” of “extras” is not a month from 1 to %2 written in plain digits</source>
+        <translation>der Monat „%1“ von „extras“ ist kein Monat von 1 bis %2 in einfachen Ziffern</translation>
+    </message>
+    <message>
+        <source>the extra of month %1 is %2, and an extra repayment cannot be below 0</source>
+        <translation>die Sondertilgung von Monat %1 beträgt %2, und eine Sondertilgung kann nicht unter 0 liegen</translation>
+    </message>
+    <message>
+        <source>“start” is not a calendar month from %1 to %2 written as 2025-03</source>
+        <translation>„start“ ist kein Kalendermonat von %1 bis %2 in der Form 2025-03</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1; and %n more</source>
+        <translation>
+            <numerusform>%1; und %n weiterer</numerusform>
+            <numerusform>%1; und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 holds a plan for “%2”, which is not in the list. It is kept in the file; Plans Without a Property… on the property list&apos;s context menu gives it to a property or deletes it.</source>
+        <translation>%1 enthält einen Plan für „%2“, das nicht in der Liste steht. Er bleibt in der Datei; „Pläne ohne Objekt…“ im Kontextmenü der Objektliste gibt ihn einem Objekt oder löscht ihn.</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 plans for properties that are not in the list (%3). They are kept in the file; Plans Without a Property… on the property list&apos;s context menu gives each to a property or deletes it.</source>
+        <translation>%1 enthält %2 Pläne für Objekte, die nicht in der Liste stehen (%3). Sie bleiben in der Datei; „Pläne ohne Objekt…“ im Kontextmenü der Objektliste gibt jeden einem Objekt oder löscht ihn.</translation>
     </message>
 </context>
 <context>

@@ -363,6 +363,47 @@ void setPlanChoices(Document& document, loan::AfterExtra afterExtra, const QDate
     document.setPlan(id, std::move(plan));
 }
 
+void giveOrphanPlan(Document& document, int orphan, quint64 id)
+{
+    std::vector<NamedPlan> orphans = document.orphans();
+    if (orphan < 0 || orphan >= static_cast<int>(orphans.size()) || document.indexOfId(id) < 0 ||
+        !document.planOf(id).isEmpty()) {
+        return;
+    }
+    loan::Plan plan = std::move(orphans[static_cast<std::size_t>(orphan)].plan);
+    orphans.erase(orphans.begin() + orphan);
+    document.setOrphans(std::move(orphans));
+    document.setPlan(id, std::move(plan));
+}
+
+void deleteOrphanPlan(Document& document, int orphan)
+{
+    std::vector<NamedPlan> orphans = document.orphans();
+    if (orphan < 0 || orphan >= static_cast<int>(orphans.size())) {
+        return;
+    }
+    orphans.erase(orphans.begin() + orphan);
+    document.setOrphans(std::move(orphans));
+}
+
+QString planSummary(const loan::Plan& plan)
+{
+    QStringList parts;
+    if (plan.start.isValid()) {
+        parts << document::tr("from %1").arg(QLocale().toString(plan.start, QStringLiteral("MMM yyyy")));
+    }
+    if (!plan.extras.empty()) {
+        parts << document::tr("%n extra(s)", nullptr, static_cast<int>(plan.extras.size()));
+    }
+    if (!plan.rates.empty()) {
+        parts << document::tr("%n rate change(s)", nullptr, static_cast<int>(plan.rates.size()));
+    }
+    if (plan.afterExtra == loan::AfterExtra::LowerPayment) {
+        parts << document::tr("a lower payment after an extra");
+    }
+    return parts.isEmpty() ? document::tr("fields of other programs only") : parts.join(QStringLiteral(", "));
+}
+
 void applyToPlans(Document& document, const std::vector<loan::PlanAddition>& additions)
 {
     const quint64 first = document.firstId();

@@ -99,6 +99,15 @@ void deleteProperty(Document& document, int index);
 void setPlanChoices(Document& document, loan::AfterExtra afterExtra, const QDate& start,
                     const std::vector<loan::RateChange>& rates);
 
+// Plans Without a Property: the orphan at that place given to the property with
+// the id (which must have no plan of its own), or deleted.
+void giveOrphanPlan(Document& document, int orphan, quint64 id);
+void deleteOrphanPlan(Document& document, int orphan);
+
+// A plan in a few words, for a list of plans: its start month, how many extras
+// and rate changes it holds ("from Mar 2025, 3 extras, 1 rate change").
+QString planSummary(const loan::Plan& plan);
+
 // Apply to Plans: the budget's extras added to the plans of the properties they
 // name. When the first property's plan changes, the schedule goes back to its
 // start, so that Expand shows the plan's extras.

@@ -23,6 +23,7 @@ class Document;
 class ExportDialogs;
 class FillExtraDialog;
 class LoanPlanDialog;
+class OrphanPlansDialog;
 class Grid;
 class OverviewWindow;
 class PortfolioWindow;
@@ -108,6 +109,10 @@ public:
     void clearExtrasOnScreen();
     void setPlanChoices(loan::AfterExtra afterExtra, const QDate& start,
                         const std::vector<loan::RateChange>& rates);
+    // Plans Without a Property…: the plans of plans.json that go to no property,
+    // each given to one or deleted, one undo step each.
+    void showOrphanPlans();
+    OrphanPlansDialog* orphanPlansDialog() const { return m_orphanPlansDialog; }
     LoanPlanDialog* loanPlanDialog() const { return m_loanPlanDialog; }
     FillExtraDialog* fillExtraDialog() const { return m_fillExtraDialog; }
     // The overview window, once it has been opened.
@@ -170,6 +175,7 @@ private:
     std::unique_ptr<OverviewWindow> m_overview;
     LoanPlanDialog* m_loanPlanDialog = nullptr;
     FillExtraDialog* m_fillExtraDialog = nullptr;
+    OrphanPlansDialog* m_orphanPlansDialog = nullptr;
     std::unique_ptr<PortfolioWindow> m_portfolio;
 
     Grid* grdInfo = nullptr;

@@ -56,6 +56,46 @@ void Form1::createPlanActions()
     addToGridMenu(*GrdResults, GridMenuSection::Other, fill);
     addToGridMenu(*GrdResults, GridMenuSection::Other, clear);
     addToGridMenu(*GrdResults, GridMenuSection::Other, loanPlan);
+
+    QAction* orphans = command("actionPlansWithoutProperty", tr("Plans Without a Property\u2026"), {});
+    orphans->setStatusTip(tr("The plans of plans.json whose property is not in the list: give each to a "
+                             "property or delete it"));
+    connect(orphans, &QAction::triggered, this, &Form1::showOrphanPlans);
+    addToGridMenu(*grdInfo, GridMenuSection::Other, orphans);
+    const auto updateOrphans = [this, orphans] {
+        orphans->setEnabled(!m_data->orphans().empty());
+        if (m_orphanPlansDialog && m_orphanPlansDialog->isVisible()) {
+            showOrphanPlans();
+        }
+    };
+    connect(m_data, &Document::orphansChanged, this, updateOrphans);
+    connect(m_data, &Document::planChanged, this, updateOrphans);
+    updateOrphans();
+}
+
+void Form1::showOrphanPlans()
+{
+    if (!m_orphanPlansDialog) {
+        m_orphanPlansDialog = new OrphanPlansDialog(this);
+        connect(m_orphanPlansDialog, &OrphanPlansDialog::give, this, [this](int orphan, quint64 id) {
+            m_undo->run(tr("Give Plan"), [&] { giveOrphanPlan(*m_data, orphan, id); });
+        });
+        connect(m_orphanPlansDialog, &OrphanPlansDialog::deleteAt, this, [this](int orphan) {
+            m_undo->run(tr("Delete Plan"), [&] { deleteOrphanPlan(*m_data, orphan); });
+        });
+    }
+    // The properties a plan can go to: those without a plan of their own.
+    std::vector<OrphanPlansDialog::Target> targets;
+    for (int i = 0; i < m_data->propertyCount(); ++i) {
+        const quint64 id = m_data->idOf(i);
+        if (m_data->planOf(id).isEmpty()) {
+            targets.push_back({m_data->properties()[i].name().toString(), id});
+        }
+    }
+    m_orphanPlansDialog->setPlans(m_data->orphans(), targets);
+    if (!m_orphanPlansDialog->isVisible()) {
+        m_orphanPlansDialog->open();
+    }
 }
 
 void Form1::showLoanPlan()

@@ -1,9 +1,11 @@
 #include "mainwindow/plandialogs.h"
 
 #include "common/cellvalue.h"
+#include "document/commands.h"
 #include "loan/loanmath.h"
 #include "mainwindow/mnemonics.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleValidator>
@@ -13,6 +15,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -268,6 +271,78 @@ void FillExtraDialog::setMonths(int lastMonth)
     m_to->setValue(std::max(lastMonth, 1));
     m_every->setValue(1);
     m_amount->setFocus();
+}
+
+OrphanPlansDialog::OrphanPlansDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("OrphanPlansDialog"));
+    setWindowTitle(tr("Plans Without a Property"));
+    setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(tr("plans.json holds these plans for properties that are not in the list. Save "
+                                "keeps them in the file until each is given to a property or deleted."),
+                             this);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    m_plans = new QListWidget(this);
+    m_plans->setObjectName(QStringLiteral("orphanPlans"));
+    layout->addWidget(m_plans);
+    auto* form = new QFormLayout;
+    m_properties = new QComboBox(this);
+    m_properties->setObjectName(QStringLiteral("targetProperty"));
+    form->addRow(tr("Give to &property:"), m_properties);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    m_give = new QPushButton(tr("&Give to Property"), this);
+    m_give->setObjectName(QStringLiteral("givePlan"));
+    m_delete = new QPushButton(tr("&Delete Plan"), this);
+    m_delete->setObjectName(QStringLiteral("deletePlan"));
+    buttons->addWidget(m_give);
+    buttons->addWidget(m_delete);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(close);
+    giveMnemonics(*this, close->buttons());
+    connect(m_give, &QPushButton::clicked, this, [this] {
+        if (m_plans->currentRow() >= 0 && m_properties->currentIndex() >= 0) {
+            emit give(m_plans->currentRow(), m_properties->currentData().toULongLong());
+        }
+    });
+    connect(m_delete, &QPushButton::clicked, this, [this] {
+        if (m_plans->currentRow() >= 0) {
+            emit deleteAt(m_plans->currentRow());
+        }
+    });
+    connect(m_plans, &QListWidget::currentRowChanged, this, &OrphanPlansDialog::updateButtons);
+    resize(560, 360);
+}
+
+void OrphanPlansDialog::setPlans(const std::vector<NamedPlan>& orphans, const std::vector<Target>& targets)
+{
+    const int row = m_plans->currentRow();
+    m_plans->clear();
+    // A list of a million plans shows its first thousand; the others come as those go.
+    constexpr std::size_t kMostShown = 1000;
+    for (std::size_t i = 0; i < orphans.size() && i < kMostShown; ++i) {
+        m_plans->addItem(tr("%1 \u2014 %2").arg(orphans[i].property, planSummary(orphans[i].plan)));
+    }
+    m_properties->clear();
+    for (const Target& target : targets) {
+        m_properties->addItem(target.name, QVariant::fromValue(target.id));
+    }
+    if (m_plans->count() > 0) {
+        m_plans->setCurrentRow(std::clamp(row, 0, m_plans->count() - 1));
+    }
+    updateButtons();
+}
+
+void OrphanPlansDialog::updateButtons()
+{
+    const bool chosen = m_plans->currentRow() >= 0;
+    m_give->setEnabled(chosen && m_properties->count() > 0);
+    m_delete->setEnabled(chosen);
 }
 
 } // namespace quillmere

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "document/plansfile.h"
 #include "loan/plan.h"
 
 #include <QDialog>
 
+class QComboBox;
 class QDateEdit;
 class QLabel;
+class QListWidget;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -77,6 +80,41 @@ private:
     QSpinBox* m_from;
     QSpinBox* m_to;
     QSpinBox* m_every;
+};
+
+// Plans Without a Property…: the plans read from plans.json whose property is not
+// in the list. Each can be given to a property that has no plan of its own, or
+// deleted; the window runs each as one undo step (give, deleteAt) and shows the
+// list again.
+class OrphanPlansDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit OrphanPlansDialog(QWidget* parent);
+
+    // The plans without a property, and the properties they can go to (name and id).
+    struct Target {
+        QString name;
+        quint64 id = 0;
+    };
+    void setPlans(const std::vector<NamedPlan>& orphans, const std::vector<Target>& targets);
+
+    QListWidget* plans() const { return m_plans; }
+    QComboBox* properties() const { return m_properties; }
+    QPushButton* giveButton() const { return m_give; }
+    QPushButton* deleteButton() const { return m_delete; }
+
+signals:
+    void give(int orphan, quint64 id);
+    void deleteAt(int orphan);
+
+private:
+    void updateButtons();
+
+    QListWidget* m_plans;
+    QComboBox* m_properties;
+    QPushButton* m_give;
+    QPushButton* m_delete;
 };
 
 } // namespace quillmere

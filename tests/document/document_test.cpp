@@ -11,6 +11,8 @@
 #include "documentfixture.h"
 #include "support/coresupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -447,6 +449,105 @@ TEST_F(FilesTest, ClosingWithChangesAsksAndCancelKeepsThemOpen)
     questions.answers = {Answer::Save};
     EXPECT_TRUE(file->mayClose());
     EXPECT_TRUE(dir.readProperties().contains("\t21\t"));
+}
+
+// A plan whose property is not in the list is kept, told, and goes only when the
+// user gives it to a property or deletes it, each undoable.
+class OrphanPlansTest : public ::testing::Test {
+protected:
+    void start(const QByteArray& plans)
+    {
+        dir.writeProperties(kOldList);
+        dir.write("plans.json", plans);
+        file = std::make_unique<PropertiesDocument>(f.document, questions, dir.filePath("properties.txt"));
+        const LoadResult loaded = loadPropertiesInto(f.document, file->path());
+        file->setRead(KnownFile::whole(loaded.bytes), loaded.encoding, loaded.lineCount());
+        told = file->readPlans();
+    }
+    QJsonArray savedPlans() const
+    {
+        return QJsonDocument::fromJson(dir.read("plans.json"))["plans"].toArray();
+    }
+
+    ScopedLocale locale{"en_US"};
+    ProgramDir dir;
+    DocumentFixture f;
+    RecordingQuestions questions;
+    std::unique_ptr<PropertiesDocument> file;
+    QString told;
+};
+
+TEST_F(OrphanPlansTest, AreToldAtStartUpAndKeptByEverySave)
+{
+    start(R"({"plans": [{"property": "Sold Cottage", "extras": {"12": 5000}},
+                        {"property": "Harbour View Flat", "afterExtra": "lowerPayment"}]})");
+    EXPECT_EQ(
+        told.toStdString(),
+        "plans.json holds a plan for \u201cSold Cottage\u201d, which is not in the list. It is kept in the "
+        "file; Plans Without a Property\u2026 on the property list's context menu gives it to a property "
+        "or deletes it.");
+    ASSERT_EQ(f.document.orphans().size(), 1u);
+    EXPECT_FALSE(file->isModified());
+    DocumentFixture::write(f.info, 1, InfoCol::Rate, "5");
+    file->updateModified();
+    ASSERT_TRUE(file->save());
+    const QJsonArray plans = savedPlans();
+    ASSERT_EQ(plans.size(), 2);
+    EXPECT_EQ(plans[0]["property"].toString(), QStringLiteral("Harbour View Flat"));
+    EXPECT_EQ(plans[1]["property"].toString(), QStringLiteral("Sold Cottage"));
+    EXPECT_EQ(plans[1]["extras"]["12"].toDouble(), 5000.0);
+}
+
+TEST_F(OrphanPlansTest, GivenToAPropertyOrDeletedInAStepThatUndoTakesBack)
+{
+    start(R"({"plans": [{"property": "Sold Cottage", "start": "2024-05"}, {"property": "Old Barn"}]})");
+    // "Old Barn" holds nothing: an empty plan is no plan, and nothing to keep.
+    ASSERT_EQ(f.document.orphans().size(), 1u);
+    const quint64 mill = f.document.idOf(1);
+    DocumentStep give = f.step([&] { giveOrphanPlan(f.document, 0, mill); });
+    EXPECT_TRUE(f.document.orphans().empty());
+    EXPECT_EQ(f.document.planOf(mill).start, QDate(2024, 5, 1));
+    file->updateModified();
+    EXPECT_TRUE(file->isModified());
+    f.document.undo(give);
+    EXPECT_EQ(f.document.orphans().size(), 1u);
+    EXPECT_TRUE(f.document.planOf(mill).isEmpty());
+    file->updateModified();
+    EXPECT_FALSE(file->isModified());
+
+    DocumentStep gone = f.step([&] { deleteOrphanPlan(f.document, 0); });
+    ASSERT_TRUE(file->save());
+    EXPECT_EQ(savedPlans().size(), 0);
+    f.document.undo(gone);
+    ASSERT_TRUE(file->save());
+    EXPECT_EQ(savedPlans().at(0)["property"].toString(), QStringLiteral("Sold Cottage"));
+}
+
+// A property that has a plan of its own is not given another over it.
+TEST_F(OrphanPlansTest, AreNotGivenToAPropertyThatHasAPlan)
+{
+    start(R"({"plans": [{"property": "Sold Cottage", "start": "2024-05"},
+                        {"property": "Harbour View Flat", "start": "2020-01"}]})");
+    const quint64 harbour = f.document.idOf(0);
+    EXPECT_TRUE(f.step([&] { giveOrphanPlan(f.document, 0, harbour); }).isEmpty());
+    EXPECT_EQ(f.document.planOf(harbour).start, QDate(2020, 1, 1));
+}
+
+TEST_F(OrphanPlansTest, ManyAreNamedInOneLineAndAllKept)
+{
+    QByteArray plans = R"({"plans": [)";
+    for (int i = 0; i < 1000; ++i)
+        plans += QByteArray(i > 0 ? "," : "") + R"({"property": "Sold )" + QByteArray::number(i) +
+                 R"(", "extras": {"1": 1}})";
+    start(plans + "]}");
+    EXPECT_TRUE(
+        told.startsWith("plans.json holds 1,000 plans for properties that are not in the list "
+                        "(\u201cSold 0\u201d, \u201cSold 1\u201d, \u201cSold 2\u201d, \u201cSold 3\u201d, "
+                        "\u201cSold 4\u201d, \u2026)."))
+        << told.toStdString();
+    DocumentFixture::write(f.info, 1, InfoCol::Rate, "5");
+    ASSERT_TRUE(file->save());
+    EXPECT_EQ(savedPlans().size(), 1000);
 }
 
 } // namespace
