@@ -98,6 +98,23 @@ TEST_F(GridTest, RemovingRowsMovesTheRowsUnderThemUp)
     EXPECT_EQ(grid.textMatrix(0, 2), QStringLiteral("H2"));
 }
 
+TEST_F(GridTest, RemovingTheCurrentRowLeavesTheCurrentCellOnTheRowThatTakesItsPlace)
+{
+    addRows(5);
+    grid.show();
+    grid.setCurrentCell(3, 2);
+    grid.removeItem(3);
+    EXPECT_EQ(grid.row(), 3);
+    EXPECT_EQ(grid.col(), 2);
+    EXPECT_EQ(grid.text(), QStringLiteral("a4"));
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(2, 1));
+    // The last row: the current cell goes up to the row that is now last.
+    grid.setRow(4);
+    grid.removeItems(3, 2);
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(grid.text(), QStringLiteral("a2"));
+}
+
 // Rows taken from among the header rows: the row below becomes the header row,
 // and the view is told of every item row that went.
 TEST_F(GridTest, RemovingHeaderRowsKeepsTheModelConsistent)
