@@ -1,6 +1,7 @@
 #include "common/celltable.h"
 #include "common/error.h"
 #include "grid/grid.h"
+#include "support/printers.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "grid/grid.h"
 #include "grid/plaintable.h"
+#include "support/printers.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
