@@ -1,15 +1,16 @@
-// What the grid itself costs when a command appends, rewrites or removes the rows
-// of a long schedule, on the schedule grid of a shown window: the grid calls with
-// the texts made beforehand, and the hand-over of the batch to the view
-// (Grid::flush) that would otherwise follow once control is back in the event loop.
+// What the grid itself costs when it appends, rewrites or removes the rows of a
+// long schedule: a shown grid laid out as the schedule, over its own plain table,
+// called with the texts made beforehand. Every change reaches the view as it is
+// made; the paint that follows, once control is back in the event loop, is not
+// measured.
 
 #include "benchsupport.h"
 #include "figures.h"
 #include "floors.h"
 
 #include "common/gridlayout.h"
+#include "common/units.h"
 #include "grid/grid.h"
-#include "mainwindow/form1.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,26 +23,34 @@ void skip(benchmark::State& state, const std::string& why)
     state.SkipWithError(why.c_str());
 }
 
-// A shown window whose schedule grid the figures fill directly.
-struct ScheduleWindow {
-    ScheduleWindow()
+// A shown grid of the schedule's columns, widths, header row and size.
+struct ScheduleGrid {
+    ScheduleGrid()
     {
-        dir.writeProperties(propertiesLine(QStringLiteral("Bench Street 1"), longestTerm()));
-        window = openWindow(dir, feedback);
-        results = &gridOf(*window, "GrdResults");
+        grid.setObjectName(QStringLiteral("GrdResults"));
+        grid.setCols(ResultsCol::Count);
+        grid.setRows(1);
+        grid.setRow(0);
+        for (int c = 0; c < ResultsCol::Count; ++c) {
+            grid.setColWidth(c, kResultsColumns[static_cast<std::size_t>(c)].widthTwips);
+            if (c > 0) {
+                grid.setCol(c);
+                grid.setText(resultsColumnHeader(c));
+            }
+        }
+        grid.resize(twipsToPixels(7935), twipsToPixels(6255));
+        grid.show();
+        settle();
     }
     void fill(const std::vector<QString>& rowTexts, std::size_t count)
     {
-        results->setRows(1);
+        grid.setRows(1);
         for (std::size_t i = 0; i < count; ++i)
-            results->addItem(rowTexts[i]);
+            grid.addItem(rowTexts[i]);
         settle();
     }
 
-    ProgramDir dir;
-    RecordingFeedback feedback;
-    std::unique_ptr<Form1> window;
-    Grid* results = nullptr;
+    Grid grid;
 };
 
 void splitRowTextsFloor(benchmark::State& state)
@@ -69,14 +78,13 @@ void splitRowTextsFloor(benchmark::State& state)
 void addItems(benchmark::State& state)
 {
     const std::vector<QString> rowTexts = scheduleRowTexts(longestTerm());
-    ScheduleWindow w;
+    ScheduleGrid w;
     for (auto _ : state) {
-        w.results->setRows(1);
+        w.grid.setRows(1);
         settle();
         const auto start = Clock::now();
         for (const QString& text : rowTexts)
-            w.results->addItem(text);
-        w.results->flush();
+            w.grid.addItem(text);
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
         settle();
@@ -115,19 +123,20 @@ void assignCellsFloor(benchmark::State& state)
     }
 }
 
-// Expand's way of writing an existing row: Row once, then Col and Text per cell.
+// Writing every cell of an existing row as a command does through the current
+// cell: Row once, then Col and Text per cell.
 void rewriteRows(benchmark::State& state)
 {
     const std::vector<QString> texts[2] = {rewriteCells(longestTerm()),
                                            rewriteCells(otherAmount(longestTerm()))};
     const std::size_t rows = texts[0].size() / 5;
-    ScheduleWindow w;
+    ScheduleGrid w;
     w.fill(scheduleRowTexts(longestTerm()), rows);
     int which = 0;
     for (auto _ : state) {
         which = 1 - which;
         const std::vector<QString>& next = texts[which];
-        Grid& grid = *w.results;
+        Grid& grid = w.grid;
         const auto start = Clock::now();
         for (std::size_t r = 0; r < rows; ++r) {
             grid.setRow(static_cast<int>(r) + 1);
@@ -136,24 +145,23 @@ void rewriteRows(benchmark::State& state)
                 grid.setText(next[r * 5 + static_cast<std::size_t>(c)]);
             }
         }
-        grid.flush();
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
         settle();
     }
 }
 
-// Removing all but one row of a schedule: in one call, as Clear does, or one row
-// at a time from row 1, as Clear's steps read. Each removal of one row moves every
+// Removing all but one row of a schedule: in one call, or one row at a time from
+// row 1. Each removal of one row moves every
 // row under it and tells the view at once, so the second way grows with the square
 // of the rows; it is measured on 8,192 months to keep the run short.
 void removeRows(benchmark::State& state, bool oneAtATime, std::size_t months)
 {
     const std::vector<QString> rowTexts = scheduleRowTexts(longestTerm());
-    ScheduleWindow w;
+    ScheduleGrid w;
     for (auto _ : state) {
         w.fill(rowTexts, months);
-        Grid& grid = *w.results;
+        Grid& grid = w.grid;
         const auto start = Clock::now();
         if (oneAtATime) {
             while (grid.rows() > 2)
@@ -161,7 +169,6 @@ void removeRows(benchmark::State& state, bool oneAtATime, std::size_t months)
         } else {
             grid.removeItems(1, grid.rows() - 2);
         }
-        grid.flush();
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
         if (grid.rows() != 2) {

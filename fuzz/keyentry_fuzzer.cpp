@@ -153,8 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected[row * kCols + col] = after;
         check(allTexts(*typedInto) == expected, where + QStringLiteral(": another cell changed"));
     }
-    // The grids bring their views up to date from posted events, as the event
-    // loop would between two user actions.
+    // What the writes left for the event loop (the view's layout and paints), as
+    // the event loop would handle it between two user actions.
     QCoreApplication::sendPostedEvents();
     return 0;
 }

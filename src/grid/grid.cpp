@@ -106,31 +106,33 @@ void Grid::setTable(CellTable* table)
 
 void Grid::followTable()
 {
-    {
-        OwnChange own(m_applyingOwnChange);
-        setModel(m_table);
-    }
     // While the table changes its rows, the view moves its current index on its
-    // own; those moves are not the user's. Afterwards the current cell stays
-    // where it was as far as the rows allow. Connected after the view's own, so
-    // the view has settled when they run.
+    // own (off a row about to go, before the row goes); those moves are not the
+    // user's. Connected before the view's own, so the grid knows of the change
+    // before the view moves anything.
     const auto before = [this] {
         ++m_tableChanging;
-    };
-    const auto after = [this] {
-        m_tableChanging = std::max(m_tableChanging - 1, 0);
-        afterTableChange();
     };
     for (auto signal :
          {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved}) {
         m_tableConnections.append(connect(m_table, signal, this, before));
     }
+    m_tableConnections.append(connect(m_table, &QAbstractItemModel::rowsAboutToBeMoved, this, before));
+    m_tableConnections.append(connect(m_table, &QAbstractItemModel::modelAboutToBeReset, this, before));
+    {
+        OwnChange own(m_applyingOwnChange);
+        setModel(m_table);
+    }
+    // Afterwards the current cell stays where it was as far as the rows allow.
+    // Connected after the view's own, so the view has settled when they run.
+    const auto after = [this] {
+        m_tableChanging = std::max(m_tableChanging - 1, 0);
+        afterTableChange();
+    };
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
         m_tableConnections.append(connect(m_table, signal, this, after));
     }
-    m_tableConnections.append(connect(m_table, &QAbstractItemModel::rowsAboutToBeMoved, this, before));
     m_tableConnections.append(connect(m_table, &QAbstractItemModel::rowsMoved, this, after));
-    m_tableConnections.append(connect(m_table, &QAbstractItemModel::modelAboutToBeReset, this, before));
     m_tableConnections.append(connect(m_table, &QAbstractItemModel::modelReset, this, [this] {
         m_tableChanging = std::max(m_tableChanging - 1, 0);
         applyHeaderVisibility();
@@ -322,14 +324,21 @@ void Grid::moveItem(int from, int to)
 void Grid::setColWidth(int col, int twips)
 {
     checkCol(col, "size");
-    m_colWidths[static_cast<std::size_t>(col)] = std::max(twips, 0);
+    // A table given, or one that took on columns of its own, can have more
+    // columns than the grid was ever given.
+    const auto at = static_cast<std::size_t>(col);
+    if (at >= m_colWidths.size()) {
+        m_colWidths.resize(at + 1, -1);
+    }
+    m_colWidths[at] = std::max(twips, 0);
     applyColWidths();
 }
 
 int Grid::colWidth(int col) const
 {
     checkCol(col, "measure");
-    const int twips = m_colWidths[static_cast<std::size_t>(col)];
+    const auto at = static_cast<std::size_t>(col);
+    const int twips = at < m_colWidths.size() ? m_colWidths[at] : -1;
     return twips < 0 ? kDefaultColWidthTwips : twips;
 }
 

@@ -1,24 +1,40 @@
+#include "common/celltable.h"
 #include "common/error.h"
 #include "grid/grid.h"
-#include "grid/gridchangelog.h"
-#include "grid/gridmodel.h"
+#include "support/printers.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 using namespace quillmere;
 
 namespace {
+
+// Every text of the grid, row by row.
+QStringList allTexts(const Grid& grid)
+{
+    QStringList texts;
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 0; c < grid.cols(); ++c)
+            texts << grid.textMatrix(r, c);
+    }
+    return texts;
+}
 
 // A grid as the schedule is laid out: seven columns, a header row, and a few rows.
 class GridTest : public ::testing::Test {
@@ -68,7 +84,6 @@ TEST_F(GridTest, SetRowsToOneLeavesOnlyTheHeaderRow)
     grid.setRows(1);
     EXPECT_EQ(grid.rows(), 1);
     EXPECT_EQ(grid.textMatrix(0, 6), QStringLiteral("H6"));
-    grid.flush();
     EXPECT_EQ(grid.model()->rowCount(), 0);
 }
 
@@ -82,6 +97,23 @@ TEST_F(GridTest, RemovingRowsMovesTheRowsUnderThemUp)
     ASSERT_EQ(grid.rows(), 2);
     EXPECT_EQ(grid.textMatrix(1, 2), QStringLiteral("a5"));
     EXPECT_EQ(grid.textMatrix(0, 2), QStringLiteral("H2"));
+}
+
+TEST_F(GridTest, RemovingTheCurrentRowLeavesTheCurrentCellOnTheRowThatTakesItsPlace)
+{
+    addRows(5);
+    grid.show();
+    grid.setCurrentCell(3, 2);
+    grid.removeItem(3);
+    EXPECT_EQ(grid.row(), 3);
+    EXPECT_EQ(grid.col(), 2);
+    EXPECT_EQ(grid.text(), QStringLiteral("a4"));
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(2, 1));
+    // The last row: the current cell goes up to the row that is now last.
+    grid.setRow(4);
+    grid.removeItems(3, 2);
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(grid.text(), QStringLiteral("a2"));
 }
 
 // Rows taken from among the header rows: the row below becomes the header row,
@@ -109,16 +141,6 @@ TEST_F(GridTest, CurrentCellReadsAndWritesOneCell)
     EXPECT_EQ(grid.col(), 3);
 }
 
-TEST_F(GridTest, ReadRowGivesTheTextsOfTheCells)
-{
-    addRows(2);
-    QStringView texts[3];
-    grid.readRow(2, 1, 3, texts);
-    EXPECT_EQ(texts[0], QStringLiteral("2"));
-    EXPECT_EQ(texts[1], QStringLiteral("a2"));
-    EXPECT_EQ(texts[2], QStringLiteral("b2"));
-}
-
 struct RangeCase {
     const char* name;
     std::function<void(Grid&)> call;
@@ -136,71 +158,95 @@ TEST_P(GridRangeTest, OutsideTheGridIsAnErrorNamingTheGrid)
     addRows(2); // rows 0..2, columns 0..6
     grid.setRow(1);
     grid.setCol(2);
+    const QStringList before = allTexts(grid);
     try {
         GetParam().call(grid);
         FAIL() << "no error";
     } catch (const GridRangeError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("testGrid"))) << e.what();
     }
+    EXPECT_EQ(allTexts(grid), before) << "nothing is written";
     EXPECT_EQ(grid.rows(), 3);
     EXPECT_EQ(grid.row(), 1);
     EXPECT_EQ(grid.col(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, GridRangeTest,
-                         ::testing::Values(RangeCase{"setRow at rows()",
-                                                     [](Grid& g) {
-                                                         g.setRow(3);
-                                                     }},
-                                           RangeCase{"setRow below 0",
-                                                     [](Grid& g) {
-                                                         g.setRow(-1);
-                                                     }},
-                                           RangeCase{"setCol at cols()",
-                                                     [](Grid& g) {
-                                                         g.setCol(7);
-                                                     }},
-                                           RangeCase{"textMatrix row",
-                                                     [](Grid& g) {
-                                                         (void)g.textMatrix(3, 0);
-                                                     }},
-                                           RangeCase{"textMatrix column",
-                                                     [](Grid& g) {
-                                                         (void)g.textMatrix(0, 7);
-                                                     }},
-                                           RangeCase{"readRow row",
-                                                     [](Grid& g) {
-                                                         QStringView texts[2];
-                                                         g.readRow(3, 0, 2, texts);
-                                                     }},
-                                           RangeCase{"readRow past the last column",
-                                                     [](Grid& g) {
-                                                         QStringView texts[2];
-                                                         g.readRow(1, 6, 2, texts);
-                                                     }},
-                                           RangeCase{"rowId at rows()",
-                                                     [](Grid& g) {
-                                                         (void)g.rowId(3);
-                                                     }},
-                                           RangeCase{"rowId below 0",
-                                                     [](Grid& g) {
-                                                         (void)g.rowId(-1);
-                                                     }},
-                                           RangeCase{"removeItem at rows()",
-                                                     [](Grid& g) {
-                                                         g.removeItem(3);
-                                                     }},
-                                           RangeCase{"removeItems past the end",
-                                                     [](Grid& g) {
-                                                         g.removeItems(2, 2);
-                                                     }}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Calls, GridRangeTest,
+    ::testing::Values(RangeCase{"setRow at rows()",
+                                [](Grid& g) {
+                                    g.setRow(3);
+                                }},
+                      RangeCase{"setRow below 0",
+                                [](Grid& g) {
+                                    g.setRow(-1);
+                                }},
+                      RangeCase{"setCol at cols()",
+                                [](Grid& g) {
+                                    g.setCol(7);
+                                }},
+                      RangeCase{"textMatrix row",
+                                [](Grid& g) {
+                                    (void)g.textMatrix(3, 0);
+                                }},
+                      RangeCase{"textMatrix column",
+                                [](Grid& g) {
+                                    (void)g.textMatrix(0, 7);
+                                }},
+                      RangeCase{"setCurrentCell column",
+                                [](Grid& g) {
+                                    g.setCurrentCell(2, 7);
+                                }},
+                      RangeCase{"setCells past the last row",
+                                [](Grid& g) {
+                                    const QString block[] = {QStringLiteral("x"), QStringLiteral("y")};
+                                    g.setCells(2, 1, 1, block);
+                                }},
+                      RangeCase{"setCells past the last column",
+                                [](Grid& g) {
+                                    const QString block[] = {QStringLiteral("x"), QStringLiteral("y")};
+                                    g.setCells(1, 6, 2, block);
+                                }},
+                      RangeCase{"setCells below row 0",
+                                [](Grid& g) {
+                                    const QString block[] = {QStringLiteral("x")};
+                                    g.setCells(-1, 1, 1, block);
+                                }},
+                      RangeCase{"rowId at rows()",
+                                [](Grid& g) {
+                                    (void)g.rowId(3);
+                                }},
+                      RangeCase{"rowId below 0",
+                                [](Grid& g) {
+                                    (void)g.rowId(-1);
+                                }},
+                      RangeCase{"removeItem at rows()",
+                                [](Grid& g) {
+                                    g.removeItem(3);
+                                }},
+                      RangeCase{"removeItems past the end",
+                                [](Grid& g) {
+                                    g.removeItems(2, 2);
+                                }},
+                      RangeCase{"moveItem to rows()",
+                                [](Grid& g) {
+                                    g.moveItem(1, 3);
+                                }},
+                      RangeCase{"moveItem from below 0",
+                                [](Grid& g) {
+                                    g.moveItem(-1, 1);
+                                }},
+                      RangeCase{"setColWidth at cols()",
+                                [](Grid& g) {
+                                    g.setColWidth(7, 900);
+                                }}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
 
 // The ids of the rows, top to bottom.
 QList<quint64> idsOf(const Grid& grid)
@@ -226,12 +272,12 @@ TEST_F(GridTest, EveryNewRowGetsAnIdNoRowOfTheGridHadBefore)
     expectFresh("the header row", 0, 1);
     grid.addItem(QStringLiteral("\tone"));
     expectFresh("addItem", 1, 2);
-    grid.addRows({GridRow{u"", u"two"}});
+    grid.addRows({{QString(), QStringLiteral("two")}});
     expectFresh("addRows of one", 2, 3);
-    grid.addRows({GridRow{u"", u"three"}, GridRow{u"", u"four"}});
+    grid.addRows({{QString(), QStringLiteral("three")}, {QString(), QStringLiteral("four")}});
     expectFresh("addRows", 3, 5);
-    grid.insertItem(2, QStringLiteral("\tinserted"));
-    expectFresh("insertItem", 2, 3);
+    grid.table().insertTextRows(2, {{QString(), QStringLiteral("inserted")}}); // as the document does
+    expectFresh("a row the table puts in", 2, 3);
     grid.setRows(8);
     expectFresh("setRows growing", 6, 8);
     // Rows removed for good leave their ids unused: new rows get others.
@@ -253,9 +299,9 @@ TEST_F(GridTest, AddRowsOfMoreRowsThanTheGridHoldsComeAfterItsOwn)
 {
     addRows(2);
     const QList<quint64> before = idsOf(grid);
-    QList<GridRow> rows;
+    QList<QStringList> rows;
     for (int i = 0; i < 10; ++i)
-        rows.append(GridRow{u"", QString::number(100 + i)});
+        rows.append({QString(), QString::number(100 + i)});
     QSignalSpy inserted(grid.model(), &QAbstractItemModel::rowsInserted);
     grid.addRows(std::move(rows));
     ASSERT_EQ(grid.rows(), 13);
@@ -292,133 +338,6 @@ TEST_F(GridTest, AnIdStaysWithItsRowWhileItMovesAndItsCellsAreWritten)
     EXPECT_EQ(idsOf(grid), moved.first(1));
 }
 
-TEST_F(GridTest, UndoGivesARemovedRowItsIdBackAndRedoAnInsertedRowTheIdItHad)
-{
-    addRows(4);
-    const QList<quint64> before = idsOf(grid);
-    GridChangeLog removal;
-    grid.setChangeLog(&removal);
-    grid.removeItems(2, 2);
-    grid.setChangeLog(nullptr);
-    grid.undoChange(removal);
-    EXPECT_EQ(idsOf(grid), before);
-
-    GridChangeLog insertion;
-    grid.setChangeLog(&insertion);
-    grid.insertItem(1, QStringLiteral("\tnew"));
-    grid.addItem(QStringLiteral("\tlast"));
-    grid.setChangeLog(nullptr);
-    const QList<quint64> inserted = idsOf(grid);
-    grid.undoChange(insertion);
-    EXPECT_EQ(idsOf(grid), before);
-    grid.redoChange(insertion);
-    EXPECT_EQ(idsOf(grid), inserted);
-    // Ids replayed are not given again.
-    grid.addItem(QString());
-    EXPECT_FALSE(inserted.contains(grid.rowId(grid.rows() - 1)));
-}
-
-// Rows of a record whose texts are made when read, counting how many were made.
-class CountingRows final : public SharedRows {
-public:
-    explicit CountingRows(QString tag) : m_tag(std::move(tag)) {}
-    QString text(int index, int col) const override
-    {
-        ++made;
-        return QStringLiteral("%1%2.%3").arg(m_tag).arg(index).arg(col);
-    }
-    bool sameRow(int index, const SharedRows& other, int otherIndex) const override
-    {
-        const auto* rows = dynamic_cast<const CountingRows*>(&other);
-        return rows && rows->m_tag == m_tag && index == otherIndex;
-    }
-    mutable int made = 0;
-
-private:
-    QString m_tag;
-};
-
-TEST_F(GridTest, SharedRowsMakeTheirTextsWhenReadAndAWrittenCellKeepsItsOwn)
-{
-    const auto record = std::make_shared<CountingRows>(QStringLiteral("r"));
-    QList<GridRow> rows;
-    for (int i = 0; i < 1000; ++i) {
-        GridRow row{u"", u"", u"", u"", u"", u"", u"own"};
-        row.share(record, i, 1, 5);
-        rows.append(row);
-    }
-    grid.addRows(std::move(rows));
-    EXPECT_LT(record->made, 200) << "only the rows in view are drawn";
-    EXPECT_EQ(grid.textMatrix(1000, 5), QStringLiteral("r999.5"));
-    EXPECT_EQ(grid.textMatrix(1000, 6), QStringLiteral("own"));
-    EXPECT_EQ(grid.cellText(1000, 5), QStringView()) << "a shared cell has no text of its own";
-    int index = -1;
-    EXPECT_EQ(grid.sharedRow(1000, 5, &index), record.get());
-    EXPECT_EQ(index, 999);
-    EXPECT_EQ(grid.sharedRow(1000, 6, &index), nullptr);
-    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 0)).toString(), QStringLiteral("r0.1"));
-
-    // Typing into a shared cell makes the text its own; undo brings the shared row back.
-    GridChangeLog typing, more;
-    grid.setCurrentCell(2, 3);
-    grid.setChangeLog(&typing);
-    grid.setText(grid.text() + QStringLiteral("7"));
-    grid.setChangeLog(&more);
-    grid.setText(grid.text() + QStringLiteral("8"));
-    grid.setChangeLog(nullptr);
-    typing.append(std::move(more));
-    int row = 0, col = 0;
-    EXPECT_TRUE(typing.singleCell(row, col)) << "typing into one cell stays one cell's change";
-    EXPECT_EQ(grid.textMatrix(2, 3), QStringLiteral("r1.378"));
-    EXPECT_EQ(grid.cellText(2, 3), QStringLiteral("r1.378"));
-    EXPECT_EQ(grid.sharedRow(2, 3, &index), nullptr);
-    EXPECT_EQ(grid.textMatrix(2, 4), QStringLiteral("r1.4")) << "the other cells still show the record";
-    grid.undoChange(typing);
-    EXPECT_EQ(grid.textMatrix(2, 3), QStringLiteral("r1.3"));
-    EXPECT_EQ(grid.sharedRow(2, 3, &index), record.get());
-    grid.redoChange(typing);
-    EXPECT_EQ(grid.textMatrix(2, 3), QStringLiteral("r1.378"));
-
-    // Writing the text a shared cell shows changes nothing.
-    GridChangeLog same;
-    grid.setChangeLog(&same);
-    grid.setCurrentCell(3, 2);
-    grid.setText(QStringLiteral("r2.2"));
-    grid.setChangeLog(nullptr);
-    EXPECT_TRUE(same.isEmpty());
-}
-
-TEST_F(GridTest, SharingCellsWritesOnlyTheRowsThatShowOtherTexts)
-{
-    addRows(4);
-    const auto first = std::make_shared<CountingRows>(QStringLiteral("a"));
-    grid.shareCells(1, 4, 1, 2, first, 0);
-    EXPECT_EQ(grid.textMatrix(4, 2), QStringLiteral("a3.2"));
-    EXPECT_EQ(grid.textMatrix(4, 3), QStringLiteral("b4")) << "the cells outside keep their texts";
-    grid.setCurrentCell(2, 1);
-    grid.setText(QStringLiteral("typed"));
-
-    // The same texts again: only the row whose cell was typed into is written.
-    GridChangeLog again;
-    grid.setChangeLog(&again);
-    grid.shareCells(1, 4, 1, 2, std::make_shared<CountingRows>(QStringLiteral("a")), 0);
-    grid.setChangeLog(nullptr);
-    ASSERT_EQ(again.notes().size(), 1U);
-    EXPECT_EQ(again.notes().front().row, 2);
-    EXPECT_EQ(again.notes().front().rows.size(), 1);
-    EXPECT_EQ(grid.textMatrix(2, 1), QStringLiteral("a1.1"));
-
-    GridChangeLog other;
-    grid.setChangeLog(&other);
-    grid.shareCells(1, 4, 1, 2, std::make_shared<CountingRows>(QStringLiteral("c")), 0);
-    grid.setChangeLog(nullptr);
-    EXPECT_EQ(grid.textMatrix(3, 1), QStringLiteral("c2.1"));
-    grid.undoChange(other);
-    EXPECT_EQ(grid.textMatrix(3, 1), QStringLiteral("a2.1"));
-    EXPECT_EQ(grid.textMatrix(3, 3), QStringLiteral("b3"));
-    EXPECT_THROW(grid.shareCells(4, 2, 1, 2, first, 0), GridRangeError);
-}
-
 TEST(GridEmptyTest, CurrentCellOfAnEmptyGridIsAnError)
 {
     Grid grid;
@@ -439,7 +358,8 @@ TEST_F(GridTest, BulkWritesReachTheViewAsOneChangeAndLeaveTheCurrentCell)
             block.push_back(QStringLiteral("%1/%2").arg(r).arg(c));
     }
     grid.setCells(1, 1, 5, block);
-    grid.addRows(QList<GridRow>(50, GridRow{u"new", u"new", u"new"}));
+    grid.addRows(
+        QList<QStringList>(50, {QStringLiteral("new"), QStringLiteral("new"), QStringLiteral("new")}));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(grid.model()->rowCount(), 150);
@@ -455,6 +375,10 @@ TEST_F(GridTest, BulkWritesReachTheViewAsOneChangeAndLeaveTheCurrentCell)
     // One typed cell is one change, there and then.
     grid.setText(QStringLiteral("typed"));
     EXPECT_EQ(changed.count(), 2);
+    // Writing the texts the cells already hold is no change at all.
+    grid.setText(QStringLiteral("typed"));
+    grid.setCells(1, 1, 5, std::span(block).first(5));
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(GridTest, ACellOfMillionsOfCharactersDrawsItsBeginningAndKeepsItsText)
@@ -464,7 +388,7 @@ TEST_F(GridTest, ACellOfMillionsOfCharactersDrawsItsBeginningAndKeepsItsText)
     const QString huge = QStringLiteral("Flat 1, ") + QString(10'000'000, u'w');
     // A character of two UTF-16 units across the cut is not split.
     const QString pair =
-        QString(GridModel::kLongestDrawnText - 1, u'a') + QStringLiteral("\U0001F3E0 and on");
+        QString(CellTable::kLongestDrawnText - 1, u'a') + QStringLiteral("\U0001F3E0 and on");
     grid.setCurrentCell(1, 2);
     grid.setText(huge);
     grid.setCurrentCell(2, 2);
@@ -479,9 +403,9 @@ TEST_F(GridTest, ACellOfMillionsOfCharactersDrawsItsBeginningAndKeepsItsText)
     const auto drawn = [&](int row) {
         return grid.model()->index(row - 1, 1).data().toString();
     };
-    EXPECT_EQ(drawn(1).size(), GridModel::kLongestDrawnText + 1);
-    EXPECT_EQ(drawn(1), huge.first(GridModel::kLongestDrawnText) + QChar(0x2026));
-    EXPECT_EQ(drawn(2), pair.first(GridModel::kLongestDrawnText - 1) + QChar(0x2026));
+    EXPECT_EQ(drawn(1).size(), CellTable::kLongestDrawnText + 1);
+    EXPECT_EQ(drawn(1), huge.first(CellTable::kLongestDrawnText) + QChar(0x2026));
+    EXPECT_EQ(drawn(2), pair.first(CellTable::kLongestDrawnText - 1) + QChar(0x2026));
     EXPECT_EQ(grid.textMatrix(1, 2), huge);
     EXPECT_EQ(grid.textMatrix(2, 2), pair);
     EXPECT_EQ(drawn(3), QStringLiteral("a3")); // a short text is drawn whole
@@ -496,7 +420,6 @@ TEST_F(GridTest, HeaderCellsAreTheViewsHeaders)
     grid.setRow(0);
     grid.setCol(4);
     grid.setText(QStringLiteral("Renamed"));
-    grid.flush();
     QAbstractItemModel* model = grid.model();
     EXPECT_EQ(model->columnCount(), 6);
     EXPECT_EQ(model->rowCount(), 2);
@@ -531,7 +454,6 @@ TEST_F(GridTest, TheUserPicksTheCurrentCellWithTheMouseButNotAHeader)
 {
     addRows(5);
     grid.show();
-    grid.flush();
     QCoreApplication::processEvents();
     const QRect cell = grid.visualRect(grid.model()->index(2, 3));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
@@ -554,8 +476,11 @@ TEST_F(GridTest, ArrowKeysMoveTheCurrentCell)
     grid.setRow(2);
     grid.setCol(2);
     QCoreApplication::processEvents();
+    std::vector<qint16> keys;
+    grid.setKeyPressHandler([&keys](qint16& key) { keys.push_back(key); });
     QTest::keyClick(&grid, Qt::Key_Down);
     QTest::keyClick(&grid, Qt::Key_Right);
+    EXPECT_TRUE(keys.empty());
     EXPECT_EQ(grid.row(), 3);
     EXPECT_EQ(grid.col(), 3);
     EXPECT_EQ(grid.textMatrix(3, 3), QStringLiteral("b3"));
@@ -607,6 +532,183 @@ TEST_F(GridTest, TypingGoesToTheHandlerOneCharacterAtATime)
     EXPECT_EQ(grid.textMatrix(1, 1), QStringLiteral("1"));
 }
 
+// A grid in a shown window beside a line edit, with a handler that records every
+// character it is given.
+class GridKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        grid = new Grid;
+        grid->setCols(4);
+        grid->setRows(1);
+        for (int r = 1; r <= 5; ++r)
+            grid->addItem(QStringLiteral("\t%1\ta%1\tb%1").arg(r));
+        layout->addWidget(grid);
+        next = new QLineEdit;
+        layout->addWidget(next);
+        grid->setKeyPressHandler([this](qint16& key) { keys.push_back(key); });
+        window.resize(500, 400);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        grid->setFocus();
+        grid->setCurrentCell(2, 2);
+    }
+
+    // Opens the context menu with the gesture and gives the texts it lists
+    // ("[text]" for a disabled command), choosing the one named pick if any.
+    QStringList contextMenu(const std::function<void()>& gesture, const QString& pick = {})
+    {
+        QStringList listed;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            shown = true;
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                listed << (action->isEnabled() ? action->text() : u'[' + action->text() + u']');
+                if (action->text() == pick)
+                    chosen = action;
+            }
+            if (chosen)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+            else
+                menu->close();
+        });
+        gesture();
+        QApplication::processEvents();
+        EXPECT_TRUE(shown) << "no menu opened";
+        return listed;
+    }
+
+    QWidget window;
+    Grid* grid = nullptr;
+    QLineEdit* next = nullptr;
+    std::vector<qint16> keys;
+};
+
+TEST_F(GridKeysTest, KeysWithACharacterReachTheHandlerAndTheOthersMoveOrLeave)
+{
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    QTest::keyClick(grid, Qt::Key_Return);
+    // Ctrl with a letter types its control code; Ctrl with Alt (AltGr) the character shown.
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_Q, QStringLiteral("@"),
+                        Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(keys, (std::vector<qint16>{8, 13, 22, '@'}));
+    keys.clear();
+
+    // Delete carries the DEL character on X11, yet it is a key that edits nothing.
+    QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_Left);
+    QTest::keyClick(grid, Qt::Key_F2);
+    EXPECT_TRUE(keys.empty()) << keys.size() << " keys reached the handler";
+    EXPECT_EQ(grid->row(), 1);
+    EXPECT_EQ(grid->col(), 1);
+    EXPECT_EQ(allTexts(*grid)[grid->cols() + 1], QStringLiteral("1")) << "no key wrote a cell";
+
+    QTest::keyClick(grid, Qt::Key_Tab); // to the next control
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(next->text(), QString());
+}
+
+TEST_F(GridKeysTest, ACommandsShortcutIsItsAloneEvenWhileItIsDisabled)
+{
+    // The window's command, the grid's own, and one of another control that has
+    // the focus elsewhere only.
+    QAction save(QStringLiteral("Save"));
+    save.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    window.addAction(&save);
+    QAction fill(QStringLiteral("Fill"));
+    fill.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    fill.setShortcutContext(Qt::WidgetShortcut);
+    grid->addAction(&fill);
+    QAction elsewhere(QStringLiteral("Elsewhere"));
+    elsewhere.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    elsewhere.setShortcutContext(Qt::WidgetShortcut);
+    window.addAction(&elsewhere);
+    QSignalSpy saved(&save, &QAction::triggered);
+    QSignalSpy filled(&fill, &QAction::triggered);
+
+    for (const bool enabled : {true, false}) {
+        save.setEnabled(enabled);
+        fill.setEnabled(enabled);
+        keys.clear();
+        QTest::keyClick(grid, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(keys, std::vector<qint16>{5}) << (enabled ? "enabled" : "disabled");
+    }
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(filled.count(), 1);
+}
+
+TEST_F(GridKeysTest, TheMenuKeyAndShiftF10OpenTheContextMenuOfTheGridsCommands)
+{
+    QAction copy(QStringLiteral("Copy"));
+    QAction paste(QStringLiteral("Paste"));
+    paste.setEnabled(false);
+    grid->addAction(&copy);
+    grid->addAction(&paste);
+    QSignalSpy copied(&copy, &QAction::triggered);
+
+    const QStringList commands{QStringLiteral("Copy"), QStringLiteral("[Paste]")};
+    EXPECT_EQ(contextMenu([&] { QTest::keyClick(grid, Qt::Key_Menu); }), commands);
+    EXPECT_EQ(
+        contextMenu([&] { QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier); }, QStringLiteral("Copy")),
+        commands);
+    EXPECT_EQ(copied.count(), 1);
+    // A header cell current: the menu still opens.
+    grid->setCurrentCell(0, 2);
+    EXPECT_EQ(contextMenu([&] { QTest::keyClick(grid, Qt::Key_Menu); }), commands);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(grid->row(), 0);
+    EXPECT_EQ(grid->col(), 2);
+}
+
+TEST_F(GridKeysTest, TheSelectionIsARectangleOfDataCells)
+{
+    // Nothing selected: the current cell alone, or nothing for a header cell.
+    EXPECT_EQ(grid->selectedCells(), QRect(2, 2, 1, 1));
+    grid->setCurrentCell(0, 2);
+    EXPECT_TRUE(grid->selectedCells().isEmpty());
+    grid->setCurrentCell(3, 0);
+    EXPECT_TRUE(grid->selectedCells().isEmpty());
+
+    // Shift with the arrow keys, from the current cell.
+    grid->setCurrentCell(2, 1);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(grid->selectedCells(), QRect(1, 2, 2, 3)); // columns 1-2, rows 2-4
+    EXPECT_EQ(grid->row(), 4);
+    EXPECT_EQ(grid->col(), 2);
+
+    // A drag with the mouse, from the lower right to the upper left.
+    const auto centre = [&](int row, int col) {
+        return grid->visualRect(grid->model()->index(row - grid->fixedRows(), col - grid->fixedCols()))
+            .center();
+    };
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(5, 3));
+    QTest::mouseMove(grid->viewport(), centre(4, 2));
+    QTest::mouseMove(grid->viewport(), centre(3, 2));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(3, 2));
+    EXPECT_EQ(grid->selectedCells(), QRect(2, 3, 2, 3)); // columns 2-3, rows 3-5
+    EXPECT_TRUE(keys.empty());
+
+    // Everything selected is every data cell, never a header cell.
+    grid->selectAll();
+    EXPECT_EQ(grid->selectedCells(), QRect(1, 1, 3, 5));
+    grid->setFixedCols(2);
+    grid->selectAll();
+    EXPECT_EQ(grid->selectedCells(), QRect(2, 1, 2, 5));
+}
+
 // The grids cut a text that does not fit its cell with "...": such a cell shows its
 // whole text as its tooltip, and a cell whose text fits shows none.
 struct TipCase {
@@ -631,7 +733,6 @@ protected:
     // or nothing when no tooltip shows. Row 0 is the header row.
     QString tipOver(int row, int col)
     {
-        grid.flush();
         QToolTip::hideText();
         EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
         QWidget* area = grid.viewport();
@@ -723,39 +824,40 @@ TEST_F(GridTooltipTest, FollowsTheTextAsItChanges)
     EXPECT_EQ(tipOver(1, 1), QStringLiteral("Flat 12"));
 }
 
-// Every text of the grid, row by row.
-std::vector<QStringList> tableOf(const QList<GridRow>& rows)
+// Every text of the grid, one list a row.
+std::vector<QStringList> tableOf(const Grid& grid)
 {
     std::vector<QStringList> table;
-    for (const GridRow& row : rows) {
+    for (int r = 0; r < grid.rows(); ++r) {
         QStringList& texts = table.emplace_back();
-        for (int c = 0; c < row.cols(); ++c)
-            texts.append(row.cell(c).toString());
+        for (int c = 0; c < grid.cols(); ++c)
+            texts.append(grid.textMatrix(r, c));
     }
     return table;
 }
 
-TEST(GridEditsTest, RandomEditsHoldWhatAPlainTableHoldsAndACopyKeepsItsTexts)
+TEST(GridEditsTest, RandomEditsHoldWhatAPlainTableHolds)
 {
-    // The texts of a row lie side by side in one string: every edit, of short
-    // texts, long ones (past 65,535 characters) and empty ones, must give each
-    // cell its own text back; a copy of the rows (the list as saved) keeps the
-    // texts it had.
+    // Every edit, of short texts, long ones (past 65,535 characters) and empty
+    // ones, anywhere among the rows (the header row too), must give each cell its
+    // own text back, and tell the view of it as the model tester checks.
     Grid grid;
     grid.setCols(5);
     grid.setRows(1);
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     std::vector<QStringList> table(1, QStringList(5));
     const auto addRow = [&](int at, const QString& tabbed) {
-        grid.insertItem(at, tabbed);
+        // Rows come at the end through the grid, elsewhere as the document puts them in.
+        if (at == grid.rows())
+            grid.addItem(tabbed);
+        else
+            grid.table().insertTextRows(at, {tabbed.split(u'\t')});
         QStringList texts = tabbed.split(u'\t');
         texts.resize(5);
         table.insert(table.begin() + at, texts);
     };
     for (int i = 0; i < 300; ++i)
         addRow(grid.rows(), QStringLiteral("\tRow %1\t%2\t4.5\t").arg(i).arg(i * 7));
-    QList<GridRow> saved = grid.allRows();
-    EXPECT_TRUE(saved.isSharedWith(grid.allRows())) << "a copy shares the rows";
-    std::vector<QStringList> savedTable = table;
     const QString texts[] = {QString(), QStringLiteral("7"), QStringLiteral("Mill Lane"),
                              QStringLiteral("\u00e9\u00e8 \U0001F3E0"), QString(70000, u'z')};
     QRandomGenerator random(20261218);
@@ -797,15 +899,11 @@ TEST(GridEditsTest, RandomEditsHoldWhatAPlainTableHoldsAndACopyKeepsItsTexts)
             break;
         }
         }
-        if (step % 400 == 0) { // the list saved now and then
-            ASSERT_EQ(tableOf(grid.allRows()), table) << "step " << step;
-            ASSERT_EQ(tableOf(saved), savedTable) << "step " << step;
-            saved = grid.allRows();
-            savedTable = table;
+        if (step % 400 == 0) {
+            ASSERT_EQ(tableOf(grid), table) << "step " << step;
         }
     }
-    EXPECT_EQ(tableOf(grid.allRows()), table);
-    EXPECT_EQ(tableOf(saved), savedTable);
+    EXPECT_EQ(tableOf(grid), table);
 }
 
 TEST(GridScaleTest, ThirtyTwoThousandRowsAppendRewriteAndRemoveInBulk)
@@ -814,9 +912,9 @@ TEST(GridScaleTest, ThirtyTwoThousandRowsAppendRewriteAndRemoveInBulk)
     grid.setCols(7);
     grid.setRows(1);
     QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QList<GridRow> appended;
+    QList<QStringList> appended;
     for (int r = 1; r <= 32767; ++r)
-        appended.append(GridRow{u"", QString::number(r), u"x"});
+        appended.append({QString(), QString::number(r), QStringLiteral("x")});
     grid.addRows(std::move(appended));
     const std::vector<QString> rewritten(32767, QStringLiteral("y"));
     grid.setCells(1, 5, 1, rewritten);
