@@ -611,6 +611,22 @@ Speichern schreibt sie in %1.</translation>
         <source>Apply to Plans</source>
         <translation>In die Pläne übernehmen</translation>
     </message>
+    <message>
+        <source>Plans Without a Property…</source>
+        <translation>Pläne ohne Objekt…</translation>
+    </message>
+    <message>
+        <source>The plans of plans.json whose property is not in the list: give each to a property or delete it</source>
+        <translation>Die Pläne in plans.json, deren Objekt nicht in der Liste steht: jeden einem Objekt geben oder löschen</translation>
+    </message>
+    <message>
+        <source>Give Plan</source>
+        <translation>Plan übergeben</translation>
+    </message>
+    <message>
+        <source>Delete Plan</source>
+        <translation>Plan löschen</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::Grid</name>
@@ -718,6 +734,33 @@ Speichern schreibt sie in %1.</translation>
     <message>
         <source>Two rate changes are for month %1: a month has one rate.</source>
         <translation>Zwei Zinsänderungen gelten für Monat %1: Ein Monat hat nur einen Zinssatz.</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::OrphanPlansDialog</name>
+    <message>
+        <source>Plans Without a Property</source>
+        <translation>Pläne ohne Objekt</translation>
+    </message>
+    <message>
+        <source>plans.json holds these plans for properties that are not in the list. Save keeps them in the file until each is given to a property or deleted.</source>
+        <translation>plans.json enthält diese Pläne für Objekte, die nicht in der Liste stehen. Speichern behält sie in der Datei, bis jeder einem Objekt gegeben oder gelöscht ist.</translation>
+    </message>
+    <message>
+        <source>Give to &amp;property:</source>
+        <translation>An &amp;Objekt geben:</translation>
+    </message>
+    <message>
+        <source>&amp;Give to Property</source>
+        <translation>Objekt &amp;geben</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Plan</source>
+        <translation>Plan &amp;löschen</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
     </message>
 </context>
 <context>
@@ -1390,6 +1433,32 @@ Die Kopie zurücklegen, oder die Datei so lassen, wie sie ist, und die Kopie unt
     <message>
         <source>%1 holds %2 plans for properties that are not in the list (%3). They are kept in the file; Plans Without a Property… on the property list&apos;s context menu gives each to a property or deletes it.</source>
         <translation>%1 enthält %2 Pläne für Objekte, die nicht in der Liste stehen (%3). Sie bleiben in der Datei; „Pläne ohne Objekt…“ im Kontextmenü der Objektliste gibt jeden einem Objekt oder löscht ihn.</translation>
+    </message>
+    <message>
+        <source>from %1</source>
+        <translation>ab %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n extra(s)</source>
+        <translation>
+            <numerusform>%n Sondertilgung</numerusform>
+            <numerusform>%n Sondertilgungen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n rate change(s)</source>
+        <translation>
+            <numerusform>%n Zinsänderung</numerusform>
+            <numerusform>%n Zinsänderungen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>a lower payment after an extra</source>
+        <translation>niedrigere Rate nach einer Sondertilgung</translation>
+    </message>
+    <message>
+        <source>fields of other programs only</source>
+        <translation>nur Felder anderer Programme</translation>
     </message>
 </context>
 <context>
