@@ -34,6 +34,12 @@ double paymentAboveFirstInterest(double payment, double loanAmount, double rateP
     if (!(loanAmount > 0.0) || !std::isfinite(payment)) {
         return payment;
     }
+    // Only a payment that covers the interest before it is rounded: one below it
+    // (a negative term, say) is not made to repay by rounding. A payment whose part
+    // above the interest is too small for a double to hold equals it.
+    if (!(payment >= loanAmount * (ratePercent / 1200.0))) {
+        return payment;
+    }
     const double interest = percentageToCents(loanAmount, ratePercent, 1200);
     if (!std::isfinite(interest) || !(interest > 0.0) || roundToCents(payment) > interest) {
         return payment;

@@ -29,9 +29,9 @@ PaymentResult annuityPaymentAfterInterestOnly(double loanAmount, double ratePerc
                                               int interestOnlyMonths) noexcept;
 
 // A payment as Calculate Payment writes it before it is shown to the cent: the
-// payment itself, or, where its nearest cent would not exceed the first month's
-// interest (loanAmount × ratePercent / 1200 to the cent, percentageToCents), the
-// first cent above that interest, so that a payment that does repay the loan is
+// payment itself, or, where it is not below the first month's interest but its
+// nearest cent would not exceed that interest (loanAmount × ratePercent / 1200 to
+// the cent, percentageToCents), the first cent above that interest, so that a payment that does repay the loan is
 // not rounded into one that never does (184,650.46 at 1000 % over 25 years:
 // 153,875.39, where the nearest cent is the interest, 153,875.38).
 double paymentAboveFirstInterest(double payment, double loanAmount, double ratePercent) noexcept;

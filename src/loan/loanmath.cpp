@@ -132,6 +132,24 @@ inline double monthInterest(double balance, double monthlyRate, double ratePerce
     return interest;
 }
 
+// A payment that does not exceed its month's interest: the loan would never be
+// repaid. Amounts too long to read are left out of the message.
+[[noreturn]] void refuseNeverRepaid(int month, double payment, double interest)
+{
+    if (std::fabs(payment) < kCentLimit && std::fabs(interest) < kCentLimit) {
+        throw ArithmeticError(
+            QCoreApplication::translate("quillmere",
+                                        "The schedule stops at month %1: its payment of %2 does not exceed its "
+                                        "interest of %3, so the loan would never be repaid.")
+                .arg(month)
+                .arg(FormatAmount(payment), FormatAmount(interest)));
+    }
+    throw ArithmeticError(QCoreApplication::translate("quillmere",
+                                                      "The schedule stops at month %1: its payment does not "
+                                                      "exceed its interest, so the loan would never be repaid.")
+                              .arg(month));
+}
+
 bool inRanges(const std::vector<MonthRange>& ranges, int month)
 {
     return std::any_of(ranges.begin(), ranges.end(), [month](const MonthRange& r) { return r.contains(month); });
@@ -430,11 +448,7 @@ void ScheduleRun::beginMonth()
             m_payment = owed;
             payment = owed;
         } else if (m_terms.refusePaymentNotAboveInterest && balance > 0.0 && !(m_payment > interest)) {
-            throw ArithmeticError(QCoreApplication::translate(
-                                      "quillmere", "The schedule stops at month %1: its payment of %2 does not "
-                                                   "exceed its interest of %3, so the loan would never be repaid.")
-                                      .arg(month)
-                                      .arg(FormatAmount(m_payment), FormatAmount(interest)));
+            refuseNeverRepaid(month, m_payment, interest);
         }
     }
 
