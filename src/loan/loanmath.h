@@ -113,7 +113,7 @@ enum class KeepOnChange { Term, End, Payment };
 struct RateChange {
     int fromMonth = 1;
     double rate = 0.0; // percent a year
-    std::optional<double> payment;
+    std::optional<double> payment = std::nullopt;
     // Fields of the change in a plans file that this program does not read, kept
     // so that saving gives them back; the arithmetic never looks at them.
     QJsonObject otherFields = {};
