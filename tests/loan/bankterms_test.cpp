@@ -470,6 +470,20 @@ TEST(Holidays, AddTheInterestToWhatIsOwedAndTheLoanEndsLater)
     EXPECT_EQ(endsInIt.balance, 0.0);
 }
 
+TEST(Holidays, ARateChangeInOneChangesOnlyTheRate)
+{
+    // The same loan, the rate 24 % (2 % a month) from month 3: month 3 adds
+    // 9,191.00 × 0.02 = 183.82 (9,374.82 owed); month 4 pays the 1,000 of before, not
+    // a payment levelled at the new rate: interest 9,374.82 × 0.02 = 187.4964 → 187.50,
+    // capital 812.50.
+    const Ran ran = runFor(loanAt(10000, 12, 1000, 24, holidays(2, 3), {{3, 24.0}}), 4);
+    EXPECT_EQ(shown(ran.month(3)), (QStringList{"9,191.00", "183.82", "-183.82", "0.00"}));
+    EXPECT_EQ(shown(ran.month(4)), (QStringList{"9,374.82", "187.50", "812.50", "1,000.00"}));
+    // A payment the change names is not taken either.
+    const Ran named = runFor(loanAt(10000, 12, 1000, 24, holidays(2, 3), {{3, 24.0, 2000.0}}), 4);
+    EXPECT_EQ(FormatAmount(named.month(4).payment), "1,000.00");
+}
+
 TEST(Holidays, AnExtraInOneRepaysUpToWhatIsOwedWithTheInterest)
 {
     // 10,000 at 12 %, month 2 a holiday with 9,500 extra: 9,100.00 owed and 91.00 of
@@ -616,6 +630,23 @@ TEST(RepaymentRateMonthsLeft, ARateChangeThatKeepsTheTermKeepsTheRepaymentEnd)
     follow.repaymentRate = 2.0;
     const Ran changed = runFor(loanAt(200000, 2, 833.33, 360, inCents(), {follow}), 121);
     EXPECT_EQ(FormatAmount(changed.month(121).payment), "668.20");
+}
+
+TEST(RepaymentRateMonthsLeft, AChangeOfRepaymentRateCountsThemFromItsMonth)
+{
+    // 200,000 at 2 % paying 833.33, Years 30, without a repayment rate at first; from
+    // month 121 4 % with 2 % repayment (668.20, as above). 10,000 extra in month 130 with
+    // the lower payment: 131,609.15 owed at its start, which 668.20 takes 322 months to
+    // repay (ln(668.20 / (668.20 − 438.70)) / ln(1 + 0.04 / 12) = 321.14), so the
+    // 121,379.65 owed after it is levelled over 321 months:
+    // 121,379.65 × (0.04 / 12) / (1 − (1 + 0.04 / 12)^−321) = 616.41, not over the 230
+    // months left of the term (756.47).
+    RateChange follow{121, 4.0};
+    follow.repaymentRate = 2.0;
+    const Ran ran = runFor(loanAt(200000, 2, 833.33, 360, inCents(), {follow}, true), 131, {{130, 10000}});
+    EXPECT_EQ(FormatAmount(ran.month(130).balance), "131,609.15");
+    EXPECT_EQ(FormatAmount(ran.month(131).balance), "121,379.65");
+    EXPECT_EQ(FormatAmount(ran.month(131).payment), "616.41");
 }
 
 // --- A payment that never repays -----------------------------------------------------
