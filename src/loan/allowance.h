@@ -24,9 +24,9 @@ double yearlyAllowance(double percent, double loanAmount) noexcept;
 
 // One year of extras against the allowance.
 struct AllowanceYearFigures {
-    int year = 0;       // the calendar year, or the contract year (1 for months 1 to 12)
-    int firstMonth = 0; // the year's first and last months as the schedule counts them; the
-    int lastMonth = 0;  // first year may begin after its January, from month 1 on
+    int year = 0;           // the calendar year, or the contract year (1 for months 1 to 12)
+    int firstMonth = 0;     // the year's first and last months as the schedule counts them; the
+    int lastMonth = 0;      // first year may begin after its January, from month 1 on
     double extras = 0.0;    // the year's extras, to the cent
     double allowance = 0.0; // as given
     // The month whose extra first takes the year's running sum above the

@@ -6,15 +6,6 @@
 
 namespace quillmere::loan {
 
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("quillmere", text);
-}
-
-} // namespace
-
 double paymentFromRepaymentRate(double loanAmount, double ratePercent, double repaymentRatePercent) noexcept
 {
     return percentageToCents(loanAmount, ratePercent + repaymentRatePercent, 1200);
@@ -72,8 +63,9 @@ QString fixedRateRefusal(const std::vector<RateChange>& changes, int fixedUntil)
     if (first == nullptr) {
         return {};
     }
-    return tr("The rate change of month %1 falls within the fixed-rate period, which ends with month %2: the "
-              "rate can change from month %3 on.")
+    return QCoreApplication::translate("quillmere", "The rate change of month %1 falls within the fixed-rate "
+                                                    "period, which ends with month %2: the "
+                                                    "rate can change from month %3 on.")
         .arg(first->fromMonth)
         .arg(fixedUntil)
         .arg(fixedUntil + 1);
@@ -85,13 +77,15 @@ QString rateChangeRefusal(const RateChange& change)
     if (named <= 1) {
         return {};
     }
-    return tr("The rate change of month %1 names more than one of a payment, a repayment rate and what to "
-              "keep: it can name one of them.")
+    return QCoreApplication::translate(
+               "quillmere",
+               "The rate change of month %1 names more than one of a payment, a repayment rate and what to "
+               "keep: it can name one of them.")
         .arg(change.fromMonth);
 }
 
-QString monthRangesRefusal(const std::vector<MonthRange>& interestOnly, const std::vector<MonthRange>& holidays,
-                           int termMonths)
+QString monthRangesRefusal(const std::vector<MonthRange>& interestOnly,
+                           const std::vector<MonthRange>& holidays, int termMonths)
 {
     struct Named {
         MonthRange range;
@@ -106,16 +100,20 @@ QString monthRangesRefusal(const std::vector<MonthRange>& interestOnly, const st
         all.push_back({range, true});
     }
     auto name = [](const Named& named) {
-        return (named.holiday ? tr("payment holiday, months %1 to %2") : tr("interest-only months %1 to %2"))
+        return (named.holiday ? QCoreApplication::translate("quillmere", "payment holiday, months %1 to %2")
+                              : QCoreApplication::translate("quillmere", "interest-only months %1 to %2"))
             .arg(named.range.from)
             .arg(named.range.to);
     };
     for (const Named& named : all) {
         if (named.range.to < named.range.from) {
-            return tr("Months out of order (%1): the first comes after the last.").arg(name(named));
+            return QCoreApplication::translate("quillmere",
+                                               "Months out of order (%1): the first comes after the last.")
+                .arg(name(named));
         }
         if (named.range.from < 1 || named.range.to > termMonths) {
-            return tr("Months outside the term (%1): every month must be from 1 to %2.")
+            return QCoreApplication::translate(
+                       "quillmere", "Months outside the term (%1): every month must be from 1 to %2.")
                 .arg(name(named))
                 .arg(termMonths);
         }
@@ -125,7 +123,8 @@ QString monthRangesRefusal(const std::vector<MonthRange>& interestOnly, const st
             const MonthRange& a = all[i].range;
             const MonthRange& b = all[j].range;
             if (a.from <= b.to && b.from <= a.to) {
-                return tr("Months that overlap: %1 and %2. A month can be in one of them only.")
+                return QCoreApplication::translate(
+                           "quillmere", "Months that overlap: %1 and %2. A month can be in one of them only.")
                     .arg(name(all[i]), name(all[j]));
             }
         }

@@ -31,9 +31,9 @@ PaymentResult annuityPaymentAfterInterestOnly(double loanAmount, double ratePerc
 // A payment as Calculate Payment writes it before it is shown to the cent: the
 // payment itself, or, where it is not below the first month's interest but its
 // nearest cent would not exceed that interest (loanAmount × ratePercent / 1200 to
-// the cent, percentageToCents), the first cent above that interest, so that a payment that does repay the loan is
-// not rounded into one that never does (184,650.46 at 1000 % over 25 years:
-// 153,875.39, where the nearest cent is the interest, 153,875.38).
+// the cent, percentageToCents), the first cent above that interest, so that a payment that does repay the
+// loan is not rounded into one that never does (184,650.46 at 1000 % over 25 years: 153,875.39, where the
+// nearest cent is the interest, 153,875.38).
 double paymentAboveFirstInterest(double payment, double loanAmount, double ratePercent) noexcept;
 
 // What is owed after month month: run, from where it stands, stepped to the end
@@ -53,7 +53,7 @@ QString rateChangeRefusal(const RateChange& change);
 // A plan's interest-only months and holidays: the refusal of the first range
 // that ends before it starts, lies outside months 1 to termMonths, or overlaps
 // another (naming both), or the empty text.
-QString monthRangesRefusal(const std::vector<MonthRange>& interestOnly, const std::vector<MonthRange>& holidays,
-                           int termMonths);
+QString monthRangesRefusal(const std::vector<MonthRange>& interestOnly,
+                           const std::vector<MonthRange>& holidays, int termMonths);
 
 } // namespace quillmere::loan

@@ -137,22 +137,23 @@ inline double monthInterest(double balance, double monthlyRate, double ratePerce
 [[noreturn]] void refuseNeverRepaid(int month, double payment, double interest)
 {
     if (std::fabs(payment) < kCentLimit && std::fabs(interest) < kCentLimit) {
-        throw ArithmeticError(
-            QCoreApplication::translate("quillmere",
-                                        "The schedule stops at month %1: its payment of %2 does not exceed its "
-                                        "interest of %3, so the loan would never be repaid.")
-                .arg(month)
-                .arg(FormatAmount(payment), FormatAmount(interest)));
+        throw ArithmeticError(QCoreApplication::translate(
+                                  "quillmere",
+                                  "The schedule stops at month %1: its payment of %2 does not exceed its "
+                                  "interest of %3, so the loan would never be repaid.")
+                                  .arg(month)
+                                  .arg(FormatAmount(payment), FormatAmount(interest)));
     }
-    throw ArithmeticError(QCoreApplication::translate("quillmere",
-                                                      "The schedule stops at month %1: its payment does not "
-                                                      "exceed its interest, so the loan would never be repaid.")
-                              .arg(month));
+    throw ArithmeticError(
+        QCoreApplication::translate("quillmere", "The schedule stops at month %1: its payment does not "
+                                                 "exceed its interest, so the loan would never be repaid.")
+            .arg(month));
 }
 
 bool inRanges(const std::vector<MonthRange>& ranges, int month)
 {
-    return std::any_of(ranges.begin(), ranges.end(), [month](const MonthRange& r) { return r.contains(month); });
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [month](const MonthRange& r) { return r.contains(month); });
 }
 
 } // namespace
@@ -287,7 +288,8 @@ double percentageToCents(double amount, double percent, int per) noexcept
     }
     // 128-bit integers: cents below 10^15 times millionths below 10^18.
     __extension__ typedef __int128 Wide;
-    const Wide cents = std::llround(roundToCents(amount) * 100.0); // exact: the cents of an amount below 10^13
+    const Wide cents =
+        std::llround(roundToCents(amount) * 100.0); // exact: the cents of an amount below 10^13
     const Wide millionths = std::llround(percent * 1e6);
     const Wide divisor = static_cast<Wide>(per) * 1000000;
     const Wide product = cents * millionths;
@@ -296,7 +298,8 @@ double percentageToCents(double amount, double percent, int per) noexcept
     if (2 * (rest < 0 ? -rest : rest) >= divisor) {
         quotient += product < 0 ? -1 : 1;
     }
-    if (quotient >= static_cast<Wide>(kCentLimit * 100.0) || quotient <= -static_cast<Wide>(kCentLimit * 100.0)) {
+    if (quotient >= static_cast<Wide>(kCentLimit * 100.0) ||
+        quotient <= -static_cast<Wide>(kCentLimit * 100.0)) {
         return std::numeric_limits<double>::infinity();
     }
     return static_cast<double>(static_cast<std::int64_t>(quotient)) / 100.0;
@@ -333,9 +336,9 @@ RepaymentTime repaymentTime(double balance, double monthlyRate, double payment, 
 
 ScheduleRun::ScheduleRun(double loanAmount, double monthlyRate, double payment, int termMonths,
                          bool lowerPaymentAfterExtra, std::vector<RateChange> rateChanges, RunTerms terms)
-    : m_balance(loanAmount), m_monthlyRate(monthlyRate), m_ratePercent(monthlyRate * 1200.0), m_payment(payment),
-      m_termMonths(termMonths), m_lowerPayment(lowerPaymentAfterExtra), m_terms(std::move(terms)),
-      m_changes(std::move(rateChanges))
+    : m_balance(loanAmount), m_monthlyRate(monthlyRate), m_ratePercent(monthlyRate * 1200.0),
+      m_payment(payment), m_termMonths(termMonths), m_lowerPayment(lowerPaymentAfterExtra),
+      m_terms(std::move(terms)), m_changes(std::move(rateChanges))
 {
     // In month order; of two changes for one month the later one given wins, as
     // both apply in turn.

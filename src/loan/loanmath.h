@@ -262,7 +262,7 @@ private:
     bool m_lowerPayment;
     RunTerms m_terms;
     bool m_levelAfterInterestOnly = false; // interest-only months have run and no month paid since
-    double m_capital = 0.0; // kept from month to month while the balance is negative
+    double m_capital = 0.0;                // kept from month to month while the balance is negative
     std::vector<RateChange> m_changes;
     std::size_t m_nextChange = 0;
     MonthFigures m_month;

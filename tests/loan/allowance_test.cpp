@@ -58,15 +58,18 @@ TEST(Allowance, ContractYearsFromMonthOne)
         {2, 13, 24, 4000, 10000, 0, 0},
         {3, 25, 36, 8000, 10000, 0, 0},
     };
-    const loan::AllowanceYears contract = loan::allowanceYears(kExtras, 10000, AllowanceYear::Contract, QDate());
+    const loan::AllowanceYears contract =
+        loan::allowanceYears(kExtras, 10000, AllowanceYear::Contract, QDate());
     EXPECT_EQ(contract.counted, AllowanceYear::Contract);
     EXPECT_FALSE(contract.calendarWithoutStart);
     EXPECT_EQ(contract.years, expected);
     // A start month does not change contract years.
-    EXPECT_EQ(loan::allowanceYears(kExtras, 10000, AllowanceYear::Contract, QDate(2025, 4, 1)).years, expected);
+    EXPECT_EQ(loan::allowanceYears(kExtras, 10000, AllowanceYear::Contract, QDate(2025, 4, 1)).years,
+              expected);
 
     // Calendar years without a start month: contract years, and it is said.
-    const loan::AllowanceYears noStart = loan::allowanceYears(kExtras, 10000, AllowanceYear::Calendar, QDate());
+    const loan::AllowanceYears noStart =
+        loan::allowanceYears(kExtras, 10000, AllowanceYear::Calendar, QDate());
     EXPECT_EQ(noStart.counted, AllowanceYear::Contract);
     EXPECT_TRUE(noStart.calendarWithoutStart);
     EXPECT_EQ(noStart.years, expected);
@@ -74,8 +77,8 @@ TEST(Allowance, ContractYearsFromMonthOne)
 
 TEST(Allowance, AStartInJanuaryMakesCalendarYearsOfTwelveMonths)
 {
-    const loan::AllowanceYears result =
-        loan::allowanceYears(std::map<int, double>{{12, 100}, {13, 200}}, 150, AllowanceYear::Calendar, QDate(2030, 1, 15));
+    const loan::AllowanceYears result = loan::allowanceYears(std::map<int, double>{{12, 100}, {13, 200}}, 150,
+                                                             AllowanceYear::Calendar, QDate(2030, 1, 15));
     const std::vector<AllowanceYearFigures> expected = {{2030, 1, 12, 100, 150, 0, 0},
                                                         {2031, 13, 24, 200, 150, 13, 50}};
     EXPECT_EQ(result.years, expected);
@@ -92,7 +95,8 @@ TEST(Allowance, SumsCentsAndLeavesOutWhatIsNoExtra)
     EXPECT_EQ(result.years[0].extras, 10000.01);
     EXPECT_EQ(result.years[0].passedInMonth, 5);
     EXPECT_EQ(result.years[0].over, 0.01);
-    EXPECT_TRUE(loan::allowanceYears(std::map<int, double>{}, 10000, AllowanceYear::Contract, QDate()).years.empty());
+    EXPECT_TRUE(
+        loan::allowanceYears(std::map<int, double>{}, 10000, AllowanceYear::Contract, QDate()).years.empty());
 }
 
 TEST(Allowance, OverARunsMonths)

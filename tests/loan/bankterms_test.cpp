@@ -82,8 +82,9 @@ Ran runFor(ScheduleRun run, int months, const std::map<int, double>& extras = {}
     return ran;
 }
 
-ScheduleRun loanAt(double amount, double ratePercent, double payment, int termMonths, RunTerms terms = inCents(),
-                   std::vector<RateChange> changes = {}, bool lowerPayment = false)
+ScheduleRun loanAt(double amount, double ratePercent, double payment, int termMonths,
+                   RunTerms terms = inCents(), std::vector<RateChange> changes = {},
+                   bool lowerPayment = false)
 {
     return ScheduleRun(amount, loan::scheduleMonthlyRate(ratePercent), payment, termMonths, lowerPayment,
                        std::move(changes), std::move(terms));
@@ -330,12 +331,14 @@ TEST(FixedRate, OwedWhenItEndsWithAndWithoutExtras)
 
 TEST(FixedRate, ARateChangeAtOrBeforeItsEndIsRefusedNamingIt)
 {
-    const QString refusal96 = "The rate change of month 96 falls within the fixed-rate period, which ends with "
-                              "month 120: the rate can change from month 121 on.";
+    const QString refusal96 =
+        "The rate change of month 96 falls within the fixed-rate period, which ends with "
+        "month 120: the rate can change from month 121 on.";
     EXPECT_EQ(loan::fixedRateRefusal({{121, 4.5}, {96, 3.0}}, 120), refusal96);
-    EXPECT_EQ(loan::fixedRateRefusal({{120, 4.5}}, 120),
-              "The rate change of month 120 falls within the fixed-rate period, which ends with month 120: the "
-              "rate can change from month 121 on.");
+    EXPECT_EQ(
+        loan::fixedRateRefusal({{120, 4.5}}, 120),
+        "The rate change of month 120 falls within the fixed-rate period, which ends with month 120: the "
+        "rate can change from month 121 on.");
     EXPECT_EQ(loan::fixedRateRefusal({{121, 4.5}}, 120), QString());
     EXPECT_EQ(loan::fixedRateRefusal({}, 120), QString());
 }
@@ -358,7 +361,8 @@ TEST(InterestOnly, PaysTheInterestThenTheLevelPaymentOverTheMonthsLeft)
 {
     const Ran ran = runFor(loanAt(100000, 0.75, 0, 360, interestOnly(1, 12)), 360);
     for (int m = 1; m <= 12; ++m) {
-        ASSERT_EQ(shown(ran.month(m)), (QStringList{"100,000.00", "62.50", "0.00", "62.50"})) << "month " << m;
+        ASSERT_EQ(shown(ran.month(m)), (QStringList{"100,000.00", "62.50", "0.00", "62.50"}))
+            << "month " << m;
     }
     EXPECT_EQ(FormatAmount(ran.month(13).payment), "319.83");
     EXPECT_EQ(FormatAmount(ran.month(359).payment), "319.83");
@@ -397,10 +401,22 @@ TEST(InterestOnly, WhatHappensInAndAfterThem)
          {"100,000.00", "62.50", "437.50", "500.00"}},
         // A rate change inside them changes only the rate: from month 6 the interest is
         // 100,000 × 1.5 / 1200 = 125.00 ...
-        {"RateChangeInsideThem", interestOnly(1, 12), {{6, 1.5}}, {}, 0, 6, {"100,000.00", "125.00", "0.00", "125.00"}},
+        {"RateChangeInsideThem",
+         interestOnly(1, 12),
+         {{6, 1.5}},
+         {},
+         0,
+         6,
+         {"100,000.00", "125.00", "0.00", "125.00"}},
         // ... and month 13 levels at the new rate over the 348 months left:
         // 100,000 × 0.00125 / (1 − 1.00125^−348) = 354.5518 → 354.55.
-        {"LevelledAtTheNewRate", interestOnly(1, 12), {{6, 1.5}}, {}, 0, 13, {"100,000.00", "125.00", "229.55", "354.55"}},
+        {"LevelledAtTheNewRate",
+         interestOnly(1, 12),
+         {{6, 1.5}},
+         {},
+         0,
+         13,
+         {"100,000.00", "125.00", "229.55", "354.55"}},
         // A change in the first month after them that names its own payment wins.
         {"ChangeWithItsPaymentWins",
          interestOnly(1, 12),
@@ -412,8 +428,20 @@ TEST(InterestOnly, WhatHappensInAndAfterThem)
         // An extra in them repays as in any month: 90,000 owed from month 7, whose
         // interest is 90,000 × 0.0625 % = 56.25, and month 13 levels the 90,000:
         // 90,000 × 0.000625 / (1 − 1.000625^−348) = 287.8449 → 287.84.
-        {"ExtraInsideThem", interestOnly(1, 12), {}, {{6, 10000}}, 0, 7, {"90,000.00", "56.25", "0.00", "56.25"}},
-        {"LevelledAfterTheExtra", interestOnly(1, 12), {}, {{6, 10000}}, 0, 13, {"90,000.00", "56.25", "231.59", "287.84"}},
+        {"ExtraInsideThem",
+         interestOnly(1, 12),
+         {},
+         {{6, 10000}},
+         0,
+         7,
+         {"90,000.00", "56.25", "0.00", "56.25"}},
+        {"LevelledAfterTheExtra",
+         interestOnly(1, 12),
+         {},
+         {{6, 10000}},
+         0,
+         13,
+         {"90,000.00", "56.25", "231.59", "287.84"}},
         // Months in the middle: 12,000 at 12 % (1 % a month) paying 1,000, months 2 and 3
         // interest only. Month 1: interest 120.00, capital 880.00, 11,120.00 owed; months 2
         // and 3 pay 111.20; month 4 levels 11,120 over the 9 months left of Years 1:
@@ -423,8 +451,9 @@ TEST(InterestOnly, WhatHappensInAndAfterThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool small = c.month == 4;
-        const Ran ran = small ? runFor(loanAt(12000, 12, c.payment, 12, c.terms, c.changes), 12, c.extras)
-                              : runFor(loanAt(100000, 0.75, c.payment, 360, c.terms, c.changes), 360, c.extras);
+        const Ran ran = small
+                            ? runFor(loanAt(12000, 12, c.payment, 12, c.terms, c.changes), 12, c.extras)
+                            : runFor(loanAt(100000, 0.75, c.payment, 360, c.terms, c.changes), 360, c.extras);
         EXPECT_EQ(shown(ran.month(c.month)), c.figures);
         EXPECT_EQ(ran.balance, 0.0);
     }
@@ -505,9 +534,9 @@ struct KeepCase {
     const char* name;
     RateChange change;
     std::map<int, double> extras;
-    QString payment7;  // what month 7 pays
-    int lastMonth;     // the month that pays the loan off
-    QString lastPays;  // and what it pays
+    QString payment7; // what month 7 pays
+    int lastMonth;    // the month that pays the loan off
+    QString lastPays; // and what it pays
 };
 
 void PrintTo(const KeepCase& c, std::ostream* os)
@@ -563,16 +592,18 @@ INSTANTIATE_TEST_SUITE_P(
         // = 5,253.5097 → 5,253.51 ...
         KeepCase{"TermAfterAnExtra", keeping(KeepOnChange::Term), {{3, 20000}}, "5,253.51", 12, "5,253.53"},
         // ... and keeping the payment ends in month 10 too, paying the 5,343.07 left.
-        KeepCase{"PaymentAfterAnExtra", keeping(KeepOnChange::Payment), {{3, 20000}}, "8,606.64", 10, "5,343.07"}),
+        KeepCase{
+            "PaymentAfterAnExtra", keeping(KeepOnChange::Payment), {{3, 20000}}, "8,606.64", 10, "5,343.07"}),
     [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
 
 TEST(RateChangeKeep, AChangeNamesOneOfPaymentRepaymentRateAndKeep)
 {
     RateChange both{121, 4.0, 900.0};
     both.keep = KeepOnChange::End;
-    EXPECT_EQ(loan::rateChangeRefusal(both),
-              "The rate change of month 121 names more than one of a payment, a repayment rate and what to keep: "
-              "it can name one of them.");
+    EXPECT_EQ(
+        loan::rateChangeRefusal(both),
+        "The rate change of month 121 names more than one of a payment, a repayment rate and what to keep: "
+        "it can name one of them.");
     RateChange rateAndRepayment{121, 4.0, 900.0};
     rateAndRepayment.repaymentRate = 2.0;
     EXPECT_FALSE(loan::rateChangeRefusal(rateAndRepayment).isEmpty());
@@ -703,9 +734,10 @@ QString errorOf(ScheduleRun run, int months)
 TEST(NeverRepaid, AMonthWhosePaymentDoesNotExceedItsInterestStopsTheRun)
 {
     // 100,000 at 1 % over 2,730 years paying 83.33: month 1's interest is 83.3333.
-    EXPECT_EQ(errorOf(loanAt(100000, 1, 83.33, 32760, refusing()), 1),
-              "The schedule stops at month 1: its payment of 83.33 does not exceed its interest of 83.33, so the "
-              "loan would never be repaid.");
+    EXPECT_EQ(
+        errorOf(loanAt(100000, 1, 83.33, 32760, refusing()), 1),
+        "The schedule stops at month 1: its payment of 83.33 does not exceed its interest of 83.33, so the "
+        "loan would never be repaid.");
     // In cents the interest is 83.33 and a payment of 83.33 does not exceed it either.
     EXPECT_FALSE(errorOf(loanAt(100000, 1, 83.33, 32760, refusing(true)), 1).isEmpty());
     // The cent above repays, a cent a month at first.
@@ -745,9 +777,10 @@ TEST(NeverRepaid, InterestOnlyMonthsAndHolidaysAreNotRefused)
 
 TEST(NeverRepaid, HugeFiguresAreLeftOutOfTheMessage)
 {
-    EXPECT_EQ(errorOf(loanAt(1e300, 6, 100, 12, refusing()), 1),
-              "The schedule stops at month 1: its payment does not exceed its interest, so the loan would never be "
-              "repaid.");
+    EXPECT_EQ(
+        errorOf(loanAt(1e300, 6, 100, 12, refusing()), 1),
+        "The schedule stops at month 1: its payment does not exceed its interest, so the loan would never be "
+        "repaid.");
 }
 
 // --- The plan's months ---------------------------------------------------------------
@@ -762,14 +795,24 @@ TEST(MonthRanges, OutOfOrderOutsideTheTermOrOverlappingAreRefused)
     const Case cases[] = {
         {{{1, 12}}, {{37, 39}}, {}},
         {{{1, 12}, {13, 24}}, {}, {}},
-        {{{12, 1}}, {}, "Months out of order (interest-only months 12 to 1): the first comes after the last."},
-        {{}, {{350, 361}}, "Months outside the term (payment holiday, months 350 to 361): every month must be from 1 to 360."},
-        {{{0, 3}}, {}, "Months outside the term (interest-only months 0 to 3): every month must be from 1 to 360."},
-        {{{1, 12}}, {{12, 14}},
-         "Months that overlap: interest-only months 1 to 12 and payment holiday, months 12 to 14. A month can be in one of "
+        {{{12, 1}},
+         {},
+         "Months out of order (interest-only months 12 to 1): the first comes after the last."},
+        {{},
+         {{350, 361}},
+         "Months outside the term (payment holiday, months 350 to 361): every month must be from 1 to 360."},
+        {{{0, 3}},
+         {},
+         "Months outside the term (interest-only months 0 to 3): every month must be from 1 to 360."},
+        {{{1, 12}},
+         {{12, 14}},
+         "Months that overlap: interest-only months 1 to 12 and payment holiday, months 12 to 14. A month "
+         "can be in one of "
          "them only."},
-        {{}, {{5, 8}, {1, 5}},
-         "Months that overlap: payment holiday, months 5 to 8 and payment holiday, months 1 to 5. A month can be in one "
+        {{},
+         {{5, 8}, {1, 5}},
+         "Months that overlap: payment holiday, months 5 to 8 and payment holiday, months 1 to 5. A month "
+         "can be in one "
          "of them only."},
     };
     for (const Case& c : cases) {

@@ -119,8 +119,10 @@ TEST(EffectiveRate, PaysTheTermsLastMonthWhatIsLeft)
     // A fee due after the term still counts, when it falls due: 100 in month 14 on
     // 1,200 repaid in month 1 costs something, and less than the same fee paid with
     // month 1 (1,200 = 1,300 × (1 + X)^(−1/12), X = (13 / 12)^12 − 1 = 161.30 %).
-    const std::optional<double> late = loan::effectiveAnnualRate(loan::ScheduleRun(1200, 0.0, 1200, 1), {{14, 100}});
-    const std::optional<double> early = loan::effectiveAnnualRate(loan::ScheduleRun(1200, 0.0, 1200, 1), {{1, 100}});
+    const std::optional<double> late =
+        loan::effectiveAnnualRate(loan::ScheduleRun(1200, 0.0, 1200, 1), {{14, 100}});
+    const std::optional<double> early =
+        loan::effectiveAnnualRate(loan::ScheduleRun(1200, 0.0, 1200, 1), {{1, 100}});
     ASSERT_TRUE(late.has_value() && early.has_value());
     EXPECT_EQ(*early, 161.30);
     EXPECT_GT(*late, 0.0);
