@@ -87,7 +87,9 @@ struct RepaymentTime {
     bool endsWithinTerm(int termMonths) const { return months > 0 && months <= termMonths; }
 };
 
-// Throws ArithmeticError when a figure grows beyond what can be computed.
+// termMonths 0 (or below) is no term: a payment that does not exceed the first
+// month's interest then ends the count at once. Throws ArithmeticError when a
+// figure grows beyond what can be computed.
 RepaymentTime repaymentTime(double balance, double monthlyRate, double payment, int termMonths = 0,
                             bool cents = false);
 
@@ -213,7 +215,8 @@ struct ScheduleTotals {
 // otherwise (RateChange): KeepOnChange::End levels the payment over the months
 // up to the month in which the loan would end if run on from the change at the
 // rate and payment in force before it, without later extras (repaymentTime), at
-// most up to the term's last month; KeepOnChange::Payment keeps the payment.
+// most up to the term's last month (and up to it when that payment would never
+// end the loan); KeepOnChange::Payment keeps the payment.
 //
 // terms adds a contract's rules (RunTerms). Interest-only months pay their
 // interest and holidays nothing, each unless it is the term's last month; the
@@ -248,6 +251,7 @@ public:
     // The payment in force for the months to come, outside interest-only months and holidays.
     double payment() const { return m_payment; }
     int termMonths() const { return m_termMonths; }
+    // The terms given, paymentByRepaymentRate turned on once a change's repayment rate set the payment.
     const RunTerms& terms() const { return m_terms; }
 
 private:
