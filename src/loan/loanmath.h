@@ -146,8 +146,9 @@ struct RunTerms {
     // wherever the run levels a payment (the lower payment after an extra, a rate
     // change that keeps the term), "the months left" are the months the payment
     // in force would still take to repay what was owed at the start of that month
-    // (repaymentTime), not those left of the term. A rate change with its own
-    // repaymentRate turns this on from its month.
+    // (repaymentTime), not those left of the term (which they are when that
+    // payment would never repay it). A rate change with its own repaymentRate
+    // turns this on from its month.
     bool paymentByRepaymentRate = false;
     // Months that repay nothing: an interest-only month pays its interest; a
     // holiday pays nothing, and its interest is added to what is owed (payment 0,
