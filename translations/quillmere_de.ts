@@ -418,6 +418,46 @@
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>The rate change of month %1 falls within the fixed-rate period, which ends with month %2: the rate can change from month %3 on.</source>
+        <translation>Die Zinsänderung von Monat %1 fällt in die Zinsbindung, die mit Monat %2 endet: Der Zinssatz kann sich ab Monat %3 ändern.</translation>
+    </message>
+    <message>
+        <source>The rate change of month %1 names more than one of a payment, a repayment rate and what to keep: it can name one of them.</source>
+        <translation>Die Zinsänderung von Monat %1 nennt mehr als eines von Rate, Tilgungssatz und dem, was gleich bleiben soll: Sie kann eines davon nennen.</translation>
+    </message>
+    <message>
+        <source>payment holiday, months %1 to %2</source>
+        <translation>Zahlungspause, Monate %1 bis %2</translation>
+    </message>
+    <message>
+        <source>interest-only months %1 to %2</source>
+        <translation>tilgungsfreie Monate %1 bis %2</translation>
+    </message>
+    <message>
+        <source>Months out of order (%1): the first comes after the last.</source>
+        <translation>Monate in falscher Reihenfolge (%1): Der erste liegt nach dem letzten.</translation>
+    </message>
+    <message>
+        <source>Months outside the term (%1): every month must be from 1 to %2.</source>
+        <translation>Monate außerhalb der Laufzeit (%1): Jeder Monat muss zwischen 1 und %2 liegen.</translation>
+    </message>
+    <message>
+        <source>Months that overlap: %1 and %2. A month can be in one of them only.</source>
+        <translation>Monate, die sich überschneiden: %1 und %2. Ein Monat kann nur zu einem davon gehören.</translation>
+    </message>
+    <message>
+        <source>the payment after the interest-only months, from month %1</source>
+        <translation>die Rate nach den tilgungsfreien Monaten ab Monat %1</translation>
+    </message>
+    <message>
+        <source>The schedule stops at month %1: its payment of %2 does not exceed its interest of %3, so the loan would never be repaid.</source>
+        <translation>Der Tilgungsplan endet bei Monat %1: Seine Rate von %2 ist nicht höher als seine Zinsen von %3, das Darlehen würde also nie getilgt.</translation>
+    </message>
+    <message>
+        <source>The schedule stops at month %1: its payment does not exceed its interest, so the loan would never be repaid.</source>
+        <translation>Der Tilgungsplan endet bei Monat %1: Seine Rate ist nicht höher als seine Zinsen, das Darlehen würde also nie getilgt.</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::CellEditor</name>

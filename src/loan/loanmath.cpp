@@ -1,11 +1,14 @@
 #include "loan/loanmath.h"
 
+#include "common/cellvalue.h"
 #include "common/error.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace quillmere::loan {
@@ -25,6 +28,7 @@ enum class Figure {
     NextBalance,
     NextPayment,
     ChangedPayment,
+    PaymentAfterInterestOnly,
 };
 
 QString figureName(Figure figure, int month)
@@ -67,6 +71,9 @@ QString figureName(Figure figure, int month)
     case Figure::ChangedPayment:
         text = QT_TRANSLATE_NOOP("quillmere", "the payment at the new rate from month %1");
         break;
+    case Figure::PaymentAfterInterestOnly:
+        text = QT_TRANSLATE_NOOP("quillmere", "the payment after the interest-only months, from month %1");
+        break;
     }
     return QCoreApplication::translate("quillmere", text).arg(month);
 }
@@ -91,6 +98,64 @@ inline void guard(double value, Figure figure, int month)
     }
 }
 
+// The largest amount in magnitude that the arithmetic in cents takes: its cents
+// are exact in a double and their products with a rate in millionths of a
+// percent fit 128 bits.
+constexpr double kCentLimit = 1e13;
+
+// A figure of a run in cents, taken to the cent; without cents the figure as it is.
+inline double money(bool cents, double value, Figure figure, int month)
+{
+    if (!cents) {
+        return value;
+    }
+    if (!(std::fabs(value) < kCentLimit)) {
+        [[unlikely]] failFigure(value, figure, month);
+    }
+    return roundToCents(value);
+}
+
+// The level payment over months months, rounded to cents, as a rule of the run sets it.
+double levelledPayment(double balance, double monthlyRate, int months, bool cents, Figure figure, int month)
+{
+    const double level = roundToCents(levelPayment(balance, monthlyRate, months));
+    guard(level, figure, month);
+    return money(cents, level, figure, month);
+}
+
+// The interest of a month on balance: the double product, or in cents the exact
+// decimal one (percentageToCents).
+inline double monthInterest(double balance, double monthlyRate, double ratePercent, bool cents, int month)
+{
+    const double interest = cents ? percentageToCents(balance, ratePercent, 1200) : balance * monthlyRate;
+    guard(interest, Figure::Interest, month);
+    return interest;
+}
+
+// A payment that does not exceed its month's interest: the loan would never be
+// repaid. Amounts too long to read are left out of the message.
+[[noreturn]] void refuseNeverRepaid(int month, double payment, double interest)
+{
+    if (std::fabs(payment) < kCentLimit && std::fabs(interest) < kCentLimit) {
+        throw ArithmeticError(QCoreApplication::translate(
+                                  "quillmere",
+                                  "The schedule stops at month %1: its payment of %2 does not exceed its "
+                                  "interest of %3, so the loan would never be repaid.")
+                                  .arg(month)
+                                  .arg(FormatAmount(payment), FormatAmount(interest)));
+    }
+    throw ArithmeticError(
+        QCoreApplication::translate("quillmere", "The schedule stops at month %1: its payment does not "
+                                                 "exceed its interest, so the loan would never be repaid.")
+            .arg(month));
+}
+
+bool inRanges(const std::vector<MonthRange>& ranges, int month)
+{
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [month](const MonthRange& r) { return r.contains(month); });
+}
+
 } // namespace
 
 double roundHalfToEven(double x) noexcept
@@ -109,16 +174,11 @@ double roundHalfToEven(double x) noexcept
     return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
 }
 
-PaymentResult annuityPayment(double loanAmount, double ratePercent, double years) noexcept
+namespace {
+
+// The steps of annuityPayment once the monthly rate r and the month count n are finite.
+PaymentResult annuityOver(double loanAmount, double r, double n) noexcept
 {
-    const double r = ratePercent / 1200.0;
-    if (!std::isfinite(r)) {
-        return {0.0, PaymentFault::RateOutOfRange};
-    }
-    const double n = years * 12.0;
-    if (!std::isfinite(n)) {
-        return {0.0, PaymentFault::TermOutOfRange};
-    }
     const double b = r + 1.0;
     if (!std::isfinite(b)) {
         return {0.0, PaymentFault::RateOutOfRange};
@@ -158,6 +218,33 @@ PaymentResult annuityPayment(double loanAmount, double ratePercent, double years
     return {payment, PaymentFault::None};
 }
 
+} // namespace
+
+PaymentResult annuityPayment(double loanAmount, double ratePercent, double years) noexcept
+{
+    const double r = ratePercent / 1200.0;
+    if (!std::isfinite(r)) {
+        return {0.0, PaymentFault::RateOutOfRange};
+    }
+    const double n = years * 12.0;
+    if (!std::isfinite(n)) {
+        return {0.0, PaymentFault::TermOutOfRange};
+    }
+    return annuityOver(loanAmount, r, n);
+}
+
+PaymentResult annuityPaymentOverMonths(double loanAmount, double ratePercent, double months) noexcept
+{
+    const double r = ratePercent / 1200.0;
+    if (!std::isfinite(r)) {
+        return {0.0, PaymentFault::RateOutOfRange};
+    }
+    if (!std::isfinite(months)) {
+        return {0.0, PaymentFault::TermOutOfRange};
+    }
+    return annuityOver(loanAmount, r, months);
+}
+
 double scheduleMonthlyRate(double ratePercent) noexcept
 {
     return ratePercent / 100.0 / 12.0;
@@ -194,100 +281,226 @@ double roundToCents(double x) noexcept
     return std::copysign(cents / 100.0, x);
 }
 
+double percentageToCents(double amount, double percent, int per) noexcept
+{
+    if (!(std::fabs(amount) < kCentLimit) || !(std::fabs(percent) <= 1e12) || per <= 0) {
+        return std::numeric_limits<double>::infinity();
+    }
+    // 128-bit integers: cents below 10^15 times millionths below 10^18.
+    __extension__ typedef __int128 Wide;
+    const Wide cents =
+        std::llround(roundToCents(amount) * 100.0); // exact: the cents of an amount below 10^13
+    const Wide millionths = std::llround(percent * 1e6);
+    const Wide divisor = static_cast<Wide>(per) * 1000000;
+    const Wide product = cents * millionths;
+    Wide quotient = product / divisor;
+    const Wide rest = product % divisor; // the sign of the product
+    if (2 * (rest < 0 ? -rest : rest) >= divisor) {
+        quotient += product < 0 ? -1 : 1;
+    }
+    if (quotient >= static_cast<Wide>(kCentLimit * 100.0) ||
+        quotient <= -static_cast<Wide>(kCentLimit * 100.0)) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return static_cast<double>(static_cast<std::int64_t>(quotient)) / 100.0;
+}
+
+RepaymentTime repaymentTime(double balance, double monthlyRate, double payment, int termMonths, bool cents)
+{
+    const double ratePercent = monthlyRate * 1200.0;
+    if (cents) {
+        balance = roundToCents(balance);
+        payment = roundToCents(payment);
+    }
+    RepaymentTime time;
+    for (int month = 1; month <= kMaxMonths; ++month) {
+        const double interest = monthInterest(balance, monthlyRate, ratePercent, cents, month);
+        const double owed = money(cents, balance + interest, Figure::AmountOwed, month);
+        guard(owed, Figure::AmountOwed, month);
+        if (payment >= owed) {
+            time.months = month;
+            time.lastPayment = owed;
+            return time;
+        }
+        if (month == termMonths) {
+            time.owedAtTermEnd = owed;
+        }
+        if (!(payment > interest) && month >= termMonths) {
+            return time; // what is owed never goes down
+        }
+        balance = money(cents, owed - payment, Figure::NextBalance, month);
+        guard(balance, Figure::NextBalance, month);
+    }
+    return time;
+}
+
 ScheduleRun::ScheduleRun(double loanAmount, double monthlyRate, double payment, int termMonths,
-                         bool lowerPaymentAfterExtra, std::vector<RateChange> rateChanges)
-    : m_balance(loanAmount), m_monthlyRate(monthlyRate), m_payment(payment), m_termMonths(termMonths),
-      m_lowerPayment(lowerPaymentAfterExtra), m_changes(std::move(rateChanges))
+                         bool lowerPaymentAfterExtra, std::vector<RateChange> rateChanges, RunTerms terms)
+    : m_balance(loanAmount), m_monthlyRate(monthlyRate), m_ratePercent(monthlyRate * 1200.0),
+      m_payment(payment), m_termMonths(termMonths), m_lowerPayment(lowerPaymentAfterExtra),
+      m_terms(std::move(terms)), m_changes(std::move(rateChanges))
 {
     // In month order; of two changes for one month the later one given wins, as
     // both apply in turn.
     std::stable_sort(m_changes.begin(), m_changes.end(),
                      [](const RateChange& a, const RateChange& b) { return a.fromMonth < b.fromMonth; });
+    if (m_terms.cents) {
+        // An amount too large for cents fails with the first month's interest.
+        m_balance = roundToCents(m_balance);
+        m_payment = roundToCents(m_payment);
+    }
+}
+
+double ScheduleRun::interestOn(double balance, int month) const
+{
+    return monthInterest(balance, m_monthlyRate, m_ratePercent, m_terms.cents, month);
+}
+
+void ScheduleRun::applyRateChanges(int month, double balance, bool repaysNothing)
+{
+    const bool cents = m_terms.cents;
+    while (m_nextChange < m_changes.size() && m_changes[m_nextChange].fromMonth <= month) {
+        const RateChange& change = m_changes[m_nextChange++];
+        if (change.fromMonth != month) {
+            continue; // a month before the first one run
+        }
+        const double oldRate = m_monthlyRate;
+        const double oldPayment = m_payment;
+        m_monthlyRate = change.rate / 1200.0;
+        guard(m_monthlyRate, Figure::Interest, month);
+        m_ratePercent = change.rate;
+        if (month > m_termMonths || repaysNothing) {
+            continue; // after the term, and in months that repay nothing, only the rate changes
+        }
+        if (change.payment) {
+            m_payment = money(cents, *change.payment, Figure::ChangedPayment, month);
+            m_levelAfterInterestOnly = false;
+        } else if (change.repaymentRate) {
+            // What is owed × (rate + repayment rate) / 1200, to the cent.
+            const double payment = percentageToCents(balance, change.rate + *change.repaymentRate, 1200);
+            guard(payment, Figure::ChangedPayment, month);
+            m_payment = payment;
+            m_terms.paymentByRepaymentRate = true;
+            m_levelAfterInterestOnly = false;
+        } else if (!m_levelAfterInterestOnly && balance > 0.0) {
+            // (After interest-only months the payment is levelled once the changes are in.)
+            const int monthsLeft = m_termMonths - month + 1;
+            int months = monthsLeft;
+            switch (change.keep.value_or(KeepOnChange::Term)) {
+            case KeepOnChange::Payment:
+                continue;
+            case KeepOnChange::End: {
+                // The month the loan would end in at the old rate and payment, at
+                // most the term's last.
+                const int toEnd = repaymentTime(balance, oldRate, oldPayment, 0, cents).months;
+                months = toEnd > 0 ? std::min(toEnd, monthsLeft) : monthsLeft;
+                break;
+            }
+            case KeepOnChange::Term:
+                if (m_terms.paymentByRepaymentRate) {
+                    const int toEnd = repaymentTime(balance, oldRate, oldPayment, 0, cents).months;
+                    months = toEnd > 0 ? toEnd : monthsLeft;
+                }
+                break;
+            }
+            m_payment = levelledPayment(balance, m_monthlyRate, months, cents, Figure::ChangedPayment, month);
+        }
+    }
 }
 
 void ScheduleRun::beginMonth()
 {
     const int month = m_month.month + 1;
     const double balance = m_balance;
+    const bool cents = m_terms.cents;
+    const bool holiday = inRanges(m_terms.holidays, month);
+    const bool interestOnly = !holiday && inRanges(m_terms.interestOnly, month);
 
-    while (m_nextChange < m_changes.size() && m_changes[m_nextChange].fromMonth <= month) {
-        const RateChange& change = m_changes[m_nextChange++];
-        if (change.fromMonth != month) {
-            continue; // a month before the first one run
-        }
-        m_monthlyRate = change.rate / 1200.0;
-        guard(m_monthlyRate, Figure::Interest, month);
-        if (month > m_termMonths) {
-            continue; // after the term only the rate changes
-        }
-        if (change.payment) {
-            m_payment = *change.payment;
-        } else if (balance > 0.0) {
-            const double level = roundToCents(levelPayment(balance, m_monthlyRate, m_termMonths - month + 1));
-            guard(level, Figure::ChangedPayment, month);
-            m_payment = level;
+    applyRateChanges(month, balance, holiday || interestOnly);
+    if (interestOnly) {
+        m_levelAfterInterestOnly = true;
+    } else if (m_levelAfterInterestOnly && !holiday) {
+        // The first month that repays after interest-only months: the level payment
+        // of what is owed over the months left, unless the payment was set by a
+        // repayment rate, which stays.
+        m_levelAfterInterestOnly = false;
+        if (!m_terms.paymentByRepaymentRate && month <= m_termMonths && balance > 0.0) {
+            m_payment = levelledPayment(balance, m_monthlyRate, m_termMonths - month + 1, cents,
+                                        Figure::PaymentAfterInterestOnly, month);
         }
     }
 
-    const double interest = balance * m_monthlyRate;
-    guard(interest, Figure::Interest, month);
+    const double interest = interestOn(balance, month);
 
     // The last payment: the payment is lowered to the balance and its interest, and
     // stays lowered for the rest of the run. The last month of the term pays that
     // much whatever the payment, so the loan ends with its term.
-    const double owed = balance + interest;
+    const double owed = money(cents, balance + interest, Figure::AmountOwed, month);
     guard(owed, Figure::AmountOwed, month);
     const bool termEnds = month >= m_termMonths && balance > 0.0;
-    const bool paysOff = termEnds || m_payment >= owed;
-    if (paysOff) {
-        m_payment = owed;
+    const bool repaysNothing = (holiday || interestOnly) && balance > 0.0 && !termEnds;
+    bool paysOff = false;
+    double payment = m_payment;
+    if (repaysNothing) {
+        // Interest only: the interest is paid; a holiday: nothing, and the interest
+        // is added to what is owed.
+        payment = holiday ? 0.0 : interest;
+    } else {
+        paysOff = termEnds || m_payment >= owed;
+        if (paysOff) {
+            m_payment = owed;
+            payment = owed;
+        } else if (m_terms.refusePaymentNotAboveInterest && balance > 0.0 && !(m_payment > interest)) {
+            refuseNeverRepaid(month, m_payment, interest);
+        }
     }
 
     ScheduleTotals totals = m_totals;
     double capital = m_capital;
     if (balance >= 0.0) {
-        totals.interest = totals.interest + interest;
+        totals.interest = money(cents, totals.interest + interest, Figure::TotalInterest, month);
         guard(totals.interest, Figure::TotalInterest, month);
-        capital = paysOff ? balance : m_payment - interest;
+        capital = paysOff ? balance : money(cents, payment - interest, Figure::Capital, month);
         guard(capital, Figure::Capital, month);
-        totals.capital = totals.capital + capital;
+        totals.capital = money(cents, totals.capital + capital, Figure::TotalCapital, month);
         guard(totals.capital, Figure::TotalCapital, month);
-        totals.payments = totals.payments + m_payment;
+        totals.payments = money(cents, totals.payments + payment, Figure::TotalPayments, month);
         guard(totals.payments, Figure::TotalPayments, month);
     }
 
     m_capital = capital;
     m_totals = totals;
-    m_month = MonthFigures{month, balance, interest, capital, m_payment, 0.0};
+    m_month = MonthFigures{month, balance, interest, capital, payment, 0.0};
 }
 
 void ScheduleRun::applyExtra(double extra)
 {
     const int month = m_month.month;
     const double balance = m_balance;
+    const bool cents = m_terms.cents;
     if (balance < 0.0) {
         return;
     }
-    const double stillOwed = balance - m_capital;
+    const double stillOwed = money(cents, balance - m_capital, Figure::StillOwed, month);
     guard(stillOwed, Figure::StillOwed, month);
     if (stillOwed <= 0.0) {
         return;
     }
 
-    double applied = extra;
+    double applied = money(cents, extra, Figure::Extra, month);
     double capital = 0.0;
-    if (extra >= stillOwed) {
+    if (applied >= stillOwed) {
         // The extra clears the loan: what it repays is what was still owed.
         applied = stillOwed;
         capital = balance;
     } else {
-        capital = extra + m_capital;
+        capital = money(cents, applied + m_capital, Figure::Extra, month);
         guard(capital, Figure::Extra, month);
     }
     ScheduleTotals totals = m_totals;
-    totals.payments = applied + totals.payments;
+    totals.payments = money(cents, applied + totals.payments, Figure::TotalPayments, month);
     guard(totals.payments, Figure::TotalPayments, month);
-    totals.extra = totals.extra + applied;
+    totals.extra = money(cents, totals.extra + applied, Figure::ExtraTotal, month);
     guard(totals.extra, Figure::ExtraTotal, month);
 
     m_capital = capital;
@@ -298,14 +511,21 @@ void ScheduleRun::applyExtra(double extra)
 
 void ScheduleRun::endMonth()
 {
-    const double next = m_balance - m_capital;
+    const bool cents = m_terms.cents;
+    const double next = money(cents, m_balance - m_capital, Figure::NextBalance, m_month.month);
     guard(next, Figure::NextBalance, m_month.month);
     m_balance = next;
     const int month = m_month.month;
     if (m_lowerPayment && m_month.extra > 0.0 && month < m_termMonths && next > 0.0) {
-        const double payment = roundToCents(levelPayment(next, m_monthlyRate, m_termMonths - month));
-        guard(payment, Figure::NextPayment, month);
-        m_payment = payment;
+        int months = m_termMonths - month;
+        if (m_terms.paymentByRepaymentRate) {
+            // The months the payment would still have taken after this one without the extra.
+            const int toEnd = repaymentTime(m_month.balance, m_monthlyRate, m_payment, 0, cents).months;
+            if (toEnd > 0) {
+                months = std::max(toEnd - 1, 1);
+            }
+        }
+        m_payment = levelledPayment(next, m_monthlyRate, months, cents, Figure::NextPayment, month);
     }
 }
 

@@ -58,19 +58,109 @@ double levelPayment(double balance, double monthlyRate, int months) noexcept;
 // x rounded to cents, an exact half cent away from zero.
 double roundToCents(double x) noexcept;
 
+// The annuity payment of annuityPayment over a month count given as a real number,
+// (r / ((1 + r)^n − 1) + r) × amount with n = months, with the same faults.
+PaymentResult annuityPaymentOverMonths(double loanAmount, double ratePercent, double months) noexcept;
+
+// amount × percent / per as the bank figures it: the amount taken to the cent, the
+// percentage to six decimals (the nearest millionth of a percent), the product
+// exact in integers and rounded half away from zero to the cent
+// (124,958.00 × 3 / 1200 = 312.395 gives 312.40). Infinity when the amount is not
+// below 10^13 in magnitude, or the percentage is not finite or beyond 10^12.
+double percentageToCents(double amount, double percent, int per) noexcept;
+
+// How long a constant payment takes to repay a balance at a constant monthly rate,
+// month by month as ScheduleRun runs it without extras (cents as RunTerms::cents
+// says): a month whose payment covers the balance and its interest pays that and
+// ends the loan.
+struct RepaymentTime {
+    // The month that ends the loan, the first month counted as 1; 0 when the
+    // payment does not repay the balance within kMaxMonths months (a payment that
+    // does not exceed the interest never does).
+    int months = 0;
+    // What that month pays: the rest of the balance with its interest.
+    double lastPayment = 0.0;
+    // When a term of termMonths months ends before the loan is repaid: what is
+    // owed in its last month, the balance then with its interest, which that month
+    // pays; 0 otherwise.
+    double owedAtTermEnd = 0.0;
+    bool endsWithinTerm(int termMonths) const { return months > 0 && months <= termMonths; }
+};
+
+// termMonths 0 (or below) is no term: a payment that does not exceed the first
+// month's interest then ends the count at once. Throws ArithmeticError when a
+// figure grows beyond what can be computed.
+RepaymentTime repaymentTime(double balance, double monthlyRate, double payment, int termMonths = 0,
+                            bool cents = false);
+
+// What a rate change does to the payment when it names none: the level payment
+// over the months left of the term (Term), the level payment that ends the loan
+// in the month it would have ended without the change (End), or the payment as it
+// was (Payment).
+enum class KeepOnChange { Term, End, Payment };
+
 // A change of the loan's rate at the start of a month, as the bank makes it when
 // a fixed rate ends: from fromMonth on, the monthly rate is rate / 1200 and the
 // payment is the change's own, or, without one, the level payment that repays
 // the balance then over the months left of the term at the new rate, rounded to
 // cents. A change after the term's last month changes only the rate.
+//
+// A change names at most one of payment, repaymentRate and keep (the plan refuses
+// more, rateChangeRefusal); given more, the run takes the payment, then the
+// repayment rate. repaymentRate (percent a year) makes the payment what is owed
+// at the start of the change's month × (rate + repaymentRate) / 1200, the balance
+// taken to the cent, rounded half away from zero to the cent (percentageToCents).
+// keep says how the payment is levelled when the change names no payment; none is
+// KeepOnChange::Term.
 struct RateChange {
     int fromMonth = 1;
     double rate = 0.0; // percent a year
-    std::optional<double> payment;
+    std::optional<double> payment = std::nullopt;
     // Fields of the change in a plans file that this program does not read, kept
     // so that saving gives them back; the arithmetic never looks at them.
     QJsonObject otherFields = {};
+    std::optional<double> repaymentRate = std::nullopt; // percent a year
+    std::optional<KeepOnChange> keep = std::nullopt;
     bool operator==(const RateChange&) const = default;
+};
+
+// Months from..to of a run, both counted.
+struct MonthRange {
+    int from = 1;
+    int to = 1;
+    bool contains(int month) const { return month >= from && month <= to; }
+    bool operator==(const MonthRange&) const = default;
+};
+
+// What a contract adds to the month rule of ScheduleRun. A run with the defaults
+// runs as without them, to the last bit.
+struct RunTerms {
+    // The bank's cents: the loan amount, the payments and the extras are taken to
+    // the cent, and each month's interest is the exact decimal product of the
+    // balance and rate / 1200 (the rate to six decimals), rounded half away from
+    // zero to the cent (percentageToCents); the capital, the balances and the
+    // totals are then sums of cents, so that balance − capital − extra is the
+    // next balance exactly. Figures are limited to amounts below 10^13.
+    bool cents = false;
+    // The payment was set by an initial repayment rate, not levelled over the term:
+    // wherever the run levels a payment (the lower payment after an extra, a rate
+    // change that keeps the term), "the months left" are the months the payment
+    // in force would still take to repay what was owed at the start of that month
+    // (repaymentTime), not those left of the term (which they are when that
+    // payment would never repay it). A rate change with its own repaymentRate
+    // turns this on from its month.
+    bool paymentByRepaymentRate = false;
+    // Months that repay nothing: an interest-only month pays its interest; a
+    // holiday pays nothing, and its interest is added to what is owed (payment 0,
+    // capital −interest). A month in both is a holiday.
+    std::vector<MonthRange> interestOnly;
+    std::vector<MonthRange> holidays;
+    // A month outside interest-only months and holidays whose payment does not
+    // exceed its interest, so that the loan would never be repaid, throws
+    // ArithmeticError naming the month (except the month that pays the loan off,
+    // and the term's last month, which pays what is left).
+    bool refusePaymentNotAboveInterest = false;
+    bool operator==(const RunTerms&) const = default;
 };
 
 // One month of a schedule as it is shown.
@@ -122,11 +212,28 @@ struct ScheduleTotals {
 // start of their months (RateChange), after any lower payment figured at the end
 // of the month before, so that a change's own payment wins. The level payment of
 // a change repays the balance the run carries over the months left of the term,
-// termMonths - fromMonth + 1.
+// termMonths - fromMonth + 1. A change's keep, payment and repaymentRate say
+// otherwise (RateChange): KeepOnChange::End levels the payment over the months
+// up to the month in which the loan would end if run on from the change at the
+// rate and payment in force before it, without later extras (repaymentTime), at
+// most up to the term's last month (and up to it when that payment would never
+// end the loan); KeepOnChange::Payment keeps the payment.
+//
+// terms adds a contract's rules (RunTerms). Interest-only months pay their
+// interest and holidays nothing, each unless it is the term's last month; the
+// payment in force stays as it was through them. A rate change inside them changes
+// only the rate. The first month after interest-only months (holidays between
+// them and it left aside) pays the level payment of what is owed then over the
+// months left of the term, rounded to cents, or, with paymentByRepaymentRate, the
+// payment in force; a rate change of that month that names its own payment (or
+// repayment rate) wins. After a holiday the payment is what it was before it, so
+// the loan ends later, within the term. Extras apply in these months as in any,
+// the lower payment after them included.
 class ScheduleRun {
 public:
     ScheduleRun(double loanAmount, double monthlyRate, double payment, int termMonths,
-                bool lowerPaymentAfterExtra = false, std::vector<RateChange> rateChanges = {});
+                bool lowerPaymentAfterExtra = false, std::vector<RateChange> rateChanges = {},
+                RunTerms terms = {});
 
     void beginMonth();
     void applyExtra(double extra);
@@ -142,14 +249,25 @@ public:
     double balance() const { return m_balance; }
     // The monthly rate in force: that of the month begun last, with its rate change.
     double monthlyRate() const { return m_monthlyRate; }
+    // The payment in force for the months to come, outside interest-only months and holidays.
+    double payment() const { return m_payment; }
+    int termMonths() const { return m_termMonths; }
+    // The terms given, paymentByRepaymentRate turned on once a change's repayment rate set the payment.
+    const RunTerms& terms() const { return m_terms; }
 
 private:
+    double interestOn(double balance, int month) const;
+    void applyRateChanges(int month, double balance, bool repaysNothing);
+
     double m_balance;
     double m_monthlyRate;
+    double m_ratePercent; // the rate in force in percent a year, for the interest in cents
     double m_payment;
     int m_termMonths;
     bool m_lowerPayment;
-    double m_capital = 0.0; // kept from month to month while the balance is negative
+    RunTerms m_terms;
+    bool m_levelAfterInterestOnly = false; // interest-only months have run and no month paid since
+    double m_capital = 0.0;                // kept from month to month while the balance is negative
     std::vector<RateChange> m_changes;
     std::size_t m_nextChange = 0;
     MonthFigures m_month;

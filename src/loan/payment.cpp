@@ -3,6 +3,7 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "common/gridlayout.h"
+#include "loan/bankterms.h"
 #include "loan/cellinputs.h"
 #include "loan/loanmath.h"
 
@@ -70,7 +71,9 @@ double loan::monthlyPayment(const PropertyRow& first)
     if (!result.ok()) {
         throw ArithmeticError(paymentFaultMessage(result.fault, first));
     }
-    return result.payment;
+    // A payment whose nearest cent does not exceed the first month's interest
+    // would never repay the loan: it is rounded up instead.
+    return loan::paymentAboveFirstInterest(result.payment, amount, rate);
 }
 
 } // namespace quillmere
