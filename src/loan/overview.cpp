@@ -41,7 +41,7 @@ std::vector<MonthFigures> baselineMonths(const Schedule& record, ScheduleTotals*
     std::vector<MonthFigures> months;
     months.reserve(record.months.size());
     ScheduleRun run(record.loanAmount, record.monthlyRate, record.payment, record.termMonths, false,
-                    record.rateChanges);
+                    record.rateChanges, record.terms);
     for (std::size_t i = 0; i < record.months.size(); ++i) {
         months.push_back(run.step());
     }

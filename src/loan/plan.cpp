@@ -29,6 +29,13 @@ Extra Extra::of(double value)
     return {value, amount};
 }
 
+RunTerms runTerms(const Plan&)
+{
+    RunTerms terms;
+    terms.refusePaymentNotAboveInterest = true;
+    return terms;
+}
+
 QDate firstStartMonth()
 {
     return QDate(1900, 1, 1);

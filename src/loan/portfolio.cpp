@@ -72,6 +72,7 @@ bool readPlan(const Plan& plan, int termMonths, LoanPlan* loanPlan, QString* mes
     loanPlan->afterExtra = plan.afterExtra;
     loanPlan->start = plan.start;
     loanPlan->rates = plan.rates;
+    loanPlan->terms = runTerms(plan);
     try {
         checkPlan(plan, termMonths);
         for (const auto& [month, extra] : plan.extras) {
@@ -109,7 +110,7 @@ struct MonthNow {
 LoanOutcome runAlone(const PortfolioLoan& loan, int at = 0, MonthNow* now = nullptr)
 {
     ScheduleRun run(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
-                    loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates);
+                    loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates, loan.plan.terms);
     LoanOutcome outcome;
     if (now) {
         *now = {};
@@ -694,7 +695,7 @@ PortfolioRunner::PortfolioRunner(const std::vector<PortfolioLoan>& loans, bool k
     for (std::size_t i = 0; i < n; ++i) {
         const PortfolioLoan& loan = loans[i];
         m_runs.emplace_back(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
-                            loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates);
+                            loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates, loan.plan.terms);
         horizon = std::max(horizon, m_offset[i] + loan.termMonths);
         m_rateChanges = m_rateChanges || !loan.plan.rates.empty();
         m_term[i] = loan.termMonths;

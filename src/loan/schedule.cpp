@@ -102,10 +102,11 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int monthRows, co
     schedule.termMonths = months;
     schedule.afterExtra = plan.afterExtra;
     schedule.rateChanges = plan.rates;
+    schedule.terms = runTerms(plan);
     schedule.start = plan.start;
     schedule.months.reserve(static_cast<std::size_t>(std::max(length, 0)));
     ScheduleRun run(loanAmount, monthlyRate, payment, months, plan.afterExtra == AfterExtra::LowerPayment,
-                    plan.rates);
+                    plan.rates, schedule.terms);
     // The plan's extras in month order.
     auto extra = plan.extras.begin();
     try {
