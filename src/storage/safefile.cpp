@@ -314,9 +314,17 @@ QString beforeSavePath(const QString& target)
     return target + QStringLiteral(".before-save");
 }
 
+QString absoluteAsGiven(const QString& path)
+{
+    if (path.startsWith(u'/')) {
+        return path;
+    }
+    return QDir::currentPath() + u'/' + path;
+}
+
 QString resolveLinks(const QString& path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = absoluteAsGiven(path);
     const QByteArray name = QFile::encodeName(absolute);
     char resolved[PATH_MAX];
     if (::realpath(name.constData(), resolved)) {
@@ -340,10 +348,12 @@ QString resolveLinks(const QString& path)
                              tr("It is a link to %1, which does not exist.").arg(shown(target)), false);
     }
     if (error == ENOENT) {
-        // No file of that name yet: the name in its folder, that folder resolved.
-        const QFileInfo info(absolute);
-        if (::realpath(QFile::encodeName(info.absolutePath()).constData(), resolved)) {
-            return QDir(QFile::decodeName(resolved)).filePath(info.fileName());
+        // No file of that name yet: the name in its folder, that folder resolved
+        // (as given: "link/.." is the parent of the link's target).
+        const qsizetype slash = absolute.lastIndexOf(u'/');
+        const QString folder = slash == 0 ? QStringLiteral("/") : absolute.left(slash);
+        if (::realpath(QFile::encodeName(folder).constData(), resolved)) {
+            return QDir(QFile::decodeName(resolved)).filePath(absolute.mid(slash + 1));
         }
         throw FileWriteError(FileWriteError::Stage::Refused, path, errnoReason(errno), false);
     }

@@ -86,6 +86,12 @@ QString saveFile(const QString& path, QByteArrayView bytes, const SaveFileOption
 // nowhere or round in a loop.
 QString resolveLinks(const QString& path);
 
+// The path made absolute without touching its names: a relative path goes after
+// the working folder, and a ".." stays for the kernel to resolve after the link
+// before it (QFileInfo::absoluteFilePath would drop "link/.." as if the link were
+// a folder of its own).
+QString absoluteAsGiven(const QString& path);
+
 // Why a file there cannot be written, or nothing (also when nothing is there):
 // not an ordinary file, read-only, or not writable by this user.
 QString writeRefusal(const QString& path);

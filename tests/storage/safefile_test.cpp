@@ -118,6 +118,29 @@ TEST(SaveFileTest, LinksAreResolvedByTheKernelsRules)
     EXPECT_TRUE(QFileInfo(path).isSymLink());
 }
 
+// The path itself given through a link and "..": sub/link/../list.txt is
+// far/list.txt, for a file that is there and for a new one, as for every other
+// program that opens the path.
+TEST(SaveFileTest, APathThroughALinkAndDotDotIsWhereTheKernelLeads)
+{
+    const ProgramDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("far/away")));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("far/away")), dir.filePath(QStringLiteral("sub/link"))));
+    dir.write(QStringLiteral("far/list.txt"), kOld);
+    dir.write(QStringLiteral("list.txt"), "another file\r\n");
+
+    EXPECT_EQ(saveFile(dir.filePath(QStringLiteral("sub/link/../list.txt")), kNew),
+              QFileInfo(dir.filePath(QStringLiteral("far/list.txt"))).canonicalFilePath());
+    EXPECT_EQ(dir.read(QStringLiteral("far/list.txt")), kNew);
+    EXPECT_EQ(dir.read(QStringLiteral("list.txt")), QByteArray("another file\r\n"));
+
+    saveFile(dir.filePath(QStringLiteral("sub/link/../new.txt")), kNew);
+    EXPECT_EQ(dir.read(QStringLiteral("far/new.txt")), kNew);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("new.txt"))));
+}
+
 struct RefusalCase {
     const char* name;
     mode_t mode;
