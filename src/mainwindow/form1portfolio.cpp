@@ -53,6 +53,7 @@ void Form1::showPortfolio()
             }
             return plans;
         });
+        m_portfolio->setListFile(propertiesFilePath(m_listDir));
         connect(m_portfolio.get(), &PortfolioWindow::failed, this, &Form1::showError);
         connect(m_portfolio.get(), &PortfolioWindow::applyToPlansRequested, this, &Form1::applyToPlans);
     }
