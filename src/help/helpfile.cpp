@@ -291,18 +291,19 @@ private:
     qsizetype m_pos = 0;
 };
 
-// How deep the help window's reader nests the elements of a page, tag by tag: each
-// start tag opens a level inside the innermost open element, and each end tag
-// closes the levels up to the open element it names (one that names none is
+// How deep the help window's reader nests the elements of a page, tag by tag:
+// each start tag opens a level inside the innermost open element, and each end
+// tag closes the levels up to the open element it names (one that names none is
 // passed over). Where the reader puts an element elsewhere, so does this: a list
 // item or paragraph directly in another goes beside it, a paragraph also closes
 // the inline elements (bold, links) between it and a paragraph it is in, a cell
 // goes into the nearest open row, a row into the nearest open table (or row
-// group), a term or definition into the nearest open definition list (or the
-// top of the page), a row outside any table gets a table of its own and a cell
-// outside any row a table and a row, even when the tag closes itself. End tags that HTML lets a page leave
-// out otherwise only make the page look deeper, never shallower. Every element is opened and closed once, so
-// a page of any nesting is read at once.
+// group), a term or definition into the nearest open definition list (or the top
+// of the page), a row outside any table gets a table of its own and a cell
+// outside any row a table and a row, even when the tag closes itself. End tags
+// that HTML lets a page leave out otherwise only make the page look deeper, never
+// shallower. Every element is opened and closed once, so a page of any nesting is
+// read at once.
 class PageDepth {
 public:
     // A start tag; opens it unless the element holds nothing (leaf or closed).

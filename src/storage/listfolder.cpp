@@ -79,12 +79,12 @@ QString userDataFolder()
 QString listFolder(const QString& givenProgramDir)
 {
     const QString resolved = resolvedFolder(givenProgramDir);
-    const QString programDir = resolved.isEmpty() ? givenProgramDir : resolved;
+    QString programDir = resolved.isEmpty() ? givenProgramDir : resolved;
     if (mayWriteIn(programDir)) {
         return programDir;
     }
     const QString wanted = userDataFolder();
-    const QString data = wanted.isEmpty() ? QString() : madeFolder(wanted);
+    QString data = wanted.isEmpty() ? QString() : madeFolder(wanted);
     if (data.isEmpty() || !mayWriteIn(data)) {
         return programDir;
     }
