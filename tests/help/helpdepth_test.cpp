@@ -166,9 +166,18 @@ TEST(HelpPageDepthTest, NeverLessThanTheLaidOutDepthOfRandomPages)
 // The largest page the window reads, nested to take long to check: nested
 // lists (whose import takes time that grows with the square of their nesting),
 // paragraphs after a hundred thousand inline elements, nested elements each with
-// quoted slashes, and an unended quote or tag.
-TEST(HelpPageDepthTest, ANestedPageOfAnySizeIsCheckedWithinASecond)
+// quoted slashes, and an unended quote or tag. Each of these 16 MB pages is
+// checked in under a second (two allowed for a busy machine; a check that took
+// time growing with the square of the page would take hours); the pages of the
+// odd-page table, of 400 KB and less, take milliseconds. The sanitizers' build
+// runs some thirty times slower.
+TEST(HelpPageDepthTest, ANestedPageOfAnySizeIsCheckedAtOnce)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr qint64 kLimitMs = 60000;
+#else
+    constexpr qint64 kLimitMs = 2000;
+#endif
     const qsizetype size = kLargestHelpFile;
     const std::vector<QByteArray> pages{
         "<p><div>" + QByteArray("<b>").repeated(100000) + QByteArray("<p></p>").repeated((size - 300000) / 7),
@@ -182,7 +191,7 @@ TEST(HelpPageDepthTest, ANestedPageOfAnySizeIsCheckedWithinASecond)
         QElapsedTimer timer;
         timer.start();
         const QString problem = helpPageProblem(page);
-        EXPECT_LT(timer.elapsed(), 1000) << page.left(40).toStdString();
+        EXPECT_LT(timer.elapsed(), kLimitMs) << page.left(40).toStdString();
         (void)problem;
     }
 }
