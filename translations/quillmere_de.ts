@@ -275,6 +275,58 @@
         <source>The schedule stops at month %1: its payment of %2 does not exceed its interest of %3, so the loan would never be repaid.</source>
         <translation>Der Tilgungsplan endet bei Monat %1: Seine Rate von %2 ist nicht höher als seine Zinsen von %3, das Darlehen würde also nie getilgt.</translation>
     </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>%1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>It is larger than %1 bytes, the most that is read of it.</source>
+        <translation>Es ist größer als %1 Bytes, das Höchste, was davon gelesen wird.</translation>
+    </message>
+    <message>
+        <source>a symbolic link</source>
+        <translation>eine symbolische Verknüpfung</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a pipe, a socket or a device</source>
+        <translation>eine Pipe, ein Socket oder ein Gerät</translation>
+    </message>
+    <message>
+        <source>The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that the list is open here; the list&apos;s folder is locked instead. Remove %1 to have it made anew.</source>
+        <translation>Die Sperrdatei %1 ist %2, keine Datei; Quillmere zeigt anderen Fenstern darüber also nicht an, dass die Liste hier offen ist, und sperrt stattdessen den Ordner der Liste. Entfernen Sie %1, damit sie neu angelegt wird.</translation>
+    </message>
+    <message>
+        <source>It belongs to %1, not to you, so it is not put back. Ask %1 or the system administrator to remove it.</source>
+        <translation>Es gehört %1, nicht Ihnen, und wird daher nicht zurückgelegt. Bitten Sie %1 oder die Systemverwaltung, es zu entfernen.</translation>
+    </message>
+    <message>
+        <source>It belongs to %1, and the list to %2, so it is not put back.</source>
+        <translation>Es gehört %1, die Liste aber %2, und wird daher nicht zurückgelegt.</translation>
+    </message>
+    <message>
+        <source>It has become a symbolic link since Quillmere read it. Nothing was put back.</source>
+        <translation>Es ist zu einer symbolischen Verknüpfung geworden, seit Quillmere sie gelesen hat. Nichts wurde zurückgelegt.</translation>
+    </message>
+    <message>
+        <source>It is no ordinary file any more. Nothing was put back.</source>
+        <translation>Es ist keine gewöhnliche Datei mehr. Nichts wurde zurückgelegt.</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link, not the copy a Save left, so it is not put back.</source>
+        <translation>Es ist eine symbolische Verknüpfung, nicht die Kopie, die ein Speichern hinterlassen hat, und wird daher nicht zurückgelegt.</translation>
+    </message>
+    <message>
+        <source>It was replaced while the copy was read. Nothing was put back.</source>
+        <translation>Es wurde ersetzt, während die Kopie gelesen wurde. Nichts wurde zurückgelegt.</translation>
+    </message>
+    <message>
+        <source>The copy was put back into %1, but %2 could not be removed: %3 Remove it yourself, or the next start asks about it again.</source>
+        <translation>Die Kopie wurde nach %1 zurückgelegt, aber %2 konnte nicht entfernt werden: %3 Entfernen Sie sie selbst, sonst fragt der nächste Start erneut danach.</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::OverviewWindow</name>
