@@ -1,6 +1,7 @@
 #include "common/cellvalue.h"
 
 #include "common/error.h"
+#include "common/texts.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -190,20 +191,19 @@ bool tryCellValue(const QString& text, double* value)
 QString notANumberMessage(const QString& place, const QString& text)
 {
     if (text.isEmpty()) {
-        return QCoreApplication::translate("quillmere", "%1 is empty.").arg(place);
+        return common::tr("%1 is empty.").arg(place);
     }
     if (text.trimmed().isEmpty()) {
-        return QCoreApplication::translate("quillmere", "%1 holds only blanks, not a number.").arg(place);
+        return common::tr("%1 holds only blanks, not a number.").arg(place);
     }
-    return QCoreApplication::translate("quillmere", "%1 holds %2, which is not a number.")
-        .arg(place, quotedCellText(text));
+    return common::tr("%1 holds %2, which is not a number.").arg(place, quotedCellText(text));
 }
 
 double CellValue(const QString& text)
 {
     double value = 0.0;
     if (!tryCellValue(text, &value)) {
-        throw CellValueError(notANumberMessage(QCoreApplication::translate("quillmere", "The cell"), text));
+        throw CellValueError(notANumberMessage(common::tr("The cell"), text));
     }
     return value;
 }
@@ -376,7 +376,7 @@ QString FormatAmount(double amount)
 QString quotedCellText(const QString& text)
 {
     if (text.isEmpty()) {
-        return QCoreApplication::translate("quillmere", "the empty text");
+        return common::tr("the empty text");
     }
     constexpr qsizetype kShown = 40;
     const QString shown = text.size() > kShown ? text.left(kShown) + QChar(0x2026) : text;

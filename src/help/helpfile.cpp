@@ -1,6 +1,7 @@
 #include "help/helpfile.h"
 
 #include "common/filedescriptor.h"
+#include "help/texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,17 +30,12 @@ namespace quillmere {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("quillmere", text);
-}
-
 // The system's reason as a sentence of its own.
 QString systemReason(int error)
 {
     QString text = qt_error_string(error).trimmed();
     if (text.isEmpty()) {
-        return tr("The system gave no reason.");
+        return help::tr("The system gave no reason.");
     }
     text[0] = text[0].toUpper();
     if (!text.endsWith(u'.')) {
@@ -55,23 +51,23 @@ QString kindProblem(mode_t mode)
         return {};
     }
     if (S_ISDIR(mode)) {
-        return tr("It is a folder, not a file.");
+        return help::tr("It is a folder, not a file.");
     }
     if (S_ISFIFO(mode)) {
-        return tr("It is a named pipe (FIFO), not a file.");
+        return help::tr("It is a named pipe (FIFO), not a file.");
     }
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return tr("It is a device, not a file.");
+        return help::tr("It is a device, not a file.");
     }
     if (S_ISSOCK(mode)) {
-        return tr("It is a socket, not a file.");
+        return help::tr("It is a socket, not a file.");
     }
-    return tr("It is not an ordinary file.");
+    return help::tr("It is not an ordinary file.");
 }
 
 QString sizeProblem(qint64 maxBytes)
 {
-    return tr("It is larger than %1, the most the help window reads.")
+    return help::tr("It is larger than %1, the most the help window reads.")
         .arg(QLocale().formattedDataSize(maxBytes, 0, QLocale::DataSizeIecFormat));
 }
 
@@ -79,17 +75,17 @@ QString sizeProblem(qint64 maxBytes)
 QString missingProblem(const QString& path, int error)
 {
     if (error == ELOOP) {
-        return tr("It is a symbolic link that leads round in a loop.");
+        return help::tr("It is a symbolic link that leads round in a loop.");
     }
     if (error != ENOENT) {
         return systemReason(error);
     }
     const QFileInfo file(path);
     if (file.isSymLink()) {
-        return tr("It is a link to %1, which does not exist.")
+        return help::tr("It is a link to %1, which does not exist.")
             .arg(QDir::toNativeSeparators(file.symLinkTarget()));
     }
-    return tr("It does not exist.");
+    return help::tr("It does not exist.");
 }
 
 } // namespace
@@ -576,12 +572,14 @@ QString helpPageProblem(QByteArrayView html)
     const int deepestTables = depth.tables;
     const int deepest = depth.elements;
     if (deepestTables > kDeepestHelpTables) {
-        return tr("It holds tables nested %1 deep; the help window shows tables nested at most %2 deep.")
+        return help::tr(
+                   "It holds tables nested %1 deep; the help window shows tables nested at most %2 deep.")
             .arg(deepestTables)
             .arg(kDeepestHelpTables);
     }
     if (deepest > kDeepestHelpElements) {
-        return tr("It holds elements nested %1 deep; the help window shows elements nested at most %2 deep.")
+        return help::tr(
+                   "It holds elements nested %1 deep; the help window shows elements nested at most %2 deep.")
             .arg(deepest)
             .arg(kDeepestHelpElements);
     }
