@@ -269,16 +269,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 propertiesFilePath(dir.path()),
                                 QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
                         },
-                        QStringLiteral("The file is read-only.")},
+                        QStringLiteral("The file is read-only. Make it writable, then save again.")},
         SaveRefusalCase{"Directory",
                         [](const ProgramDir& dir) { ASSERT_TRUE(QDir(dir.path()).mkdir("properties.txt")); },
-                        QStringLiteral("It is a folder, not a file.")},
+                        QStringLiteral("It is a folder, not a file. Move the folder away, then save again.")},
         SaveRefusalCase{
             "NamedPipe",
             [](const ProgramDir& dir) {
                 ASSERT_EQ(::mkfifo(QFile::encodeName(propertiesFilePath(dir.path())).constData(), 0644), 0);
             },
-            QStringLiteral("It is not an ordinary file but a pipe, a socket or a device.")}),
+            QStringLiteral("It is not an ordinary file but a pipe, a socket or a device. Remove it, or put the "
+                           "file back in its place, then save again.")}),
     [](const ::testing::TestParamInfo<SaveRefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(PropertiesSaveFailure, OpenFailingLeavesTheOldFileAsItWas)
@@ -312,7 +313,13 @@ TEST(PropertiesSaveFailure, ASecondSaveAtTheSameTimeLeavesTheFirstOnesFileAlone)
     EXPECT_NE(dir.readProperties(), kOldList);
     EXPECT_EQ(dir.read(QStringLiteral("properties.txt.saving-Ab12Cd")), QByteArray("half a list"));
 
-    first.close(); // the first Save was killed: the next one takes its file away
+    // The first Save was killed: its file holds what is nowhere else, and stays.
+    first.close();
+    saveProperties(info, path, TextEncoding::Utf8);
+    EXPECT_EQ(dir.read(QStringLiteral("properties.txt.saving-Ab12Cd")), QByteArray("half a list"));
+    // Had it been writing the list now saved, its bytes would be the start of the
+    // file, on the disk already: the next Save takes it away.
+    dir.write(QStringLiteral("properties.txt.saving-Ab12Cd"), dir.readProperties().left(11));
     saveProperties(info, path, TextEncoding::Utf8);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
