@@ -282,8 +282,9 @@ QString notAFileReasonOf(const struct stat& status)
     if (S_ISDIR(status.st_mode)) {
         return tr("It is a folder, not a file. Move the folder away, then save again.");
     }
-    return tr("It is not an ordinary file but a pipe, a socket or a device. Remove it, or put the file back in "
-              "its place, then save again.");
+    return tr(
+        "It is not an ordinary file but a pipe, a socket or a device. Remove it, or put the file back in "
+        "its place, then save again.");
 }
 
 // writeRefusal for the file name whose status was just taken.
@@ -349,7 +350,8 @@ bool holdsStartOf(int fd, qint64 size, QByteArrayView whole)
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got <= 0 || std::memcmp(piece.constData(), whole.data() + done, static_cast<std::size_t>(got)) != 0) {
+        if (got <= 0 ||
+            std::memcmp(piece.constData(), whole.data() + done, static_cast<std::size_t>(got)) != 0) {
             return false;
         }
         done += got;
@@ -381,8 +383,8 @@ bool holdsStartOfFile(int fd, qint64 size, const QByteArray& name)
         }
         qint64 had = 0;
         while (had < got) {
-            const ssize_t n = ::pread(other.get(), theirs.data() + had, static_cast<std::size_t>(got - had),
-                                      done + had);
+            const ssize_t n =
+                ::pread(other.get(), theirs.data() + had, static_cast<std::size_t>(got - had), done + had);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -419,8 +421,9 @@ bool isNewFileName(QByteArrayView name, QByteArrayView file)
 // Calls found with each new file beside target that a killed write of it left: an
 // ordinary file of this user's with no other name, open and locked (each write
 // locks its new file while it lives, so one a write is busy with is passed over).
-void forEachLeftover(const QString& target, const std::function<void(int dir, const char* name, int fd,
-                                                                      const struct stat& status)>& found)
+void forEachLeftover(
+    const QString& target,
+    const std::function<void(int dir, const char* name, int fd, const struct stat& status)>& found)
 {
     const QFileInfo info(target);
     const QByteArray file = QFile::encodeName(info.fileName());
@@ -532,7 +535,13 @@ void check(Prepared& p, const QString& path, QByteArrayView bytes, const SaveFil
     if (p.inPlace) {
         p.copyPath = beforeSavePath(p.target);
         struct stat old {};
-        if (::lstat(QFile::encodeName(p.copyPath).constData(), &old) == 0) {
+        const QByteArray copyName = QFile::encodeName(p.copyPath);
+        // A copy that holds what the file holds is nothing to lose.
+        if (::lstat(copyName.constData(), &old) == 0 && old.st_nlink == 1 &&
+            beforeSaveCopy(p.target).sameAsList) {
+            ::unlink(copyName.constData());
+        }
+        if (::lstat(copyName.constData(), &old) == 0) {
             throw p.fail(FileWriteError::Stage::Refused,
                          tr("A copy of it as it was before a Save that did not finish is kept in %1. Put it "
                             "back or remove it first.")
@@ -828,14 +837,16 @@ void clearOldMarker(const QString& markerPath)
         throw refuse(tr("Another Quillmere window is saving the list right now. Save again in a moment."));
     }
     struct stat opened {};
-    if (::fstat(marker.get(), &opened) == 0 && opened.st_ino == status.st_ino && opened.st_dev == status.st_dev) {
+    if (::fstat(marker.get(), &opened) == 0 && opened.st_ino == status.st_ino &&
+        opened.st_dev == status.st_dev) {
         ::unlink(name.constData());
     }
 }
 
 } // namespace
 
-QStringList saveFiles(const std::vector<FileToSave>& files, const QString& markerPath, const WriteFaults& faults)
+QStringList saveFiles(const std::vector<FileToSave>& files, const QString& markerPath,
+                      const WriteFaults& faults)
 {
     ignoreFileSizeSignal();
     std::vector<std::unique_ptr<Prepared>> prepared;
@@ -844,10 +855,11 @@ QStringList saveFiles(const std::vector<FileToSave>& files, const QString& marke
         check(*p, file.path, file.bytes, file.options);
         for (const auto& other : prepared) {
             if (other->target == p->target) {
-                throw p->fail(FileWriteError::Stage::Refused,
-                              tr("It is %1 under another name, and the two cannot be saved into one file. Give "
-                                 "each a file of its own, then save again.")
-                                  .arg(shown(other->given)));
+                throw p->fail(
+                    FileWriteError::Stage::Refused,
+                    tr("It is %1 under another name, and the two cannot be saved into one file. Give "
+                       "each a file of its own, then save again.")
+                        .arg(shown(other->given)));
             }
         }
         prepared.push_back(std::move(p));
@@ -862,10 +874,10 @@ QStringList saveFiles(const std::vector<FileToSave>& files, const QString& marke
     int marker = -1;
     try {
         for (const auto& p : prepared) {
-            WriteFaults own = faults;
-            own.createError = p->options->faults.createError != 0 ? p->options->faults.createError
-                                                                   : faults.createError;
-            own.room = p->options->faults.room >= 0 ? p->options->faults.room : faults.room;
+            WriteFaults own = p->options->faults;
+            if (faults.created) {
+                own.created = faults.created;
+            }
             if (p->inPlace) {
                 writeCopy(*p, own, true);
             } else {
@@ -969,7 +981,7 @@ struct RecordedFile {
 struct Record {
     UnfinishedSave::State state = UnfinishedSave::State::None;
     std::vector<RecordedFile> files;
-    QString reason; // the record cannot be used
+    QString reason;    // the record cannot be used
     bool ours = false; // an ordinary file of the user's: it may be removed
     std::unique_ptr<FileDescriptor> fd;
 };
@@ -984,9 +996,10 @@ Record readRecord(const QString& markerPath)
     }
     record.state = UnfinishedSave::State::Recorded;
     if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_nlink != 1) {
-        record.reason = tr("%1 is not a record that Quillmere wrote (it is no ordinary file of yours with one "
-                           "name). Remove it yourself once you have looked at it.")
-                            .arg(shown(markerPath));
+        record.reason =
+            tr("%1 is not a record that Quillmere wrote (it is no ordinary file of yours with one "
+               "name). Remove it yourself once you have looked at it.")
+                .arg(shown(markerPath));
         return record;
     }
     record.fd = std::make_unique<FileDescriptor>(
@@ -1044,7 +1057,8 @@ bool stillAsFound(const QByteArray& name, const QJsonValue& found)
         return !there;
     }
     const QJsonObject was = found.toObject();
-    return there && was.value(QStringLiteral("device")).toString() == QString::number(quint64(status.st_dev)) &&
+    return there &&
+           was.value(QStringLiteral("device")).toString() == QString::number(quint64(status.st_dev)) &&
            was.value(QStringLiteral("inode")).toString() == QString::number(quint64(status.st_ino)) &&
            was.value(QStringLiteral("size")).toString() == QString::number(qint64(status.st_size)) &&
            was.value(QStringLiteral("modified")).toString() == timeStamp(status.st_mtim);
@@ -1152,11 +1166,14 @@ UnfinishedSave finishUnfinishedSave(const QString& markerPath, const QStringList
                 continue;
             }
             QByteArray bytes;
-            const FileDescriptor newFile(::open(newName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-            if (!newFile.ok() || !readAll(newFile.get(), kMostOldBytes, bytes) || bytes.size() != file->size) {
+            const FileDescriptor newFile(
+                ::open(newName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (!newFile.ok() || !readAll(newFile.get(), kMostOldBytes, bytes) ||
+                bytes.size() != file->size) {
                 return leave(tr("%1 cannot be read.").arg(shown(file->newPath)));
             }
-            const FileDescriptor target(::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            const FileDescriptor target(
+                ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
             const int error = target.ok() ? writeInPlace(target.get(), bytes, -1, {}, file->file) : errno;
             if (error != 0) {
                 return leave(tr("%1 could not be written: %2 The copy of it as it was is kept in %3.")
@@ -1261,7 +1278,8 @@ BeforeSaveCopy beforeSaveCopy(const QString& target)
     if (facts.ownedByUser && facts.list.exists && !facts.list.isLink && facts.copy.size == facts.list.size) {
         const FileDescriptor file(::open(QFile::encodeName(beforeSavePath(target)).constData(),
                                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        facts.sameAsList = file.ok() && holdsStartOfFile(file.get(), facts.copy.size, QFile::encodeName(target));
+        facts.sameAsList =
+            file.ok() && holdsStartOfFile(file.get(), facts.copy.size, QFile::encodeName(target));
     }
     return facts;
 }
@@ -1347,9 +1365,8 @@ std::vector<Leftover> leftoversOf(const QString& target)
             found.push_back({path, factsOf(path, &facts)});
         }
     });
-    std::sort(found.begin(), found.end(), [](const Leftover& a, const Leftover& b) {
-        return a.facts.modified < b.facts.modified;
-    });
+    std::sort(found.begin(), found.end(),
+              [](const Leftover& a, const Leftover& b) { return a.facts.modified < b.facts.modified; });
     return found;
 }
 
@@ -1361,10 +1378,11 @@ void removeLeftover(const QString& path)
         return;
     }
     if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_nlink != 1) {
-        throw FileWriteError(FileWriteError::Stage::Refused, path,
-                             tr("It is no longer an ordinary file of yours with one name, so Quillmere leaves it "
-                                "alone. Remove it yourself if you do not need it."),
-                             true);
+        throw FileWriteError(
+            FileWriteError::Stage::Refused, path,
+            tr("It is no longer an ordinary file of yours with one name, so Quillmere leaves it "
+               "alone. Remove it yourself if you do not need it."),
+            true);
     }
     if (::unlink(name.constData()) != 0) {
         throw FileWriteError(FileWriteError::Stage::Replace, path, errnoReason(errno), true);

@@ -134,7 +134,9 @@ struct FileToSave {
 //   renamed over the others; the folders are synced; the copies, the new bytes
 //   kept beside a rewritten file and at last the record are removed.
 // A failure before the record is on the disk leaves every file as it was and
-// removes what was made. A rewrite in place that fails puts the old bytes back in
+// removes what was made. Each file's options.faults are its new file's; those
+// given here are the record's and the rewrites' in place (room: the disk fills
+// while a file is rewritten). A rewrite in place that fails puts the old bytes back in
 // every file rewritten so far and writes nothing else. Throws FileWriteError naming
 // the file that failed (path()). Returns the files written, their links resolved.
 QStringList saveFiles(const std::vector<FileToSave>& files, const QString& markerPath,
@@ -172,7 +174,6 @@ UnfinishedSave finishUnfinishedSave(const QString& markerPath, const QStringList
 
 // The record of a Save of several files beside the list at listPath.
 QString saveMarkerPath(const QString& listPath);
-
 
 // The file that path's links lead to, resolved by the kernel's rules; path itself
 // when it is no link; for a name that does not exist yet, that name in its

@@ -278,8 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
             [](const ProgramDir& dir) {
                 ASSERT_EQ(::mkfifo(QFile::encodeName(propertiesFilePath(dir.path())).constData(), 0644), 0);
             },
-            QStringLiteral("It is not an ordinary file but a pipe, a socket or a device. Remove it, or put the "
-                           "file back in its place, then save again.")}),
+            QStringLiteral(
+                "It is not an ordinary file but a pipe, a socket or a device. Remove it, or put the "
+                "file back in its place, then save again.")}),
     [](const ::testing::TestParamInfo<SaveRefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(PropertiesSaveFailure, OpenFailingLeavesTheOldFileAsItWas)
