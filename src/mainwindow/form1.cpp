@@ -212,9 +212,13 @@ void Form1::createControls()
 void Form1::Form_Load()
 {
     InitGrids();
-    m_document->lockList();
-    m_document->askAboutUnfinishedSave();
+    // What the lock and a Save that did not finish leave to tell goes before what
+    // reading the list tells.
+    QStringList told{m_document->lockList(), m_document->askAboutUnfinishedSave()};
     LoadProperties();
+    told << m_startupMessage;
+    told.removeAll(QString());
+    m_startupMessage = told.join(QStringLiteral("\n\n"));
     loadPlans();
 }
 
