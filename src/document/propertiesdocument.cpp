@@ -469,10 +469,9 @@ QString PropertiesDocument::askAboutCopy(const QString& file)
                                   facts.list.exists ? factsText(facts.list) : document::tr("not there"));
     if (!facts.ownedByUser) {
         // Never offered, never copied over the file, never removed.
-        return document::tr("%1 stands beside %2 where a Save that did not finish keeps its copy, but it is "
-                            "not yours to put back: it belongs to %3.\n\n%4\n\nQuillmere leaves both as they "
-                            "are. Ask %3 or the system administrator to remove it.")
-            .arg(shown(copy), shown(file), facts.copy.owner, both);
+        return document::tr("%1 stands beside %2 where a Save that did not finish keeps its copy, but Quillmere "
+                            "does not offer it: %3\n\n%4\n\nBoth are left as they are.")
+            .arg(shown(copy), shown(file), facts.notOffered, both);
     }
     if (facts.sameAsList) {
         if (!m_readOnly) {

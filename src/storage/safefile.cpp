@@ -1245,19 +1245,24 @@ bool later(const struct statx_timestamp& a, const struct statx_timestamp& b)
 
 // Why the copy, opened and its status taken, may not be put back over the list
 // whose owner is given (-1: no list), or nothing.
-QString copyRefusal(const struct stat& copy, uid_t listOwner)
+QString copyRefusal(mode_t mode, uid_t owner, uid_t listOwner)
 {
-    if (!S_ISREG(copy.st_mode)) {
-        return tr("It is not an ordinary file.");
+    if (S_ISLNK(mode)) {
+        return tr("It is a symbolic link, not the copy a Save left, so it is not put back. Remove it if you do "
+                  "not need it.");
     }
-    if (copy.st_uid != ::geteuid()) {
+    if (!S_ISREG(mode)) {
+        return tr("It is not an ordinary file, so it is not put back. Remove it if you do not need it.");
+    }
+    if (owner != ::geteuid()) {
         return tr("It belongs to %1, not to you, so it is not put back. Ask %1 or the system "
                   "administrator to remove it.")
-            .arg(ownerName(copy.st_uid));
+            .arg(ownerName(owner));
     }
-    if (listOwner != static_cast<uid_t>(-1) && copy.st_uid != listOwner) {
-        return tr("It belongs to %1, and the list to %2, so it is not put back.")
-            .arg(ownerName(copy.st_uid), ownerName(listOwner));
+    if (listOwner != static_cast<uid_t>(-1) && owner != listOwner) {
+        return tr("It belongs to %1, and the list to %2, so it is not put back. Remove it if you do not need "
+                  "it.")
+            .arg(ownerName(owner), ownerName(listOwner));
     }
     return {};
 }
@@ -1271,8 +1276,11 @@ BeforeSaveCopy beforeSaveCopy(const QString& target)
     struct statx list {};
     facts.copy = factsOf(beforeSavePath(target), &copy);
     facts.list = factsOf(target, &list);
-    facts.ownedByUser = facts.copy.exists && S_ISREG(copy.stx_mode) && copy.stx_uid == ::geteuid() &&
-                        (!facts.list.exists || list.stx_uid == copy.stx_uid);
+    if (facts.copy.exists) {
+        facts.notOffered = copyRefusal(copy.stx_mode, copy.stx_uid,
+                                       facts.list.exists ? list.stx_uid : static_cast<uid_t>(-1));
+    }
+    facts.ownedByUser = facts.copy.exists && facts.notOffered.isEmpty();
     facts.listSavedSince = facts.copy.exists && facts.list.exists && (list.stx_mask & STATX_BTIME) != 0 &&
                            later(list.stx_btime, copy.stx_mtime);
     if (facts.ownedByUser && facts.list.exists && !facts.list.isLink && facts.copy.size == facts.list.size) {
@@ -1315,7 +1323,8 @@ void restoreBeforeSave(const QString& target)
         if (!backup.ok() || ::fstat(backup.get(), &copy) != 0) {
             throw refuse(backupPath, tr("It cannot be read."));
         }
-        if (const QString refusal = copyRefusal(copy, listThere ? list.st_uid : static_cast<uid_t>(-1));
+        if (const QString refusal =
+                copyRefusal(copy.st_mode, copy.st_uid, listThere ? list.st_uid : static_cast<uid_t>(-1));
             !refusal.isEmpty()) {
             throw refuse(backupPath, refusal);
         }

@@ -219,6 +219,8 @@ struct BeforeSaveCopy {
     // list's owner where there is a list: only such a copy is ever put back. A copy
     // another user put there (in a shared folder) is told, never offered.
     bool ownedByUser = false;
+    // Why the copy is not offered (not the user's, a link), with what to do, or nothing.
+    QString notOffered;
     // The list was made anew after the copy was written: a later Save completed
     // (it replaces the list by a new file), so the copy is older than the list and
     // putting it back would undo that Save. False where the file system keeps no

@@ -406,7 +406,8 @@ TEST(PropertiesSaveFailure, CharacterTheLegacyEncodingCannotHoldLeavesTheFileUnt
               saveFailurePrefix(path) +
                   QStringLiteral(
                       "Row 2, column \u201cRate (%)\u201d, holds the character \u201c\u0141\u201d (U+0141), "
-                      "which Windows-1252, the encoding the file was read in, cannot hold. ") +
+                      "which Windows-1252, the encoding the file was read in, cannot hold. Type it another way, "
+                      "then save again. ") +
                   kNotChanged);
     EXPECT_EQ(dir.readProperties(), old);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
@@ -423,7 +424,7 @@ TEST(PropertiesSaveFailure, HalfASurrogatePairIsNotWrittenAsUtf8)
               saveFailurePrefix(path) +
                   QStringLiteral(
                       "Row 1, column \u201cProperty Name\u201d, holds the character U+D83D, which UTF-8, "
-                      "the encoding the file was read in, cannot hold. ") +
+                      "the encoding the file was read in, cannot hold. Type it another way, then save again. ") +
                   kNotChanged);
     EXPECT_EQ(dir.readProperties(), kOldList);
 }
