@@ -382,7 +382,7 @@ void Form1::cmdCalcPay_Click()
 {
     runCommand([this] {
         m_undo->run(mainwindow::tr("Calculate Payment"), [this] {
-            calculatePayment(*m_data);
+            calculatePayment(*m_data, m_document->encoding());
             grdInfo->setCurrentCell(kFirstPropertyRow, InfoCol::Payment);
         });
     });
