@@ -255,10 +255,11 @@ bool PropertiesDocument::confirmReplacePlans(const std::vector<NamedPlan>& plans
 bool PropertiesDocument::save()
 {
     if (m_readOnly) {
-        m_questions.tell(document::tr("The property list was not saved: another Quillmere window has it "
+        m_questions.tell(document::tr("The property list %1 was not saved: another Quillmere window has it "
                                       "open, and this window opened it read-only. Save your changes in that "
                                       "window, or close it and start Quillmere again to open the list here "
-                                      "for editing."));
+                                      "for editing.")
+                             .arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath())));
         return false;
     }
     try {
@@ -469,8 +470,9 @@ QString PropertiesDocument::askAboutCopy(const QString& file)
                                   facts.list.exists ? factsText(facts.list) : document::tr("not there"));
     if (!facts.ownedByUser) {
         // Never offered, never copied over the file, never removed.
-        return document::tr("%1 stands beside %2 where a Save that did not finish keeps its copy, but Quillmere "
-                            "does not offer it: %3\n\n%4\n\nBoth are left as they are.")
+        return document::tr(
+                   "%1 stands beside %2 where a Save that did not finish keeps its copy, but Quillmere "
+                   "does not offer it: %3\n\n%4\n\nBoth are left as they are.")
             .arg(shown(copy), shown(file), facts.notOffered, both);
     }
     if (facts.sameAsList) {
