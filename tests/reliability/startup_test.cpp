@@ -340,7 +340,8 @@ TEST(OddPlansFileTest, TheWindowAppearsWithTheListAndSaysWhatIsWrongWithThePlans
         EXPECT_EQ(info.rows(), 3);
         ASSERT_EQ(startUp.feedback.messages.size(), 1);
         EXPECT_TRUE(startUp.feedback.messages[0].startsWith(
-            QStringLiteral("The repayment plans in %1 could not be read: It is not an ordinary file").arg(plans)))
+            QStringLiteral("The repayment plans in %1 could not be read: It is not an ordinary file")
+                .arg(plans)))
             << startUp.feedback.messages[0].toStdString();
         EXPECT_TRUE(startUp.feedback.overShownWindow.at(0));
     }
@@ -358,9 +359,10 @@ TEST(LockFileTest, ALinkInPlaceOfTheLockFileIsToldAndASecondWindowIsStillWarned)
     startUp.start();
     ASSERT_EQ(startUp.feedback.messages.size(), 1);
     EXPECT_EQ(startUp.feedback.messages[0],
-              QStringLiteral("The lock file %1 is a symbolic link, not a file, so Quillmere does not use it to tell "
-                             "other windows that the list is open here; the list's folder is locked instead. Remove "
-                             "%1 to have it made anew.")
+              QStringLiteral(
+                  "The lock file %1 is a symbolic link, not a file, so Quillmere does not use it to tell "
+                  "other windows that the list is open here; the list's folder is locked instead. Remove "
+                  "%1 to have it made anew.")
                   .arg(lock));
     EXPECT_TRUE(QFileInfo(lock).isSymLink());
 
