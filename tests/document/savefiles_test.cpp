@@ -26,10 +26,12 @@
 #include <csignal>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -601,6 +603,314 @@ TEST(NewPlansFileTest, TakesTheListsMode)
     ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("plans.json"))).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
+
+// ---------------------------------------------------------------------------
+// The closing checks
+
+struct LossCase {
+    const char* name;
+    // Plants what the user has only there; returns the names of those files.
+    std::function<QStringList(const ProgramDir&)> plant;
+    bool rootOnly = false;
+};
+
+void PrintTo(const LossCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NothingOnlyThereIsLostTest : public ::testing::TestWithParam<LossCase> {};
+
+// Files beside the list that hold what is nowhere else: whatever start-up and Save
+// meet, without a yes to a question that names them (every question is answered
+// with its default, or Overwrite and Save for Save's own questions about the list),
+// each still holds its bytes afterwards, after a second start and Save too.
+TEST_P(NothingOnlyThereIsLostTest, ByAnyStartOrSave)
+{
+    const LossCase& c = GetParam();
+    if (c.rootOnly && ::geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another user's, which only root can make";
+    ProgramDir dir;
+    dir.writeProperties(kOldList);
+    dir.write(QStringLiteral("plans.json"), kPlans);
+    const QStringList planted = c.plant(dir);
+    std::map<QString, QByteArray> held;
+    for (const QString& name : planted) {
+        held[name] = dir.read(name);
+        ASSERT_FALSE(held[name].isEmpty()) << name.toStdString();
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("start and Save " + std::to_string(round + 1));
+        Start start(dir);
+        DocumentFixture::write(start.f.info, 2, InfoCol::Name, QStringLiteral("Mill Lane Barn"));
+        setPlanChoices(start.f.document, loan::AfterExtra::LowerPayment, {}, {});
+        start.file->updateModified();
+        start.questions.answers = {Answer::Overwrite, Answer::Overwrite, Answer::Save, Answer::Save};
+        start.save();
+    }
+    for (const auto& [name, bytes] : held) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString() << " is gone";
+        EXPECT_EQ(file.readAll(), bytes) << name.toStdString() << " was overwritten";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plantings, NothingOnlyThereIsLostTest,
+    ::testing::Values(
+        LossCase{"WhatKilledSavesWereWriting",
+                 [](const ProgramDir& dir) {
+                     dir.write(QStringLiteral("properties.txt.saving-Aaaaa1"),
+                               "Harbour View Flat\t190000\t4.2");
+                     dir.write(QStringLiteral("plans.json.saving-Bbbbb2"),
+                               R"({"plans": [{"property": "Mill)");
+                     return QStringList{"properties.txt.saving-Aaaaa1", "plans.json.saving-Bbbbb2"};
+                 }},
+        LossCase{"TheCopiesOfUnfinishedRewrites",
+                 [](const ProgramDir& dir) {
+                     hardLink(dir.filePath(QStringLiteral("properties.txt")),
+                              dir.filePath(QStringLiteral("a.txt")));
+                     hardLink(dir.filePath(QStringLiteral("plans.json")),
+                              dir.filePath(QStringLiteral("b.json")));
+                     dir.write(QStringLiteral("properties.txt.before-save"), kCut);
+                     dir.write(QStringLiteral("plans.json.before-save"), R"({"plans": []})");
+                     return QStringList{"properties.txt.before-save", "plans.json.before-save"};
+                 }},
+        LossCase{"ARecordOfASaveWhoseListWasWrittenSince",
+                 [](const ProgramDir& dir) {
+                     const QString list = dir.filePath(QStringLiteral("properties.txt"));
+                     dir.write(QStringLiteral("properties.txt.saving-Ccccc3"), kCut);
+                     const QByteArray record =
+                         R"({"format": "quillmere-save", "files": [{"file": ")" + QFile::encodeName(list) +
+                         R"(", "new": ")" + QFile::encodeName(list) +
+                         R"(.saving-Ccccc3", "size": "54", "inPlace": false, "found": null}]})";
+                     dir.write(QStringLiteral("properties.txt.save-in-progress"), record);
+                     return QStringList{"properties.txt.saving-Ccccc3"};
+                 }},
+        LossCase{"FilesOfTheUsersUnderTheWritersNames",
+                 [](const ProgramDir& dir) {
+                     dir.write(QStringLiteral("notes.txt"), "the user's notes\n");
+                     hardLink(dir.filePath(QStringLiteral("notes.txt")),
+                              dir.filePath(QStringLiteral("properties.txt.saving-Ddddd4")));
+                     dir.write(QStringLiteral("properties.txt.saving"), "another pattern");
+                     dir.write(QStringLiteral("properties.txt.saving-Eeee5"), "five letters");
+                     dir.write(QStringLiteral("plans.json.saving-Ffffff6"), "seven letters");
+                     return QStringList{"notes.txt", "properties.txt.saving", "properties.txt.saving-Eeee5",
+                                        "plans.json.saving-Ffffff6"};
+                 }},
+        LossCase{"AnotherUsersFiles",
+                 [](const ProgramDir& dir) {
+                     hardLink(dir.filePath(QStringLiteral("properties.txt")),
+                              dir.filePath(QStringLiteral("a.txt")));
+                     dir.write(QStringLiteral("properties.txt.before-save"), kCut);
+                     dir.write(QStringLiteral("plans.json.saving-Ggggg7"), "another user's");
+                     for (const char* name : {"properties.txt.before-save", "plans.json.saving-Ggggg7"})
+                         EXPECT_EQ(
+                             ::chown(QFile::encodeName(dir.filePath(QString::fromLatin1(name))).constData(),
+                                     65534, 65534),
+                             0);
+                     return QStringList{"properties.txt.before-save", "plans.json.saving-Ggggg7"};
+                 },
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(const ProgramDir&)> before; // before the start
+    std::function<void(const ProgramDir&)> after;  // after it, before Save; none: no Save
+    const char* file;                              // the file the refusal names
+    const char* todo;                              // what it says to do
+    bool rootOnly = false;
+    QList<Answer> answers = {};
+    const char16_t* typed = u"5"; // typed into the first property's rate before Save
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EveryRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+// Every refusal of start-up and Save names the file it is about, as the folder
+// has it, and says what to do.
+TEST_P(EveryRefusalTest, NamesTheFileAndWhatToDo)
+{
+    const RefusalCase& c = GetParam();
+    if (c.rootOnly && ::geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another user's, which only root can make";
+    ProgramDir dir;
+    dir.writeProperties(kOldList);
+    dir.write(QStringLiteral("plans.json"), kPlans);
+    if (c.before)
+        c.before(dir);
+    // A window that has the list open already, for the cases that open it read-only.
+    std::unique_ptr<Start> other;
+    if (c.answers.contains(Answer::ReadOnly))
+        other = std::make_unique<Start>(dir);
+    if (c.name == std::string_view("ReadOnlyWindowAndARecord"))
+        dir.write(QStringLiteral("properties.txt.save-in-progress"),
+                  R"({"format": "quillmere-save", "files": []})");
+    std::unique_ptr<Start> start;
+    const QString fifo = dir.filePath(QStringLiteral("plans.json"));
+    ASSERT_TRUE(finishesWithin(
+        10s, [&] { start = std::make_unique<Start>(dir, c.answers); }, openingTheOtherEnd(fifo)));
+    QString told = start->told;
+    if (c.after) {
+        c.after(dir);
+        DocumentFixture::write(start->f.info, 1, InfoCol::Rate, QString::fromStdU16String(c.typed));
+        start->file->updateModified();
+        start->questions.answers = {Answer::Overwrite, Answer::Overwrite};
+        ASSERT_TRUE(finishesWithin(
+            10s, [&] { told = start->save(); }, openingTheOtherEnd(fifo)));
+    }
+    const QString file = QDir::toNativeSeparators(dir.filePath(QString::fromLatin1(c.file)));
+    EXPECT_TRUE(told.contains(file)) << file.toStdString() << " is not named in: " << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromUtf8(c.todo)))
+        << c.todo << " is not said in: " << told.toStdString();
+}
+
+void makeReadOnly(const QString& path)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+}
+
+void replaceByFifo(const QString& path)
+{
+    ASSERT_TRUE(QFile::remove(path));
+    makeFifo(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, EveryRefusalTest,
+    ::testing::Values(
+        RefusalCase{"ListReadOnly",
+                    {},
+                    [](const ProgramDir& d) { makeReadOnly(d.filePath(QStringLiteral("properties.txt"))); },
+                    "properties.txt",
+                    "Make it writable, then save again."},
+        RefusalCase{"ListBecameAPipe",
+                    {},
+                    [](const ProgramDir& d) { replaceByFifo(d.filePath(QStringLiteral("properties.txt"))); },
+                    "properties.txt",
+                    "Remove it, or put the file back in its place, then save again."},
+        RefusalCase{"ListALinkThatLeadsNowhere",
+                    {},
+                    [](const ProgramDir& d) {
+                        const QString list = d.filePath(QStringLiteral("properties.txt"));
+                        ASSERT_TRUE(QFile::remove(list));
+                        ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("gone.txt")), list));
+                    },
+                    "properties.txt",
+                    "Put that file back, or remove the link, then save again."},
+        RefusalCase{"PlansReadOnly",
+                    {},
+                    [](const ProgramDir& d) { makeReadOnly(d.filePath(QStringLiteral("plans.json"))); },
+                    "plans.json",
+                    "Make it writable, then save again."},
+        RefusalCase{"PlansBecameAPipe",
+                    {},
+                    [](const ProgramDir& d) { replaceByFifo(d.filePath(QStringLiteral("plans.json"))); },
+                    "plans.json",
+                    "Remove it, or put the file back in its place, then save again."},
+        RefusalCase{"PlansALinkToTheList",
+                    {},
+                    [](const ProgramDir& d) {
+                        const QString plans = d.filePath(QStringLiteral("plans.json"));
+                        ASSERT_TRUE(QFile::remove(plans));
+                        ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("properties.txt")), plans));
+                    },
+                    "plans.json",
+                    "Give each a file of its own, then save again."},
+        RefusalCase{
+            "ACopyOfAnUnfinishedRewrite",
+            [](const ProgramDir& d) {
+                hardLink(d.filePath(QStringLiteral("properties.txt")), d.filePath(QStringLiteral("a.txt")));
+                d.write(QStringLiteral("properties.txt.before-save"), kCut);
+            },
+            [](const ProgramDir&) {}, "properties.txt.before-save", "Put it back or remove it first."},
+        RefusalCase{"ASaveUnderWayInAnotherWindow",
+                    {},
+                    [](const ProgramDir& d) {
+                        d.write(QStringLiteral("properties.txt.save-in-progress"), "{}");
+                        // Held by the other window for the rest of the test.
+                        static QFile busy;
+                        busy.close();
+                        busy.setFileName(d.filePath(QStringLiteral("properties.txt.save-in-progress")));
+                        ASSERT_TRUE(busy.open(QIODevice::ReadOnly));
+                        ASSERT_EQ(::flock(busy.handle(), LOCK_EX | LOCK_NB), 0);
+                    },
+                    "properties.txt",
+                    "Save again in a moment."},
+        RefusalCase{"ACharacterTheListsEncodingCannotHold",
+                    [](const ProgramDir& d) { d.writeProperties("Caf\xe9\t1\t2\t3\t4\r\n"); },
+                    [](const ProgramDir&) {},
+                    "properties.txt",
+                    "Type it another way, then save again.",
+                    false,
+                    {},
+                    u"4,5 \u0141\u00f3d\u017a"},
+        RefusalCase{"ReadOnlyWindow",
+                    {},
+                    [](const ProgramDir&) {},
+                    "properties.txt",
+                    "Save your changes in that window, or close it and start Quillmere again",
+                    false,
+                    {Answer::ReadOnly}},
+        RefusalCase{"StartUpOverAPlansPipe",
+                    [](const ProgramDir& d) { replaceByFifo(d.filePath(QStringLiteral("plans.json"))); },
+                    {},
+                    "plans.json",
+                    "put plans.json back as an ordinary file and start Quillmere again"},
+        RefusalCase{"StartUpOverALinkInPlaceOfTheLock",
+                    [](const ProgramDir& d) {
+                        ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("elsewhere")),
+                                                d.filePath(QStringLiteral("properties.txt.lock"))));
+                    },
+                    {},
+                    "properties.txt.lock",
+                    "to have it made anew."},
+        RefusalCase{"StartUpOverAnotherUsersCopy",
+                    [](const ProgramDir& d) {
+                        d.write(QStringLiteral("properties.txt.before-save"), kCut);
+                        ASSERT_EQ(::chown(QFile::encodeName(
+                                              d.filePath(QStringLiteral("properties.txt.before-save")))
+                                              .constData(),
+                                          65534, 65534),
+                                  0);
+                    },
+                    {},
+                    "properties.txt.before-save",
+                    "Ask nobody or the system administrator to remove it.",
+                    true},
+        RefusalCase{"StartUpOverACopyThatIsALink",
+                    [](const ProgramDir& d) {
+                        ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("plans.json")),
+                                                d.filePath(QStringLiteral("properties.txt.before-save"))));
+                    },
+                    {},
+                    "properties.txt.before-save",
+                    "Remove it if you do not need it."},
+        RefusalCase{"ReadOnlyWindowAndARecord",
+                    {},
+                    {},
+                    "properties.txt.save-in-progress",
+                    "Close the other Quillmere window and start Quillmere again to finish it.",
+                    false,
+                    {Answer::ReadOnly}},
+        RefusalCase{"StartUpOverARecordItCannotFinish",
+                    [](const ProgramDir& d) {
+                        const QString list = d.filePath(QStringLiteral("properties.txt"));
+                        d.write(QStringLiteral("properties.txt.saving-Ccccc3"), kCut);
+                        d.write(QStringLiteral("properties.txt.save-in-progress"),
+                                R"({"format": "quillmere-save", "files": [{"file": ")" +
+                                    QFile::encodeName(list) + R"(", "new": ")" + QFile::encodeName(list) +
+                                    R"(.saving-Ccccc3", "size": "54", "inPlace": false, "found": null}]})");
+                    },
+                    {},
+                    "properties.txt",
+                    "what that Save wrote is kept beside them, and Quillmere asks about it next"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quillmere::test
