@@ -403,6 +403,10 @@ QString resolvedOrNothing(const QString& path)
 
 QString PropertiesDocument::askAboutUnfinishedSave()
 {
+    // A window that is saving the list right now owns what lies beside it.
+    if (unfinishedSave(saveMarkerPath(m_path)).state == UnfinishedSave::State::Busy) {
+        return {};
+    }
     const QString list = resolvedOrNothing(m_path);
     const QString plans = resolvedOrNothing(m_plans->path());
     QStringList told;

@@ -1248,8 +1248,9 @@ bool later(const struct statx_timestamp& a, const struct statx_timestamp& b)
 QString copyRefusal(mode_t mode, uid_t owner, uid_t listOwner)
 {
     if (S_ISLNK(mode)) {
-        return tr("It is a symbolic link, not the copy a Save left, so it is not put back. Remove it if you do "
-                  "not need it.");
+        return tr(
+            "It is a symbolic link, not the copy a Save left, so it is not put back. Remove it if you do "
+            "not need it.");
     }
     if (!S_ISREG(mode)) {
         return tr("It is not an ordinary file, so it is not put back. Remove it if you do not need it.");

@@ -402,13 +402,14 @@ TEST(PropertiesSaveFailure, CharacterTheLegacyEncodingCannotHoldLeavesTheFileUnt
     ASSERT_EQ(info.size(), 2);
     info[1].field(InfoCol::Rate) = QStringLiteral("4,5 Łódź");
 
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, loaded.encoding); }),
-              saveFailurePrefix(path) +
-                  QStringLiteral(
-                      "Row 2, column \u201cRate (%)\u201d, holds the character \u201c\u0141\u201d (U+0141), "
-                      "which Windows-1252, the encoding the file was read in, cannot hold. Type it another way, "
-                      "then save again. ") +
-                  kNotChanged);
+    EXPECT_EQ(
+        storageErrorOf([&] { saveProperties(info, path, loaded.encoding); }),
+        saveFailurePrefix(path) +
+            QStringLiteral(
+                "Row 2, column \u201cRate (%)\u201d, holds the character \u201c\u0141\u201d (U+0141), "
+                "which Windows-1252, the encoding the file was read in, cannot hold. Type it another way, "
+                "then save again. ") +
+            kNotChanged);
     EXPECT_EQ(dir.readProperties(), old);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
@@ -420,12 +421,13 @@ TEST(PropertiesSaveFailure, HalfASurrogatePairIsNotWrittenAsUtf8)
     const QString path = propertiesFilePath(dir.path());
     PropertyList info = editedList();
     info[0].field(InfoCol::Name) = QStringLiteral("Flat ") + QChar(0xD83D);
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); }),
-              saveFailurePrefix(path) +
-                  QStringLiteral(
-                      "Row 1, column \u201cProperty Name\u201d, holds the character U+D83D, which UTF-8, "
-                      "the encoding the file was read in, cannot hold. Type it another way, then save again. ") +
-                  kNotChanged);
+    EXPECT_EQ(
+        storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); }),
+        saveFailurePrefix(path) +
+            QStringLiteral(
+                "Row 1, column \u201cProperty Name\u201d, holds the character U+D83D, which UTF-8, "
+                "the encoding the file was read in, cannot hold. Type it another way, then save again. ") +
+            kNotChanged);
     EXPECT_EQ(dir.readProperties(), kOldList);
 }
 
