@@ -104,14 +104,6 @@
         <translation>Sie ist größer, als eine Objektliste sein kann (%1 Byte).</translation>
     </message>
     <message>
-        <source>Row %1, column %2, holds the character %3, which the system&apos;s text encoding cannot hold.</source>
-        <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das die Textkodierung des Systems nicht darstellen kann.</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2, holds the character %3, which %4, the encoding the file was read in, cannot hold.</source>
-        <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das %4, die Kodierung, in der die Datei gelesen wurde, nicht darstellen kann.</translation>
-    </message>
-    <message>
         <source>Its extended attribute %1 cannot be kept: %2</source>
         <translation>Ihr erweitertes Attribut %1 kann nicht erhalten werden: %2</translation>
     </message>
@@ -136,20 +128,8 @@
         <translation>Sie wurde nicht verändert.</translation>
     </message>
     <message>
-        <source>The file is read-only.</source>
-        <translation>Die Datei ist schreibgeschützt.</translation>
-    </message>
-    <message>
-        <source>You do not have permission to change it.</source>
-        <translation>Sie haben keine Berechtigung, sie zu ändern.</translation>
-    </message>
-    <message>
         <source>It cannot be read.</source>
         <translation>Sie kann nicht gelesen werden.</translation>
-    </message>
-    <message>
-        <source>The property list could not be saved: %1 %2 Nothing was written.</source>
-        <translation>Die Objektliste konnte nicht gespeichert werden: %1 %2 Es wurde nichts geschrieben.</translation>
     </message>
     <message>
         <source>This build of Qt cannot convert text in %1.</source>
@@ -212,10 +192,6 @@
         <translation>Es gehört %1, nicht Ihnen, und wird daher nicht zurückgelegt. Bitten Sie %1 oder die Systemverwaltung, es zu entfernen.</translation>
     </message>
     <message>
-        <source>It belongs to %1, and the list to %2, so it is not put back.</source>
-        <translation>Es gehört %1, die Liste aber %2, und wird daher nicht zurückgelegt.</translation>
-    </message>
-    <message>
         <source>It has become a symbolic link since Quillmere read it. Nothing was put back.</source>
         <translation>Es ist zu einer symbolischen Verknüpfung geworden, seit Quillmere sie gelesen hat. Nichts wurde zurückgelegt.</translation>
     </message>
@@ -234,6 +210,114 @@
     <message>
         <source>The copy was put back into %1, but %2 could not be removed: %3 Remove it yourself, or the next start asks about it again.</source>
         <translation>Die Kopie wurde nach %1 zurückgelegt, aber %2 konnte nicht entfernt werden: %3 Entfernen Sie sie selbst, sonst fragt der nächste Start erneut danach.</translation>
+    </message>
+    <message>
+        <source>The property list was not saved either: %1 was not changed.</source>
+        <translation>Auch die Objektliste wurde nicht gespeichert: %1 wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2, holds the character %3, which the system&apos;s text encoding cannot hold. Type it another way, then save again.</source>
+        <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das die Textkodierung des Systems nicht darstellen kann. Schreiben Sie es anders und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2, holds the character %3, which %4, the encoding the file was read in, cannot hold. Type it another way, then save again.</source>
+        <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das %4, die Kodierung, in der die Datei gelesen wurde, nicht darstellen kann. Schreiben Sie es anders und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link that leads round in a loop. Make the link lead to a file, or remove it, then save again.</source>
+        <translation>Es ist eine symbolische Verknüpfung, die im Kreis führt. Lassen Sie die Verknüpfung auf eine Datei zeigen oder entfernen Sie sie und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>It is a link to %1, which does not exist. Put that file back, or remove the link, then save again.</source>
+        <translation>Es ist eine Verknüpfung auf %1, und dieses Ziel gibt es nicht. Legen Sie diese Datei zurück oder entfernen Sie die Verknüpfung und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file. Move the folder away, then save again.</source>
+        <translation>Es ist ein Ordner, keine Datei. Verschieben Sie den Ordner und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>It is not an ordinary file but a pipe, a socket or a device. Remove it, or put the file back in its place, then save again.</source>
+        <translation>Es ist keine gewöhnliche Datei, sondern eine Pipe, ein Socket oder ein Gerät. Entfernen Sie es oder legen Sie die Datei an ihren Platz zurück und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>The file is read-only. Make it writable, then save again.</source>
+        <translation>Die Datei ist schreibgeschützt. Machen Sie sie beschreibbar und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>You do not have permission to change it. Ask its owner or the system administrator for that permission, then save again.</source>
+        <translation>Sie haben keine Berechtigung, sie zu ändern. Bitten Sie ihren Eigentümer oder die Systemverwaltung um diese Berechtigung und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>It stands where Quillmere keeps the record of a Save, but Quillmere did not write it. Remove it, then save again.</source>
+        <translation>Es steht dort, wo Quillmere den Vermerk eines Speicherns ablegt, wurde aber nicht von Quillmere geschrieben. Entfernen Sie es und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>Another Quillmere window is saving the list right now. Save again in a moment.</source>
+        <translation>Ein anderes Quillmere-Fenster speichert die Liste gerade. Speichern Sie in einem Augenblick erneut.</translation>
+    </message>
+    <message>
+        <source>It is %1 under another name, and the two cannot be saved into one file. Give each a file of its own, then save again.</source>
+        <translation>Es ist %1 unter anderem Namen, und beide lassen sich nicht in eine Datei speichern. Geben Sie jeder eine eigene Datei und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>%1 The Save is recorded in %2, and the next start of Quillmere finishes it.</source>
+        <translation>%1 Das Speichern ist in %2 vermerkt, und der nächste Start von Quillmere schließt es ab.</translation>
+    </message>
+    <message>
+        <source>%1 is not a record that Quillmere wrote (it is no ordinary file of yours with one name). Remove it yourself once you have looked at it.</source>
+        <translation>%1 ist kein Vermerk, den Quillmere geschrieben hat (es ist keine gewöhnliche Datei von Ihnen mit nur einem Namen). Entfernen Sie es selbst, nachdem Sie es angesehen haben.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: it is not a record of a Save.</source>
+        <translation>%1 kann nicht gelesen werden: Es ist kein Vermerk eines Speicherns.</translation>
+    </message>
+    <message>
+        <source>It names %1, which is neither the list nor its plans.</source>
+        <translation>Er nennt %1, das weder die Liste noch ihre Pläne ist.</translation>
+    </message>
+    <message>
+        <source>%1, which holds the new content of %2, is not as that Save left it.</source>
+        <translation>%1, das den neuen Inhalt von %2 enthält, ist nicht mehr so, wie jenes Speichern es hinterlassen hat.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program after that Save stopped, so it is left as it is.</source>
+        <translation>%1 wurde von einem anderen Programm geändert, nachdem jenes Speichern abbrach, und bleibt daher, wie es ist.</translation>
+    </message>
+    <message>
+        <source>%1 could not take the place of %2: %3</source>
+        <translation>%1 konnte nicht an die Stelle von %2 treten: %3</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read.</source>
+        <translation>%1 kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2 The copy of it as it was is kept in %3.</source>
+        <translation>%1 konnte nicht geschrieben werden: %2 Die Kopie ihres bisherigen Stands liegt in %3.</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link, not the copy a Save left, so it is not put back. Remove it if you do not need it.</source>
+        <translation>Es ist eine symbolische Verknüpfung, nicht die Kopie, die ein Speichern hinterlassen hat, und wird daher nicht zurückgelegt. Entfernen Sie sie, wenn Sie sie nicht brauchen.</translation>
+    </message>
+    <message>
+        <source>It is not an ordinary file, so it is not put back. Remove it if you do not need it.</source>
+        <translation>Es ist keine gewöhnliche Datei und wird daher nicht zurückgelegt. Entfernen Sie es, wenn Sie es nicht brauchen.</translation>
+    </message>
+    <message>
+        <source>It belongs to %1, and the list to %2, so it is not put back. Remove it if you do not need it.</source>
+        <translation>Es gehört %1, die Liste aber %2, und wird daher nicht zurückgelegt. Entfernen Sie es, wenn Sie es nicht brauchen.</translation>
+    </message>
+    <message>
+        <source>It is no longer an ordinary file of yours with one name, so Quillmere leaves it alone. Remove it yourself if you do not need it.</source>
+        <translation>Es ist keine gewöhnliche Datei von Ihnen mit nur einem Namen mehr, daher lässt Quillmere es unberührt. Entfernen Sie es selbst, wenn Sie es nicht brauchen.</translation>
+    </message>
+    <message>
+        <source>The property list could not be saved, and nothing was written: %1 %2</source>
+        <translation>Die Objektliste konnte nicht gespeichert werden, und es wurde nichts geschrieben: %1 %2</translation>
     </message>
 </context>
 <context>
@@ -680,10 +764,6 @@
         <translation>Es wurde nichts eingefügt: Zeile %1 hat %2 Felder, und die Objektliste hat ab der aktuellen Spalte nur %3 Spalten.</translation>
     </message>
     <message>
-        <source>The repayment plans in %1 could not be read: %2. Save asks before it replaces the file.</source>
-        <translation>Die Darlehenspläne in %1 konnten nicht gelesen werden: %2. Speichern fragt nach, bevor es die Datei ersetzt.</translation>
-    </message>
-    <message>
         <source>line %1, column %2</source>
         <translation>Zeile %1, Spalte %2</translation>
     </message>
@@ -808,10 +888,6 @@ Overwrite it with the repayment plans shown here? Whatever else the file holds w
 Mit den hier gezeigten Darlehensplänen überschreiben? Alles Weitere in der Datei ginge verloren.</translation>
     </message>
     <message>
-        <source>The property list was not saved: another Quillmere window has it open, and this window opened it read-only.</source>
-        <translation>Die Objektliste wurde nicht gespeichert: Ein anderes Quillmere-Fenster hat sie geöffnet, und dieses Fenster hat sie schreibgeschützt geöffnet.</translation>
-    </message>
-    <message>
         <source>Saving would not write back all that was read from properties.txt: %1.
 
 Save the list as it is shown here?</source>
@@ -842,22 +918,6 @@ Open it read-only here (Save is refused, so the other window&apos;s edits stay),
         <translation>Die Objektliste %1 ist in einem anderen Quillmere-Fenster geöffnet.
 
 Hier schreibgeschützt öffnen (Speichern wird verweigert, die Änderungen im anderen Fenster bleiben also erhalten) oder trotzdem öffnen?</translation>
-    </message>
-    <message>
-        <source>A Save of the property list did not finish. The list as it was before that Save is kept in
-
-%1
-
-and %2 may hold a part-written list.
-
-Put the copy back, or keep the file as it is and the copy under its name?</source>
-        <translation>Ein Speichern der Objektliste wurde nicht abgeschlossen. Die Liste im Stand vor diesem Speichern liegt in
-
-%1
-
-und %2 enthält womöglich eine halb geschriebene Liste.
-
-Die Kopie zurücklegen, oder die Datei so lassen, wie sie ist, und die Kopie unter ihrem Namen behalten?</translation>
     </message>
     <message>
         <source>The property list has changes that are not saved. Save them before closing?</source>
@@ -935,6 +995,140 @@ Die Kopie zurücklegen, oder die Datei so lassen, wie sie ist, und die Kopie unt
     <message>
         <source>only the first %1 properties were read</source>
         <translation>nur die ersten %1 Objekte wurden gelesen</translation>
+    </message>
+    <message>
+        <source>The repayment plans in %1 could not be read: %2 Quillmere goes on without them, and Save asks before it replaces the file. To have the plans back, put plans.json back as an ordinary file and start Quillmere again.</source>
+        <translation>Die Darlehenspläne in %1 konnten nicht gelesen werden: %2 Quillmere arbeitet ohne sie weiter, und Speichern fragt nach, bevor es die Datei ersetzt. Um die Pläne zurückzubekommen, legen Sie plans.json wieder als gewöhnliche Datei ab und starten Quillmere erneut.</translation>
+    </message>
+    <message>
+        <source>The property list and its repayment plans could not be saved: %1 is not a file to write the plans to. %2 Nothing was written.</source>
+        <translation>Die Objektliste und ihre Darlehenspläne konnten nicht gespeichert werden: %1 ist keine Datei, in die die Pläne geschrieben werden können. %2 Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>Another program changed it while the plans were being saved. Save again to see what to do.</source>
+        <translation>Ein anderes Programm hat sie geändert, während die Pläne gespeichert wurden. Speichern Sie erneut, um zu sehen, was zu tun ist.</translation>
+    </message>
+    <message>
+        <source>The property list %1 was not saved: another Quillmere window has it open, and this window opened it read-only. Save your changes in that window, or close it and start Quillmere again to open the list here for editing.</source>
+        <translation>Die Objektliste %1 wurde nicht gespeichert: Ein anderes Quillmere-Fenster hat sie geöffnet, und dieses Fenster hat sie schreibgeschützt geöffnet. Speichern Sie Ihre Änderungen in jenem Fenster, oder schließen Sie es und starten Sie Quillmere erneut, um die Liste hier zum Bearbeiten zu öffnen.</translation>
+    </message>
+    <message>
+        <source>%1, %2 bytes, owner %3</source>
+        <translation>%1, %2 Bytes, Eigentümer %3</translation>
+    </message>
+    <message>
+        <source>A Save of the property list did not finish: Quillmere was stopped while it wrote the files, as %1 records. This window opened the list read-only, so it does not finish that Save. Close the other Quillmere window and start Quillmere again to finish it.</source>
+        <translation>Ein Speichern der Objektliste wurde nicht abgeschlossen: Quillmere wurde beim Schreiben der Dateien beendet, wie %1 vermerkt. Dieses Fenster hat die Liste schreibgeschützt geöffnet und schließt jenes Speichern daher nicht ab. Schließen Sie das andere Quillmere-Fenster und starten Sie Quillmere erneut, um es abzuschließen.</translation>
+    </message>
+    <message>
+        <source>A Save of the property list did not finish: Quillmere was stopped while it wrote the files. It is finished now, and these files hold what that Save wrote:
+
+%1</source>
+        <translation>Ein Speichern der Objektliste wurde nicht abgeschlossen: Quillmere wurde beim Schreiben der Dateien beendet. Es ist jetzt abgeschlossen, und diese Dateien enthalten, was jenes Speichern geschrieben hat:
+
+%1</translation>
+    </message>
+    <message>
+        <source>A Save of the property list did not finish: Quillmere was stopped while it wrote the files. It could not be finished now: %1
+
+The files were left as they are; what that Save wrote is kept beside them, and Quillmere asks about it next.</source>
+        <translation>Ein Speichern der Objektliste wurde nicht abgeschlossen: Quillmere wurde beim Schreiben der Dateien beendet. Es konnte jetzt nicht abgeschlossen werden: %1
+
+Die Dateien blieben, wie sie sind; was jenes Speichern geschrieben hat, liegt daneben, und Quillmere fragt als Nächstes danach.</translation>
+    </message>
+    <message>
+        <source>The copy: %1
+The file: %2</source>
+        <translation>Die Kopie: %1
+Die Datei: %2</translation>
+    </message>
+    <message>
+        <source>not there</source>
+        <translation>nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>%1 stands beside %2 where a Save that did not finish keeps its copy, but Quillmere does not offer it: %3
+
+%4
+
+Both are left as they are.</source>
+        <translation>%1 liegt neben %2 dort, wo ein nicht abgeschlossenes Speichern seine Kopie ablegt, aber Quillmere bietet sie nicht an: %3
+
+%4
+
+Beide bleiben, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>A Save of %1 did not finish, and %2 holds %1 as it was before that Save.
+
+%3
+
+This window opened the list read-only, so it puts nothing back and removes nothing. Close the other Quillmere window and start Quillmere again to decide about the copy.</source>
+        <translation>Ein Speichern von %1 wurde nicht abgeschlossen, und %2 enthält %1 im Stand vor diesem Speichern.
+
+%3
+
+Dieses Fenster hat die Liste schreibgeschützt geöffnet und legt daher nichts zurück und entfernt nichts. Schließen Sie das andere Quillmere-Fenster und starten Sie Quillmere erneut, um über die Kopie zu entscheiden.</translation>
+    </message>
+    <message>
+        <source>%1 holds a copy of %2 from a Save that did not finish, but a later Save of %2 completed since: the copy is older than the file, and putting it back would undo that Save.
+
+%3
+
+Delete the copy, or keep both?</source>
+        <translation>%1 enthält eine Kopie von %2 aus einem nicht abgeschlossenen Speichern, doch seitdem wurde ein späteres Speichern von %2 abgeschlossen: Die Kopie ist älter als die Datei, und sie zurückzulegen würde jenes Speichern rückgängig machen.
+
+%3
+
+Die Kopie löschen oder beide behalten?</translation>
+    </message>
+    <message>
+        <source>A Save of %3 did not finish. %3 as it was before that Save is kept in
+
+%1
+
+and %2 may be part-written now.
+
+%4
+
+Put the copy back, or keep the file as it is and the copy under its name?</source>
+        <translation>Ein Speichern von %3 wurde nicht abgeschlossen. %3 im Stand vor diesem Speichern liegt in
+
+%1
+
+und %2 ist jetzt womöglich halb geschrieben.
+
+%4
+
+Die Kopie zurücklegen, oder die Datei so lassen, wie sie ist, und die Kopie unter ihrem Namen behalten?</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>A Save that did not finish left what it was writing into %1 beside it:
+
+%2
+
+It may be the whole of what that Save wrote or only a part; %1 holds what it held before that Save.</source>
+        <translation>Ein nicht abgeschlossenes Speichern hat, was es in %1 schrieb, daneben hinterlassen:
+
+%2
+
+Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 enthält, was es vor jenem Speichern enthielt.</translation>
+    </message>
+    <message>
+        <source>This window opened the list read-only, so it removes nothing. Look at the files in a text editor, and remove them once you no longer need them.</source>
+        <translation>Dieses Fenster hat die Liste schreibgeschützt geöffnet und entfernt daher nichts. Sehen Sie sich die Dateien in einem Texteditor an, und entfernen Sie sie, wenn Sie sie nicht mehr brauchen.</translation>
+    </message>
+    <message>
+        <source>Keep both, %1 as it is and these files beside it (to look at them in a text editor), or delete these files?</source>
+        <translation>Beides behalten, %1 so, wie es ist, und diese Dateien daneben (um sie in einem Texteditor anzusehen), oder diese Dateien löschen?</translation>
     </message>
 </context>
 <context>
@@ -1657,6 +1851,10 @@ Speichern schreibt sie in %1.</translation>
     <message>
         <source>Typing</source>
         <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>

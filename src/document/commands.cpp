@@ -3,9 +3,11 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "common/gridlayout.h"
+#include "common/plainamount.h"
 #include "document/texts.h"
 #include "loan/loancommands.h"
 #include "storage/sheetformats.h"
+#include "storage/textcodec.h"
 
 #include <QLocale>
 
@@ -116,9 +118,19 @@ PropertyRow firstProperty(const Document& document)
     return document.property(0);
 }
 
-void calculatePayment(Document& document)
+void calculatePayment(Document& document, TextEncoding listEncoding)
 {
-    const QString payment = FormatAmount(loan::monthlyPayment(firstProperty(document)));
+    const double amount = loan::monthlyPayment(firstProperty(document));
+    QString payment = FormatAmount(amount);
+    bool holds = false;
+    try {
+        holds = encodingHolds(listEncoding, payment);
+    } catch (const StorageError&) {
+        // no codec for the encoding: the plain form, which every encoding holds
+    }
+    if (!holds) {
+        payment = plainAmountText(amount);
+    }
     document.setFields(0, InfoCol::Payment, 1, {&payment, 1});
 }
 

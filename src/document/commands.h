@@ -38,8 +38,11 @@ PropertyRow firstProperty(const Document& document);
 
 // Calculate Payment: the annuity payment of the first property in FormatAmount
 // form, written into its Payment field (the window then makes that cell
-// current). Nothing is written when the payment cannot be computed.
-void calculatePayment(Document& document);
+// current). Where the encoding the list is saved in cannot hold that form (the
+// Arabic decimal separator in a Windows-1252 list), the plain form ("8.76") is
+// written instead, so that the list saves and reads back anywhere. Nothing is
+// written when the payment cannot be computed.
+void calculatePayment(Document& document, TextEncoding listEncoding = TextEncoding::Locale);
 
 // Expand: the month-by-month schedule of the first property's loan with its
 // plan's extras. The schedule runs over the term, or over every month row on

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/plansfile.h"
+#include "storage/safefile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,19 +12,27 @@
 namespace quillmere {
 
 // plans.json beside properties.txt as a document: what it held when it was read
-// or last written, and writing it back with the same care as the list. No file is
-// created while no property has a plan; an existing one is then written with an
-// empty list, so that no old extras come back at the next start.
+// or last written, and what Save writes back, with the same care as the list and
+// in the same Save (PropertiesDocument). No file is created while no property has
+// a plan; an existing one is then written with an empty list, so that no old
+// extras come back at the next start.
 class PlansDocument {
 public:
     explicit PlansDocument(QString path) : m_path(std::move(path)) {}
 
     const QString& path() const { return m_path; }
 
-    // Reads the file at start-up: the plans that could be read, and a message
-    // naming the file and the place when part of it could not be (none for a file
-    // that is not there).
+    // Reads the file at start-up, as the list is read (readFileBeside: nothing that
+    // is no ordinary file is opened, nothing larger than a list can be is read):
+    // the plans that could be read, and a message naming the file, the place and
+    // what to do when part of it, or all, could not be (none for a file that is not
+    // there). A file that could not be read is not replaced without a question.
     PlansRead read();
+
+    // Why Save refuses before it asks or writes anything, the list included: the
+    // file it would write the plans to is no ordinary file (a pipe, a link to a
+    // device); a message naming it and what to do, or nothing.
+    QString refusalBeforeAsking(const std::vector<NamedPlan>& plans) const;
 
     enum class Concern { None, ChangedOnDisk, ReadIncomplete };
     // What Save must ask before it replaces the file holding the given plans: a
@@ -31,9 +40,13 @@ public:
     // read whole.
     Concern concernBeforeSave(const std::vector<NamedPlan>& plans) const;
 
-    // Writes the plans (or nothing, when there are none and no file); throws
-    // StorageError naming the file.
-    void save(const std::vector<NamedPlan>& plans);
+    // The file Save writes for the plans, or none when no file is needed: a new one
+    // takes the mode of the list at listPath from the moment it is made, and just
+    // before it replaces the old one, that must still hold what it held when Save
+    // asked (or what was read or written last).
+    std::optional<FileToSave> fileToSave(const std::vector<NamedPlan>& plans, const QString& listPath) const;
+    // The Save of the file fileToSave gave completed.
+    void setSaved(const QByteArray& bytes);
 
 private:
     bool needsWriting(const std::vector<NamedPlan>& plans) const;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <optional>
 #include <utility>
 
 namespace quillmere {
@@ -254,17 +255,25 @@ bool PropertiesDocument::confirmReplacePlans(const std::vector<NamedPlan>& plans
 bool PropertiesDocument::save()
 {
     if (m_readOnly) {
-        m_questions.tell(document::tr("The property list was not saved: another Quillmere window has it "
-                                      "open, and this window opened it read-only."));
+        m_questions.tell(document::tr("The property list %1 was not saved: another Quillmere window has it "
+                                      "open, and this window opened it read-only. Save your changes in that "
+                                      "window, or close it and start Quillmere again to open the list here "
+                                      "for editing.")
+                             .arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath())));
         return false;
     }
     try {
         // A link that leads nowhere, and a target that is no ordinary file, are
-        // refused before anything is asked; nothing opens such a file.
+        // refused before anything is asked; nothing opens such a file. So is a
+        // plans.json that is no ordinary file: the list is not written without its plans.
         const QString target = resolveSaveTarget(m_path);
-        if (const QString refusal = saveRefusalBeforeAsking(m_path); !refusal.isEmpty()) {
-            m_questions.tell(refusal);
-            return false;
+        const std::vector<NamedPlan> plans = plansToSave();
+        for (const QString& refusal :
+             {saveRefusalBeforeAsking(m_path), m_plans->refusalBeforeAsking(plans)}) {
+            if (!refusal.isEmpty()) {
+                m_questions.tell(refusal);
+                return false;
+            }
         }
         // What the file must still hold just before the new list replaces it: what
         // was read or last saved, or what it held when the user agreed to overwrite it
@@ -296,8 +305,7 @@ bool PropertiesDocument::save()
                 return false;
             }
         }
-        // The plans are asked about before anything is written, and written after the list.
-        const std::vector<NamedPlan> plans = plansToSave();
+        // The plans are asked about before anything is written, and written with the list.
         if (!confirmReplacePlans(plans)) {
             return false;
         }
@@ -311,14 +319,21 @@ bool PropertiesDocument::save()
                 "Another program changed it while the list was being saved. Save again to see what "
                 "to do.");
         };
-        EncodedList written = savePropertyRows(rowsOf(m_document), m_path, m_encoding, options);
+        std::vector<FileToSave> beside;
+        if (std::optional<FileToSave> plansFile = m_plans->fileToSave(plans, m_path)) {
+            beside.push_back(std::move(*plansFile));
+        }
+        EncodedList written =
+            savePropertyRows(rowsOf(m_document), m_path, m_encoding, options, beside, m_faults);
         m_encoding = written.encoding;
         m_lostOnSave.clear();
         m_known = KnownFile::whole(std::move(written.bytes));
         // The saved list is now the document's (a copy that shares its texts),
         // which is therefore unchanged.
         m_saved = m_document.properties();
-        m_plans->save(plans);
+        if (!beside.empty()) {
+            m_plans->setSaved(beside.front().bytes);
+        }
         setPlansSaved();
         // The list and the plans are the ones just written: only a row left out of
         // the file for want of a name still counts as a change.
@@ -341,11 +356,13 @@ QString PropertiesDocument::lostOnSave(const LoadResult& loaded)
         .arg(loaded.firstLongLineFields);
 }
 
-void PropertiesDocument::lockList()
+QString PropertiesDocument::lockList()
 {
     m_lock = ListLock::take(m_path + QStringLiteral(".lock"));
     if (m_lock.state() != ListLock::State::HeldElsewhere) {
-        return; // this window's now, or a folder that takes no lock file
+        // This window's now, or a folder that takes no lock file; a lock file that
+        // is no file was refused, and is told.
+        return m_lock.refusal();
     }
     const QString question =
         document::tr(
@@ -353,36 +370,210 @@ void PropertiesDocument::lockList()
             "refused, so the other window's edits stay), or open it anyway?")
             .arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()));
     m_readOnly = m_questions.ask(question, {Answer::ReadOnly, Answer::OpenAnyway}) != Answer::OpenAnyway;
+    return m_lock.refusal();
 }
 
-void PropertiesDocument::askAboutUnfinishedSave()
+namespace {
+
+QString shown(const QString& path)
 {
-    QString target;
+    return QDir::toNativeSeparators(path);
+}
+
+// "19/12/2026 10:04, 1,234 bytes, owner anna" in the user's locale.
+QString factsText(const FileFacts& facts)
+{
+    const QLocale locale;
+    return document::tr("%1, %2 bytes, owner %3")
+        .arg(locale.toString(facts.modified, QLocale::ShortFormat), locale.toString(facts.size), facts.owner);
+}
+
+// The resolved file at path, or nothing when its links lead nowhere (start-up tells
+// what is wrong with it).
+QString resolvedOrNothing(const QString& path)
+{
     try {
-        target = resolveLinks(m_path);
+        return resolveLinks(path);
     } catch (const Error&) {
-        return; // start-up tells what is wrong with the file
+        return {};
     }
-    const QString copy = beforeSavePath(target);
-    if (!QFileInfo::exists(copy) && !QFileInfo(copy).isSymLink()) {
-        return;
+}
+
+} // namespace
+
+QString PropertiesDocument::askAboutUnfinishedSave()
+{
+    // A window that is saving the list right now owns what lies beside it.
+    if (unfinishedSave(saveMarkerPath(m_path)).state == UnfinishedSave::State::Busy) {
+        return {};
+    }
+    const QString list = resolvedOrNothing(m_path);
+    const QString plans = resolvedOrNothing(m_plans->path());
+    QStringList told;
+    told << finishSave(list, plans);
+    for (const QString& file : {list, plans}) {
+        if (!file.isEmpty()) {
+            told << askAboutCopy(file) << askAboutLeftovers(file);
+        }
+    }
+    told.removeAll(QString());
+    return told.join(QStringLiteral("\n\n"));
+}
+
+QString PropertiesDocument::finishSave(const QString& list, const QString& plans)
+{
+    const QString marker = saveMarkerPath(m_path);
+    if (m_readOnly) {
+        if (unfinishedSave(marker).state != UnfinishedSave::State::Recorded) {
+            return {};
+        }
+        return document::tr(
+                   "A Save of the property list did not finish: Quillmere was stopped while it wrote "
+                   "the files, as %1 records. This window opened the list read-only, so it does not "
+                   "finish that Save. Close the other Quillmere window and start Quillmere again to "
+                   "finish it.")
+            .arg(shown(marker));
+    }
+    QStringList mayWrite{list, plans};
+    mayWrite.removeAll(QString());
+    const UnfinishedSave save = finishUnfinishedSave(marker, mayWrite);
+    QStringList files;
+    for (const QString& file : save.state == UnfinishedSave::State::Finished ? save.changed : save.files) {
+        files << shown(file);
+    }
+    switch (save.state) {
+    case UnfinishedSave::State::Finished:
+        if (files.isEmpty()) {
+            return {}; // every file had taken its new content before Quillmere stopped
+        }
+        return document::tr(
+                   "A Save of the property list did not finish: Quillmere was stopped while it wrote "
+                   "the files. It is finished now, and these files hold what that Save wrote:\n\n%1")
+            .arg(files.join(u'\n'));
+    case UnfinishedSave::State::NotFinished:
+        return document::tr(
+                   "A Save of the property list did not finish: Quillmere was stopped while it wrote "
+                   "the files. It could not be finished now: %1\n\nThe files were left as they are; "
+                   "what that Save wrote is kept beside them, and Quillmere asks about it next.")
+            .arg(save.reason);
+    default:
+        return {};
+    }
+}
+
+QString PropertiesDocument::askAboutCopy(const QString& file)
+{
+    const BeforeSaveCopy facts = beforeSaveCopy(file);
+    if (!facts.copy.exists) {
+        return {};
+    }
+    const QString copy = beforeSavePath(file);
+    const QString name = QFileInfo(file).fileName();
+    const QString both = document::tr("The copy: %1\nThe file: %2")
+                             .arg(factsText(facts.copy),
+                                  facts.list.exists ? factsText(facts.list) : document::tr("not there"));
+    if (!facts.ownedByUser) {
+        // Never offered, never copied over the file, never removed.
+        return document::tr(
+                   "%1 stands beside %2 where a Save that did not finish keeps its copy, but Quillmere "
+                   "does not offer it: %3\n\n%4\n\nBoth are left as they are.")
+            .arg(shown(copy), shown(file), facts.notOffered, both);
+    }
+    if (facts.sameAsList) {
+        if (!m_readOnly) {
+            try {
+                removeLeftover(copy); // it holds what the file holds: nothing is lost
+            } catch (const Error&) {
+                // it stays, and is nothing to ask about
+            }
+        }
+        return {};
+    }
+    if (m_readOnly) {
+        return document::tr("A Save of %1 did not finish, and %2 holds %1 as it was before that Save.\n\n%3"
+                            "\n\nThis window opened the list read-only, so it puts nothing back and removes "
+                            "nothing. Close the other Quillmere window and start Quillmere again to decide "
+                            "about the copy.")
+            .arg(name, shown(copy), both);
+    }
+    if (facts.listSavedSince) {
+        const QString question =
+            document::tr("%1 holds a copy of %2 from a Save that did not finish, but a later Save of %2 "
+                         "completed since: the copy is older than the file, and putting it back would undo "
+                         "that Save.\n\n%3\n\nDelete the copy, or keep both?")
+                .arg(shown(copy), name, both);
+        if (m_questions.ask(question, {Answer::Keep, Answer::Delete}) != Answer::Delete) {
+            return {};
+        }
+        try {
+            removeLeftover(copy);
+        } catch (const Error& error) {
+            return error.message();
+        }
+        return {};
     }
     const QString question =
-        document::tr(
-            "A Save of the property list did not finish. The list as it was before that Save is kept "
-            "in\n\n%1\n\n"
-            "and %2 may hold a part-written list.\n\nPut the copy back, or keep the file as it is and the "
-            "copy under its name?")
-            .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(target));
+        document::tr("A Save of %3 did not finish. %3 as it was before that Save is kept in\n\n%1\n\nand %2 "
+                     "may be part-written now.\n\n%4\n\nPut the copy back, or keep the file as it is and the "
+                     "copy under its name?")
+            .arg(shown(copy), shown(file), name, both);
     // The default changes nothing.
     if (m_questions.ask(question, {Answer::Keep, Answer::Restore}) != Answer::Restore) {
-        return;
+        return {};
     }
     try {
-        restoreBeforeSave(target);
+        restoreBeforeSave(file);
     } catch (const Error& error) {
-        m_questions.tell(error.message());
+        return error.message();
     }
+    return {};
+}
+
+QString PropertiesDocument::askAboutLeftovers(const QString& file)
+{
+    const std::vector<Leftover> leftovers = leftoversOf(file);
+    if (leftovers.empty()) {
+        return {};
+    }
+    constexpr std::size_t kMostNamed = 5;
+    QStringList named;
+    for (std::size_t i = 0; i < leftovers.size() && i < kMostNamed; ++i) {
+        named << document::tr("%1 (%2)").arg(shown(leftovers[i].path), factsText(leftovers[i].facts));
+    }
+    if (leftovers.size() > kMostNamed) {
+        named
+            << document::tr("and %1 more").arg(QLocale().toString(qulonglong(leftovers.size() - kMostNamed)));
+    }
+    const QString name = QFileInfo(file).fileName();
+    const QString what =
+        document::tr(
+            "A Save that did not finish left what it was writing into %1 beside it:\n\n%2\n\n"
+            "It may be the whole of what that Save wrote or only a part; %1 holds what it held before "
+            "that Save.")
+            .arg(name, named.join(u'\n'));
+    if (m_readOnly) {
+        return what + QStringLiteral("\n\n") +
+               document::tr("This window opened the list read-only, so it removes nothing. Look at the files "
+                            "in a text editor, and remove them once you no longer need them.");
+    }
+    const QString question =
+        what + QStringLiteral("\n\n") +
+        document::tr(
+            "Keep both, %1 as it is and these files beside it (to look at them in a text editor), or "
+            "delete these files?")
+            .arg(name);
+    if (m_questions.ask(question, {Answer::Keep, Answer::Delete}) != Answer::Delete) {
+        return {};
+    }
+    QStringList failed;
+    for (const Leftover& leftover : leftovers) {
+        try {
+            removeLeftover(leftover.path);
+        } catch (const Error& error) {
+            failed << error.message();
+        }
+    }
+    return failed.join(QStringLiteral("\n\n"));
 }
 
 bool PropertiesDocument::mayClose()

@@ -37,6 +37,8 @@ public:
 
     const QString& path() const { return m_path; }
     const QString& plansPath() const;
+    // The encoding Save writes the list in (that of the file read, or of the last Save).
+    TextEncoding encoding() const { return m_encoding; }
 
     // The start-up read ended: what it found and in which encoding. The list now in
     // the document is the unchanged list (the default row of an empty file included).
@@ -67,22 +69,38 @@ public:
     void updateModified();
 
     // Save: asks first when the file changed on disk since it was read or saved, or
-    // was not read whole at start-up; writes only with a yes. A failure is told in a
-    // message. Returns whether the list is now on disk.
+    // was not read whole at start-up; writes only with a yes. The list and its plans
+    // are written as one Save (savePropertyRows with plans.json beside the list): a
+    // kill at any moment leaves both as they were or a Save the next start finishes,
+    // and a refusal of either writes neither. A failure is told in a message.
+    // Returns whether the list is now on disk.
     bool save();
 
-    // Before the list is read at start-up: a copy of the list that a Save which
-    // rewrote it in place left behind (it never finished, so the file may hold a
-    // part-written list) is told, with the offer to put it back or to keep the
-    // file as it is and the copy where it is.
-    void askAboutUnfinishedSave();
+    // Before the list is read at start-up, what a Save that did not finish left:
+    // - its record (properties.txt.save-in-progress): the Save is finished, and that
+    //   is told; one that cannot be finished is told with why;
+    // - a copy that a Save which rewrote the list or plans.json in place kept
+    //   (properties.txt.before-save, plans.json.before-save): the question shows the
+    //   copy's time, size and owner beside the file's and offers to put it back or
+    //   keep both; a copy older than a Save that completed since is said to be so and
+    //   offered for deletion instead; a copy that is not the user's is told, never
+    //   offered; a copy that holds what the file holds goes without a word;
+    // - new files a killed Save wrote beside the list or the plans that hold what the
+    //   files do not: offered to keep or delete.
+    // A window opened read-only writes nothing: it tells all of it and offers nothing.
+    // Returns what start-up tells once the window is on screen, or nothing.
+    QString askAboutUnfinishedSave();
 
     // At start-up, before the list is read: takes the lock beside the list
     // (properties.txt.lock, held while the window lives; see ListLock). When
     // another window holds it, asks whether to open the list read-only (Save then
     // refuses, typing works as always) or anyway. A folder that takes no lock file
-    // opens as before.
-    void lockList();
+    // opens as before. Returns what start-up tells: why the lock file was not used
+    // (a link or a folder in its place), or nothing.
+    QString lockList();
+
+    // For tests: the faults the next Saves meet.
+    void setWriteFaults(WriteFaults faults) { m_faults = std::move(faults); }
 
     // Closing the window with a changed list asks Save, Discard or Cancel. Returns
     // whether the window may close: Cancel and a Save that fails keep it open.
@@ -93,6 +111,9 @@ signals:
 
 private:
     bool confirmReplace(SaveConcern concern);
+    QString finishSave(const QString& list, const QString& plans);
+    QString askAboutCopy(const QString& file);
+    QString askAboutLeftovers(const QString& file);
     bool confirmReplacePlans(const std::vector<NamedPlan>& plans);
     void setModified(bool modified);
     bool plansChanged() const;
@@ -114,6 +135,7 @@ private:
     bool m_readOnly = false;
     QString m_lostOnSave;
     ListLock m_lock;
+    WriteFaults m_faults;
 };
 
 } // namespace quillmere

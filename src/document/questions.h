@@ -13,6 +13,7 @@ enum class Answer {
     Cancel,
     Restore,    // put a copy kept by an unfinished Save back
     Keep,       // keep the file as it is, and the copy beside it
+    Delete,     // delete what a Save that did not finish left
     ReadOnly,   // open a list another window has open, without saving it
     OpenAnyway, // open it all the same
 };

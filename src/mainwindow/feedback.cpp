@@ -71,6 +71,9 @@ public:
             case Answer::Keep:
                 button = box.addButton(mainwindow::tr("Keep Both"), QMessageBox::RejectRole);
                 break;
+            case Answer::Delete:
+                button = box.addButton(mainwindow::tr("Delete"), QMessageBox::DestructiveRole);
+                break;
             case Answer::ReadOnly:
                 button = box.addButton(mainwindow::tr("Open Read-Only"), QMessageBox::AcceptRole);
                 break;

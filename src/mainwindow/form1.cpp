@@ -212,9 +212,13 @@ void Form1::createControls()
 void Form1::Form_Load()
 {
     InitGrids();
-    m_document->lockList();
-    m_document->askAboutUnfinishedSave();
+    // What the lock and a Save that did not finish leave to tell goes before what
+    // reading the list tells.
+    QStringList told{m_document->lockList(), m_document->askAboutUnfinishedSave()};
     LoadProperties();
+    told << m_startupMessage;
+    told.removeAll(QString());
+    m_startupMessage = told.join(QStringLiteral("\n\n"));
     loadPlans();
 }
 
@@ -378,7 +382,7 @@ void Form1::cmdCalcPay_Click()
 {
     runCommand([this] {
         m_undo->run(mainwindow::tr("Calculate Payment"), [this] {
-            calculatePayment(*m_data);
+            calculatePayment(*m_data, m_document->encoding());
             grdInfo->setCurrentCell(kFirstPropertyRow, InfoCol::Payment);
         });
     });

@@ -152,6 +152,7 @@ private:
     QDate scheduleStart() const;
     // A default file name for an export: "Harbour View Flat schedule.csv".
     QString exportFileName(const QString& suffix) const;
+    SaveFileOptions newExportOptions() const;
     // Reads plans.json beside the list once the list is in the document.
     void loadPlans();
 

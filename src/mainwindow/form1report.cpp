@@ -1,5 +1,6 @@
 // The schedule's way out of the window: the loan overview, CSV, print and PDF.
 
+#include "common/cellvalue.h"
 #include "common/error.h"
 
 #include "common/gridlayout.h"
@@ -218,11 +219,18 @@ QDate Form1::scheduleStart() const
     return m_data->planOf(m_data->firstId()).start;
 }
 
+SaveFileOptions Form1::newExportOptions() const
+{
+    // An export made anew is no more readable by others than the list.
+    SaveFileOptions options;
+    options.newFileModeOf = propertiesFilePath(m_listDir);
+    return options;
+}
+
 QString Form1::exportFileName(const QString& suffix) const
 {
-    // A name holds no folder: a slash would lead the dialog elsewhere.
-    QString name = scheduleName(*m_data);
-    name.replace(u'/', u'-');
+    // No folder, control or direction character, and short enough for any file system.
+    const QString name = fileNameOfProperty(scheduleName(*m_data));
     return name.isEmpty() ? mainwindow::tr("schedule.%1").arg(suffix)
                           : mainwindow::tr("%1 schedule.%2").arg(name, suffix);
 }
@@ -252,7 +260,7 @@ void Form1::exportCsv()
     try {
         const ScheduleTexts texts(*m_data, ScheduleTexts::Form::Plain);
         const DatedRows dated(texts, scheduleStart(), DateForm::Plain);
-        saveFile(path, toCsv(dated, dated.csvColumns(scheduleCsvColumns())));
+        saveFile(path, toCsv(dated, dated.csvColumns(scheduleCsvColumns())), newExportOptions());
     } catch (const Error& error) {
         showError(error.message());
     }
@@ -290,7 +298,7 @@ void Form1::printOn(QPrinter& target, const ScheduleDocument& document)
                         .arg(QDir::toNativeSeparators(path)));
             }
             if (outcome == PaintOutcome::Done) {
-                saveFile(path, bytes);
+                saveFile(path, bytes, newExportOptions());
             }
             return;
         }
@@ -324,7 +332,7 @@ void Form1::exportPdf()
         TextTable::copyOf(DatedRows(ScheduleTexts(*m_data), scheduleStart(), DateForm::Shown)));
     try {
         PageProgressDialog progress(this, mainwindow::tr("Writing %1\u2026").arg(path));
-        quillmere::exportPdf(path, document, std::ref(progress));
+        quillmere::exportPdf(path, document, std::ref(progress), newExportOptions());
     } catch (const Error& error) {
         showError(error.message());
     }

@@ -61,7 +61,8 @@ QPageLayout schedulePageLayout()
                        QPageLayout::Millimeter);
 }
 
-PaintOutcome exportPdf(const QString& path, const ScheduleDocument& document, const PageProgress& progress)
+PaintOutcome exportPdf(const QString& path, const ScheduleDocument& document, const PageProgress& progress,
+                       const SaveFileOptions& options)
 {
     // A file that cannot be written is refused before the pages are drawn.
     if (const QString refusal = writeRefusal(resolveLinks(path)); !refusal.isEmpty()) {
@@ -76,7 +77,7 @@ PaintOutcome exportPdf(const QString& path, const ScheduleDocument& document, co
         throw StorageError(tr("%1 could not be written: the pages could not be drawn. It was not changed.")
                                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
     }
-    saveFile(path, bytes);
+    saveFile(path, bytes, options);
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include "document/scheduletexts.h"
 #include "report/scheduledocument.h"
 #include "report/scheduletable.h"
+#include "storage/safefile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,10 +26,11 @@ QByteArray pdfBytes(const ScheduleDocument& document, const QPageLayout& layout,
                     const PageProgress& progress = {});
 
 // Writes the document as a PDF file at path (A4 portrait). The pages are drawn
-// in memory and written through saveFile once every one is drawn, so a cancelled
-// or failed export leaves the file that was there before; a file that cannot be
-// written is refused before anything is drawn. Throws StorageError.
+// in memory and written through saveFile (with the options given) once every one
+// is drawn, so a cancelled or failed export leaves the file that was there before;
+// a file that cannot be written is refused before anything is drawn. Throws
+// StorageError.
 PaintOutcome exportPdf(const QString& path, const ScheduleDocument& document,
-                       const PageProgress& progress = {});
+                       const PageProgress& progress = {}, const SaveFileOptions& options = {});
 
 } // namespace quillmere

@@ -159,8 +159,11 @@ QString saveRefusalBeforeAsking(const QString& path)
     return {};
 }
 
-EncodedList savePropertyRows(const PropertyRows& properties, const QString& path, TextEncoding encoding,
-                             const SaveFileOptions& options)
+namespace {
+
+// The list encoded for Save, after the checks that need no writing; throws
+// StorageError.
+EncodedList encodedForSave(const PropertyRows& properties, const QString& path, TextEncoding encoding)
 {
     // A link is followed to the file it leads to, which is the one replaced.
     const QString realPath = resolveSaveTarget(path);
@@ -168,15 +171,54 @@ EncodedList savePropertyRows(const PropertyRows& properties, const QString& path
     if (const QString refusal = writeRefusal(realPath); existed && !refusal.isEmpty()) {
         throw saveError(path, refusal, existed);
     }
-
-    EncodedList encoded;
     try {
-        encoded = encodeForSave(properties, encoding);
+        return encodeForSave(properties, encoding);
     } catch (const UnencodableTextError& error) {
         throw saveError(path, error.message(), existed);
     }
+}
+
+} // namespace
+
+EncodedList savePropertyRows(const PropertyRows& properties, const QString& path, TextEncoding encoding,
+                             const SaveFileOptions& options, const std::vector<FileToSave>& beside,
+                             const WriteFaults& faults)
+{
+    EncodedList encoded = encodedForSave(properties, path, encoding);
+    std::vector<FileToSave> files;
+    files.reserve(beside.size() + 1);
+    files.push_back({path, encoded.bytes, options});
+    files.insert(files.end(), beside.begin(), beside.end());
+    const QString marker = saveMarkerPath(path);
     try {
-        saveFile(realPath, encoded.bytes, options);
+        saveFiles(files, marker, faults);
+    } catch (const FileWriteError& error) {
+        if (error.path() == path || error.path() == marker) {
+            // The record beside the list is the list's Save: told as the list's.
+            const bool existed = error.path() == path ? error.existed() : QFileInfo::exists(path);
+            if (error.stage() == FileWriteError::Stage::NewFile && error.path() == path) {
+                throw savingFileError(path, error.reason(), existed);
+            }
+            throw saveError(path, error.reason(), existed);
+        }
+        if (error.stage() == FileWriteError::Stage::Replace) {
+            throw StorageError(error.message());
+        }
+        throw StorageError(error.message() + u' ' +
+                           QCoreApplication::translate("quillmere",
+                                                       "The property list was not saved either: %1 "
+                                                       "was not changed.")
+                               .arg(shownPath(path)));
+    }
+    return encoded;
+}
+
+EncodedList savePropertyRows(const PropertyRows& properties, const QString& path, TextEncoding encoding,
+                             const SaveFileOptions& options)
+{
+    EncodedList encoded = encodedForSave(properties, path, encoding);
+    try {
+        saveFile(resolveSaveTarget(path), encoded.bytes, options);
     } catch (const FileWriteError& error) {
         if (error.stage() == FileWriteError::Stage::NewFile) {
             throw savingFileError(path, error.reason(), error.existed());

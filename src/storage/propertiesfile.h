@@ -13,6 +13,7 @@
 #include <functional>
 #include <span>
 #include <utility>
+#include <vector>
 
 class QIODevice;
 
@@ -106,6 +107,16 @@ EncodedList saveProperties(const PropertyList& properties, const QString& path, 
 // the new file replaces the old one.
 EncodedList savePropertyRows(const PropertyRows& properties, const QString& path, TextEncoding encoding,
                              const SaveFileOptions& options = {});
+
+// The list saved with the files kept beside it (plans.json) as one Save
+// (saveFiles in safefile.h), its record at saveMarkerPath(path): a kill at any
+// moment leaves the list and those files as they were, or a Save the next start
+// finishes. A refusal of any of them writes none; a failure names the file and
+// says whether the list was changed. faults: the record's and the rewrites' in
+// place (a test's). Throws StorageError.
+EncodedList savePropertyRows(const PropertyRows& properties, const QString& path, TextEncoding encoding,
+                             const SaveFileOptions& options, const std::vector<FileToSave>& beside,
+                             const WriteFaults& faults = {});
 
 // Why Save refuses the file at path, its links followed, before anything is asked
 // or written (a folder, a pipe, a device: settled without opening it), as a

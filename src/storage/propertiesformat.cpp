@@ -37,12 +37,14 @@ QString unencodableMessage(int row, int col, const QString& character, TextEncod
     if (encoding == TextEncoding::Locale) {
         return QCoreApplication::translate("quillmere",
                                            "Row %1, column %2, holds the character %3, which the "
-                                           "system's text encoding cannot hold.")
+                                           "system's text encoding cannot hold. Type it another way, then "
+                                           "save again.")
             .arg(where, column, character);
     }
     return QCoreApplication::translate("quillmere",
                                        "Row %1, column %2, holds the character %3, which %4, the "
-                                       "encoding the file was read in, cannot hold.")
+                                       "encoding the file was read in, cannot hold. Type it another way, "
+                                       "then save again.")
         .arg(where, column, character, encodingName(encoding));
 }
 

@@ -6,8 +6,10 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace quillmere {
 
@@ -40,16 +42,31 @@ namespace quillmere {
 // - SIGXFSZ is ignored, so a write past a file size limit fails with EFBIG and is
 //   told like a full disk instead of ending the program.
 
+// The points a Save of several files passes (saveFiles), in order, for a test
+// that stops the program at one of them as a kill would.
+enum class SaveStep {
+    NewFileWritten, // one file's new bytes are on the disk beside it (and, for a file
+                    // rewritten in place, the copy of its old content)
+    MarkerWritten,  // the record of the Save is on the disk: from here on the Save is finished,
+                    // by this program or by the next start
+    PartRewritten,  // half of a file rewritten in place holds its new bytes
+    Replaced,       // one file holds its new bytes
+    Done,           // every file holds its new bytes and the record is gone
+};
+
 // Faults a test makes saveFile meet, and what it lets a test see; never set
 // otherwise. createError: creating the new file fails with this errno. room: the
 // disk fills (ENOSPC) once this many bytes are written; -1 never. created: called
 // with the path of each file saveFile makes (the new file beside the target, the
-// copy of an in-place rewrite) the moment it is made, before anything is written
-// into it or its mode is set, so a test sees the mode it was made with.
+// copy of an in-place rewrite, the record of a Save of several files) the moment
+// it is made, before anything is written into it or its mode is set, so a test
+// sees the mode it was made with. reached: called at each step of saveFiles with
+// the file it concerns (the record's for MarkerWritten and Done).
 struct WriteFaults {
     int createError = 0;
     qint64 room = -1;
     std::function<void(const QString& made)> created;
+    std::function<void(SaveStep step, const QString& file)> reached;
 };
 
 struct SaveFileOptions {
@@ -77,12 +94,15 @@ public:
     };
     FileWriteError(Stage stage, const QString& path, const QString& reason, bool existed);
     Stage stage() const noexcept { return m_stage; }
+    // The file as it was given to be written.
+    const QString& path() const noexcept { return m_path; }
     const QString& reason() const noexcept { return m_reason; }
     // Whether there was a file at the path before.
     bool existed() const noexcept { return m_existed; }
 
 private:
     Stage m_stage;
+    QString m_path;
     QString m_reason;
     bool m_existed;
 };
@@ -90,6 +110,70 @@ private:
 // Writes bytes as the whole content of the file at path (see above). Returns the
 // file written: path with its links resolved.
 QString saveFile(const QString& path, QByteArrayView bytes, const SaveFileOptions& options = {});
+
+// One file of a Save of several (saveFiles).
+struct FileToSave {
+    QString path;
+    QByteArray bytes;
+    SaveFileOptions options;
+};
+
+// Writes several files as one Save (the property list and its plans), so that a
+// kill at any moment leaves either all of them as they were or a Save that the
+// next start finishes (finishUnfinishedSave):
+// - Every file is checked first, as saveFile checks it, and a refusal of any of
+//   them writes nothing at all. So does a second file that is the first under
+//   another name, and a record of a Save that another window is writing now.
+// - Each file's new bytes go into a new file beside it (target.saving-XXXXXX),
+//   written and synced as saveFile writes it. A file with other names keeps a
+//   copy of its old content (target.before-save) and its new bytes beside it.
+// - Each lastCheck runs; then the record at markerPath (beside the list:
+//   properties.txt.save-in-progress) names every file and its new file, and is
+//   synced: the Save is now decided.
+// - The files with other names are rewritten in place, then the new files are
+//   renamed over the others; the folders are synced; the copies, the new bytes
+//   kept beside a rewritten file and at last the record are removed.
+// A failure before the record is on the disk leaves every file as it was and
+// removes what was made. Each file's options.faults are its new file's; those
+// given here are the record's and the rewrites' in place (room: the disk fills
+// while a file is rewritten). A rewrite in place that fails puts the old bytes back in
+// every file rewritten so far and writes nothing else. Throws FileWriteError naming
+// the file that failed (path()). Returns the files written, their links resolved.
+QStringList saveFiles(const std::vector<FileToSave>& files, const QString& markerPath,
+                      const WriteFaults& faults = {});
+
+// What the record of a Save of several files (saveFiles) that did not finish
+// tells, and what finishUnfinishedSave did about it.
+struct UnfinishedSave {
+    enum class State {
+        None,        // no record: the last Save finished, or there was none
+        Busy,        // a window is writing that Save right now
+        Recorded,    // a Save did not finish (unfinishedSave only looks)
+        Finished,    // the files now hold what that Save wrote
+        NotFinished, // it could not be finished: reason says why; no file was changed
+    };
+    State state = State::None;
+    QStringList files;   // the files the Save wrote, as the record names them
+    QStringList changed; // Finished: the files that took their new bytes just now
+    QString reason;      // NotFinished: a sentence of its own
+};
+
+// The record at markerPath, looked at without changing anything.
+UnfinishedSave unfinishedSave(const QString& markerPath);
+
+// Finishes the Save whose record is at markerPath, where every file it names is
+// one of mayWrite (as resolved): each new file still there takes its file's place
+// (renamed over it, or its bytes written into it in place), then the record goes.
+// Everything is checked before anything is written: the record and every new file
+// must be ordinary files of the user's with one name, each new file whole (the
+// size the record gives), and a file that a new file replaces must still be the
+// one the Save found there (another program may have written it since). What
+// cannot be finished is left as it is, the new files with it (they hold what that
+// Save wrote: leftoversOf offers them), and only the record is removed.
+UnfinishedSave finishUnfinishedSave(const QString& markerPath, const QStringList& mayWrite);
+
+// The record of a Save of several files beside the list at listPath.
+QString saveMarkerPath(const QString& listPath);
 
 // The file that path's links lead to, resolved by the kernel's rules; path itself
 // when it is no link; for a name that does not exist yet, that name in its
@@ -135,11 +219,15 @@ struct BeforeSaveCopy {
     // list's owner where there is a list: only such a copy is ever put back. A copy
     // another user put there (in a shared folder) is told, never offered.
     bool ownedByUser = false;
+    // Why the copy is not offered (not the user's, a link), with what to do, or nothing.
+    QString notOffered;
     // The list was made anew after the copy was written: a later Save completed
     // (it replaces the list by a new file), so the copy is older than the list and
     // putting it back would undo that Save. False where the file system keeps no
     // time a file was made.
     bool listSavedSince = false;
+    // The copy holds what the list holds, byte for byte: nothing is lost without it.
+    bool sameAsList = false;
 };
 // The facts of target's copy and of target itself (target as resolved).
 BeforeSaveCopy beforeSaveCopy(const QString& target);
@@ -152,5 +240,20 @@ BeforeSaveCopy beforeSaveCopy(const QString& target);
 // nothing was put back; StorageError when the copy was put back but could not be
 // removed (the message says so, and what to do).
 void restoreBeforeSave(const QString& target);
+
+// The new files that killed writes of target left beside it
+// (target.saving-XXXXXX, ordinary files of the user's with no other name that no
+// write is busy with) and that hold something the target does not: their bytes
+// are not the start of the target's. Those that are, hold nothing that is not on
+// the disk already, and the next write of target removes them.
+struct Leftover {
+    QString path;
+    FileFacts facts;
+};
+std::vector<Leftover> leftoversOf(const QString& target);
+
+// Removes such a file, or a copy at beforeSavePath(target), when it is still an
+// ordinary file of the user's with no other name. Throws FileWriteError naming it.
+void removeLeftover(const QString& path);
 
 } // namespace quillmere

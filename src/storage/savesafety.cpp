@@ -113,7 +113,7 @@ QString resolveSaveTarget(const QString& path)
         if (reason.startsWith(QStringLiteral("It "))) {
             reason = reason.mid(3);
         }
-        throw StorageError(tr("The property list could not be saved: %1 %2 Nothing was written.")
+        throw StorageError(tr("The property list could not be saved, and nothing was written: %1 %2")
                                .arg(shown(QFileInfo(path).absoluteFilePath()), reason));
     }
 }

@@ -4,6 +4,7 @@
 #include "documentfixture.h"
 
 #include "common/gridlayout.h"
+#include "support/coresupport.h"
 
 #include <QSignalSpy>
 
@@ -185,6 +186,50 @@ TEST(PaymentWithoutPropertyTest, IsAnErrorThatWritesNothing)
               QStringLiteral("The property list is empty: the loan is taken from its first row, and there "
                              "is no such row."));
 }
+
+// --- The payment in the list's encoding --------------------------------------------------
+
+struct PaymentFormCase {
+    const char* name;
+    const char* locale;
+    TextEncoding encoding;
+    const char16_t* paymentText;
+};
+
+void PrintTo(const PaymentFormCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PaymentFormTest : public ::testing::TestWithParam<PaymentFormCase> {};
+
+// The payment is written as the locale writes amounts, in ASCII digits, where the
+// encoding the list is saved in holds that form (a no-break space stands in for
+// fr_FR's narrow one, which Windows-1252 lacks, and reads back the same); where it
+// does not (the Arabic separators in a Windows-1252 list), in the plain form, so
+// that Save never refuses the figure the program wrote. 100000 at 6 % for 1 year:
+// 8,606.64 (worked out above).
+TEST_P(PaymentFormTest, IsWrittenInAFormTheListCanHold)
+{
+    const PaymentFormCase& c = GetParam();
+    const ScopedLocale locale(c.locale);
+    DocumentFixture f;
+    f.addProperty(QStringLiteral("Home"), QStringLiteral("100000"), QStringLiteral("6"), QStringLiteral("1"));
+    calculatePayment(f.document, c.encoding);
+    EXPECT_EQ(f.info.text(1, InfoCol::Payment).toStdU16String(), std::u16string(c.paymentText));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PaymentFormTest,
+    ::testing::Values(
+        PaymentFormCase{"ArabicInWindows1252", "ar_EG", TextEncoding::Windows1252, u"8606.64"},
+        PaymentFormCase{"ArabicInUtf8", "ar_EG", TextEncoding::Utf8, u"8\u066C606\u066B64"},
+        PaymentFormCase{"ArabicInUtf16", "ar_EG", TextEncoding::Utf16Le, u"8\u066C606\u066B64"},
+        PaymentFormCase{"ArabicNeverSaved", "ar_EG", TextEncoding::Locale, u"8\u066C606\u066B64"},
+        PaymentFormCase{"GermanInWindows1252", "de_DE", TextEncoding::Windows1252, u"8.606,64"},
+        PaymentFormCase{"FrenchInWindows1252", "fr_FR", TextEncoding::Windows1252, u"8\u202F606,64"},
+        PaymentFormCase{"EnglishInWindows1252", "en_US", TextEncoding::Windows1252, u"8,606.64"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- A term below one month ----------------------------------------------------------
 

@@ -59,7 +59,9 @@ TEST(PropertiesInWindow, FailedSaveIsReportedOnceAndChangesNothing)
     fixture.info().setText(QStringLiteral("190000"));
     fixture.click("cmdSave");
     EXPECT_EQ(fixture.feedback.messages,
-              QStringList{saveFailurePrefix(path) + QStringLiteral("The file is read-only. ") + kNotChanged});
+              QStringList{saveFailurePrefix(path) +
+                          QStringLiteral("The file is read-only. Make it writable, then save again. ") +
+                          kNotChanged});
     EXPECT_EQ(fixture.dir.readProperties(), kOldList);
 }
 

@@ -30,6 +30,7 @@
 
 using namespace quillmere;
 using namespace quillmere::test;
+using Answer = UserFeedback::Answer;
 
 namespace {
 
@@ -273,16 +274,49 @@ TEST(KilledSaveTest, FileIsTheOldListOrTheNewOneWhole)
 }
 
 // A Save killed before its new file replaced properties.txt left that file
-// behind, part-written; the next Save removes it.
+// behind, part-written. When its bytes are the start of the list the next Save
+// writes, it holds nothing that is not on the disk then, and that Save removes it.
 TEST(KilledSaveTest, NextSaveTakesUpTheFileOfAKilledSave)
 {
     const QByteArray list = listOf(3, "Harbour ");
     WindowFixture fixture(list);
-    fixture.dir.write(QStringLiteral("properties.txt.saving-x7Yq2Z"), listOf(50, "Killed ").left(700));
+    fixture.dir.write(QStringLiteral("properties.txt.saving-x7Yq2Z"), list.left(70));
     fixture.click("cmdSave");
     EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
     EXPECT_TRUE(fixture.dir.readProperties() == list);
     EXPECT_EQ(entriesOf(fixture.dir.path()), "properties.txt");
+}
+
+// One that holds anything else may be the only copy of what that Save was
+// writing: no Save removes it, and the next start offers it, with its time and
+// size, to keep or to delete.
+TEST(KilledSaveTest, AFileOfAKilledSaveThatHoldsWhatIsNowhereElseIsKeptAndOffered)
+{
+    const QByteArray list = listOf(3, "Harbour ");
+    const QByteArray killed = listOf(50, "Killed ").left(700);
+    const QString name = QStringLiteral("properties.txt.saving-x7Yq2Z");
+    for (const Answer answer : {Answer::Keep, Answer::Delete}) {
+        SCOPED_TRACE(answer == Answer::Keep ? "keep" : "delete");
+        ProgramDir dir;
+        dir.writeProperties(list);
+        dir.write(name, killed);
+        RecordingFeedback feedback;
+        feedback.answers = {answer};
+        Form1 window(dir.path(), feedback);
+        ASSERT_EQ(feedback.questions.size(), 1);
+        const QString question = feedback.questions[0];
+        EXPECT_TRUE(question.contains(dir.filePath(name) + QStringLiteral(" (")) &&
+                    question.contains(QStringLiteral(", 700 bytes, owner ")))
+            << question.toStdString();
+        EXPECT_EQ(feedback.offered[0], (QList<Answer>{Answer::Keep, Answer::Delete}));
+        window.cmdSave_Click();
+        EXPECT_TRUE(feedback.messages.isEmpty()) << feedback.messages.join(u'|').toStdString();
+        EXPECT_EQ(entriesOf(dir.path()),
+                  answer == Answer::Keep ? "properties.txt, properties.txt.saving-x7Yq2Z" : "properties.txt");
+        if (answer == Answer::Keep) {
+            EXPECT_EQ(dir.read(name), killed);
+        }
+    }
 }
 
 // Save writes the new list to a file of a fresh name, properties.txt.saving- and

@@ -484,9 +484,8 @@ TEST_F(LinkTest, ALinkThatLeadsNowhereIsRefusedAndNothingIsWritten)
         QString message;
     } cases[] = {
         {"dangling", [&] { link(QStringLiteral("gone.txt")); },
-         QStringLiteral(
-             "The property list could not be saved: %1 is a link to %2, which does not exist. Nothing "
-             "was written.")
+         QStringLiteral("The property list could not be saved, and nothing was written: %1 is a link to %2, "
+                        "which does not exist. Put that file back, or remove the link, then save again.")
              .arg(path(), dir.filePath(QStringLiteral("gone.txt")))},
         {"loop",
          [&] {
@@ -495,8 +494,9 @@ TEST_F(LinkTest, ALinkThatLeadsNowhereIsRefusedAndNothingIsWritten)
                  ::symlink("properties.txt", QFile::encodeName(dir.filePath(QStringLiteral("loop.txt")))), 0);
          },
          QStringLiteral(
-             "The property list could not be saved: %1 is a symbolic link that leads round in a loop. "
-             "Nothing was written.")
+             "The property list could not be saved, and nothing was written: %1 is a symbolic link "
+             "that leads round in a loop. Make the link lead to a file, or remove it, then save "
+             "again.")
              .arg(path())},
     };
     QTemporaryDir workingDir;

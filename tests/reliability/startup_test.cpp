@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -306,6 +307,70 @@ TEST(EncodingAfterSaveTest, FirstNameBeginningWithUFeffKeepsIt)
     Grid& reread = *restarted.findChild<Grid*>(QStringLiteral("grdInfo"));
     ASSERT_EQ(reread.rows(), 2);
     EXPECT_EQ(reread.textMatrix(1, 1), name);
+}
+
+} // namespace
+
+namespace {
+
+// plans.json beside the list is a pipe, or a link to a device that reads without
+// end: the window appears with the list, and says what is wrong with plans.json
+// and where it is, once it is on screen.
+TEST(OddPlansFileTest, TheWindowAppearsWithTheListAndSaysWhatIsWrongWithThePlans)
+{
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "/dev/zero");
+        StartUp startUp;
+        startUp.dir.writeProperties(kList);
+        const QString plans = startUp.dir.filePath(QStringLiteral("plans.json"));
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(plans).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), plans));
+        }
+        const bool finished = finishesWithin(
+            10s, [&] { startUp.start(); },
+            [&] {
+                const int fd = ::open(QFile::encodeName(plans).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            });
+        ASSERT_TRUE(finished) << "start-up waited on plans.json";
+        Grid& info = *startUp.window->findChild<Grid*>(QStringLiteral("grdInfo"));
+        EXPECT_EQ(info.rows(), 3);
+        ASSERT_EQ(startUp.feedback.messages.size(), 1);
+        EXPECT_TRUE(startUp.feedback.messages[0].startsWith(
+            QStringLiteral("The repayment plans in %1 could not be read: It is not an ordinary file")
+                .arg(plans)))
+            << startUp.feedback.messages[0].toStdString();
+        EXPECT_TRUE(startUp.feedback.overShownWindow.at(0));
+    }
+}
+
+// A symbolic link in the place of the lock file is not followed and not used: the
+// window says so once it is on screen, with what to do, and a second window over
+// the list is still warned (the folder is locked instead).
+TEST(LockFileTest, ALinkInPlaceOfTheLockFileIsToldAndASecondWindowIsStillWarned)
+{
+    StartUp startUp;
+    startUp.dir.writeProperties(kList);
+    const QString lock = startUp.propertiesPath() + QStringLiteral(".lock");
+    ASSERT_TRUE(QFile::link(startUp.dir.filePath(QStringLiteral("elsewhere")), lock));
+    startUp.start();
+    ASSERT_EQ(startUp.feedback.messages.size(), 1);
+    EXPECT_EQ(startUp.feedback.messages[0],
+              QStringLiteral(
+                  "The lock file %1 is a symbolic link, not a file, so Quillmere does not use it to tell "
+                  "other windows that the list is open here; the list's folder is locked instead. Remove "
+                  "%1 to have it made anew.")
+                  .arg(lock));
+    EXPECT_TRUE(QFileInfo(lock).isSymLink());
+
+    RecordingFeedback second;
+    second.answers = {UserFeedback::Answer::ReadOnly};
+    Form1 window(startUp.dir.path(), second);
+    ASSERT_EQ(second.questions.size(), 1);
+    EXPECT_TRUE(second.questions[0].contains(QStringLiteral("is open in another Quillmere window")));
 }
 
 } // namespace

@@ -280,6 +280,51 @@ TEST(ExportTest, EveryExportAndPrintRefusesKeepsAndTellsAlike)
     }
 }
 
+// An export made anew is no more readable by others than the list: a 0600 list
+// gives a 0600 CSV, PDF and print to a file under umask 022, from the moment each
+// is made.
+TEST(ExportTest, EveryNewExportTakesTheListsMode)
+{
+    ExportFixture fixture(kOneYear);
+    fixture.window.click("cmdCalcPay");
+    fixture.window.click("cmdExpand");
+    ASSERT_EQ(
+        ::chmod(QFile::encodeName(fixture.window.dir.filePath(QStringLiteral("properties.txt"))).constData(),
+                0600),
+        0);
+    const mode_t mask = ::umask(022);
+    fixture.run("actionExportCsv", QStringLiteral("schedule.csv"));
+    fixture.run("actionExportPdf", QStringLiteral("schedule.pdf"));
+    fixture.dialogs.printedPdf = fixture.out.filePath(QStringLiteral("printed.pdf"));
+    fixture.action("actionPrint")->trigger();
+    ::umask(mask);
+    EXPECT_TRUE(fixture.window.feedback.messages.isEmpty())
+        << fixture.window.feedback.messages.join(u'|').toStdString();
+    for (const char* name : {"schedule.csv", "schedule.pdf", "printed.pdf"}) {
+        struct stat status {};
+        ASSERT_EQ(
+            ::stat(QFile::encodeName(fixture.out.filePath(QString::fromLatin1(name))).constData(), &status),
+            0)
+            << name;
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << name;
+    }
+}
+
+// The file name an export offers holds no control or direction character and no
+// slash, and a long name is shortened: the name as the overview's chart offers it.
+TEST(ExportTest, TheOfferedFileNameIsSafeAndShort)
+{
+    ExportFixture fixture("\x1B[31m=Invoice\xE2\x80\xAE"
+                          "fdp.exe/2\t100000\t6\t1\t\r\n");
+    fixture.window.click("cmdCalcPay");
+    fixture.window.click("cmdExpand");
+    fixture.run("actionExportCsv", QString());
+    fixture.run("actionExportPdf", QString());
+    EXPECT_EQ(fixture.dialogs.suggestions,
+              (QStringList{QStringLiteral("[31m=Invoicefdp.exe-2 schedule.csv"),
+                           QStringLiteral("[31m=Invoicefdp.exe-2 schedule.pdf")}));
+}
+
 TEST(ExportTest, PdfHoldsTitleHeaderOnEveryPageAndTotals)
 {
     ExportFixture fixture("Harbour View\t200000\t4.2\t25\t\r\n");

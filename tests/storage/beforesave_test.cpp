@@ -201,12 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 ASSERT_EQ(::mkfifo(QFile::encodeName(save.list).constData(), 0600), 0);
                             },
                             "It is no ordinary file any more. Nothing was put back."},
-        ChangedSinceStartUp{"CopyBecameAPipe",
-                            [](const UnfinishedSave& save) {
-                                ASSERT_TRUE(QFile::remove(save.copy));
-                                ASSERT_EQ(::mkfifo(QFile::encodeName(save.copy).constData(), 0600), 0);
-                            },
-                            "It is not an ordinary file."}),
+        ChangedSinceStartUp{
+            "CopyBecameAPipe",
+            [](const UnfinishedSave& save) {
+                ASSERT_TRUE(QFile::remove(save.copy));
+                ASSERT_EQ(::mkfifo(QFile::encodeName(save.copy).constData(), 0600), 0);
+            },
+            "It is not an ordinary file, so it is not put back. Remove it if you do not need it."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // In a folder every user may write in (1777, sticky), another user put a copy
@@ -233,8 +234,10 @@ TEST(RestoreRefusalTest, ACopyOfAnotherUsersIsNeverPutBack)
 
         // The administrator's own copy beside a list of another user's is not put back either.
         EXPECT_FALSE(beforeSaveCopy(list).ownedByUser);
-        EXPECT_EQ(refusalOf(list),
-                  QStringLiteral("It belongs to root, and the list to nobody, so it is not put back."));
+        EXPECT_EQ(
+            refusalOf(list),
+            QStringLiteral("It belongs to root, and the list to nobody, so it is not put back. Remove it if "
+                           "you do not need it."));
 
         qputenv("QUILLMERE_TEST_SHARED_DIR", QFile::encodeName(folder.path()));
         runsUnprivileged();

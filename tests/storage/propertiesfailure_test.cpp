@@ -269,16 +269,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 propertiesFilePath(dir.path()),
                                 QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
                         },
-                        QStringLiteral("The file is read-only.")},
+                        QStringLiteral("The file is read-only. Make it writable, then save again.")},
         SaveRefusalCase{"Directory",
                         [](const ProgramDir& dir) { ASSERT_TRUE(QDir(dir.path()).mkdir("properties.txt")); },
-                        QStringLiteral("It is a folder, not a file.")},
+                        QStringLiteral("It is a folder, not a file. Move the folder away, then save again.")},
         SaveRefusalCase{
             "NamedPipe",
             [](const ProgramDir& dir) {
                 ASSERT_EQ(::mkfifo(QFile::encodeName(propertiesFilePath(dir.path())).constData(), 0644), 0);
             },
-            QStringLiteral("It is not an ordinary file but a pipe, a socket or a device.")}),
+            QStringLiteral(
+                "It is not an ordinary file but a pipe, a socket or a device. Remove it, or put the "
+                "file back in its place, then save again.")}),
     [](const ::testing::TestParamInfo<SaveRefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(PropertiesSaveFailure, OpenFailingLeavesTheOldFileAsItWas)
@@ -312,7 +314,13 @@ TEST(PropertiesSaveFailure, ASecondSaveAtTheSameTimeLeavesTheFirstOnesFileAlone)
     EXPECT_NE(dir.readProperties(), kOldList);
     EXPECT_EQ(dir.read(QStringLiteral("properties.txt.saving-Ab12Cd")), QByteArray("half a list"));
 
-    first.close(); // the first Save was killed: the next one takes its file away
+    // The first Save was killed: its file holds what is nowhere else, and stays.
+    first.close();
+    saveProperties(info, path, TextEncoding::Utf8);
+    EXPECT_EQ(dir.read(QStringLiteral("properties.txt.saving-Ab12Cd")), QByteArray("half a list"));
+    // Had it been writing the list now saved, its bytes would be the start of the
+    // file, on the disk already: the next Save takes it away.
+    dir.write(QStringLiteral("properties.txt.saving-Ab12Cd"), dir.readProperties().left(11));
     saveProperties(info, path, TextEncoding::Utf8);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
@@ -394,12 +402,14 @@ TEST(PropertiesSaveFailure, CharacterTheLegacyEncodingCannotHoldLeavesTheFileUnt
     ASSERT_EQ(info.size(), 2);
     info[1].field(InfoCol::Rate) = QStringLiteral("4,5 Łódź");
 
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, loaded.encoding); }),
-              saveFailurePrefix(path) +
-                  QStringLiteral(
-                      "Row 2, column \u201cRate (%)\u201d, holds the character \u201c\u0141\u201d (U+0141), "
-                      "which Windows-1252, the encoding the file was read in, cannot hold. ") +
-                  kNotChanged);
+    EXPECT_EQ(
+        storageErrorOf([&] { saveProperties(info, path, loaded.encoding); }),
+        saveFailurePrefix(path) +
+            QStringLiteral(
+                "Row 2, column \u201cRate (%)\u201d, holds the character \u201c\u0141\u201d (U+0141), "
+                "which Windows-1252, the encoding the file was read in, cannot hold. Type it another way, "
+                "then save again. ") +
+            kNotChanged);
     EXPECT_EQ(dir.readProperties(), old);
     EXPECT_EQ(strayFiles(dir.path()), QStringList());
 }
@@ -411,12 +421,13 @@ TEST(PropertiesSaveFailure, HalfASurrogatePairIsNotWrittenAsUtf8)
     const QString path = propertiesFilePath(dir.path());
     PropertyList info = editedList();
     info[0].field(InfoCol::Name) = QStringLiteral("Flat ") + QChar(0xD83D);
-    EXPECT_EQ(storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); }),
-              saveFailurePrefix(path) +
-                  QStringLiteral(
-                      "Row 1, column \u201cProperty Name\u201d, holds the character U+D83D, which UTF-8, "
-                      "the encoding the file was read in, cannot hold. ") +
-                  kNotChanged);
+    EXPECT_EQ(
+        storageErrorOf([&] { saveProperties(info, path, TextEncoding::Utf8); }),
+        saveFailurePrefix(path) +
+            QStringLiteral(
+                "Row 1, column \u201cProperty Name\u201d, holds the character U+D83D, which UTF-8, "
+                "the encoding the file was read in, cannot hold. Type it another way, then save again. ") +
+            kNotChanged);
     EXPECT_EQ(dir.readProperties(), kOldList);
 }
 

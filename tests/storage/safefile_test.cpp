@@ -232,9 +232,12 @@ const QByteArray kNotes = "a file of the user's, not the list\n";
 
 // A write killed before its new file replaced the list left that file behind under
 // the writer's own pattern (list.txt.saving- and six letters); the next write
-// removes it. Anything else under such a name stays: a second name of another file
-// (removing it would take a name the user gave), a link, a folder, another
-// user's file, and names of another pattern.
+// removes it when its bytes are the start of what that write put on the disk, so
+// that it holds nothing that is not there. One that holds anything else stays:
+// it may be the only copy of what the killed write was saving. So does anything
+// else under such a name: a second name of another file (removing it would take
+// a name the user gave), a link, a folder, another user's file, and names of
+// another pattern.
 TEST_P(LeftoverTest, TheNextWriteRemovesOnlyAPartWrittenFileOfItsOwn)
 {
     const ProgramDir dir;
@@ -255,15 +258,37 @@ TEST_P(LeftoverTest, TheNextWriteRemovesOnlyAPartWrittenFileOfItsOwn)
 INSTANTIATE_TEST_SUITE_P(
     Leftovers, LeftoverTest,
     ::testing::Values(
-        LeftoverCase{"PartWritten", "list.txt.saving-x7Yq2Z",
+        LeftoverCase{"PartOfTheNewContent", "list.txt.saving-x7Yq2Z",
+                     [](const ProgramDir& dir, const QString& path) {
+                         dir.write(QFileInfo(path).fileName(), kNew.left(9));
+                         return true;
+                     }},
+        LeftoverCase{"AllOfTheNewContent", "list.txt.saving-x7Yq2Z",
+                     [](const ProgramDir& dir, const QString& path) {
+                         dir.write(QFileInfo(path).fileName(), kNew);
+                         return true;
+                     }},
+        LeftoverCase{"PartOfSomethingElse", "list.txt.saving-x7Yq2Z",
                      [](const ProgramDir& dir, const QString& path) {
                          dir.write(QFileInfo(path).fileName(), "Killed\t1\t2");
-                         return true;
+                         return false;
+                     }},
+        LeftoverCase{"LongerThanTheNewContent", "list.txt.saving-x7Yq2Z",
+                     [](const ProgramDir& dir, const QString& path) {
+                         dir.write(QFileInfo(path).fileName(), kNew + "and a row more\r\n");
+                         return false;
+                     }},
+        LeftoverCase{"SevenLetters", "list.txt.saving-x7Yq2Zz",
+                     [](const ProgramDir& dir, const QString& path) {
+                         dir.write(QFileInfo(path).fileName(), kNew.left(9));
+                         return false;
                      }},
         LeftoverCase{"SecondNameOfAnotherFile", "list.txt.saving-Ab12Cd",
                      [](const ProgramDir& dir, const QString& path) {
+                         // Its bytes would do: only its other name keeps it.
+                         dir.write(QStringLiteral("draft.txt"), kNew.left(9));
                          EXPECT_EQ(
-                             ::link(QFile::encodeName(dir.filePath(QStringLiteral("notes.txt"))).constData(),
+                             ::link(QFile::encodeName(dir.filePath(QStringLiteral("draft.txt"))).constData(),
                                     QFile::encodeName(path).constData()),
                              0);
                          return false;
@@ -290,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         LeftoverCase{"AnotherUsersFile", "list.txt.saving-Ab12Cd",
                      [](const ProgramDir& dir, const QString& path) {
-                         dir.write(QFileInfo(path).fileName(), "another user's");
+                         dir.write(QFileInfo(path).fileName(), kNew.left(9));
                          if (::geteuid() != 0)
                              return true; // only the administrator gives a file away: as the user's own
                          EXPECT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
@@ -308,9 +333,11 @@ TEST(SaveFileTest, ANonFileTargetIsRefusedAtOnce)
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(writeError([&] { saveFile(path, kNew); }),
-              QStringLiteral("It is not an ordinary file but a pipe, a socket or a device."));
+              QStringLiteral("It is not an ordinary file but a pipe, a socket or a device. Remove it, or put "
+                             "the file back in its place, then save again."));
     EXPECT_LT(timer.elapsed(), 2000);
-    EXPECT_EQ(writeRefusal(dir.path()), QStringLiteral("It is a folder, not a file."));
+    EXPECT_EQ(writeRefusal(dir.path()),
+              QStringLiteral("It is a folder, not a file. Move the folder away, then save again."));
 }
 
 // properties.txt -> sub/link/../real.txt where sub/link is a link to another
