@@ -12,12 +12,13 @@ namespace quillmere::loan {
 
 namespace {
 
-// A month that is part of the loan: one that starts with something owed, or
-// that pays or is charged anything.
-bool partOfLoan(const MonthFigures& month)
+// A month that is part of the loan: one that starts with something owed, that
+// pays or is charged anything, or after which something is owed (a bank's
+// statement after the loan was repaid).
+bool partOfLoan(const MonthFigures& month, double owedAfter)
 {
-    return month.counted() &&
-           (month.balance > 0.0 || month.interest != 0.0 || month.payment != 0.0 || month.extra != 0.0);
+    return month.counted() && (month.balance > 0.0 || month.interest != 0.0 || month.payment != 0.0 ||
+                               month.extra != 0.0 || owedAfter != 0.0);
 }
 
 // The sums of a year before they are rounded.
@@ -53,7 +54,15 @@ YearTable yearTable(const std::vector<MonthFigures>& months, double owedAfterLas
     double owed = 0.0;
     for (std::size_t i = 0; i < months.size(); ++i) {
         const MonthFigures& month = months[i];
-        if (!partOfLoan(month)) {
+        // What is owed after it: the next month's balance, which is the bank's when
+        // a statement was followed.
+        double owedAfter = month.balance - month.capital;
+        if (i + 1 < months.size() && months[i + 1].month == month.month + 1) {
+            owedAfter = months[i + 1].balance;
+        } else if (i + 1 == months.size()) {
+            owedAfter = owedAfterLast;
+        }
+        if (!partOfLoan(month, owedAfter)) {
             continue;
         }
         const int year = firstYear + (month.month - 1 + offset) / 12;
@@ -72,15 +81,7 @@ YearTable yearTable(const std::vector<MonthFigures>& months, double owedAfterLas
         sums.capital += month.capital - month.extra;
         sums.extras += month.extra;
         sums.payments += month.payment + month.extra;
-        // What is owed after it: the next month's balance, which is the bank's when
-        // a statement was followed.
-        if (i + 1 < months.size() && months[i + 1].month == month.month + 1) {
-            owed = months[i + 1].balance;
-        } else if (i + 1 == months.size()) {
-            owed = owedAfterLast;
-        } else {
-            owed = month.balance - month.capital;
-        }
+        owed = owedAfter;
     }
     if (!table.years.empty()) {
         closeYear(table.years.back(), sums, owed);

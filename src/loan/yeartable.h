@@ -45,8 +45,8 @@ struct YearTable {
 // 1 (its day ignored), or an invalid date for contract years (months 1 to 12,
 // 13 to 24, ...); a first calendar year begins with the start month. A month that
 // is not part of the loan is left out: one that starts with a negative balance
-// (MonthFigures::counted), and one after the loan is repaid that owes and pays
-// nothing; a year without a month that is part of the loan has no row.
+// (MonthFigures::counted), and one after the loan is repaid that owes, pays and is
+// owed after nothing; a year without a month that is part of the loan has no row.
 // owedAfterLast: what is owed after the last of months (ScheduleRun::balance()),
 // which is the last year's owedAtEnd when that month is in it.
 //
