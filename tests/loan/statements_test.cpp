@@ -179,6 +179,11 @@ TEST(Statements, TheRunsOwnFigureUnroundedIsComparedAsShown)
     EXPECT_EQ(loan::statementNote(ran.checks[0]), "bank: 121.00, here 121.27, 0.27 less");
     // Month 4 from 121.00: interest 1.21, paying 122.21.
     EXPECT_EQ(shown(ran.month(4)), (QStringList{"121.00", "1.21", "121.00", "122.21"}));
+
+    // The difference is that of the two amounts shown: here 0.125 is 0.13, so the bank's
+    // 1.00 is 0.87 more (1.00 − 0.875 would round to 0.88).
+    EXPECT_EQ(loan::statementNote(StatementCheck{3, 1.00, 0.125, 0.875, true}),
+              "bank: 1.00, here 0.13, 0.87 more");
 }
 
 TEST(Statements, TheyChangeNoPayment)
@@ -410,6 +415,16 @@ TEST(PaidAsMade, WhateverTheMonthWouldHavePaid)
     EXPECT_EQ(last.month(3).paidOver, 0.0);
     EXPECT_EQ(shown(last.month(4)), (QStringList{"321.27", "3.21", "321.27", "324.48"}));
     EXPECT_EQ(last.balance, 0.0);
+}
+
+TEST(PaidAsMade, AMonthOutsideTheLoanIsLeftAlone)
+{
+    // A month that starts with a negative balance is no part of the loan: what was paid
+    // in it is not taken.
+    const Ran ran = runFor(loanAt(-100, 12, 300, 12, withPaid({{1, 50}})), 2);
+    EXPECT_FALSE(ran.month(1).paidAsMade());
+    EXPECT_EQ(ran.month(1).paidOver, 0.0);
+    EXPECT_EQ(ran.totals.payments, 0.0);
 }
 
 QString refusalOf(loan::ScheduleRun run, int months)
