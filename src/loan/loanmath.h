@@ -207,6 +207,16 @@ struct RunTerms {
     // the term, which pays it all. A month that starts with a negative balance is
     // left alone.
     std::map<int, double> paid;
+
+    // The contract's terms alone, without the bank's statements and the payments as
+    // made: the terms of the contract's own cash flows (effectiveAnnualRate).
+    RunTerms contract() const
+    {
+        RunTerms terms = *this;
+        terms.statements.clear();
+        terms.paid.clear();
+        return terms;
+    }
     bool operator==(const RunTerms&) const = default;
 };
 

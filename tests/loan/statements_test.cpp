@@ -15,6 +15,7 @@
 #include "common/error.h"
 #include "loan/allowance.h"
 #include "loan/bankterms.h"
+#include "loan/effectiverate.h"
 #include "loan/loanmath.h"
 #include "loan/statements.h"
 #include "runmonths.h"
@@ -238,6 +239,19 @@ TEST(Statements, AFigureTooLargeIsAnErrorNamingTheMonth)
         EXPECT_EQ(error.message(),
                   "The schedule cannot be computed: the bank's balance after month 1 is too large.");
     }
+}
+
+TEST(Statements, TheContractsTermsLeaveThemOut)
+{
+    // 100,000 at 3.00 % paid monthly, Years 30: the contract's effective rate is
+    // 1.0025^12 − 1 = 3.0416 %, 3.04 %. A bank that says only 50,000 is owed after month
+    // 12 takes far less back, which is no rate of the contract's.
+    RunTerms terms = withStatements({{12, {50000.00, true}}});
+    terms.paid = {{2, 0}};
+    const double payment = loan::roundToCents(loan::annuityPayment(100000, 3, 30).payment);
+    EXPECT_LT(*loan::effectiveAnnualRate(loanAt(100000, 3, payment, 360, terms)), 0.0);
+    EXPECT_EQ(loan::effectiveAnnualRate(loanAt(100000, 3, payment, 360, terms.contract())), 3.04);
+    EXPECT_EQ(terms.contract(), inCents());
 }
 
 // --- Payments as made ------------------------------------------------------------------
