@@ -132,9 +132,9 @@ std::vector<YearRow> yearTotals(const std::vector<YearTable>& tables)
     const int first = byYear.begin()->first;
     const int last = byYear.rbegin()->first;
     std::vector<YearRow> totals;
-    totals.reserve(static_cast<std::size_t>(last - first + 1));
     for (int year = first; year <= last; ++year) {
-        YearRow total = byYear.count(year) != 0 ? byYear[year] : YearRow{year};
+        const auto sums = byYear.find(year);
+        YearRow total = sums != byYear.end() ? sums->second : YearRow{year};
         for (const YearTable& table : tables) {
             if (table.years.empty() || table.years.front().year > year) {
                 continue; // not yet begun
