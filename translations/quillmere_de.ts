@@ -1493,6 +1493,42 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <source>The schedule has %1 months, more than the %2 it can hold. Clear it to start again.</source>
         <translation>Der Tilgungsplan hat %1 Monate, mehr als die %2, die er umfassen kann. Leeren Sie ihn, um neu zu beginnen.</translation>
     </message>
+    <message>
+        <source>the bank&apos;s balance after month %1</source>
+        <translation>die Restschuld laut Bank nach Monat %1</translation>
+    </message>
+    <message>
+        <source>the difference from the bank&apos;s balance after month %1</source>
+        <translation>die Abweichung von der Restschuld laut Bank nach Monat %1</translation>
+    </message>
+    <message>
+        <source>the payment made in month %1</source>
+        <translation>die in Monat %1 gezahlte Rate</translation>
+    </message>
+    <message>
+        <source>what month %1 paid over its payment</source>
+        <translation>was Monat %1 über seine Rate hinaus gezahlt hat</translation>
+    </message>
+    <message>
+        <source>bank: %1, here %2, %3 less</source>
+        <translation>Bank: %1, hier %2, %3 weniger</translation>
+    </message>
+    <message>
+        <source>bank: %1, here %2, %3 more</source>
+        <translation>Bank: %1, hier %2, %3 mehr</translation>
+    </message>
+    <message>
+        <source>bank: %1, the same here</source>
+        <translation>Bank: %1, hier ebenso</translation>
+    </message>
+    <message>
+        <source>Each year is rounded to the cent: added up, the years may differ from the schedule&apos;s totals by up to a cent.</source>
+        <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu einen Cent von den Summen des Tilgungsplans abweichen.</translation>
+    </message>
+    <message>
+        <source>Each year is rounded to the cent: added up, the years may differ from the schedule&apos;s totals by up to %1 cents.</source>
+        <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu %1 Cent von den Summen des Tilgungsplans abweichen.</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::mainwindow</name>

@@ -49,8 +49,9 @@ AllowanceYears allowanceYears(const std::vector<MonthFigures>& months, double al
 {
     std::map<int, double> extras;
     for (const MonthFigures& month : months) {
-        if (month.extra > 0.0) {
-            extras[month.month] += month.extra;
+        const double extra = month.extra + month.paidOver;
+        if (extra > 0.0) {
+            extras[month.month] += extra;
         }
     }
     return allowanceYears(extras, allowance, year, start);

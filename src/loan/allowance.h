@@ -52,7 +52,8 @@ struct AllowanceYears {
 AllowanceYears allowanceYears(const std::map<int, double>& extras, double allowance, AllowanceYear year,
                               QDate start);
 
-// The same over the months of a run, each with the extra it applied.
+// The same over the months of a run, each with the extra it applied and what a
+// month paid as made paid over its payment (MonthFigures::paidOver).
 AllowanceYears allowanceYears(const std::vector<MonthFigures>& months, double allowance, AllowanceYear year,
                               QDate start);
 

@@ -5,12 +5,31 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace quillmere::loan {
 
 double paymentFromRepaymentRate(double loanAmount, double ratePercent, double repaymentRatePercent) noexcept
 {
     return percentageToCents(loanAmount, ratePercent + repaymentRatePercent, 1200);
+}
+
+double forwardRate(double offeredRatePercent, int leadMonths, double surchargePercentPerMonth) noexcept
+{
+    if (!(std::fabs(offeredRatePercent) <= 1e12) || !(std::fabs(surchargePercentPerMonth) <= 1e12)) {
+        return std::numeric_limits<double>::infinity();
+    }
+    // In millionths of a percent: below 10^18 each, and the sum below 2^127.
+    __extension__ typedef __int128 Wide;
+    const Wide offered = std::llround(offeredRatePercent * 1e6);
+    const Wide surcharge = std::llround(surchargePercentPerMonth * 1e6);
+    const Wide rate = offered + surcharge * leadMonths;
+    if (rate > static_cast<Wide>(1e18) || rate < -static_cast<Wide>(1e18)) {
+        return std::numeric_limits<double>::infinity();
+    }
+    // The nearest double to the decimal: an exact integer divided by an exact power of ten.
+    return static_cast<double>(static_cast<std::int64_t>(rate)) / 1e6;
 }
 
 PaymentResult annuityPaymentAfterInterestOnly(double loanAmount, double ratePercent, double years,

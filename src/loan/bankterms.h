@@ -20,6 +20,13 @@ namespace quillmere::loan {
 // the figures are beyond what percentageToCents takes.
 double paymentFromRepaymentRate(double loanAmount, double ratePercent, double repaymentRatePercent) noexcept;
 
+// The rate of a forward loan, fixed now for a loan that starts leadMonths months
+// from now: the rate offered now plus leadMonths × the surcharge a month (all in
+// percent), exact in decimals, each rate taken to six decimals (the nearest
+// millionth of a percent): 6.00 % + 30 × 0.03 % = 6.90 %. Infinity when a rate is
+// not finite or beyond 10^12.
+double forwardRate(double offeredRatePercent, int leadMonths, double surchargePercentPerMonth) noexcept;
+
 // The payment of a loan whose first interestOnlyMonths months pay only their
 // interest, as Calculate Payment writes it: the annuity payment of the loan amount
 // over the months of the term after them, years × 12 − interestOnlyMonths

@@ -30,6 +30,10 @@ enum class Figure {
     NextPayment,
     ChangedPayment,
     PaymentAfterInterestOnly,
+    Statement,
+    Drift,
+    PaidAsMade,
+    PaidOver,
 };
 
 QString figureName(Figure figure, int month)
@@ -77,6 +81,18 @@ QString figureName(Figure figure, int month)
     case Figure::PaymentAfterInterestOnly:
         text =
             QT_TRANSLATE_NOOP("quillmere::loan", "the payment after the interest-only months, from month %1");
+        break;
+    case Figure::Statement:
+        text = QT_TRANSLATE_NOOP("quillmere::loan", "the bank's balance after month %1");
+        break;
+    case Figure::Drift:
+        text = QT_TRANSLATE_NOOP("quillmere::loan", "the difference from the bank's balance after month %1");
+        break;
+    case Figure::PaidAsMade:
+        text = QT_TRANSLATE_NOOP("quillmere::loan", "the payment made in month %1");
+        break;
+    case Figure::PaidOver:
+        text = QT_TRANSLATE_NOOP("quillmere::loan", "what month %1 paid over its payment");
         break;
     }
     return loan::tr(text).arg(month);
@@ -440,6 +456,8 @@ void ScheduleRun::beginMonth()
     guard(owed, Figure::AmountOwed, month);
     const bool termEnds = month >= m_termMonths && balance > 0.0;
     const bool repaysNothing = (holiday || interestOnly) && balance > 0.0 && !termEnds;
+    const auto made = balance >= 0.0 ? m_terms.paid.find(month) : m_terms.paid.end();
+    const bool asMade = made != m_terms.paid.end();
     bool paysOff = false;
     double payment = m_payment;
     if (repaysNothing) {
@@ -449,11 +467,33 @@ void ScheduleRun::beginMonth()
     } else {
         paysOff = termEnds || m_payment >= owed;
         if (paysOff) {
-            m_payment = owed;
             payment = owed;
-        } else if (m_terms.refusePaymentNotAboveInterest && balance > 0.0 && !(m_payment > interest)) {
+        } else if (m_terms.refusePaymentNotAboveInterest && !asMade && balance > 0.0 &&
+                   !(m_payment > interest)) {
             refuseNeverRepaid(month, m_payment, interest);
         }
+    }
+    std::optional<double> planned;
+    double paidOver = 0.0;
+    if (asMade) {
+        // What was paid replaces the month's own payment, up to what pays the loan off.
+        planned = payment;
+        const double paid = money(cents, made->second, Figure::PaidAsMade, month);
+        guard(paid, Figure::PaidAsMade, month);
+        paysOff = paid >= owed;
+        payment = paysOff ? owed : paid;
+        if (payment > *planned) {
+            paidOver = money(cents, payment - *planned, Figure::PaidOver, month);
+            guard(paidOver, Figure::PaidOver, month);
+        }
+    }
+    if (paysOff) {
+        // The last payment: the payment is lowered to it for the rest of the run.
+        if (!m_paidOff) {
+            m_paidOff = true;
+            m_paymentBeforePayOff = m_payment;
+        }
+        m_payment = owed;
     }
 
     ScheduleTotals totals = m_totals;
@@ -471,7 +511,7 @@ void ScheduleRun::beginMonth()
 
     m_capital = capital;
     m_totals = totals;
-    m_month = MonthFigures{month, balance, interest, capital, payment, 0.0};
+    m_month = MonthFigures{month, balance, interest, capital, payment, 0.0, planned, paidOver};
 }
 
 void ScheduleRun::applyExtra(double extra)
@@ -517,7 +557,8 @@ void ScheduleRun::endMonth()
     guard(next, Figure::NextBalance, m_month.month);
     m_balance = next;
     const int month = m_month.month;
-    if (m_lowerPayment && m_month.extra > 0.0 && month < m_termMonths && next > 0.0) {
+    if (m_lowerPayment && (m_month.extra > 0.0 || m_month.paidOver > 0.0) && month < m_termMonths &&
+        next > 0.0) {
         int months = m_termMonths - month;
         if (m_terms.paymentByRepaymentRate) {
             // The months the payment would still have taken after this one without the extra.
@@ -527,6 +568,23 @@ void ScheduleRun::endMonth()
             }
         }
         m_payment = levelledPayment(next, m_monthlyRate, months, cents, Figure::NextPayment, month);
+    }
+
+    // The bank's statement, after the lower payment: the statement changes no payment.
+    if (const auto statement = m_terms.statements.find(month); statement != m_terms.statements.end()) {
+        const double bank = money(cents, statement->second.balance, Figure::Statement, month);
+        guard(bank, Figure::Statement, month);
+        const double drift = money(cents, bank - next, Figure::Drift, month);
+        guard(drift, Figure::Drift, month);
+        m_checks.push_back(StatementCheck{month, bank, next, drift, statement->second.follow});
+        if (statement->second.follow) {
+            m_balance = bank;
+            if (m_paidOff && bank > 0.0) {
+                // The bank says the loan is not paid off: the payment it had comes back.
+                m_paidOff = false;
+                m_payment = m_paymentBeforePayOff;
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -132,6 +133,28 @@ struct MonthRange {
     bool operator==(const MonthRange&) const = default;
 };
 
+// What the bank's statement says is owed after a month's payment and extras.
+// With follow the month after it starts from the bank's figure; without, the
+// figure is only compared with the run's own.
+struct Statement {
+    double balance = 0.0;
+    bool follow = true;
+    bool operator==(const Statement&) const = default;
+};
+
+// A statement against what the run itself owed after the same month: the bank's
+// figure stands against the Balance of the month after it (markedMonth), which is
+// the bank's figure when the run followed it.
+struct StatementCheck {
+    int month = 0;      // the month after whose payment and extras the bank stated it
+    double bank = 0.0;  // what the bank says is owed (to the cent in cents)
+    double own = 0.0;   // what the run owed after that month
+    double drift = 0.0; // bank − own: −9.30 when the bank says 9.30 less
+    bool followed = true;
+    int markedMonth() const { return month + 1; }
+    bool operator==(const StatementCheck&) const = default;
+};
+
 // What a contract adds to the month rule of ScheduleRun. A run with the defaults
 // runs as without them, to the last bit.
 struct RunTerms {
@@ -159,7 +182,41 @@ struct RunTerms {
     // exceed its interest, so that the loan would never be repaid, throws
     // ArithmeticError naming the month (except the month that pays the loan off,
     // and the term's last month, which pays what is left).
+    // The months in which the refusal does not apply: the months paid as made
+    // (the bank took what it took). The months after one are judged as any month.
     bool refusePaymentNotAboveInterest = false;
+    // The bank's statements by month (Statement): month m's is what is owed after
+    // month m's payment and extras; with follow, month m + 1 starts from it. The
+    // difference (the drift, statementChecks) is no capital and enters no total:
+    // the capital of a run that followed a statement adds up to the loan amount
+    // plus the drifts. The payment is not changed by a statement; a rule that
+    // levels a payment later levels what is then owed. A month below 1 has no
+    // statement. A run whose own loan was paid off and that follows a statement
+    // saying more is owed takes up the payment it had before its last payment.
+    std::map<int, Statement> statements;
+    // Payments as made, by month: that month's payment is what was paid (0: none),
+    // whatever the month would have paid (an interest-only month, a holiday and the
+    // term's last month included); its capital is what was paid less the month's
+    // interest, below 0 when less than the interest, so that what is owed grows.
+    // What covers the balance and its interest pays the loan off, and no more is
+    // taken. The payment in force stays for the months after it; what was paid
+    // over the month's own payment (MonthFigures::paidOver) lowers the payment
+    // after it as an applied extra does (lowerPaymentAfterExtra), and counts
+    // against the yearly allowance (allowanceYears). A month paid as made in the
+    // term's last month that leaves something owed leaves it to the month after
+    // the term, which pays it all. A month that starts with a negative balance is
+    // left alone.
+    std::map<int, double> paid;
+
+    // The contract's terms alone, without the bank's statements and the payments as
+    // made: the terms of the contract's own cash flows (effectiveAnnualRate).
+    RunTerms contract() const
+    {
+        RunTerms terms = *this;
+        terms.statements.clear();
+        terms.paid.clear();
+        return terms;
+    }
     bool operator==(const RunTerms&) const = default;
 };
 
@@ -171,6 +228,12 @@ struct MonthFigures {
     double capital = 0.0;  // repaid in the month: payment − interest, plus the extra applied
     double payment = 0.0;  // the regular payment; in the last month, what is owed with its interest
     double extra = 0.0;    // the part of the month's extra repayment that was applied
+    // A month paid as made (RunTerms::paid): the payment the month would have made
+    // by the plan, which payment replaced; none in every other month.
+    std::optional<double> planned = std::nullopt;
+    // What a month paid as made paid over planned, 0 otherwise.
+    double paidOver = 0.0;
+    bool paidAsMade() const { return planned.has_value(); }
     // A month that starts with a negative balance is not part of the loan: it is
     // shown without figures and adds nothing to the totals.
     bool counted() const { return balance >= 0.0; }
@@ -228,7 +291,8 @@ struct ScheduleTotals {
 // payment in force; a rate change of that month that names its own payment (or
 // repayment rate) wins. After a holiday the payment is what it was before it, so
 // the loan ends later, within the term. Extras apply in these months as in any,
-// the lower payment after them included.
+// the lower payment after them included. The bank's statements and the payments
+// as made are the terms' too (RunTerms::statements, RunTerms::paid).
 class ScheduleRun {
 public:
     ScheduleRun(double loanAmount, double monthlyRate, double payment, int termMonths,
@@ -254,6 +318,8 @@ public:
     int termMonths() const { return m_termMonths; }
     // The terms given, paymentByRepaymentRate turned on once a change's repayment rate set the payment.
     const RunTerms& terms() const { return m_terms; }
+    // Each statement of the months ended so far against the run's own figure, in month order.
+    const std::vector<StatementCheck>& statementChecks() const { return m_checks; }
 
 private:
     double interestOn(double balance, int month) const;
@@ -268,6 +334,9 @@ private:
     RunTerms m_terms;
     bool m_levelAfterInterestOnly = false; // interest-only months have run and no month paid since
     double m_capital = 0.0;                // kept from month to month while the balance is negative
+    bool m_paidOff = false;                // the last payment lowered the payment
+    double m_paymentBeforePayOff = 0.0;    // the payment in force before that
+    std::vector<StatementCheck> m_checks;
     std::vector<RateChange> m_changes;
     std::size_t m_nextChange = 0;
     MonthFigures m_month;
