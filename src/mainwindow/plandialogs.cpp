@@ -168,8 +168,8 @@ LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
     });
 
     auto* recurringLabel = new QLabel(
-        mainwindow::tr("Recurring extras (each month one covers repays its amount, unless an extra is "
-                       "typed for that month; 0 typed skips the month):"),
+        mainwindow::tr("Recurring extras (each repays its amount in every month it covers; an extra "
+                       "typed into a month's Extra cell stands in its place there, 0 skipping the month):"),
         this);
     recurringLabel->setWordWrap(true);
     layout->addWidget(recurringLabel);
