@@ -13,6 +13,7 @@
 #include "mainwindow/windowcommands.h"
 #include "mainwindow/windowundo.h"
 #include "report/overviewwindow.h"
+#include "report/scheduleexport.h"
 #include "support/testsupport.h"
 
 #include <QAbstractItemView>
@@ -856,6 +857,15 @@ TEST_F(PlanWindowTest, AnExtraTheLoanDoesNotTakeIsMarked)
     EXPECT_TRUE(tip(3).isEmpty());
     // 100 + 752.36 (752.3601…, the run's figure) = 852.36.
     EXPECT_EQ(fixture.totals().textMatrix(0, ResultsCol::Extra), QStringLiteral("852.36"));
+
+    // Print and PDF mark those two months and say why under the table.
+    const ScheduleDocument printed = scheduleDocument(fixture.window->document());
+    EXPECT_EQ(printed.markedRows, (std::vector<int>{11, 12}));
+    EXPECT_EQ(printed.mark, QStringLiteral("*"));
+    EXPECT_TRUE(
+        printed.markNote.startsWith(QStringLiteral("* The extra of a month so marked was not applied")));
+    EXPECT_TRUE(printed.markNote.contains(QStringLiteral("repaid in month 11")))
+        << printed.markNote.toStdString();
 
     // Another amount typed is not marked until Expand has run with it.
     typeInto(fixture.results(), 12, ResultsCol::Extra, QStringLiteral("5"));
