@@ -1753,14 +1753,6 @@ Speichern schreibt sie in %1.</translation>
         <translation>Eingabe</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>Betrag</translation>
-    </message>
-    <message>
-        <source>Months</source>
-        <translation>Monate</translation>
-    </message>
-    <message>
         <source>Add Recurring E&amp;xtra…</source>
         <translation>Wiederkehrende &amp;Sondertilgung hinzufügen…</translation>
     </message>

@@ -45,8 +45,6 @@ enum RateColumn { FromMonth, Rate, Payment };
 // Where a row's month cell keeps the change's fields the program does not read.
 constexpr int kOtherFieldsRole = Qt::UserRole;
 
-enum RecurringColumn { Amount, Months };
-
 // The year a start month begins at when one is chosen where there was none.
 int thisYear()
 {
@@ -173,11 +171,11 @@ LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
         this);
     recurringLabel->setWordWrap(true);
     layout->addWidget(recurringLabel);
-    m_recurringTable = new QTableWidget(0, 2, this);
+    // Each recurring extra in words, its amount first: "200.00 every month from month 37 to month 120".
+    m_recurringTable = new QTableWidget(0, 1, this);
     m_recurringTable->setObjectName(QStringLiteral("recurringExtras"));
-    m_recurringTable->setHorizontalHeaderLabels({mainwindow::tr("Amount"), mainwindow::tr("Months")});
-    m_recurringTable->horizontalHeader()->setSectionResizeMode(Amount, QHeaderView::ResizeToContents);
-    m_recurringTable->horizontalHeader()->setSectionResizeMode(Months, QHeaderView::Stretch);
+    m_recurringTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_recurringTable->horizontalHeader()->hide();
     m_recurringTable->verticalHeader()->hide();
     m_recurringTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_recurringTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -223,13 +221,10 @@ void LoanPlanDialog::showRecurring()
     for (const loan::RecurringExtra& rule : m_recurring) {
         const int r = m_recurringTable->rowCount();
         m_recurringTable->insertRow(r);
-        auto* amount = new QTableWidgetItem(loan::Extra::of(rule.amount).text);
-        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_recurringTable->setItem(r, Amount, amount);
-        m_recurringTable->setItem(r, Months, new QTableWidgetItem(recurringSummary(rule)));
+        m_recurringTable->setItem(r, 0, new QTableWidgetItem(recurringSummary(rule)));
     }
     if (m_recurringTable->rowCount() > 0) {
-        m_recurringTable->setCurrentCell(std::clamp(row, 0, m_recurringTable->rowCount() - 1), Amount);
+        m_recurringTable->setCurrentCell(std::clamp(row, 0, m_recurringTable->rowCount() - 1), 0);
     }
     m_editRecurring->setEnabled(!m_recurring.empty());
     m_removeRecurring->setEnabled(!m_recurring.empty());
@@ -254,7 +249,7 @@ void LoanPlanDialog::openRecurring(int index)
             }
             showRecurring();
             if (m_editing < 0) {
-                m_recurringTable->setCurrentCell(m_recurringTable->rowCount() - 1, Amount);
+                m_recurringTable->setCurrentCell(m_recurringTable->rowCount() - 1, 0);
             }
         });
     }

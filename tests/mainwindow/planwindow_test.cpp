@@ -887,8 +887,7 @@ TEST_F(PlanWindowTest, LoanPlanAddsEditsAndRemovesRecurringExtras)
     ASSERT_TRUE(dialog && dialog->isVisible());
     QTableWidget* table = dialog->recurringTable();
     ASSERT_EQ(table->rowCount(), 1);
-    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("200.00"));
-    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("200.00 every month from month 37 to month 120"));
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("200.00 every month from month 37 to month 120"));
 
     // Added: 5,000 each December until repaid.
     QTest::mouseClick(dialog->addRecurring(), Qt::LeftButton);
@@ -901,7 +900,7 @@ TEST_F(PlanWindowTest, LoanPlanAddsEditsAndRemovesRecurringExtras)
     rule->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_FALSE(rule->isVisible());
     ASSERT_EQ(table->rowCount(), 2);
-    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("5,000.00 every December until repaid"));
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("5,000.00 every December until repaid"));
 
     // Edited: the first one every second month, until repaid.
     table->setCurrentCell(0, 0);
@@ -913,7 +912,7 @@ TEST_F(PlanWindowTest, LoanPlanAddsEditsAndRemovesRecurringExtras)
     typeNumber(rule->every(), 2);
     QTest::mouseClick(rule->untilRepaid(), Qt::LeftButton);
     rule->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("200.00 every 2 months from month 37 until repaid"));
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("200.00 every 2 months from month 37 until repaid"));
 
     // The start taken away while a December extra needs it: OK says so and stays open.
     const int steps = stack().index();
@@ -952,7 +951,7 @@ TEST_F(PlanWindowTest, LoanPlanAddsEditsAndRemovesRecurringExtras)
     stack().undo();
     QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(table->rowCount(), 1);
-    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("200.00 every month from month 37 to month 120"));
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("200.00 every month from month 37 to month 120"));
     dialog->reject();
 }
 
