@@ -257,7 +257,7 @@ QString recurringRefusal(const loan::RecurringExtra& rule, const QDate& start)
     }
     if (!start.isValid()) {
         return document::tr("an extra every %1 needs the calendar month of month 1: choose it under "
-                            "“Month 1 is” in Loan Plan")
+                            "\u201cMonth 1 is\u201d in Loan Plan")
             .arg(locale.standaloneMonthName(rule.calendarMonth));
     }
     return {};

@@ -211,19 +211,19 @@ QString readRecurringExtra(const QJsonValue& value, const QString& place, Recurr
 {
     const QJsonObject rule = value.toObject();
     if (!value.isObject() || !rule.contains(kAmount)) {
-        return document::tr("recurring extra %1 is not an object with an “"
-                            "amount”")
+        return document::tr("recurring extra %1 is not an object with an \u201c"
+                            "amount\u201d")
             .arg(place);
     }
     if (!rule.value(kAmount).isDouble()) {
-        return document::tr("the “"
-                            "amount” of recurring extra %1 is not a number")
+        return document::tr("the \u201c"
+                            "amount\u201d of recurring extra %1 is not a number")
             .arg(place);
     }
     read.amount = rule.value(kAmount).toDouble();
     if (read.amount < 0.0) {
-        return document::tr("the “"
-                            "amount” of recurring extra %1 is %2, and an extra repayment cannot "
+        return document::tr("the \u201c"
+                            "amount\u201d of recurring extra %1 is %2, and an extra repayment cannot "
                             "be below 0")
             .arg(place, QLocale().toString(read.amount));
     }
@@ -236,16 +236,16 @@ QString readRecurringExtra(const QJsonValue& value, const QString& place, Recurr
         return *into != 0;
     };
     if (!month(kFrom, &read.from)) {
-        return document::tr("the “"
-                            "from” of recurring extra %1 is not a month from 1 to %2")
+        return document::tr("the \u201c"
+                            "from\u201d of recurring extra %1 is not a month from 1 to %2")
             .arg(place, months());
     }
     if (rule.contains(kTo)) {
         int to = 0;
         if (!month(kTo, &to) || to < read.from) {
-            return document::tr("the “to” of recurring extra %1 is not a month from its "
-                                "“"
-                                "from” to %2")
+            return document::tr("the \u201cto\u201d of recurring extra %1 is not a month from its "
+                                "\u201c"
+                                "from\u201d to %2")
                 .arg(place, months());
         }
         read.to = to;
@@ -254,20 +254,20 @@ QString readRecurringExtra(const QJsonValue& value, const QString& place, Recurr
         const QJsonValue calendar = rule.value(kCalendarMonth);
         const double number = calendar.toDouble(0.0);
         if (!calendar.isDouble() || number != std::floor(number) || number < 1 || number > 12) {
-            return document::tr("the “"
-                                "calendarMonth” of recurring extra %1 is not a month from 1 to 12")
+            return document::tr("the \u201c"
+                                "calendarMonth\u201d of recurring extra %1 is not a month from 1 to 12")
                 .arg(place);
         }
         if (rule.contains(kEvery)) {
-            return document::tr("recurring extra %1 has both “"
-                                "every” and “"
-                                "calendarMonth”")
+            return document::tr("recurring extra %1 has both \u201c"
+                                "every\u201d and \u201c"
+                                "calendarMonth\u201d")
                 .arg(place);
         }
         read.calendarMonth = static_cast<int>(number);
     } else if (!month(kEvery, &read.every)) {
-        return document::tr("the “"
-                            "every” of recurring extra %1 is not a number of months from 1 to %2")
+        return document::tr("the \u201c"
+                            "every\u201d of recurring extra %1 is not a number of months from 1 to %2")
             .arg(place, months());
     }
     for (auto field = rule.begin(); field != rule.end(); ++field) {
@@ -284,7 +284,7 @@ QString readRecurringExtra(const QJsonValue& value, const QString& place, Recurr
 void readRecurring(const QJsonValue& value, std::vector<RecurringExtra>& read, QStringList& faults)
 {
     if (!value.isArray()) {
-        faults << document::tr("“recurring” is not a list of recurring extras");
+        faults << document::tr("\u201crecurring\u201d is not a list of recurring extras");
         return;
     }
     const QJsonArray list = value.toArray();
@@ -354,8 +354,8 @@ QString readPlan(const QJsonObject& object, NamedPlan& read, QStringList& faults
         for (std::size_t i = 0; i < rules.size(); ++i) {
             if (rules[i].calendarMonth != 0) {
                 faults << document::tr("recurring extra %1 is for every %2, and the plan has no "
-                                       "“start”")
-                              .arg(QLocale().toString(static_cast<qlonglong>(i + 1)),
+                                       "\u201cstart\u201d")
+                              .arg(QLocale().toString(static_cast<qlonglong>(i) + 1),
                                    QLocale().standaloneMonthName(rules[i].calendarMonth));
             }
         }

@@ -158,16 +158,15 @@ QString ScheduleTexts::notAppliedMark()
 
 QString ScheduleTexts::notAppliedNote() const
 {
-    const QString why =
-        m_repaid > 0
-            ? document::tr("%1 The extra of a month so marked was not applied, or only in part: the loan is "
-                           "repaid in month %2, and no month repays more than it owes. The totals count what "
-                           "was applied.")
-                  .arg(notAppliedMark(), QLocale().toString(m_repaid))
-            : document::tr("%1 The extra of a month so marked was not applied, or only in part: no month "
-                           "repays more than it owes. The totals count what was applied.")
-                  .arg(notAppliedMark());
-    return why;
+    return m_repaid > 0
+               ? document::tr(
+                     "%1 The extra of a month so marked was not applied, or only in part: the loan is "
+                     "repaid in month %2, and no month repays more than it owes. The totals count what "
+                     "was applied.")
+                     .arg(notAppliedMark(), QLocale().toString(m_repaid))
+               : document::tr("%1 The extra of a month so marked was not applied, or only in part: no month "
+                              "repays more than it owes. The totals count what was applied.")
+                     .arg(notAppliedMark());
 }
 
 QList<CsvColumn> scheduleCsvColumns()

@@ -182,9 +182,9 @@ LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
     m_recurringTable->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(m_recurringTable);
     auto* recurringButtons = new QHBoxLayout;
-    m_addRecurring = new QPushButton(mainwindow::tr("Add Recurring E&xtra…"), this);
+    m_addRecurring = new QPushButton(mainwindow::tr("Add Recurring E&xtra\u2026"), this);
     m_addRecurring->setObjectName(QStringLiteral("addRecurring"));
-    m_editRecurring = new QPushButton(mainwindow::tr("E&dit…"), this);
+    m_editRecurring = new QPushButton(mainwindow::tr("E&dit\u2026"), this);
     m_editRecurring->setObjectName(QStringLiteral("editRecurring"));
     m_removeRecurring = new QPushButton(mainwindow::tr("Remo&ve"), this);
     m_removeRecurring->setObjectName(QStringLiteral("removeRecurring"));
