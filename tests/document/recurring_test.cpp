@@ -47,7 +47,7 @@ struct ExampleFixture {
     DocumentFixture f;
 };
 
-// The example: 5,000 every December gives the months and totals of the
+// The example of a yearly bonus: 5,000 every December gives the months and totals of the
 // same loan with 5,000 typed into each December month by hand. (The figures
 // themselves are worked out in the loan tests: repaid in month 144, 26,709.24 of
 // interest, 55,000.00 of extras.)
