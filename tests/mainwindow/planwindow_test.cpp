@@ -412,7 +412,7 @@ QAction* windowAction(const Form1& window, const char* name)
     return action;
 }
 
-// The example through the real window: Calculate Payment, Expand, 20,000
+// The lower payment's example through the real window: Calculate Payment, Expand, 20,000
 // typed into month 3, the lower payment chosen in Loan Plan…, Expand.
 TEST_F(PlanWindowTest, LoanPlanChoosesTheLowerPaymentAsOneUndoStep)
 {
