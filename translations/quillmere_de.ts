@@ -736,10 +736,6 @@
         <translation>Es wurde nichts eingetragen: Der Betrag %1 liegt unter 0, und eine Sondertilgung kann nicht negativ sein.</translation>
     </message>
     <message>
-        <source>Nothing was filled: the months %1 to %2 are not on screen; the schedule shows months 1 to %3.</source>
-        <translation>Es wurde nichts eingetragen: Die Monate %1 bis %2 sind nicht zu sehen; der Tilgungsplan zeigt die Monate 1 bis %3.</translation>
-    </message>
-    <message>
         <source>Nothing was pasted: the clipboard holds %1 lines, and the schedule has %2 months from month %3 on.</source>
         <translation>Es wurde nichts eingefügt: Die Zwischenablage enthält %1 Zeilen, und der Tilgungsplan hat ab Monat %3 nur %2 Monate.</translation>
     </message>
@@ -1126,6 +1122,171 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <source>Keep both, %1 as it is and these files beside it (to look at them in a text editor), or delete these files?</source>
         <translation>Beides behalten, %1 so, wie es ist, und diese Dateien daneben (um sie in einem Texteditor anzusehen), oder diese Dateien löschen?</translation>
     </message>
+    <message>
+        <source>Nothing was filled: %1.</source>
+        <translation>Es wurde nichts eingetragen: %1.</translation>
+    </message>
+    <message>
+        <source>the amount %1 is below 0, and an extra repayment cannot be negative</source>
+        <translation>der Betrag %1 liegt unter 0, und eine Sondertilgung kann nicht negativ sein</translation>
+    </message>
+    <message>
+        <source>the first month, %1, is not a month from 1 to %2</source>
+        <translation>der erste Monat, %1, ist kein Monat von 1 bis %2</translation>
+    </message>
+    <message>
+        <source>the last month, %1, is not a month from 1 to %2</source>
+        <translation>der letzte Monat, %1, ist kein Monat von 1 bis %2</translation>
+    </message>
+    <message>
+        <source>the last month, %1, comes before the first month, %2</source>
+        <translation>der letzte Monat, %1, liegt vor dem ersten Monat, %2</translation>
+    </message>
+    <message>
+        <source>every %1 months is not a step from 1 to %2 months</source>
+        <translation>alle %1 Monate ist kein Abstand von 1 bis %2 Monaten</translation>
+    </message>
+    <message>
+        <source>the calendar month %1 is not one from 1 to 12</source>
+        <translation>der Kalendermonat %1 ist keiner von 1 bis 12</translation>
+    </message>
+    <message>
+        <source>an extra every %1 needs the calendar month of month 1: choose it under “Month 1 is” in Loan Plan</source>
+        <translation>eine Sondertilgung jeden %1 braucht den Kalendermonat von Monat 1: Wählen Sie ihn im Darlehensplan unter „Monat 1 ist“</translation>
+    </message>
+    <message>
+        <source>%1 every %2 up to month %3</source>
+        <translation>%1 jeden %2 bis Monat %3</translation>
+    </message>
+    <message>
+        <source>%1 every %2 until repaid</source>
+        <translation>%1 jeden %2 bis zur Tilgung</translation>
+    </message>
+    <message>
+        <source>%1 every %2 from month %3 to month %4</source>
+        <translation>%1 jeden %2 von Monat %3 bis Monat %4</translation>
+    </message>
+    <message>
+        <source>%1 every %2 from month %3 until repaid</source>
+        <translation>%1 jeden %2 ab Monat %3 bis zur Tilgung</translation>
+    </message>
+    <message>
+        <source>%1 every month from month %2 to month %3</source>
+        <translation>%1 jeden Monat von Monat %2 bis Monat %3</translation>
+    </message>
+    <message>
+        <source>%1 every month from month %2 until repaid</source>
+        <translation>%1 jeden Monat ab Monat %2 bis zur Tilgung</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 every %n months from month %2 to month %3</source>
+        <translation>
+            <numerusform>%1 jeden Monat von Monat %2 bis Monat %3</numerusform>
+            <numerusform>%1 alle %n Monate von Monat %2 bis Monat %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 every %n months from month %2 until repaid</source>
+        <translation>
+            <numerusform>%1 jeden Monat ab Monat %2 bis zur Tilgung</numerusform>
+            <numerusform>%1 alle %n Monate ab Monat %2 bis zur Tilgung</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The plan was not changed: the recurring extra %1 cannot be kept: %2.</source>
+        <translation>Der Plan wurde nicht geändert: Die wiederkehrende Sondertilgung %1 kann nicht bleiben: %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n recurring extra(s)</source>
+        <translation>
+            <numerusform>%n wiederkehrende Sondertilgung</numerusform>
+            <numerusform>%n wiederkehrende Sondertilgungen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recurring extra: %1</source>
+        <translation>Wiederkehrende Sondertilgung: %1</translation>
+    </message>
+    <message>
+        <source>Recurring extras: %1</source>
+        <translation>Wiederkehrende Sondertilgungen: %1</translation>
+    </message>
+    <message>
+        <source>Typed in place of the recurring extra: %1</source>
+        <translation>Eingegeben anstelle der wiederkehrenden Sondertilgung: %1</translation>
+    </message>
+    <message>
+        <source>Typed in place of the recurring extras: %1</source>
+        <translation>Eingegeben anstelle der wiederkehrenden Sondertilgungen: %1</translation>
+    </message>
+    <message>
+        <source>%1 planned, %2 applied</source>
+        <translation>%1 geplant, %2 angerechnet</translation>
+    </message>
+    <message>
+        <source>%1 typed, %2 applied</source>
+        <translation>%1 eingegeben, %2 angerechnet</translation>
+    </message>
+    <message>
+        <source>not applied: the loan is repaid in month %1</source>
+        <translation>nicht angerechnet: Das Darlehen ist in Monat %1 getilgt</translation>
+    </message>
+    <message>
+        <source>not applied: nothing is owed in month %1</source>
+        <translation>nicht angerechnet: In Monat %1 ist nichts mehr geschuldet</translation>
+    </message>
+    <message>
+        <source>recurring extra %1 is not an object with an “amount”</source>
+        <translation>wiederkehrende Sondertilgung %1 ist kein Objekt mit „amount“</translation>
+    </message>
+    <message>
+        <source>the “amount” of recurring extra %1 is not a number</source>
+        <translation>„amount“ von wiederkehrender Sondertilgung %1 ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>the “amount” of recurring extra %1 is %2, and an extra repayment cannot be below 0</source>
+        <translation>„amount“ von wiederkehrender Sondertilgung %1 beträgt %2, und eine Sondertilgung kann nicht unter 0 liegen</translation>
+    </message>
+    <message>
+        <source>the “from” of recurring extra %1 is not a month from 1 to %2</source>
+        <translation>„from“ von wiederkehrender Sondertilgung %1 ist kein Monat von 1 bis %2</translation>
+    </message>
+    <message>
+        <source>the “to” of recurring extra %1 is not a month from its “from” to %2</source>
+        <translation>„to“ von wiederkehrender Sondertilgung %1 ist kein Monat von ihrem „from“ bis %2</translation>
+    </message>
+    <message>
+        <source>the “calendarMonth” of recurring extra %1 is not a month from 1 to 12</source>
+        <translation>„calendarMonth“ von wiederkehrender Sondertilgung %1 ist kein Monat von 1 bis 12</translation>
+    </message>
+    <message>
+        <source>recurring extra %1 has both “every” and “calendarMonth”</source>
+        <translation>wiederkehrende Sondertilgung %1 hat sowohl „every“ als auch „calendarMonth“</translation>
+    </message>
+    <message>
+        <source>the “every” of recurring extra %1 is not a number of months from 1 to %2</source>
+        <translation>„every“ von wiederkehrender Sondertilgung %1 ist keine Anzahl Monate von 1 bis %2</translation>
+    </message>
+    <message>
+        <source>“recurring” is not a list of recurring extras</source>
+        <translation>„recurring“ ist keine Liste wiederkehrender Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>recurring extra %1 is for every %2, and the plan has no “start”</source>
+        <translation>wiederkehrende Sondertilgung %1 gilt jeden %2, und der Plan hat keinen „start“</translation>
+    </message>
+    <message>
+        <source>Extra applied</source>
+        <translation>Angerechnete Sondertilgung</translation>
+    </message>
+    <message>
+        <source>%1 The extra of a month so marked was not applied, or only in part: the loan is repaid in month %2, and no month repays more than it owes. The totals count what was applied.</source>
+        <translation>%1 Die Sondertilgung eines so markierten Monats wurde nicht oder nur zum Teil angerechnet: Das Darlehen ist in Monat %2 getilgt, und kein Monat tilgt mehr, als er schuldet. Die Summen zählen, was angerechnet wurde.</translation>
+    </message>
+    <message>
+        <source>%1 The extra of a month so marked was not applied, or only in part: no month repays more than it owes. The totals count what was applied.</source>
+        <translation>%1 Die Sondertilgung eines so markierten Monats wurde nicht oder nur zum Teil angerechnet: Kein Monat tilgt mehr, als er schuldet. Die Summen zählen, was angerechnet wurde.</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::grid</name>
@@ -1494,11 +1655,11 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Der Tilgungsplan hat %1 Monate, mehr als die %2, die er umfassen kann. Leeren Sie ihn, um neu zu beginnen.</translation>
     </message>
     <message>
-        <source>the bank&apos;s balance after month %1</source>
+        <source>the bank's balance after month %1</source>
         <translation>die Restschuld laut Bank nach Monat %1</translation>
     </message>
     <message>
-        <source>the difference from the bank&apos;s balance after month %1</source>
+        <source>the difference from the bank's balance after month %1</source>
         <translation>die Abweichung von der Restschuld laut Bank nach Monat %1</translation>
     </message>
     <message>
@@ -1522,12 +1683,20 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Bank: %1, hier ebenso</translation>
     </message>
     <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the schedule&apos;s totals by up to a cent.</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the schedule's totals by up to a cent.</source>
         <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu einen Cent von den Summen des Tilgungsplans abweichen.</translation>
     </message>
     <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the schedule&apos;s totals by up to %1 cents.</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the schedule's totals by up to %1 cents.</source>
         <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu %1 Cent von den Summen des Tilgungsplans abweichen.</translation>
+    </message>
+    <message>
+        <source>A recurring extra is %1: an extra repayment cannot be below 0.</source>
+        <translation>Eine wiederkehrende Sondertilgung beträgt %1: Eine Sondertilgung kann nicht unter 0 liegen.</translation>
+    </message>
+    <message>
+        <source>The recurring extra of every %1 needs the calendar month of month 1: choose it in Loan Plan.</source>
+        <translation>Die wiederkehrende Sondertilgung jeden %1 braucht den Kalendermonat von Monat 1: Wählen Sie ihn im Darlehensplan.</translation>
     </message>
 </context>
 <context>
@@ -1887,6 +2056,50 @@ Speichern schreibt sie in %1.</translation>
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Recurring extras (each repays its amount in every month it covers; an extra typed into a month's Extra cell stands in its place there, 0 skipping the month):</source>
+        <translation>Wiederkehrende Sondertilgungen (jede tilgt ihren Betrag in jedem Monat, den sie umfasst; eine in die Zelle „Sondertilgung“ eines Monats eingegebene Sondertilgung tritt dort an ihre Stelle, 0 lässt den Monat aus):</translation>
+    </message>
+    <message>
+        <source>Add Recurring E&amp;xtra…</source>
+        <translation>Wiederkehrende &amp;Sondertilgung hinzufügen…</translation>
+    </message>
+    <message>
+        <source>E&amp;dit…</source>
+        <translation>&amp;Bearbeiten…</translation>
+    </message>
+    <message>
+        <source>Remo&amp;ve</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Recurring Extra</source>
+        <translation>Wiederkehrende Sondertilgung</translation>
+    </message>
+    <message>
+        <source>The recurring extra %1 cannot be kept: %2.</source>
+        <translation>Die wiederkehrende Sondertilgung %1 kann nicht bleiben: %2.</translation>
+    </message>
+    <message>
+        <source>Each year &amp;in:</source>
+        <translation>&amp;Jedes Jahr im:</translation>
+    </message>
+    <message>
+        <source>&amp;Until the loan is repaid</source>
+        <translation>Bis das Darlehen &amp;getilgt ist</translation>
+    </message>
+    <message>
+        <source>Choose the calendar month of month 1 in Loan Plan first</source>
+        <translation>Wählen Sie zuerst im Darlehensplan den Kalendermonat von Monat 1</translation>
+    </message>
+    <message>
+        <source>The amount</source>
+        <translation>Der Betrag</translation>
+    </message>
+    <message>
+        <source>This recurring extra cannot be used: %1.</source>
+        <translation>Diese wiederkehrende Sondertilgung ist nicht möglich: %1.</translation>
     </message>
 </context>
 <context>

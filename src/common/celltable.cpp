@@ -18,6 +18,21 @@ bool CellTable::setColumnCount(int cols)
     return cols == this->cols();
 }
 
+QString CellTable::shownText(int row, int col) const
+{
+    return text(row, col);
+}
+
+int CellTable::cellMarks(int, int) const
+{
+    return NoMark;
+}
+
+QString CellTable::cellTip(int, int) const
+{
+    return {};
+}
+
 quint64 CellTable::rowId(int) const
 {
     return 0;
@@ -99,17 +114,25 @@ QVariant CellTable::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole) {
-        return {};
-    }
-    const QString whole = text(index.row() + m_fixedRows, index.column() + m_fixedCols);
+    const int row = index.row() + m_fixedRows;
+    const int col = index.column() + m_fixedCols;
     switch (role) {
     case Qt::DisplayRole:
-        return drawnText(whole);
+        return drawnText(shownText(row, col));
     case Qt::EditRole:
-        return whole;
+        return text(row, col);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (looksNumeric(shownText(row, col)) ? Qt::AlignRight : Qt::AlignLeft));
+    case MarkRole:
+        return cellMarks(row, col);
+    case Qt::ToolTipRole:
+        if (QString tip = cellTip(row, col); !tip.isEmpty()) {
+            return tip;
+        }
+        return {};
     default:
-        return QVariant::fromValue(Qt::AlignVCenter | (looksNumeric(whole) ? Qt::AlignRight : Qt::AlignLeft));
+        return {};
     }
 }
 

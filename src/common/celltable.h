@@ -16,8 +16,9 @@ namespace quillmere {
 // first fixedRows() rows and fixedCols() columns being header cells. As an item
 // model it shows the other cells as its items, the first row's texts as the
 // horizontal header and the first column's as the vertical one: Qt::DisplayRole
-// gives what a cell draws (a long text cut short, with an ellipsis), Qt::EditRole
-// its whole text, Qt::TextAlignmentRole numbers to the right. Every change is
+// gives what a cell draws (its shown text, a long one cut short, with an
+// ellipsis), Qt::EditRole its whole text, Qt::TextAlignmentRole numbers to the
+// right, MarkRole and Qt::ToolTipRole its marks. Every change is
 // announced as it is made, and a block of cells or rows written at once as one
 // change, so bulk work costs a view one update.
 //
@@ -48,6 +49,16 @@ public:
     virtual bool moveTextRow(int from, int to);
     // Gives the table that many columns; a table of fixed columns refuses any other count.
     virtual bool setColumnCount(int cols);
+    // What a cell shows, when that is not the text it holds: the Extra cell of a
+    // month that a recurring extra covers holds no text and shows its amount.
+    // Typing and the editor work on text(); views draw this.
+    virtual QString shownText(int row, int col) const;
+    // How a view marks a cell apart from the others, as flags in MarkRole, and
+    // the tooltip that says why (Qt::ToolTipRole): none unless a table says so.
+    enum CellMark { NoMark = 0, Derived = 1, NotApplied = 2 };
+    static constexpr int MarkRole = Qt::UserRole + 1;
+    virtual int cellMarks(int row, int col) const;
+    virtual QString cellTip(int row, int col) const;
     // The id of a row, given when it came into the table and moving with it (never
     // 0), or 0 for a table whose rows have none; rowOfId gives -1 for an id no row has.
     virtual quint64 rowId(int row) const;

@@ -172,8 +172,8 @@ ExpandOutcome expandSchedule(Document& document)
 void clearSchedule(Document& document)
 {
     const ScheduleSheet& old = document.sheet();
-    // The extras of the schedule's property go with the rows; a schedule in its
-    // start-up state shows none.
+    // The one-off extras of the schedule's property go with the rows (its
+    // recurring extras stay); a schedule in its start-up state shows none.
     const quint64 id = old.property != 0 ? old.property : (old.rows > 0 ? document.firstId() : 0);
     if (id != 0 && !document.planOf(id).extras.empty()) {
         loan::Plan plan = document.planOf(id);
@@ -213,7 +213,7 @@ QString scheduleName(const Document& document)
     return index >= 0 ? document.properties()[index].name().toString().trimmed() : QString();
 }
 
-void fillExtras(Document& document, const QString& amount, int from, int to, int every)
+void fillExtras(Document& document, const QString& amount, loan::RecurringExtra months)
 {
     double value = 0.0;
     if (!tryCellValue(amount, &value)) {
@@ -224,29 +224,91 @@ void fillExtras(Document& document, const QString& amount, int from, int to, int
                                           "repayment cannot be negative.")
                                  .arg(quotedCellText(amount)));
     }
-    const int lastMonth = document.sheet().rows;
-    if (from < 1 || to > lastMonth || from > to || every < 1) {
-        throw CellValueError(
-            document::tr("Nothing was filled: the months %1 to %2 are not on screen; the schedule shows "
-                         "months 1 to %3.")
-                .arg(QLocale().toString(from), QLocale().toString(to),
-                     QLocale().toString(std::max(lastMonth, 0))));
+    firstProperty(document);
+    const quint64 id = document.firstId();
+    loan::Plan plan = document.planOf(id);
+    months.amount = value;
+    if (const QString wrong = recurringRefusal(months, plan.start); !wrong.isEmpty()) {
+        throw CellValueError(document::tr("Nothing was filled: %1.").arg(wrong));
     }
-    const std::vector<std::optional<loan::Extra>> extras(static_cast<std::size_t>((to - from) / every + 1),
-                                                         loan::Extra::typed(amount.trimmed()));
-    writeExtras(document, document.firstId(), from, every, extras);
+    plan.recurring.push_back(std::move(months));
+    document.setPlan(id, std::move(plan));
+}
+
+QString recurringRefusal(const loan::RecurringExtra& rule, const QDate& start)
+{
+    const QLocale locale;
+    const auto isMonth = [](int month) {
+        return month >= 1 && month <= loan::kMaxMonths;
+    };
+    if (!(rule.amount >= 0.0)) {
+        return document::tr("the amount %1 is below 0, and an extra repayment cannot be negative")
+            .arg(FormatAmount(rule.amount));
+    }
+    if (!isMonth(rule.from)) {
+        return document::tr("the first month, %1, is not a month from 1 to %2")
+            .arg(locale.toString(rule.from), locale.toString(loan::kMaxMonths));
+    }
+    if (rule.to && !isMonth(*rule.to)) {
+        return document::tr("the last month, %1, is not a month from 1 to %2")
+            .arg(locale.toString(*rule.to), locale.toString(loan::kMaxMonths));
+    }
+    if (rule.to && *rule.to < rule.from) {
+        return document::tr("the last month, %1, comes before the first month, %2")
+            .arg(locale.toString(*rule.to), locale.toString(rule.from));
+    }
+    if (rule.calendarMonth == 0) {
+        if (!isMonth(rule.every)) {
+            return document::tr("every %1 months is not a step from 1 to %2 months")
+                .arg(locale.toString(rule.every), locale.toString(loan::kMaxMonths));
+        }
+        return {};
+    }
+    if (rule.calendarMonth < 1 || rule.calendarMonth > 12) {
+        return document::tr("the calendar month %1 is not one from 1 to 12").arg(rule.calendarMonth);
+    }
+    if (!start.isValid()) {
+        return document::tr("an extra every %1 needs the calendar month of month 1: choose it under "
+                            "\u201cMonth 1 is\u201d in Loan Plan")
+            .arg(locale.standaloneMonthName(rule.calendarMonth));
+    }
+    return {};
+}
+
+QString recurringSummary(const loan::RecurringExtra& rule)
+{
+    const QLocale locale;
+    const QString amount = loan::Extra::of(rule.amount).text;
+    const QString from = locale.toString(rule.from);
+    const QString to = rule.to ? locale.toString(*rule.to) : QString();
+    if (rule.calendarMonth != 0) {
+        const QString month = locale.standaloneMonthName(rule.calendarMonth);
+        if (rule.from <= 1) {
+            return rule.to ? document::tr("%1 every %2 up to month %3").arg(amount, month, to)
+                           : document::tr("%1 every %2 until repaid").arg(amount, month);
+        }
+        return rule.to ? document::tr("%1 every %2 from month %3 to month %4").arg(amount, month, from, to)
+                       : document::tr("%1 every %2 from month %3 until repaid").arg(amount, month, from);
+    }
+    if (rule.every == 1) {
+        return rule.to ? document::tr("%1 every month from month %2 to month %3").arg(amount, from, to)
+                       : document::tr("%1 every month from month %2 until repaid").arg(amount, from);
+    }
+    return rule.to ? document::tr("%1 every %n months from month %2 to month %3", nullptr, rule.every)
+                         .arg(amount, from, to)
+                   : document::tr("%1 every %n months from month %2 until repaid", nullptr, rule.every)
+                         .arg(amount, from);
 }
 
 void clearExtras(Document& document)
 {
     const quint64 id = document.firstId();
     const int months = document.sheet().rows;
-    const loan::Plan& plan = document.planOf(id);
-    if (months < 1 || plan.extras.empty() || plan.extras.begin()->first > months) {
-        return;
+    loan::Plan cleared = document.planOf(id);
+    cleared.recurring.clear();
+    if (months >= 1) {
+        cleared.extras.erase(cleared.extras.begin(), cleared.extras.upper_bound(months));
     }
-    loan::Plan cleared = plan;
-    cleared.extras.erase(cleared.extras.begin(), cleared.extras.upper_bound(months));
     document.setPlan(id, std::move(cleared));
 }
 
@@ -364,14 +426,29 @@ void deleteProperty(Document& document, int index)
 void setPlanChoices(Document& document, loan::AfterExtra afterExtra, const QDate& start,
                     const std::vector<loan::RateChange>& rates)
 {
+    setPlanChoices(document, afterExtra, start, rates, document.planOf(document.firstId()).recurring);
+}
+
+void setPlanChoices(Document& document, loan::AfterExtra afterExtra, const QDate& start,
+                    const std::vector<loan::RateChange>& rates,
+                    const std::vector<loan::RecurringExtra>& recurring)
+{
     const quint64 id = document.firstId();
     if (id == 0) {
         return;
+    }
+    for (const loan::RecurringExtra& rule : recurring) {
+        if (const QString wrong = recurringRefusal(rule, start); !wrong.isEmpty()) {
+            throw CellValueError(
+                document::tr("The plan was not changed: the recurring extra %1 cannot be kept: %2.")
+                    .arg(recurringSummary(rule), wrong));
+        }
     }
     loan::Plan plan = document.planOf(id);
     plan.afterExtra = afterExtra;
     plan.start = start;
     plan.rates = rates;
+    plan.recurring = recurring;
     document.setPlan(id, std::move(plan));
 }
 
@@ -406,6 +483,9 @@ QString planSummary(const loan::Plan& plan)
     }
     if (!plan.extras.empty()) {
         parts << document::tr("%n extra(s)", nullptr, static_cast<int>(plan.extras.size()));
+    }
+    if (!plan.recurring.empty()) {
+        parts << document::tr("%n recurring extra(s)", nullptr, static_cast<int>(plan.recurring.size()));
     }
     if (!plan.rates.empty()) {
         parts << document::tr("%n rate change(s)", nullptr, static_cast<int>(plan.rates.size()));

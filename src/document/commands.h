@@ -61,7 +61,8 @@ struct ExpandOutcome {
 ExpandOutcome expandSchedule(Document& document);
 
 // Clear: the schedule shortened to one blank row (none when it had none), the
-// totals blank, and the extras of the schedule's property erased.
+// totals blank, and the one-off extras of the schedule's property erased; its
+// recurring extras stay.
 void clearSchedule(Document& document);
 
 // Whether what the schedule shows was computed from other inputs than the first
@@ -71,13 +72,26 @@ bool scheduleOutOfDate(const Document& document);
 // The name of the property the schedule belongs to; none before Expand.
 QString scheduleName(const Document& document);
 
-// Fill Extra: the amount into the extras of the months from to to, every `every`
-// months, of the months on screen. Checked before anything is written: an amount
-// that is no number or below 0, or months that are not on screen, throw
+// Fill Extra: a recurring extra of the amount typed over the months of
+// `months` (its own amount not read), added to the first property's plan. It
+// covers the months it names whether they are on screen or not; Expand applies
+// it. Checked before anything is written (recurringRefusal): an amount that is
+// no number or below 0, or months that make no recurring extra, throw
 // CellValueError and write nothing.
-void fillExtras(Document& document, const QString& amount, int from, int to, int every);
+void fillExtras(Document& document, const QString& amount, loan::RecurringExtra months);
 
-// Clear Extras: the first property's extras of the months on screen erased.
+// Why a recurring extra cannot be one of a plan whose month 1 is start (invalid:
+// none): months from or to outside 1 to 32,767, every below 1, to before from, a
+// calendar month outside 1 to 12 or without a start month. Empty when it can.
+QString recurringRefusal(const loan::RecurringExtra& rule, const QDate& start);
+
+// A recurring extra in words, as Loan Plan lists it and the Extra cells it
+// fills name it: "200.00 every month from month 37 to month 120", "5,000.00
+// every December until repaid".
+QString recurringSummary(const loan::RecurringExtra& rule);
+
+// Clear Extras: the first property's one-off extras of the months on screen and
+// all its recurring extras erased, in one change of its plan.
 void clearExtras(Document& document);
 
 // Paste into the schedule's "Extra" column: one number to a line, the first into
@@ -98,17 +112,25 @@ void pasteProperties(Document& document, int index, int infoCol, const QString& 
 // Delete Property: the property and its plan.
 void deleteProperty(Document& document, int index);
 
-// Loan Plan: the first property's choice after an extra, start month and rate changes.
+// Loan Plan: the first property's choice after an extra, start month and rate
+// changes. A start month taken away while a recurring extra is for a calendar
+// month throws CellValueError and writes nothing.
 void setPlanChoices(Document& document, loan::AfterExtra afterExtra, const QDate& start,
                     const std::vector<loan::RateChange>& rates);
+// The same with the plan's recurring extras, all in one change of the plan;
+// each is checked as recurringRefusal checks it against the start month given.
+void setPlanChoices(Document& document, loan::AfterExtra afterExtra, const QDate& start,
+                    const std::vector<loan::RateChange>& rates,
+                    const std::vector<loan::RecurringExtra>& recurring);
 
 // Plans Without a Property: the orphan at that place given to the property with
 // the id (which must have no plan of its own), or deleted.
 void giveOrphanPlan(Document& document, int orphan, quint64 id);
 void deleteOrphanPlan(Document& document, int orphan);
 
-// A plan in a few words, for a list of plans: its start month, how many extras
-// and rate changes it holds ("from Mar 2025, 3 extras, 1 rate change").
+// A plan in a few words, for a list of plans: its start month, how many extras,
+// recurring extras and rate changes it holds ("from Mar 2025, 3 extras, 1 rate
+// change").
 QString planSummary(const loan::Plan& plan);
 
 // Apply to Plans: the budget's extras added to the plans of the properties they

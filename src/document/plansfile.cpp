@@ -31,6 +31,12 @@ const QString kRates = QStringLiteral("rates");
 const QString kFromMonth = QStringLiteral("fromMonth");
 const QString kRate = QStringLiteral("rate");
 const QString kPayment = QStringLiteral("payment");
+const QString kRecurring = QStringLiteral("recurring");
+const QString kAmount = QStringLiteral("amount");
+const QString kFrom = QStringLiteral("from");
+const QString kEvery = QStringLiteral("every");
+const QString kTo = QStringLiteral("to");
+const QString kCalendarMonth = QStringLiteral("calendarMonth");
 
 // Where in the text a parse error stands, as a line and a column from 1.
 QString placeOfOffset(const QByteArray& bytes, qsizetype offset)
@@ -199,6 +205,100 @@ void readExtras(const QJsonValue& value, std::map<int, Extra>& read, QStringList
     }
 }
 
+// Reads one recurring extra, or says why it is none. A field that is wrong would
+// change the months it covers, so the whole extra is left out.
+QString readRecurringExtra(const QJsonValue& value, const QString& place, RecurringExtra& read)
+{
+    const QJsonObject rule = value.toObject();
+    if (!value.isObject() || !rule.contains(kAmount)) {
+        return document::tr("recurring extra %1 is not an object with an \u201c"
+                            "amount\u201d")
+            .arg(place);
+    }
+    if (!rule.value(kAmount).isDouble()) {
+        return document::tr("the \u201c"
+                            "amount\u201d of recurring extra %1 is not a number")
+            .arg(place);
+    }
+    read.amount = rule.value(kAmount).toDouble();
+    if (read.amount < 0.0) {
+        return document::tr("the \u201c"
+                            "amount\u201d of recurring extra %1 is %2, and an extra repayment cannot "
+                            "be below 0")
+            .arg(place, QLocale().toString(read.amount));
+    }
+    // A month field, when the extra has it: a month from 1 to kMaxMonths.
+    const auto month = [&](const QString& key, int* into) {
+        if (!rule.contains(key)) {
+            return true;
+        }
+        *into = readMonthNumber(rule.value(key));
+        return *into != 0;
+    };
+    if (!month(kFrom, &read.from)) {
+        return document::tr("the \u201c"
+                            "from\u201d of recurring extra %1 is not a month from 1 to %2")
+            .arg(place, months());
+    }
+    if (rule.contains(kTo)) {
+        int to = 0;
+        if (!month(kTo, &to) || to < read.from) {
+            return document::tr("the \u201cto\u201d of recurring extra %1 is not a month from its "
+                                "\u201c"
+                                "from\u201d to %2")
+                .arg(place, months());
+        }
+        read.to = to;
+    }
+    if (rule.contains(kCalendarMonth)) {
+        const QJsonValue calendar = rule.value(kCalendarMonth);
+        const double number = calendar.toDouble(0.0);
+        if (!calendar.isDouble() || number != std::floor(number) || number < 1 || number > 12) {
+            return document::tr("the \u201c"
+                                "calendarMonth\u201d of recurring extra %1 is not a month from 1 to 12")
+                .arg(place);
+        }
+        if (rule.contains(kEvery)) {
+            return document::tr("recurring extra %1 has both \u201c"
+                                "every\u201d and \u201c"
+                                "calendarMonth\u201d")
+                .arg(place);
+        }
+        read.calendarMonth = static_cast<int>(number);
+    } else if (!month(kEvery, &read.every)) {
+        return document::tr("the \u201c"
+                            "every\u201d of recurring extra %1 is not a number of months from 1 to %2")
+            .arg(place, months());
+    }
+    for (auto field = rule.begin(); field != rule.end(); ++field) {
+        const QString& key = field.key();
+        if (key != kAmount && key != kFrom && key != kEvery && key != kTo && key != kCalendarMonth) {
+            read.otherFields.insert(key, field.value());
+        }
+    }
+    return {};
+}
+
+// Reads the recurring extras of a plan into read, in file order; each that is
+// wrong is left out and told in faults.
+void readRecurring(const QJsonValue& value, std::vector<RecurringExtra>& read, QStringList& faults)
+{
+    if (!value.isArray()) {
+        faults << document::tr("\u201crecurring\u201d is not a list of recurring extras");
+        return;
+    }
+    const QJsonArray list = value.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        RecurringExtra rule;
+        const QString place = QLocale().toString(static_cast<qlonglong>(i + 1));
+        if (const QString wrong = readRecurringExtra(list[i], place, rule); !wrong.isEmpty()) {
+            faults << wrong;
+            continue;
+        }
+        read.push_back(std::move(rule));
+    }
+}
+
 // Reads one plan. A plan that names no property cannot be given to one: the
 // message says why, and it is not read. Any other field that is wrong is left
 // out and told in faults; the rest of the plan is read.
@@ -242,9 +342,24 @@ QString readPlan(const QJsonObject& object, NamedPlan& read, QStringList& faults
             }
         } else if (key == kRates) {
             readRates(value, read.plan.rates, faults);
+        } else if (key == kRecurring) {
+            readRecurring(value, read.plan.recurring, faults);
         } else {
             read.plan.otherFields.insert(key, value);
         }
+    }
+    // A calendar month needs the start month, which may come after the list.
+    if (!read.plan.start.isValid()) {
+        std::vector<RecurringExtra>& rules = read.plan.recurring;
+        for (std::size_t i = 0; i < rules.size(); ++i) {
+            if (rules[i].calendarMonth != 0) {
+                faults << document::tr("recurring extra %1 is for every %2, and the plan has no "
+                                       "\u201cstart\u201d")
+                              .arg(QLocale().toString(static_cast<qlonglong>(i) + 1),
+                                   QLocale().standaloneMonthName(rules[i].calendarMonth));
+            }
+        }
+        std::erase_if(rules, [](const RecurringExtra& rule) { return rule.calendarMonth != 0; });
     }
     return {};
 }
@@ -330,6 +445,27 @@ QByteArray writePlans(const std::vector<NamedPlan>& plans, const QJsonObject& ot
         object.insert(kExtras, extras);
         if (named.plan.start.isValid()) {
             object.insert(kStart, named.plan.start.toString(QStringLiteral("yyyy-MM")));
+        }
+        if (!named.plan.recurring.empty()) {
+            QJsonArray recurring;
+            for (const RecurringExtra& rule : named.plan.recurring) {
+                QJsonObject written = rule.otherFields;
+                written.insert(kAmount, rule.amount);
+                if (rule.calendarMonth != 0) {
+                    written.insert(kCalendarMonth, rule.calendarMonth);
+                    if (rule.from != 1) {
+                        written.insert(kFrom, rule.from);
+                    }
+                } else {
+                    written.insert(kFrom, rule.from);
+                    written.insert(kEvery, rule.every);
+                }
+                if (rule.to) {
+                    written.insert(kTo, *rule.to);
+                }
+                recurring.append(written);
+            }
+            object.insert(kRecurring, recurring);
         }
         if (!named.plan.rates.empty()) {
             QJsonArray rates;

@@ -17,11 +17,17 @@ namespace quillmere {
 //
 //   {"plans": [{"property": "Harbour View Flat", "afterExtra": "shorterTerm",
 //               "extras": {"12": 5000, "24": 5000.5}, "start": "2025-03",
+//               "recurring": [{"amount": 200, "from": 37, "every": 1, "to": 120},
+//                             {"amount": 5000, "calendarMonth": 12}],
 //               "rates": [{"fromMonth": 121, "rate": 5.5, "payment": 997.04}]}]}
 //
 // A plan names its property; when names repeat, the n-th plan of a name belongs
 // to the n-th property of that name in the list. An extra is a JSON number in
-// plain form, whatever the locale, or the text typed when it holds no number.
+// plain form, whatever the locale, or the text typed when it holds no number. A
+// recurring extra (loan::RecurringExtra) has its amount, its first month
+// ("from", 1 when left out), the months between ("every", 1 when left out) or a
+// calendar month ("calendarMonth", 1 to 12), and its last month ("to", none:
+// until the loan is repaid).
 // Fields that the program does not read, at every level (the file's, a plan's, a
 // rate change's), are kept and written back.
 struct NamedPlan {
@@ -45,7 +51,9 @@ struct PlansRead {
 // that is a text is the text as typed, and an empty text no extra. What the Loan
 // Plan dialog would refuse is refused here too: a month that is not a plain
 // number from 1 to 32,767 (no sign, blank or leading zero), a start month outside
-// January 1900 to December 2200, an amount, rate or payment below 0. A field that
+// January 1900 to December 2200, an amount, rate or payment below 0, a
+// recurring extra whose "to" comes before its "from", that has both "every" and
+// "calendarMonth", or a calendar month in a plan without a start. A field that
 // is wrong is left out of its plan and named in the message; the rest of the plan
 // is read. A plan that names no property is not read (and named).
 PlansRead readPlans(const QByteArray& bytes, const QString& fileName);

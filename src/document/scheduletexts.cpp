@@ -3,6 +3,7 @@
 #include "common/cellvalue.h"
 #include "common/plainamount.h"
 #include "document/document.h"
+#include "document/extracells.h"
 #include "document/texts.h"
 
 #include <QLocale>
@@ -32,14 +33,15 @@ QStringView plainAmount(double amount, char16_t* buffer, QString& made)
 } // namespace
 
 ScheduleTexts::ScheduleTexts(const Document& document, Form form)
-    : m_sheet(document.sheet()), m_plan(document.planOf(document.firstId())), m_form(form)
+    : m_sheet(document.sheet()), m_plan(document.planOf(document.firstId())), m_form(form),
+      m_columns(form == Form::Plain ? kMostColumns : kColumns), m_repaid(repaidMonth(m_sheet))
 {
     m_rows.reserve(static_cast<std::size_t>(m_sheet.rows) + 1);
     m_rows.push_back(kHeaderRow);
     const int recordMonths = m_sheet.recordMonths();
     for (int r = 1; r <= m_sheet.rows; ++r) {
         // Every month of the record has its month; only a row without one can be blank.
-        if (r > recordMonths && !m_plan.extras.contains(r)) {
+        if (r > recordMonths && extraCell(m_plan, m_sheet, m_repaid, r).text.isEmpty()) {
             bool blank = true;
             for (int c = kFirstCol; c < kLastCol && blank; ++c) {
                 blank = m_sheet.text(r, c).isEmpty();
@@ -51,9 +53,11 @@ ScheduleTexts::ScheduleTexts(const Document& document, Form form)
         m_rows.push_back(r);
     }
     m_total.append(document::tr("Total"));
-    for (int c = kFirstCol + 1; c <= kLastCol; ++c) {
+    for (int c = kFirstCol + 1; c <= kLastCol + (m_form == Form::Plain ? 1 : 0); ++c) {
         QString text;
-        if (m_form == Form::Plain && m_sheet.totals && c >= ResultsCol::Interest) {
+        if (m_form == Form::Plain && c == ResultsCol::Extra) {
+            // The extras' total is what was applied: it stands under "Extra applied".
+        } else if (m_form == Form::Plain && m_sheet.totals && c >= ResultsCol::Interest) {
             const loan::ScheduleTotals& sums = m_sheet.totals->schedule.totals;
             const double amount = c == ResultsCol::Interest  ? sums.interest
                                   : c == ResultsCol::Capital ? sums.capital
@@ -71,15 +75,16 @@ ScheduleTexts::ScheduleTexts(const Document& document, Form form)
 void ScheduleTexts::readRow(int row, QStringView* texts) const
 {
     if (row == static_cast<int>(m_rows.size())) {
-        for (int c = 0; c < kColumns; ++c) {
+        for (int c = 0; c < m_columns; ++c) {
             texts[c] = m_total[c];
         }
         return;
     }
     const int sheetRow = m_rows[static_cast<std::size_t>(row)];
     if (sheetRow == kHeaderRow) {
-        for (int c = 0; c < kColumns; ++c) {
-            m_made[static_cast<std::size_t>(c)] = resultsColumnHeader(kFirstCol + c);
+        for (int c = 0; c < m_columns; ++c) {
+            m_made[static_cast<std::size_t>(c)] =
+                c < kColumns ? resultsColumnHeader(kFirstCol + c) : document::tr("Extra applied");
             texts[c] = m_made[static_cast<std::size_t>(c)];
         }
         return;
@@ -88,18 +93,27 @@ void ScheduleTexts::readRow(int row, QStringView* texts) const
         m_form == Form::Plain && sheetRow <= m_sheet.recordMonths()
             ? &m_sheet.shown->schedule.months[static_cast<std::size_t>(sheetRow - 1)]
             : nullptr;
-    for (int c = 0; c < kColumns; ++c) {
+    for (int c = 0; c < m_columns; ++c) {
         const int col = kFirstCol + c;
         QString& made = m_made[static_cast<std::size_t>(c)];
         char16_t* buffer = m_plain.data() + static_cast<std::size_t>(c) * kPlainRoom;
+        if (col > ResultsCol::Extra) {
+            // Extra applied: what the month's run applied, in every month it ran.
+            texts[c] = month ? plainAmount(month->extra, buffer, made) : QStringView();
+            continue;
+        }
         if (col == ResultsCol::Extra) {
-            const auto extra = m_plan.extras.find(sheetRow);
-            if (extra == m_plan.extras.end()) {
+            const loan::MonthExtra extra = loan::extraOfMonth(m_plan, sheetRow, m_repaid);
+            const std::optional<double> value = extra.value();
+            if (!extra.any()) {
                 texts[c] = QStringView();
-            } else if (m_form == Form::Plain && extra->second.value) {
-                texts[c] = plainAmount(*extra->second.value, buffer, made);
+            } else if (m_form == Form::Plain && value) {
+                texts[c] = plainAmount(*value, buffer, made);
+            } else if (extra.oneOff) {
+                texts[c] = extra.oneOff->text;
             } else {
-                texts[c] = extra->second.text;
+                made = loan::Extra::of(extra.recurring).text;
+                texts[c] = made;
             }
             continue;
         }
@@ -126,9 +140,38 @@ void ScheduleTexts::readRow(int row, QStringView* texts) const
     }
 }
 
+std::vector<int> ScheduleTexts::notAppliedRows() const
+{
+    std::vector<int> rows;
+    for (std::size_t i = 1; i < m_rows.size(); ++i) {
+        if (extraCell(m_plan, m_sheet, m_repaid, m_rows[i]).notApplied) {
+            rows.push_back(static_cast<int>(i));
+        }
+    }
+    return rows;
+}
+
+QString ScheduleTexts::notAppliedMark()
+{
+    return QStringLiteral("*");
+}
+
+QString ScheduleTexts::notAppliedNote() const
+{
+    return m_repaid > 0
+               ? document::tr(
+                     "%1 The extra of a month so marked was not applied, or only in part: the loan is "
+                     "repaid in month %2, and no month repays more than it owes. The totals count what "
+                     "was applied.")
+                     .arg(notAppliedMark(), QLocale().toString(m_repaid))
+               : document::tr("%1 The extra of a month so marked was not applied, or only in part: no month "
+                              "repays more than it owes. The totals count what was applied.")
+                     .arg(notAppliedMark());
+}
+
 QList<CsvColumn> scheduleCsvColumns()
 {
-    return QList<CsvColumn>(kLastCol - kFirstCol + 1, CsvColumn::Text);
+    return QList<CsvColumn>(kLastCol - kFirstCol + 2, CsvColumn::Text);
 }
 
 PropertyTexts firstPropertyTexts(const Document& document)

@@ -2,6 +2,7 @@
 
 #include "common/gridlayout.h"
 #include "document/document.h"
+#include "document/extracells.h"
 
 #include <algorithm>
 #include <array>
@@ -171,7 +172,8 @@ int PropertyTable::rowOfId(quint64 id) const
 // ---- ScheduleTable
 
 ScheduleTable::ScheduleTable(Document& document, QObject* parent)
-    : HeadedTable(ResultsCol::Count, parent), m_document(document), m_sheet(document.sharedSheet())
+    : HeadedTable(ResultsCol::Count, parent), m_document(document), m_sheet(document.sharedSheet()),
+      m_repaid(repaidMonth(*m_sheet))
 {
     connect(&document, &Document::sheetChanged, this, &ScheduleTable::sheetChanged);
     connect(&document, &Document::extraChanged, this, [this](quint64 id, int month) {
@@ -209,6 +211,7 @@ QString ScheduleTable::text(int row, int col) const
         return m_headers[col];
     }
     if (col == ResultsCol::Extra) {
+        // The one-off extra typed or read for the month: what typing edits.
         const loan::Plan& plan = m_document.planOf(m_document.firstId());
         if (plan.extras.empty()) {
             return {};
@@ -220,6 +223,35 @@ QString ScheduleTable::text(int row, int col) const
         return {};
     }
     return m_sheet->text(row, col);
+}
+
+QString ScheduleTable::shownText(int row, int col) const
+{
+    if (row == kHeaderRow || col != ResultsCol::Extra) {
+        return text(row, col);
+    }
+    const loan::Plan& plan = m_document.planOf(m_document.firstId());
+    if (plan.recurring.empty() && !m_sheet->shown) {
+        return text(row, col);
+    }
+    return extraCell(plan, *m_sheet, m_repaid, row).text;
+}
+
+int ScheduleTable::cellMarks(int row, int col) const
+{
+    if (row == kHeaderRow || col != ResultsCol::Extra) {
+        return NoMark;
+    }
+    const ExtraCell cell = extraCell(m_document.planOf(m_document.firstId()), *m_sheet, m_repaid, row);
+    return (cell.recurring ? Derived : NoMark) | (cell.notApplied ? NotApplied : NoMark);
+}
+
+QString ScheduleTable::cellTip(int row, int col) const
+{
+    if (row == kHeaderRow || col != ResultsCol::Extra) {
+        return {};
+    }
+    return extraCell(m_document.planOf(m_document.firstId()), *m_sheet, m_repaid, row, true).tip;
 }
 
 bool ScheduleTable::setTexts(int row, int col, int width, std::span<const QString> texts)
@@ -303,13 +335,16 @@ void ScheduleTable::sheetChanged()
 {
     const std::shared_ptr<const ScheduleSheet>& next = m_document.sharedSheet();
     const int now = m_sheet->rows;
+    // The Extra cells show what the record applied, and a recurring extra
+    // without a last month as far as the month it repays the loan in.
+    m_repaid = repaidMonth(*next);
     if (next->rows > now) {
         // The rows both have show their new texts first, then the rows put in come.
         auto kept = std::make_shared<ScheduleSheet>(*next);
         kept->rows = now;
         m_sheet = std::move(kept);
         if (now > 0) {
-            cellsChanged(1, ResultsCol::Month, now, ResultsCol::Payment);
+            cellsChanged(1, ResultsCol::Month, now, ResultsCol::Extra);
         }
         beginPutRows(now + 1, next->rows - now);
         m_sheet = next;
@@ -326,7 +361,7 @@ void ScheduleTable::sheetChanged()
     }
     m_sheet = next;
     if (m_sheet->rows > 0) {
-        cellsChanged(1, ResultsCol::Month, m_sheet->rows, ResultsCol::Payment);
+        cellsChanged(1, ResultsCol::Month, m_sheet->rows, ResultsCol::Extra);
     }
 }
 

@@ -56,8 +56,11 @@ private:
 };
 
 // The schedule: a row for each month of the schedule sheet, its figures in columns
-// 1 to 5 and, in column 6, the extra of its month in the first property's plan.
-// Rows are added and taken away at its end only.
+// 1 to 5 and, in column 6, the extra of its month in the first property's plan:
+// the one-off extra as its text; the amount of the recurring extras that cover
+// the month as its shown text, marked Derived; an extra the schedule shown did
+// not apply in full marked NotApplied (ExtraCell), each with a tooltip that says
+// why. Rows are added and taken away at its end only.
 class ScheduleTable final : public HeadedTable {
     Q_OBJECT
 
@@ -70,6 +73,9 @@ public:
     bool setTexts(int row, int col, int width, std::span<const QString> texts) override;
     bool insertTextRows(int row, const QList<QStringList>& rows) override;
     bool removeTextRows(int row, int count) override;
+    QString shownText(int row, int col) const override;
+    int cellMarks(int row, int col) const override;
+    QString cellTip(int row, int col) const override;
 
 private:
     void sheetChanged();
@@ -80,6 +86,7 @@ private:
     // document's a step at a time, so that the rows both have change before rows
     // are put in, and after rows are taken out.
     std::shared_ptr<const ScheduleSheet> m_sheet;
+    int m_repaid = 0; // the month m_sheet's record repays the loan in (repaidMonth)
 };
 
 // The totals row under the schedule: one row without a header, the totals of the

@@ -14,6 +14,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include <algorithm>
@@ -50,6 +51,29 @@ QStringList tabbedTexts(const QString& text, int cols)
     return cells;
 }
 
+// Draws the marks a table gives its cells: a text that comes from elsewhere (a
+// recurring extra's amount) in italics, one the figures did not take in full
+// greyed.
+class MarkedCells final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int marks = index.data(CellTable::MarkRole).toInt();
+        if (marks & CellTable::Derived) {
+            option->font.setItalic(true);
+        }
+        if (marks & CellTable::NotApplied) {
+            const QColor grey = option->palette.color(QPalette::Disabled, QPalette::Text);
+            option->palette.setColor(QPalette::Active, QPalette::Text, grey);
+            option->palette.setColor(QPalette::Inactive, QPalette::Text, grey);
+        }
+    }
+};
+
 } // namespace
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_ownTable(new PlainTable(this)), m_table(m_ownTable)
@@ -77,6 +101,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_ownTable(new PlainTable(this
     horizontalHeader()->setDefaultSectionSize(twipsToPixels(kDefaultColWidthTwips));
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setItemDelegate(new MarkedCells(this));
     followTable();
     applyRowHeight();
     horizontalHeader()->viewport()->installEventFilter(this);
@@ -534,9 +559,13 @@ bool Grid::viewportEvent(QEvent* event)
         return QTableView::viewportEvent(event);
     }
     // A cell whose text is cut short ("...") shows its whole text as a tooltip; a cell
-    // whose text fits shows none.
+    // whose text fits shows none, unless its table gives it a tooltip of its own.
     const auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex index = indexAt(help->pos());
+    if (const QString tip = index.data(Qt::ToolTipRole).toString(); !tip.isEmpty()) {
+        QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
+        return true;
+    }
     const QString text = index.data(Qt::DisplayRole).toString();
     bool fits = true;
     if (!text.isEmpty()) {

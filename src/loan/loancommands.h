@@ -51,15 +51,13 @@ struct Schedule {
 };
 
 // Expand: the month-by-month schedule of the first property's loan over a
-// schedule of monthRows month rows, each month with the extra of its month in
-// the plan, which also says what follows an extra and when the rate changes. The
-// schedule runs over the term, or over the month rows when there are more of
-// them, and never past both; the last month of the term pays what is left. Its
-// months are each month that has a row (1 to monthRows), then each counted month
-// after them. Errors in the inputs (the four fields, a term below one month or
-// too long, a schedule too long, an extra below 0, a rate change below 0 %)
-// throw before any month is computed; a month whose extra holds no number stops
-// the run there (failure), the months before it kept.
+// schedule of monthRows month rows, each month with the extra the plan gives it
+// (extraOfMonth: its one-off extra, or its recurring extras), the plan also saying what follows an extra and
+// when the rate changes. The schedule runs over the term, or over the month rows when there are more of them,
+// and never past both; the last month of the term pays what is left. Its months are each month that has a row
+// (1 to monthRows), then each counted month after them. Errors in the inputs (the four fields, a term below
+// one month or too long, a schedule too long, an extra below 0, checkPlan's faults) throw before any month is
+// computed; a month whose extra holds no number stops the run there (failure), the months before it kept.
 Schedule computeSchedule(const PropertyRow& first, int monthRows, const Plan& plan = {});
 
 // A term of years as whole months, halves to even: the one rule Calculate Payment

@@ -33,12 +33,35 @@ struct Extra {
     bool operator==(const Extra&) const = default;
 };
 
-// A property's repayment plan: its extra repayments by month, what follows an
-// extra, the calendar month of month 1 and the rate changes. Month 1 is the
-// first month; a month without an extra has no entry. Fields of a plans file
-// that this program does not read are kept, so that saving gives them back.
+// An extra repayment that comes back, as a person plans it ("200 a month from
+// the fourth year", "5,000 every December"): its amount in each month it
+// covers, as if typed there. It covers every `every` months from month `from`
+// on, or, with a calendar month (1 for January to 12), each month of that
+// calendar month from month `from` on, which needs the plan's start month and
+// keeps meaning that calendar month when the start changes. It ends with month
+// `to`, or, without one, when the loan is repaid. Fields of a plans file that
+// this program does not read are kept.
+struct RecurringExtra {
+    double amount = 0.0;
+    int from = 1;
+    int every = 1; // 1: every month; not used with a calendar month
+    std::optional<int> to = std::nullopt;
+    int calendarMonth = 0; // 0: every `every` months
+    QJsonObject otherFields = {};
+
+    // Whether the month is one it covers, start being the plan's start month.
+    bool covers(int month, const QDate& start) const;
+    bool operator==(const RecurringExtra&) const = default;
+};
+
+// A property's repayment plan: its one-off extra repayments by month, its
+// recurring extras, what follows an extra, the calendar month of month 1 and the
+// rate changes. Month 1 is the first month; a month without a one-off extra has
+// no entry. Fields of a plans file that this program does not read are kept, so
+// that saving gives them back.
 struct Plan {
     std::map<int, Extra> extras;
+    std::vector<RecurringExtra> recurring; // in the order the user made them
     AfterExtra afterExtra = AfterExtra::ShorterTerm;
     QDate start;                   // the first day of month 1's calendar month; invalid: none
     std::vector<RateChange> rates; // sorted by month, one change a month at most
@@ -47,11 +70,31 @@ struct Plan {
     // A plan that holds nothing is no plan: it is not written.
     bool isEmpty() const
     {
-        return extras.empty() && afterExtra == AfterExtra::ShorterTerm && !start.isValid() && rates.empty() &&
-               otherFields.isEmpty();
+        return extras.empty() && recurring.empty() && afterExtra == AfterExtra::ShorterTerm &&
+               !start.isValid() && rates.empty() && otherFields.isEmpty();
     }
     bool operator==(const Plan&) const = default;
 };
+
+// The extra of a month as the plan gives it, the one rule Expand, the overview
+// and the portfolio go by: the month's one-off extra when it has one, which
+// stands in place of the recurring extras of the month (0 skips the month);
+// otherwise the recurring extras that cover the month, their amounts added up
+// (two that cover one month both apply). With repaidMonth above 0, the month
+// the loan is repaid in, a recurring extra without a last month covers no month
+// after it.
+struct MonthExtra {
+    const Extra* oneOff = nullptr; // the plan's, valid while the plan is
+    double recurring = 0.0;        // the amounts of the recurring extras that cover the month
+    int rules = 0;                 // how many of them do
+    bool any() const { return oneOff != nullptr || rules > 0; }
+    // The amount the month repays; throws as extraAmount does for a one-off
+    // extra that holds no number or one below 0. 0 when the month has none.
+    double amount(int month) const;
+    // The number it is, when it is one (a one-off that holds no number is none).
+    std::optional<double> value() const;
+};
+MonthExtra extraOfMonth(const Plan& plan, int month, int repaidMonth = 0);
 
 // How a plan's loan is run, month by month, wherever it is run (Expand, the
 // overview, the portfolio): a month whose payment does not exceed its interest
@@ -61,7 +104,8 @@ RunTerms runTerms(const Plan& plan);
 
 // What Expand refuses in a plan before it computes any month of the months 1 to
 // lastMonth, as it tells it: an extra of those months below 0 (the first in month
-// order), a rate change below 0 %. Throws CellValueError or ArithmeticError with
+// order), a recurring extra below 0 or for a calendar month in a plan without a
+// start month, a rate change below 0 %. Throws CellValueError or ArithmeticError with
 // the message; a plan without such a fault returns. (An extra that holds no
 // number stops the run at its month: extraAmount.)
 void checkPlan(const Plan& plan, int lastMonth);

@@ -71,12 +71,24 @@ bool readPlan(const Plan& plan, int termMonths, LoanPlan* loanPlan, QString* mes
     loanPlan->terms = runTerms(plan);
     try {
         checkPlan(plan, termMonths);
-        for (const auto& [month, extra] : plan.extras) {
-            if (month >= 1 && month <= termMonths) {
-                const double amount = extraAmount(extra, month);
-                if (amount != 0.0) {
-                    loanPlan->extras.emplace(month, amount);
+        // Each month's extra as Expand applies it: without recurring extras the
+        // one-off extras are all there is, and only their months are looked at.
+        const auto take = [&](int month) {
+            if (const MonthExtra extra = extraOfMonth(plan, month); extra.any()) {
+                if (const double amount = extra.amount(month); amount != 0.0) {
+                    loanPlan->extras.emplace_hint(loanPlan->extras.end(), month, amount);
                 }
+            }
+        };
+        if (plan.recurring.empty()) {
+            for (const auto& [month, extra] : plan.extras) {
+                if (month >= 1 && month <= termMonths) {
+                    take(month);
+                }
+            }
+        } else {
+            for (int month = 1; month <= termMonths; ++month) {
+                take(month);
             }
         }
     } catch (const Error& error) {
@@ -908,13 +920,15 @@ Plan withBudgetExtras(Plan plan, const MonthCents& cents)
         if (added <= 0) {
             continue;
         }
-        const auto kept = plan.extras.find(month);
-        if (kept != plan.extras.end() && !kept->second.value) {
+        // On top of the month's extra as the run had it, a recurring extra's
+        // amount included: the sum is the month's one-off extra from now on.
+        const MonthExtra kept = extraOfMonth(plan, month);
+        if (kept.oneOff && !kept.oneOff->value) {
             // Not a number: such a plan's loan is not run (the row says why), so
             // no budget reaches it; the text stays as typed.
             continue;
         }
-        const double extra = kept != plan.extras.end() ? *kept->second.value : 0.0;
+        const double extra = kept.value().value_or(0.0);
         plan.extras[month] = Extra::of(addCents(extra, added));
     }
     return plan;

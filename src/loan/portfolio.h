@@ -211,8 +211,9 @@ struct PlanAddition {
 // Those of a run kept with its months, for the loans given to it.
 std::vector<PlanAddition> planAdditions(const std::vector<PortfolioLoan>& loans, const PortfolioRun& run);
 
-// A plan with the budget's cents added to its extras, on top of any extra it holds
-// for the month (an extra that holds no number stays as it is).
+// A plan with the budget's cents added to its extras, on top of the extra the
+// month has (extraOfMonth: a recurring extra's amount too), as one-off extras (an
+// extra that holds no number stays as it is).
 Plan withBudgetExtras(Plan plan, const MonthCents& cents);
 
 // An extra with a budget's cents added: exact in cents when the extra is whole

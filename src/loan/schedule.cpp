@@ -98,16 +98,11 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int monthRows, co
     schedule.months.reserve(static_cast<std::size_t>(std::max(length, 0)));
     ScheduleRun run(loanAmount, monthlyRate, payment, months, plan.afterExtra == AfterExtra::LowerPayment,
                     plan.rates, schedule.terms);
-    // The plan's extras in month order.
-    auto extra = plan.extras.begin();
     try {
         for (int month = 1; month <= length; ++month) {
             run.beginMonth();
-            while (extra != plan.extras.end() && extra->first < month) {
-                ++extra;
-            }
-            if (extra != plan.extras.end() && extra->first == month) {
-                run.applyExtra(extraAmount(extra->second, month));
+            if (const MonthExtra extra = extraOfMonth(plan, month); extra.any()) {
+                run.applyExtra(extra.amount(month));
             }
             // A month has a row when it is one of the rows on screen; the rows
             // appended by this run come after all of those.

@@ -102,10 +102,11 @@ public:
     void copySchedule();
     void pasteInto(Grid& grid);
     // The commands of the first property's plan: Loan Plan… (the dialog, applied
-    // as one step when accepted), Fill Extra… and Clear Extras.
+    // as one step when accepted), Fill Extra… (a recurring extra of the amount
+    // over the months of `months`) and Clear Extras.
     void showLoanPlan();
     void showFillExtra();
-    void fillExtra(const QString& amount, int from, int to, int every);
+    void fillExtra(const QString& amount, const loan::RecurringExtra& months);
     void clearExtrasOnScreen();
     void setPlanChoices(loan::AfterExtra afterExtra, const QDate& start,
                         const std::vector<loan::RateChange>& rates);

@@ -1,5 +1,5 @@
 // The commands of the first property's repayment plan: Loan Plan…, Fill Extra…
-// and Clear Extras.
+// (which makes a recurring extra) and Clear Extras (one-off and recurring).
 
 #include "common/error.h"
 
@@ -113,8 +113,14 @@ void Form1::showLoanPlan()
     if (!m_loanPlanDialog) {
         m_loanPlanDialog = new LoanPlanDialog(this);
         connect(m_loanPlanDialog, &QDialog::accepted, this, [this] {
-            setPlanChoices(m_loanPlanDialog->afterExtra(), m_loanPlanDialog->start(),
-                           m_loanPlanDialog->rates());
+            const LoanPlanDialog& plan = *m_loanPlanDialog;
+            tryCommand([this](const QString& text) { showError(text); },
+                       [&] {
+                           m_undo->run(mainwindow::tr("Loan Plan"), [&] {
+                               quillmere::setPlanChoices(*m_data, plan.afterExtra(), plan.start(),
+                                                         plan.rates(), plan.recurring());
+                           });
+                       });
         });
     }
     m_loanPlanDialog->setPlan(grdInfo->textMatrix(kFirstPropertyRow, InfoCol::Name).trimmed(),
@@ -136,22 +142,18 @@ void Form1::showFillExtra()
 {
     if (!m_fillExtraDialog) {
         m_fillExtraDialog = new FillExtraDialog(this);
-        connect(m_fillExtraDialog, &QDialog::accepted, this, [this] {
-            fillExtra(m_fillExtraDialog->amount()->text(), m_fillExtraDialog->fromMonth()->value(),
-                      m_fillExtraDialog->toMonth()->value(), m_fillExtraDialog->every()->value());
-        });
+        connect(m_fillExtraDialog, &QDialog::accepted, this,
+                [this] { fillExtra(m_fillExtraDialog->amount()->text(), m_fillExtraDialog->accepted()); });
     }
-    m_fillExtraDialog->setMonths(GrdResults->rows() - 1);
+    m_fillExtraDialog->setMonths(GrdResults->rows() - 1, m_data->planOf(m_data->firstId()).start);
     m_fillExtraDialog->open();
 }
 
-void Form1::fillExtra(const QString& amount, int from, int to, int every)
+void Form1::fillExtra(const QString& amount, const loan::RecurringExtra& months)
 {
-    tryCommand([this](const QString& text) { showError(text); },
-               [&] {
-                   m_undo->run(mainwindow::tr("Fill Extra"),
-                               [&] { fillExtras(*m_data, amount, from, to, every); });
-               });
+    tryCommand(
+        [this](const QString& text) { showError(text); },
+        [&] { m_undo->run(mainwindow::tr("Fill Extra"), [&] { fillExtras(*m_data, amount, months); }); });
 }
 
 void Form1::clearExtrasOnScreen()

@@ -268,11 +268,7 @@ void Form1::exportCsv()
 
 void Form1::printSchedule()
 {
-    const ScheduleDocument document = scheduleDocument(
-        firstPropertyTexts(*m_data),
-        m_data->sheet().record() ? loan::overviewFigures(m_data->sheet().record()->schedule)
-                                 : loan::OverviewFigures{},
-        TextTable::copyOf(DatedRows(ScheduleTexts(*m_data), scheduleStart(), DateForm::Shown)));
+    const ScheduleDocument document = scheduleDocument(*m_data);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(schedulePageLayout());
     printer.setDocName(document.title);
@@ -325,11 +321,7 @@ void Form1::exportPdf()
     if (path.isEmpty()) {
         return;
     }
-    const ScheduleDocument document = scheduleDocument(
-        firstPropertyTexts(*m_data),
-        m_data->sheet().record() ? loan::overviewFigures(m_data->sheet().record()->schedule)
-                                 : loan::OverviewFigures{},
-        TextTable::copyOf(DatedRows(ScheduleTexts(*m_data), scheduleStart(), DateForm::Shown)));
+    const ScheduleDocument document = scheduleDocument(*m_data);
     try {
         PageProgressDialog progress(this, mainwindow::tr("Writing %1\u2026").arg(path));
         quillmere::exportPdf(path, document, std::ref(progress), newExportOptions());

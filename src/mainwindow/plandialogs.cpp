@@ -6,8 +6,8 @@
 #include "mainwindow/mnemonics.h"
 #include "mainwindow/texts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleValidator>
 #include <QFormLayout>
@@ -45,8 +45,21 @@ enum RateColumn { FromMonth, Rate, Payment };
 // Where a row's month cell keeps the change's fields the program does not read.
 constexpr int kOtherFieldsRole = Qt::UserRole;
 
-// The month picker's lowest date stands for no start month.
-const QDate kNoStart(1899, 12, 1);
+// The year a start month begins at when one is chosen where there was none.
+int thisYear()
+{
+    return std::clamp(QDate::currentDate().year(), loan::firstStartMonth().year(),
+                      loan::lastStartMonth().year());
+}
+
+// The calendar months in the locale's words, as a person picks one.
+void addMonthNames(QComboBox& box)
+{
+    const QLocale locale;
+    for (int month = 1; month <= 12; ++month) {
+        box.addItem(locale.standaloneMonthName(month), month);
+    }
+}
 
 // Edits a cell of the rate table in the locale's number form; what cannot
 // become a number of the column is not taken as it is typed.
@@ -88,14 +101,29 @@ LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_shorterTerm);
     layout->addWidget(m_lowerPayment);
 
+    // Month 1's calendar month: a month (or none) and a year, each picked with
+    // the keyboard (typing its first letters or digits, the arrow keys) or the
+    // mouse (the list, the arrows, the wheel).
     auto* form = new QFormLayout;
-    m_start = new QDateEdit(this);
-    m_start->setObjectName(QStringLiteral("startMonth"));
-    m_start->setDisplayFormat(QStringLiteral("MMMM yyyy"));
-    m_start->setMinimumDate(kNoStart);
-    m_start->setSpecialValueText(mainwindow::tr("none"));
-    m_start->setCurrentSection(QDateTimeEdit::MonthSection);
-    form->addRow(mainwindow::tr("&Month 1 is:"), m_start);
+    m_startMonth = new QComboBox(this);
+    m_startMonth->setObjectName(QStringLiteral("startMonth"));
+    m_startMonth->addItem(mainwindow::tr("none"), 0);
+    addMonthNames(*m_startMonth);
+    m_startYear = new QSpinBox(this);
+    m_startYear->setObjectName(QStringLiteral("startYear"));
+    m_startYear->setRange(loan::firstStartMonth().year(), loan::lastStartMonth().year());
+    m_startYear->setValue(thisYear());
+    m_startYear->setEnabled(false);
+    connect(m_startMonth, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_startYear->setEnabled(index > 0); });
+    auto* start = new QHBoxLayout;
+    start->addWidget(m_startMonth);
+    start->addWidget(m_startYear);
+    start->addStretch();
+    form->addRow(mainwindow::tr("&Month 1 is:"), start);
+    if (auto* label = qobject_cast<QLabel*>(form->labelForField(start))) {
+        label->setBuddy(m_startMonth);
+    }
     layout->addLayout(form);
 
     auto* ratesLabel =
@@ -137,6 +165,47 @@ LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
         }
     });
 
+    auto* recurringLabel = new QLabel(
+        mainwindow::tr("Recurring extras (each repays its amount in every month it covers; an extra "
+                       "typed into a month's Extra cell stands in its place there, 0 skipping the month):"),
+        this);
+    recurringLabel->setWordWrap(true);
+    layout->addWidget(recurringLabel);
+    // Each recurring extra in words, its amount first: "200.00 every month from month 37 to month 120".
+    m_recurringTable = new QTableWidget(0, 1, this);
+    m_recurringTable->setObjectName(QStringLiteral("recurringExtras"));
+    m_recurringTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_recurringTable->horizontalHeader()->hide();
+    m_recurringTable->verticalHeader()->hide();
+    m_recurringTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_recurringTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_recurringTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(m_recurringTable);
+    auto* recurringButtons = new QHBoxLayout;
+    m_addRecurring = new QPushButton(mainwindow::tr("Add Recurring E&xtra\u2026"), this);
+    m_addRecurring->setObjectName(QStringLiteral("addRecurring"));
+    m_editRecurring = new QPushButton(mainwindow::tr("E&dit\u2026"), this);
+    m_editRecurring->setObjectName(QStringLiteral("editRecurring"));
+    m_removeRecurring = new QPushButton(mainwindow::tr("Remo&ve"), this);
+    m_removeRecurring->setObjectName(QStringLiteral("removeRecurring"));
+    recurringButtons->addWidget(m_addRecurring);
+    recurringButtons->addWidget(m_editRecurring);
+    recurringButtons->addWidget(m_removeRecurring);
+    recurringButtons->addStretch();
+    layout->addLayout(recurringButtons);
+    connect(m_addRecurring, &QPushButton::clicked, this, [this] { openRecurring(-1); });
+    connect(m_editRecurring, &QPushButton::clicked, this,
+            [this] { openRecurring(m_recurringTable->currentRow()); });
+    connect(m_recurringTable, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { openRecurring(row); });
+    connect(m_removeRecurring, &QPushButton::clicked, this, [this] {
+        const int row = m_recurringTable->currentRow();
+        if (row >= 0 && row < static_cast<int>(m_recurring.size())) {
+            m_recurring.erase(m_recurring.begin() + row);
+            showRecurring();
+        }
+    });
+
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("problem"));
     m_problem->setWordWrap(true);
@@ -145,11 +214,61 @@ LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(okCancel(this));
 }
 
+void LoanPlanDialog::showRecurring()
+{
+    const int row = m_recurringTable->currentRow();
+    m_recurringTable->setRowCount(0);
+    for (const loan::RecurringExtra& rule : m_recurring) {
+        const int r = m_recurringTable->rowCount();
+        m_recurringTable->insertRow(r);
+        m_recurringTable->setItem(r, 0, new QTableWidgetItem(recurringSummary(rule)));
+    }
+    if (m_recurringTable->rowCount() > 0) {
+        m_recurringTable->setCurrentCell(std::clamp(row, 0, m_recurringTable->rowCount() - 1), 0);
+    }
+    m_editRecurring->setEnabled(!m_recurring.empty());
+    m_removeRecurring->setEnabled(!m_recurring.empty());
+}
+
+void LoanPlanDialog::openRecurring(int index)
+{
+    if (index >= static_cast<int>(m_recurring.size())) {
+        return;
+    }
+    if (!m_recurringDialog) {
+        m_recurringDialog = new FillExtraDialog(this);
+        m_recurringDialog->setObjectName(QStringLiteral("RecurringExtraDialog"));
+        m_recurringDialog->setWindowTitle(mainwindow::tr("Recurring Extra"));
+        connect(m_recurringDialog, &QDialog::accepted, this, [this] {
+            const loan::RecurringExtra& rule = m_recurringDialog->accepted();
+            if (m_editing >= 0 && m_editing < static_cast<int>(m_recurring.size())) {
+                m_recurring[static_cast<std::size_t>(m_editing)] = rule;
+            } else {
+                m_recurring.push_back(rule);
+                m_recurringTable->setCurrentCell(-1, -1);
+            }
+            showRecurring();
+            if (m_editing < 0) {
+                m_recurringTable->setCurrentCell(m_recurringTable->rowCount() - 1, 0);
+            }
+        });
+    }
+    m_editing = index;
+    if (index >= 0) {
+        m_recurringDialog->setRule(m_recurring[static_cast<std::size_t>(index)], start());
+    } else {
+        m_recurringDialog->setMonths(0, start());
+    }
+    m_recurringDialog->open();
+}
+
 void LoanPlanDialog::setPlan(const QString& propertyName, const loan::Plan& plan)
 {
     setWindowTitle(mainwindow::tr("Loan Plan \u2014 %1").arg(propertyName));
     (plan.afterExtra == loan::AfterExtra::LowerPayment ? m_lowerPayment : m_shorterTerm)->setChecked(true);
-    m_start->setDate(plan.start.isValid() ? plan.start : kNoStart);
+    m_startMonth->setCurrentIndex(plan.start.isValid() ? plan.start.month() : 0);
+    m_startYear->setValue(plan.start.isValid() ? plan.start.year() : thisYear());
+    m_startYear->setEnabled(plan.start.isValid());
     const QLocale locale;
     m_table->setRowCount(0);
     for (const loan::RateChange& change : plan.rates) {
@@ -167,12 +286,15 @@ void LoanPlanDialog::setPlan(const QString& propertyName, const loan::Plan& plan
     }
     m_problem->hide();
     m_rates = plan.rates;
+    m_recurring = plan.recurring;
+    m_recurringTable->setCurrentCell(-1, -1);
+    showRecurring();
 }
 
 QDate LoanPlanDialog::start() const
 {
-    const QDate date = m_start->date();
-    return date <= kNoStart ? QDate() : QDate(date.year(), date.month(), 1);
+    const int month = m_startMonth->currentIndex();
+    return month <= 0 ? QDate() : QDate(m_startYear->value(), month, 1);
 }
 
 QString LoanPlanDialog::readTable(std::vector<loan::RateChange>& rates) const
@@ -236,6 +358,15 @@ void LoanPlanDialog::accept()
         m_problem->show();
         return;
     }
+    // A recurring extra for a calendar month needs the start month.
+    for (const loan::RecurringExtra& rule : m_recurring) {
+        if (const QString wrong = recurringRefusal(rule, start()); !wrong.isEmpty()) {
+            m_problem->setText(mainwindow::tr("The recurring extra %1 cannot be kept: %2.")
+                                   .arg(recurringSummary(rule), wrong));
+            m_problem->show();
+            return;
+        }
+    }
     m_problem->hide();
     m_rates = std::move(rates);
     QDialog::accept();
@@ -262,22 +393,116 @@ FillExtraDialog::FillExtraDialog(QWidget* parent) : QDialog(parent)
         return box;
     };
     m_from = spin("fromMonth");
-    m_to = spin("toMonth");
     m_every = spin("every");
+    m_to = spin("toMonth");
+    m_byMonths = new QRadioButton(mainwindow::tr("&Every (months):"), this);
+    m_byMonths->setObjectName(QStringLiteral("byMonths"));
+    m_byCalendar = new QRadioButton(mainwindow::tr("Each year &in:"), this);
+    m_byCalendar->setObjectName(QStringLiteral("byCalendar"));
+    m_calendarMonth = new QComboBox(this);
+    m_calendarMonth->setObjectName(QStringLiteral("calendarMonth"));
+    addMonthNames(*m_calendarMonth);
+    m_untilRepaid = new QCheckBox(mainwindow::tr("&Until the loan is repaid"), this);
+    m_untilRepaid->setObjectName(QStringLiteral("untilRepaid"));
     form->addRow(mainwindow::tr("&Amount:"), m_amount);
     form->addRow(mainwindow::tr("&From month:"), m_from);
+    form->addRow(m_byMonths, m_every);
+    form->addRow(m_byCalendar, m_calendarMonth);
     form->addRow(mainwindow::tr("&To month:"), m_to);
-    form->addRow(mainwindow::tr("&Every (months):"), m_every);
+    form->addRow(QString(), m_untilRepaid);
     layout->addLayout(form);
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("problem"));
+    m_problem->setWordWrap(true);
+    m_problem->hide();
+    layout->addWidget(m_problem);
     layout->addWidget(okCancel(this));
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(m_byMonths), static_cast<QAbstractButton*>(m_byCalendar),
+          static_cast<QAbstractButton*>(m_untilRepaid)}) {
+        connect(button, &QAbstractButton::toggled, this, &FillExtraDialog::updateControls);
+    }
+    m_byMonths->setChecked(true);
 }
 
-void FillExtraDialog::setMonths(int lastMonth)
+void FillExtraDialog::updateControls()
 {
+    // A calendar month is one of the plan's calendar: there is none without a start month.
+    m_byCalendar->setEnabled(m_start.isValid() || m_byCalendar->isChecked());
+    m_byCalendar->setToolTip(m_start.isValid() ? QString()
+                                               : mainwindow::tr("Choose the calendar month of month 1 in "
+                                                                "Loan Plan first"));
+    m_every->setEnabled(m_byMonths->isChecked());
+    m_calendarMonth->setEnabled(m_byCalendar->isChecked());
+    m_to->setEnabled(!m_untilRepaid->isChecked());
+}
+
+void FillExtraDialog::setMonths(int lastMonth, const QDate& start)
+{
+    m_start = start;
+    m_otherFields = {};
+    m_amount->clear();
     m_from->setValue(1);
-    m_to->setValue(std::max(lastMonth, 1));
     m_every->setValue(1);
+    m_byMonths->setChecked(true);
+    m_calendarMonth->setCurrentIndex(11); // December, when a yearly extra is chosen
+    m_to->setValue(std::max(lastMonth, 1));
+    m_untilRepaid->setChecked(true);
+    m_problem->hide();
+    updateControls();
     m_amount->setFocus();
+}
+
+void FillExtraDialog::setRule(const loan::RecurringExtra& rule, const QDate& start)
+{
+    m_start = start;
+    m_otherFields = rule.otherFields;
+    m_amount->setText(loan::Extra::of(rule.amount).text);
+    m_from->setValue(rule.from);
+    m_every->setValue(rule.every);
+    (rule.calendarMonth != 0 ? m_byCalendar : m_byMonths)->setChecked(true);
+    m_calendarMonth->setCurrentIndex(rule.calendarMonth != 0 ? rule.calendarMonth - 1 : 11);
+    m_to->setValue(rule.to.value_or(rule.from));
+    m_untilRepaid->setChecked(!rule.to);
+    m_problem->hide();
+    updateControls();
+    m_amount->setFocus();
+}
+
+loan::RecurringExtra FillExtraDialog::rule() const
+{
+    loan::RecurringExtra rule;
+    rule.from = m_from->value();
+    if (m_byCalendar->isChecked()) {
+        rule.calendarMonth = m_calendarMonth->currentIndex() + 1;
+    } else {
+        rule.every = m_every->value();
+    }
+    if (!m_untilRepaid->isChecked()) {
+        rule.to = m_to->value();
+    }
+    rule.otherFields = m_otherFields;
+    return rule;
+}
+
+void FillExtraDialog::accept()
+{
+    loan::RecurringExtra chosen = rule();
+    const QString amount = m_amount->text().trimmed();
+    QString wrong;
+    if (!tryCellValue(amount, &chosen.amount)) {
+        wrong = notANumberMessage(mainwindow::tr("The amount"), amount);
+    } else if (QString refusal = recurringRefusal(chosen, m_start); !refusal.isEmpty()) {
+        wrong = mainwindow::tr("This recurring extra cannot be used: %1.").arg(refusal);
+    }
+    if (!wrong.isEmpty()) {
+        m_problem->setText(wrong);
+        m_problem->show();
+        return;
+    }
+    m_problem->hide();
+    m_accepted = std::move(chosen);
+    QDialog::accept();
 }
 
 OrphanPlansDialog::OrphanPlansDialog(QWidget* parent) : QDialog(parent)

@@ -5,8 +5,8 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QListWidget;
 class QLineEdit;
@@ -17,12 +17,16 @@ class QTableWidget;
 
 namespace quillmere {
 
+class FillExtraDialog;
+
 // Loan Plan…: the first property's plan: what follows an extra repayment, the
-// calendar month of month 1 (or none) and the rate changes, a table of from
-// month, rate and payment edited in place in the locale's number form (an
-// empty payment: the level payment over the months left). Its caption names
-// the property. OK checks the table and says what is wrong, staying open; the
-// window applies an accepted plan as one undo step.
+// calendar month of month 1 (a month, "none" among them, and a year from 1900 to
+// 2200), the rate changes, a table of from month, rate and payment edited in
+// place in the locale's number form (an empty payment: the level payment over
+// the months left), and the recurring extras, a table of them in words, each
+// added or edited in a Recurring Extra dialog (FillExtraDialog) and removed here.
+// Its caption names the property. OK checks the tables and says what is wrong,
+// staying open; the window applies an accepted plan as one undo step.
 class LoanPlanDialog : public QDialog {
     Q_OBJECT
 
@@ -34,52 +38,100 @@ public:
     QDate start() const; // invalid: none
     // The rate changes of the table, in month order; only after accept().
     const std::vector<loan::RateChange>& rates() const { return m_rates; }
+    // The recurring extras, in the order of their table.
+    const std::vector<loan::RecurringExtra>& recurring() const { return m_recurring; }
 
     void accept() override;
 
     QRadioButton* shorterTerm() const { return m_shorterTerm; }
     QRadioButton* lowerPayment() const { return m_lowerPayment; }
-    QDateEdit* startMonth() const { return m_start; }
+    QComboBox* startMonth() const { return m_startMonth; } // "none", then January to December
+    QSpinBox* startYear() const { return m_startYear; }
     QTableWidget* rateTable() const { return m_table; }
     QPushButton* addRate() const { return m_add; }
     QPushButton* removeRate() const { return m_remove; }
+    QTableWidget* recurringTable() const { return m_recurringTable; }
+    QPushButton* addRecurring() const { return m_addRecurring; }
+    QPushButton* editRecurring() const { return m_editRecurring; }
+    QPushButton* removeRecurring() const { return m_removeRecurring; }
+    // The dialog a recurring extra is added or edited in, once it was opened.
+    FillExtraDialog* recurringDialog() const { return m_recurringDialog; }
     QLabel* problem() const { return m_problem; }
 
 private:
     // The table's changes, or a message saying what is wrong.
     QString readTable(std::vector<loan::RateChange>& rates) const;
+    void showRecurring();
+    // Opens the Recurring Extra dialog on the extra at that place, or on a new one (-1).
+    void openRecurring(int index);
 
     QRadioButton* m_shorterTerm;
     QRadioButton* m_lowerPayment;
-    QDateEdit* m_start;
+    QComboBox* m_startMonth;
+    QSpinBox* m_startYear;
     QTableWidget* m_table;
     QPushButton* m_add;
     QPushButton* m_remove;
+    QTableWidget* m_recurringTable;
+    QPushButton* m_addRecurring;
+    QPushButton* m_editRecurring;
+    QPushButton* m_removeRecurring;
+    FillExtraDialog* m_recurringDialog = nullptr;
+    int m_editing = -1; // the recurring extra the dialog edits; -1: a new one
     QLabel* m_problem;
     std::vector<loan::RateChange> m_rates;
+    std::vector<loan::RecurringExtra> m_recurring;
 };
 
-// Fill Extra…: an amount for the Extra cells of a range of months on screen,
-// every k months. The window checks and writes what it gives when accepted.
+// Fill Extra…, and Recurring Extra in Loan Plan: a recurring extra, an amount
+// for the months from a first month on, every k months or each year in a
+// calendar month (which needs the plan's start month), up to a last month or
+// until the loan is repaid. OK checks it and says what is wrong, staying open;
+// Fill Extra adds an accepted one to the plan as one undo step.
 class FillExtraDialog : public QDialog {
     Q_OBJECT
 
 public:
     explicit FillExtraDialog(QWidget* parent);
 
-    // The months on screen: 1 to lastMonth; "to" starts on the last one.
-    void setMonths(int lastMonth);
+    // Fill Extra: a new recurring extra, every month from month 1 until repaid;
+    // "to" starts on the last month on screen. start is the plan's month 1
+    // (invalid: none, and no calendar month can be chosen).
+    void setMonths(int lastMonth, const QDate& start = {});
+    // Recurring Extra: the extra shown for editing.
+    void setRule(const loan::RecurringExtra& rule, const QDate& start);
+    // The months of the extra as chosen (its amount is the text of amount()).
+    loan::RecurringExtra rule() const;
+    // The extra with its amount; only after accept().
+    const loan::RecurringExtra& accepted() const { return m_accepted; }
+
+    void accept() override;
 
     QLineEdit* amount() const { return m_amount; }
     QSpinBox* fromMonth() const { return m_from; }
-    QSpinBox* toMonth() const { return m_to; }
+    QRadioButton* byMonths() const { return m_byMonths; }
     QSpinBox* every() const { return m_every; }
+    QRadioButton* byCalendar() const { return m_byCalendar; }
+    QComboBox* calendarMonth() const { return m_calendarMonth; } // January to December
+    QSpinBox* toMonth() const { return m_to; }
+    QCheckBox* untilRepaid() const { return m_untilRepaid; }
+    QLabel* problem() const { return m_problem; }
 
 private:
+    void updateControls();
+
     QLineEdit* m_amount;
     QSpinBox* m_from;
-    QSpinBox* m_to;
+    QRadioButton* m_byMonths;
     QSpinBox* m_every;
+    QRadioButton* m_byCalendar;
+    QComboBox* m_calendarMonth;
+    QSpinBox* m_to;
+    QCheckBox* m_untilRepaid;
+    QLabel* m_problem;
+    QDate m_start;
+    QJsonObject m_otherFields; // those of the extra edited
+    loan::RecurringExtra m_accepted;
 };
 
 // Plans Without a Property…: the plans read from plans.json whose property is not

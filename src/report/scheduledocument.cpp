@@ -162,6 +162,18 @@ private:
 
 } // namespace
 
+namespace {
+
+// The note under the table, wrapped to the page's width.
+QRectF noteRect(const Metrics& m, const ScheduleDocument& document, double top)
+{
+    const QRectF bounds =
+        m.body.boundingRect(QRectF(0, top, m.width, m.height), Qt::TextWordWrap, document.markNote);
+    return {0, top, m.width, bounds.height()};
+}
+
+} // namespace
+
 PageLayout schedulePageLayout(const ScheduleDocument& document, QPagedPaintDevice& device)
 {
     const Metrics m(device);
@@ -173,6 +185,18 @@ PageLayout schedulePageLayout(const ScheduleDocument& document, QPagedPaintDevic
     layout.pageCount = 1;
     if (bodyRows > layout.firstPageRows) {
         layout.pageCount += (bodyRows - layout.firstPageRows + layout.rowsPerPage - 1) / layout.rowsPerPage;
+    }
+    if (!document.markNote.isEmpty()) {
+        // The note goes under the last row when the last page has room for it.
+        const int lastRows = layout.pageCount == 1 ? bodyRows
+                                                   : bodyRows - layout.firstPageRows -
+                                                         (layout.pageCount - 2) * layout.rowsPerPage;
+        const double tableTop = layout.pageCount == 1 ? m.titleBlockHeight(document) : 0.0;
+        const double noteTop = tableTop + m.rowHeight * (lastRows + 1) + m.gap;
+        if (noteRect(m, document, noteTop).bottom() > m.height - m.footerHeight) {
+            layout.notePage = true;
+            ++layout.pageCount;
+        }
     }
     return layout;
 }
@@ -239,13 +263,17 @@ public:
         m_painter.setFont(m_body);
     }
 
-    // A month row in the body font, as one glyph run where its texts allow.
-    void drawMonth(double y, int row)
+    // A month row in the body font, as one glyph run where its texts allow; a
+    // marked row's last text with the mark after it.
+    void drawMonth(double y, int row, const QString& mark = {})
     {
-        for (int c = 0; c < m_table.columns(); ++c) {
+        const int last = m_table.columns() - 1;
+        for (int c = 0; c <= last; ++c) {
             const QRectF cell = cellRect(y, c);
             const QString& text = m_table.at(row, c);
-            if (!m_glyphs.add(text, cell.right(), cell.top(), cell.height())) {
+            if (c == last && !mark.isEmpty()) {
+                m_painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text + mark);
+            } else if (!m_glyphs.add(text, cell.right(), cell.top(), cell.height())) {
                 m_painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text);
             }
         }
@@ -294,18 +322,34 @@ PaintOutcome paintScheduleDocument(QPagedPaintDevice& device, const ScheduleDocu
 
     int next = 1; // the next table row to draw; row 0 is the header
     const int lastRow = document.table.rows() - 1;
+    auto marked = document.markedRows.begin();
+    // The mark, a thin space before it.
+    const QString mark = document.mark.isEmpty() ? QString() : QChar(0x2009) + document.mark;
     for (int page = 1; page <= layout.pageCount; ++page) {
         if (page > 1 && !device.newPage()) {
             painter.end();
             return PaintOutcome::Failed;
         }
-        double y = table.drawHeader(page == 1 ? drawTitleBlock(painter, m, document) : 0.0);
-        const int rows = page == 1 ? layout.firstPageRows : layout.rowsPerPage;
-        for (int i = 0; i < rows && next <= lastRow; ++i, ++next, y += m.rowHeight) {
-            if (next == lastRow) {
-                table.drawTotals(y, next);
-            } else {
-                table.drawMonth(y, next);
+        if (layout.notePage && page == layout.pageCount) {
+            painter.setFont(bodyFont());
+            painter.drawText(noteRect(m, document, 0.0), Qt::TextWordWrap, document.markNote);
+        } else {
+            double y = table.drawHeader(page == 1 ? drawTitleBlock(painter, m, document) : 0.0);
+            const int rows = page == 1 ? layout.firstPageRows : layout.rowsPerPage;
+            for (int i = 0; i < rows && next <= lastRow; ++i, ++next, y += m.rowHeight) {
+                while (marked != document.markedRows.end() && *marked < next) {
+                    ++marked;
+                }
+                if (next == lastRow) {
+                    table.drawTotals(y, next);
+                } else {
+                    table.drawMonth(
+                        y, next, marked != document.markedRows.end() && *marked == next ? mark : QString());
+                }
+            }
+            if (next > lastRow && !layout.notePage && !document.markNote.isEmpty()) {
+                painter.setFont(bodyFont());
+                painter.drawText(noteRect(m, document, y + m.gap), Qt::TextWordWrap, document.markNote);
             }
         }
 

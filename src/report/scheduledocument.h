@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -24,6 +25,12 @@ struct ScheduleDocument {
     QStringList inputs; // "Loan amount: 100,000.00" and so on
     QList<loan::OverviewLine> figures;
     TextTable table; // the header row, the months, "Total"
+    // The rows of the table whose extra, its last column, was not applied in
+    // full: the extra is drawn with the mark, and the note under the table says
+    // what it means.
+    std::vector<int> markedRows;
+    QString mark;
+    QString markNote;
 };
 
 // Called after each page with the pages drawn so far and the page count; a false
@@ -37,6 +44,7 @@ struct PageLayout {
     int firstPageRows = 0; // table rows (header row not counted) on the first page
     int rowsPerPage = 0;   // on every later page
     int pageCount = 0;
+    bool notePage = false; // the note under the table has a last page of its own
 };
 PageLayout schedulePageLayout(const ScheduleDocument& document, QPagedPaintDevice& device);
 

@@ -1,6 +1,7 @@
 #include "report/scheduleexport.h"
 
 #include "common/error.h"
+#include "document/document.h"
 #include "storage/safefile.h"
 
 #include <QBuffer>
@@ -37,6 +38,22 @@ ScheduleDocument scheduleDocument(const PropertyTexts& property, const loan::Ove
     document.figures = loan::overviewLines(figures);
     document.table = std::move(table);
     return document;
+}
+
+ScheduleDocument scheduleDocument(const Document& document)
+{
+    const ScheduleRecord* record = document.sheet().record();
+    const ScheduleTexts texts(document);
+    ScheduleDocument printed = scheduleDocument(
+        firstPropertyTexts(document),
+        record ? loan::overviewFigures(record->schedule) : loan::OverviewFigures{},
+        TextTable::copyOf(DatedRows(texts, document.planOf(document.firstId()).start, DateForm::Shown)));
+    printed.markedRows = texts.notAppliedRows();
+    if (!printed.markedRows.empty()) {
+        printed.mark = ScheduleTexts::notAppliedMark();
+        printed.markNote = texts.notAppliedNote();
+    }
+    return printed;
 }
 
 QByteArray pdfBytes(const ScheduleDocument& document, const QPageLayout& layout, PaintOutcome& outcome,

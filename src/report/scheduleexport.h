@@ -15,6 +15,10 @@ namespace quillmere {
 // The printed form of the schedule on screen.
 ScheduleDocument scheduleDocument(const PropertyTexts& property, const loan::OverviewFigures& figures,
                                   TextTable table);
+// The printed form of the document's schedule: its first property, the
+// overview of the record it shows, its months dated from the plan's start,
+// and the extras it did not apply in full marked and explained.
+ScheduleDocument scheduleDocument(const Document& document);
 
 // The pages a schedule is laid out on, printed or exported: A4 portrait with
 // margins of 15 mm, so that the print preview and the PDF count the same pages.

@@ -445,5 +445,128 @@ INSTANTIATE_TEST_SUITE_P(
                      "the \u201cpayment\u201d of rate change 1 is -500, and a payment cannot be below 0"}),
     [](const ::testing::TestParamInfo<BadRatesCase>& info) { return std::string(info.param.name); });
 
+// Recurring extras as plans.json holds them: the first month, the step or a
+// calendar month, the last month or none, unknown fields kept, in file order.
+TEST(RecurringFile, RoundTripsEachKindWithItsUnknownFields)
+{
+    const QByteArray file = R"({"plans": [{"property": "A", "start": "2025-01", "recurring": [
+        {"amount": 200, "from": 37, "every": 1, "to": 120},
+        {"amount": 5000, "calendarMonth": 12, "note": "bonus"},
+        {"amount": 750.5, "from": 13, "calendarMonth": 6, "to": 60},
+        {"amount": 100}]}]})";
+    const PlansRead read = readPlans(file, QStringLiteral("plans.json"));
+    ASSERT_TRUE(read.ok()) << read.fault.toStdString();
+    ASSERT_EQ(read.plans.size(), 1u);
+    const std::vector<loan::RecurringExtra>& rules = read.plans[0].plan.recurring;
+    ASSERT_EQ(rules.size(), 4u);
+    EXPECT_EQ(rules[0], (loan::RecurringExtra{200.0, 37, 1, 120, 0, {}}));
+    EXPECT_EQ(rules[1], (loan::RecurringExtra{5000.0, 1, 1, std::nullopt, 12, {{"note", "bonus"}}}));
+    EXPECT_EQ(rules[2], (loan::RecurringExtra{750.5, 13, 1, 60, 6, {}}));
+    // Without a first month or a step: every month from month 1, until repaid.
+    EXPECT_EQ(rules[3], (loan::RecurringExtra{100.0, 1, 1, std::nullopt, 0, {}}));
+
+    const QByteArray written = writePlans(read.plans);
+    const QJsonArray saved = QJsonDocument::fromJson(written)["plans"][0]["recurring"].toArray();
+    ASSERT_EQ(saved.size(), 4);
+    EXPECT_EQ(saved[0].toObject(), (QJsonObject{{"amount", 200}, {"from", 37}, {"every", 1}, {"to", 120}}));
+    EXPECT_EQ(saved[1].toObject(), (QJsonObject{{"amount", 5000}, {"calendarMonth", 12}, {"note", "bonus"}}));
+    EXPECT_EQ(saved[2].toObject(),
+              (QJsonObject{{"amount", 750.5}, {"calendarMonth", 6}, {"from", 13}, {"to", 60}}));
+    EXPECT_EQ(saved[3].toObject(), (QJsonObject{{"amount", 100}, {"from", 1}, {"every", 1}}));
+    const PlansRead again = readPlans(written, QStringLiteral("plans.json"));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.plans, read.plans);
+    // A plan of recurring extras alone is a plan; one without them writes none.
+    loan::Plan only;
+    only.recurring = {rules[0]};
+    EXPECT_FALSE(only.isEmpty());
+    EXPECT_FALSE(QJsonDocument::fromJson(writePlans({{QStringLiteral("B"), loan::Plan{}}}))["plans"][0]
+                     .toObject()
+                     .contains("recurring"));
+}
+
+struct BadRecurringCase {
+    const char* name;
+    const char* plan; // the fields after "property"
+    const char* fault;
+    std::size_t kept; // the recurring extras read
+};
+
+void PrintTo(const BadRecurringCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BadRecurringTest : public ::testing::TestWithParam<BadRecurringCase> {};
+
+// A recurring extra with a wrong field is left out whole (a field left out would
+// change the months it covers) and named; the rest of the plan is read.
+TEST_P(BadRecurringTest, IsLeftOutAndNamedAndTheRestOfThePlanRead)
+{
+    const BadRecurringCase& c = GetParam();
+    const QByteArray file =
+        QByteArray(R"({"plans": [{"property": "A", "afterExtra": "lowerPayment", )") + c.plan + "}]}";
+    const PlansRead read = readPlans(file, QStringLiteral("plans.json"));
+    ASSERT_EQ(read.plans.size(), 1u);
+    EXPECT_EQ(read.plans[0].plan.afterExtra, loan::AfterExtra::LowerPayment)
+        << "the rest of the plan is read";
+    EXPECT_EQ(read.plans[0].plan.recurring.size(), c.kept);
+    EXPECT_EQ(
+        read.fault.toStdString(),
+        QStringLiteral("The repayment plans in plans.json could not be read whole: plan 1: %1. The plans "
+                       "that could be read are used; Save asks before it replaces the file.")
+            .arg(QString::fromUtf8(c.fault))
+            .toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadRecurringTest,
+    ::testing::Values(
+        BadRecurringCase{"NotAList", R"("recurring": {"amount": 5})",
+                         "\u201crecurring\u201d is not a list of recurring extras", 0},
+        BadRecurringCase{"NoAmount", R"("recurring": [{"from": 3}, {"amount": 1}])",
+                         "recurring extra 1 is not an object with an \u201camount\u201d", 1},
+        BadRecurringCase{"NotAnObject", R"("recurring": [5])",
+                         "recurring extra 1 is not an object with an \u201camount\u201d", 0},
+        BadRecurringCase{"AmountAText", R"("recurring": [{"amount": "200"}])",
+                         "the \u201camount\u201d of recurring extra 1 is not a number", 0},
+        BadRecurringCase{"AmountBelowZero", R"("recurring": [{"amount": 1}, {"amount": -200}])",
+                         "the \u201camount\u201d of recurring extra 2 is -200, and an extra repayment cannot "
+                         "be below 0",
+                         1},
+        BadRecurringCase{"FromZero", R"("recurring": [{"amount": 1, "from": 0}])",
+                         "the \u201cfrom\u201d of recurring extra 1 is not a month from 1 to 32,767", 0},
+        BadRecurringCase{"FromAFraction", R"("recurring": [{"amount": 1, "from": 2.5}])",
+                         "the \u201cfrom\u201d of recurring extra 1 is not a month from 1 to 32,767", 0},
+        BadRecurringCase{
+            "ToBeforeFrom", R"("recurring": [{"amount": 1, "from": 20, "to": 10}])",
+            "the \u201cto\u201d of recurring extra 1 is not a month from its \u201cfrom\u201d to "
+            "32,767",
+            0},
+        BadRecurringCase{
+            "ToTooLate", R"("recurring": [{"amount": 1, "to": 32768}])",
+            "the \u201cto\u201d of recurring extra 1 is not a month from its \u201cfrom\u201d to "
+            "32,767",
+            0},
+        BadRecurringCase{
+            "EveryZero", R"("recurring": [{"amount": 1, "every": 0}])",
+            "the \u201cevery\u201d of recurring extra 1 is not a number of months from 1 to 32,767", 0},
+        BadRecurringCase{"CalendarMonth13",
+                         R"("start": "2025-01", "recurring": [{"amount": 1, "calendarMonth": 13}])",
+                         "the \u201c"
+                         "calendarMonth\u201d of recurring extra 1 is not a month from 1 to 12",
+                         0},
+        BadRecurringCase{
+            "EveryAndCalendarMonth",
+            R"("start": "2025-01", "recurring": [{"amount": 1, "every": 2, "calendarMonth": 12}])",
+            "recurring extra 1 has both \u201cevery\u201d and \u201c"
+            "calendarMonth\u201d",
+            0},
+        BadRecurringCase{"CalendarMonthWithoutAStart",
+                         R"("recurring": [{"amount": 1}, {"amount": 5000, "calendarMonth": 12}])",
+                         "recurring extra 2 is for every December, and the plan has no \u201cstart\u201d",
+                         1}),
+    [](const ::testing::TestParamInfo<BadRecurringCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace quillmere::test

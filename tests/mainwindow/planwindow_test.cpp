@@ -3,18 +3,24 @@
 // puts another property first puts the schedule back to its start in the same
 // undo step, keeping its extras in the plan of the property they were typed for.
 
+#include "common/celltable.h"
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
+#include "document/document.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/plandialogs.h"
 #include "mainwindow/windowcommands.h"
 #include "mainwindow/windowundo.h"
 #include "report/overviewwindow.h"
+#include "report/scheduleexport.h"
 #include "support/testsupport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
-#include <QDateEdit>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QJsonArray>
@@ -25,6 +31,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QUndoStack>
@@ -55,6 +63,15 @@ protected:
     }
     QString firstName() const { return fixture.info().textMatrix(1, InfoCol::Name); }
     QString extra(int month) const { return fixture.results().textMatrix(month, ResultsCol::Extra); }
+    // The Extra cell of a month as the grid draws it: its text, its marks, its tooltip.
+    QVariant extraData(int month, int role) const
+    {
+        const Grid& grid = fixture.results();
+        return grid.model()->index(month - grid.fixedRows(), ResultsCol::Extra - grid.fixedCols()).data(role);
+    }
+    QString shown(int month) const { return extraData(month, Qt::DisplayRole).toString(); }
+    int marks(int month) const { return extraData(month, CellTable::MarkRole).toInt(); }
+    QString tip(int month) const { return extraData(month, Qt::ToolTipRole).toString(); }
     bool scheduleAtStart() const
     {
         return fixture.results().rows() == 1 && fixture.totals().textMatrix(0, ResultsCol::Payment).isEmpty();
@@ -395,7 +412,7 @@ QAction* windowAction(const Form1& window, const char* name)
     return action;
 }
 
-// The issue's example through the real window: Calculate Payment, Expand, 20,000
+// The lower payment's example through the real window: Calculate Payment, Expand, 20,000
 // typed into month 3, the lower payment chosen in Loan Plan…, Expand.
 TEST_F(PlanWindowTest, LoanPlanChoosesTheLowerPaymentAsOneUndoStep)
 {
@@ -496,9 +513,11 @@ TEST_F(PlanWindowTest, LoanPlanEditsTheStartMonthAndTheRateChanges)
     };
     LoanPlanDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->startMonth()->text(), QStringLiteral("none"));
+    EXPECT_EQ(dialog->startMonth()->currentText(), QStringLiteral("none"));
     EXPECT_EQ(dialog->rateTable()->rowCount(), 0);
-    dialog->startMonth()->setDate(QDate(2025, 3, 1));
+    QTest::keyClicks(dialog->startMonth(), QStringLiteral("Mar"));
+    QTest::keyClick(dialog->startYear(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dialog->startYear(), QStringLiteral("2025"));
     QTest::mouseClick(dialog->addRate(), Qt::LeftButton);
     typeCell("12x1"); // a letter is not taken in a month
     typeCell("5a.5"); // nor in a rate
@@ -547,7 +566,7 @@ TEST_F(PlanWindowTest, LoanPlanEditsTheStartMonthAndTheRateChanges)
     stack().undo(); // the Expand
     stack().undo(); // the plan
     dialog = openDialog();
-    EXPECT_EQ(dialog->startMonth()->text(), QStringLiteral("none"));
+    EXPECT_EQ(dialog->startMonth()->currentText(), QStringLiteral("none"));
     EXPECT_EQ(dialog->rateTable()->rowCount(), 0);
     dialog->reject();
 }
@@ -633,11 +652,35 @@ INSTANTIATE_TEST_SUITE_P(
                       PlanEditCase{"APaymentOfItsOwn", QDate(2025, 3, 1), {{121, 5.5, 997.04}}, true}),
     [](const ::testing::TestParamInfo<PlanEditCase>& info) { return std::string(info.param.name); });
 
+// Types a number into a spin box as a person does: all of it selected, then the digits.
+void typeNumber(QSpinBox* box, int value)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::number(value));
+}
+
+// Fill Extra makes a recurring extra: the months it covers are on screen too.
 struct FillCase {
     const char* name;
+    const char* start; // the plan's month 1, "" for none
     const char* amount;
-    int from, to, every;
-    const char* message; // empty: filled
+    int from;
+    int every;           // 0: each year in calendarMonth
+    int calendarMonth;   // 1 to 12
+    int to;              // 0: until the loan is repaid
+    const char* message; // empty: made
+    const char* shownAmount = "";
+
+    bool covers(int month) const
+    {
+        if (month < from || (to > 0 && month > to))
+            return false;
+        if (every > 0)
+            return (month - from) % every == 0;
+        // Month 1 is March: month m is calendar month (2 + m - 1) % 12 + 1.
+        return (2 + month - 1) % 12 + 1 == calendarMonth;
+    }
 };
 
 void PrintTo(const FillCase& c, std::ostream* os)
@@ -647,9 +690,11 @@ void PrintTo(const FillCase& c, std::ostream* os)
 
 class FillExtraTest : public PlanWindowTest, public ::testing::WithParamInterface<FillCase> {};
 
-TEST_P(FillExtraTest, FillsEveryKthMonthOrSaysWhyNot)
+TEST_P(FillExtraTest, MakesARecurringExtraOrSaysWhyNot)
 {
     const FillCase& c = GetParam();
+    if (*c.start)
+        restart(QByteArray(R"({"plans": [{"property": "Harbour View Flat", "start": ")") + c.start + "\"}]}");
     fixture.click("cmdExpand");
     retypeInto(fixture.results(), 2, ResultsCol::Extra, QStringLiteral("50"));
     const int steps = stack().index();
@@ -657,57 +702,344 @@ TEST_P(FillExtraTest, FillsEveryKthMonthOrSaysWhyNot)
     QTest::keyClick(fixture.window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     FillExtraDialog* dialog = fixture.window->fillExtraDialog();
     ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->toMonth()->value(), 300) << "up to the last month on screen";
-    dialog->amount()->setText(QString::fromUtf8(c.amount));
-    dialog->fromMonth()->setValue(c.from);
-    dialog->toMonth()->setValue(c.to);
-    dialog->every()->setValue(c.every);
-    dialog->accept();
+    EXPECT_TRUE(dialog->untilRepaid()->isChecked());
+    EXPECT_FALSE(dialog->toMonth()->isEnabled());
+    EXPECT_EQ(dialog->byCalendar()->isEnabled(), *c.start != 0) << "a calendar month needs a start";
+
+    QTest::keyClicks(dialog->amount(), QString::fromUtf8(c.amount));
+    typeNumber(dialog->fromMonth(), c.from);
+    if (c.every > 0) {
+        typeNumber(dialog->every(), c.every);
+    } else {
+        QTest::mouseClick(dialog->byCalendar(), Qt::LeftButton);
+        QTest::keyClicks(dialog->calendarMonth(), QLocale().standaloneMonthName(c.calendarMonth).left(3));
+        EXPECT_EQ(dialog->calendarMonth()->currentIndex(), c.calendarMonth - 1);
+    }
+    if (c.to > 0) {
+        QTest::mouseClick(dialog->untilRepaid(), Qt::LeftButton);
+        typeNumber(dialog->toMonth(), c.to);
+    }
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     if (*c.message) {
-        ASSERT_EQ(fixture.feedback.messages.size(), 1);
-        EXPECT_EQ(fixture.feedback.messages[0].toStdString(), c.message);
+        EXPECT_TRUE(dialog->isVisible()) << "it stays open with the reason";
+        EXPECT_EQ(dialog->problem()->text().toStdString(), c.message);
         EXPECT_EQ(stack().index(), steps);
-        EXPECT_EQ(extra(2), QStringLiteral("50"));
+        EXPECT_EQ(shown(2), QStringLiteral("50"));
+        dialog->reject();
         return;
     }
-    EXPECT_TRUE(fixture.feedback.messages.isEmpty());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(' ').toStdString();
     EXPECT_EQ(stack().index(), steps + 1);
+    // Each month it covers shows its amount in italics; the extra typed for month
+    // 2 stands in its place there. No cell holds a text of its own for it.
     for (int month = 1; month <= 300; ++month) {
-        const bool filled = month >= c.from && month <= c.to && (month - c.from) % c.every == 0;
-        const QString expected = filled       ? QString::fromUtf8(c.amount)
-                                 : month == 2 ? QStringLiteral("50")
-                                              : QString();
-        ASSERT_EQ(extra(month), expected) << "month " << month;
+        const bool covered = c.covers(month) && month != 2;
+        const QString expected = month == 2 ? QStringLiteral("50")
+                                 : covered  ? QString::fromUtf8(c.shownAmount)
+                                            : QString();
+        ASSERT_EQ(shown(month), expected) << "month " << month;
+        ASSERT_EQ(marks(month), covered ? CellTable::Derived : CellTable::NoMark) << "month " << month;
+        ASSERT_EQ(extra(month), month == 2 ? QStringLiteral("50") : QString()) << "month " << month;
     }
     EXPECT_EQ(fixture.totals().textMatrix(0, ResultsCol::Extra), QStringLiteral("0.00")) << "no Expand";
-    stack().undo();
-    EXPECT_EQ(extra(2), QStringLiteral("50"));
-    EXPECT_TRUE(extra(c.from).isEmpty() || c.from == 2);
+    fixture.click("cmdSave");
+    const QJsonObject saved = plansFile()["plans"][0]["recurring"][0].toObject();
+    EXPECT_EQ(saved["from"].toInt(1), c.from);
+    EXPECT_EQ(saved["every"].toInt(), c.every > 0 ? c.every : 0);
+    EXPECT_EQ(saved["calendarMonth"].toInt(), c.every > 0 ? 0 : c.calendarMonth);
+    EXPECT_EQ(saved["to"].toInt(), c.to);
 
-    // Clear Extras empties the column in one step.
-    windowAction(*fixture.window, "actionClearExtras")->trigger();
-    EXPECT_TRUE(extra(2).isEmpty());
     stack().undo();
-    EXPECT_EQ(extra(2), QStringLiteral("50"));
+    EXPECT_EQ(shown(2), QStringLiteral("50"));
+    EXPECT_TRUE(shown(c.from).isEmpty() || c.from == 2);
+    stack().redo();
+
+    // Clear Extras takes the extra typed and the recurring one in one step.
+    windowAction(*fixture.window, "actionClearExtras")->trigger();
+    EXPECT_EQ(stack().index(), steps + 2);
+    for (int month = 1; month <= 300; ++month)
+        ASSERT_TRUE(shown(month).isEmpty()) << "month " << month;
+    stack().undo();
+    EXPECT_EQ(shown(2), QStringLiteral("50"));
+    EXPECT_FALSE(shown(c.from == 2 ? 5 : c.from).isEmpty() && c.covers(c.from));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, FillExtraTest,
     ::testing::Values(
-        FillCase{"EveryMonth", "200", 1, 300, 1, ""}, FillCase{"EveryYear", "1000", 12, 300, 12, ""},
-        FillCase{"OverAnExtra", "75", 2, 5, 3, ""},
-        FillCase{"NotANumber", "lots", 1, 300, 1,
-                 "Nothing was filled: the amount holds \u201clots\u201d, which is not a number."},
-        FillCase{"Negative", "-5", 1, 300, 1,
-                 "Nothing was filled: the amount \u201c-5\u201d is below 0, and an extra repayment "
+        FillCase{"EveryMonthUntilRepaid", "", "200", 1, 1, 0, 0, "", "200.00"},
+        FillCase{"EveryYearToMonth300", "", "1000", 12, 12, 0, 300, "", "1,000.00"},
+        FillCase{"OverAnExtra", "", "75", 2, 3, 0, 5, "", "75.00"},
+        FillCase{"EveryDecember", "2025-03", "5000", 1, 0, 12, 0, "", "5,000.00"},
+        FillCase{"DecembersFromMonth13ToMonth100", "2025-03", "5000", 13, 0, 12, 100, "", "5,000.00"},
+        FillCase{"NotANumber", "", "lots", 1, 1, 0, 0,
+                 "The amount holds \u201clots\u201d, which is not a number."},
+        FillCase{"Negative", "", "-5", 1, 1, 0, 0,
+                 "This recurring extra cannot be used: the amount -5.00 is below 0, and an extra repayment "
                  "cannot be negative."},
-        FillCase{"PastTheLastMonth", "5", 250, 301, 1,
-                 "Nothing was filled: the months 250 to 301 are not on screen; the schedule shows "
-                 "months 1 to 300."},
-        FillCase{"Backwards", "5", 20, 10, 1,
-                 "Nothing was filled: the months 20 to 10 are not on screen; the schedule shows "
-                 "months 1 to 300."}),
+        FillCase{"Backwards", "", "5", 20, 1, 0, 10,
+                 "This recurring extra cannot be used: the last month, 10, comes before the first month, "
+                 "20."}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+// A month a recurring extra covers takes an extra typed there in place of its
+// amount, 0 skipping the month; emptying the cell gives the amount back.
+TEST_F(PlanWindowTest, AnExtraTypedInARecurringExtrasMonthStandsInItsPlace)
+{
+    restart(R"({"plans": [{"property": "Harbour View Flat", "recurring": [{"amount": 200, "from": 1}]}]})");
+    ASSERT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(' ').toStdString();
+    fixture.click("cmdExpand");
+    const QString rule = QStringLiteral("Recurring extra: 200.00 every month from month 1 until repaid");
+    EXPECT_EQ(shown(5), QStringLiteral("200.00"));
+    EXPECT_EQ(marks(5), CellTable::Derived);
+    EXPECT_EQ(tip(5), rule);
+    EXPECT_TRUE(extra(5).isEmpty()) << "the cell holds no text of its own";
+
+    // The first key typed starts the month's own extra: it is not added to 200.00.
+    typeInto(fixture.results(), 5, ResultsCol::Extra, QStringLiteral("0"));
+    EXPECT_EQ(shown(5), QStringLiteral("0"));
+    EXPECT_EQ(marks(5), CellTable::NoMark);
+    EXPECT_EQ(tip(5), QStringLiteral("Typed in place of the recurring extra: 200.00 every month from month 1 "
+                                     "until repaid"));
+    typeInto(fixture.results(), 6, ResultsCol::Extra, QStringLiteral("350"));
+    EXPECT_EQ(shown(6), QStringLiteral("350"));
+    fixture.click("cmdExpand");
+    // Month 5 repays no extra: its capital is its payment less its interest.
+    const QStringList month5 = rowTexts(fixture.results(), 5, ResultsCol::Interest, ResultsCol::Payment);
+    EXPECT_NEAR(CellValue(month5[1]), CellValue(month5[2]) - CellValue(month5[0]), 0.005);
+    // Month 6 repays 350 on top of it, month 7 the recurring 200.
+    const QStringList month6 = rowTexts(fixture.results(), 6, ResultsCol::Interest, ResultsCol::Payment);
+    EXPECT_NEAR(CellValue(month6[1]), CellValue(month6[2]) - CellValue(month6[0]) + 350.0, 0.005);
+    const QStringList month7 = rowTexts(fixture.results(), 7, ResultsCol::Interest, ResultsCol::Payment);
+    EXPECT_NEAR(CellValue(month7[1]), CellValue(month7[2]) - CellValue(month7[0]) + 200.0, 0.005);
+
+    // Emptying the cell gives the recurring amount back.
+    typeInto(fixture.results(), 5, ResultsCol::Extra, QStringLiteral("\b"));
+    EXPECT_TRUE(extra(5).isEmpty());
+    EXPECT_EQ(shown(5), QStringLiteral("200.00"));
+    EXPECT_EQ(marks(5), CellTable::Derived);
+
+    // Clear keeps the recurring extra and takes the extra typed for month 6.
+    fixture.click("cmdClear");
+    fixture.click("cmdExpand");
+    EXPECT_EQ(shown(6), QStringLiteral("200.00"));
+    EXPECT_EQ(marks(6), CellTable::Derived);
+}
+
+// An extra the schedule does not take in full is greyed, and its tooltip says why.
+// 10,000.00 at 6 % over one year, payment 860.66, 100 in month 3: month 11 owes
+// less than the 5,000.00 typed there, so it applies what is left after the
+// payment and repays the loan, and month 12 has nothing left to repay.
+TEST_F(PlanWindowTest, AnExtraTheLoanDoesNotTakeIsMarked)
+{
+    fixture.dir.writeProperties("A\t10000\t6\t1\t860.66\r\n");
+    restart();
+    fixture.click("cmdExpand");
+    typeInto(fixture.results(), 11, ResultsCol::Extra, QStringLiteral("5000"));
+    typeInto(fixture.results(), 12, ResultsCol::Extra, QStringLiteral("200"));
+    typeInto(fixture.results(), 3, ResultsCol::Extra, QStringLiteral("100"));
+    EXPECT_EQ(marks(11), CellTable::NoMark) << "not before Expand";
+    fixture.click("cmdExpand");
+    // Owed at the start of month 11, with r = 0.5 % a month: 10,000 × 1.005^10 − 860.66 ×
+    // (1.005^10 − 1) / 0.005 − 100 × 1.005^7 = 10,511.4013 − 8,802.8532 − 103.5529 =
+    // 1,604.9952 (shown 1,605.00). Month 11: interest 1,604.9952 × 0.005 = 8.0250, regular
+    // capital 860.66 − 8.0250 = 852.6350, so 1,604.9952 − 852.6350 = 752.3602 of the 5,000
+    // is owed and applied: 752.36.
+    EXPECT_EQ(fixture.results().textMatrix(11, ResultsCol::Balance), QStringLiteral("1,605.00"));
+    EXPECT_EQ(marks(11), CellTable::NotApplied);
+    EXPECT_EQ(tip(11), QStringLiteral("5,000.00 typed, 752.36 applied"));
+    EXPECT_EQ(marks(12), CellTable::NotApplied);
+    EXPECT_EQ(tip(12), QStringLiteral("not applied: the loan is repaid in month 11"));
+    EXPECT_EQ(marks(3), CellTable::NoMark);
+    EXPECT_TRUE(tip(3).isEmpty());
+    // 100 + 752.36 (752.3601…, the run's figure) = 852.36.
+    EXPECT_EQ(fixture.totals().textMatrix(0, ResultsCol::Extra), QStringLiteral("852.36"));
+
+    // Print and PDF mark those two months and say why under the table.
+    const ScheduleDocument printed = scheduleDocument(fixture.window->document());
+    EXPECT_EQ(printed.markedRows, (std::vector<int>{11, 12}));
+    EXPECT_EQ(printed.mark, QStringLiteral("*"));
+    EXPECT_TRUE(
+        printed.markNote.startsWith(QStringLiteral("* The extra of a month so marked was not applied")));
+    EXPECT_TRUE(printed.markNote.contains(QStringLiteral("repaid in month 11")))
+        << printed.markNote.toStdString();
+
+    // Another amount typed is not marked until Expand has run with it.
+    typeInto(fixture.results(), 12, ResultsCol::Extra, QStringLiteral("5"));
+    EXPECT_EQ(marks(12), CellTable::NoMark);
+    fixture.click("cmdExpand");
+    EXPECT_EQ(marks(12), CellTable::NotApplied);
+}
+
+// Loan Plan lists the recurring extras in words; each is added and edited in the
+// Recurring Extra dialog, removed in place, and the plan is applied as one step.
+TEST_F(PlanWindowTest, LoanPlanAddsEditsAndRemovesRecurringExtras)
+{
+    restart(R"({"plans": [{"property": "Harbour View Flat", "start": "2025-01", "recurring": [
+                  {"amount": 200, "from": 37, "every": 1, "to": 120, "note": "bonus"}]}]})");
+    ASSERT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(' ').toStdString();
+    fixture.info().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    QTableWidget* table = dialog->recurringTable();
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("200.00 every month from month 37 to month 120"));
+
+    // Added: 5,000 each December until repaid.
+    QTest::mouseClick(dialog->addRecurring(), Qt::LeftButton);
+    FillExtraDialog* rule = dialog->recurringDialog();
+    ASSERT_TRUE(rule && rule->isVisible());
+    EXPECT_EQ(rule->windowTitle(), QStringLiteral("Recurring Extra"));
+    QTest::keyClicks(rule->amount(), QStringLiteral("5000"));
+    QTest::mouseClick(rule->byCalendar(), Qt::LeftButton);
+    QTest::keyClicks(rule->calendarMonth(), QStringLiteral("Dec"));
+    rule->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_FALSE(rule->isVisible());
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("5,000.00 every December until repaid"));
+
+    // Edited: the first one every second month, until repaid.
+    table->setCurrentCell(0, 0);
+    QTest::mouseClick(dialog->editRecurring(), Qt::LeftButton);
+    ASSERT_TRUE(rule->isVisible());
+    EXPECT_EQ(rule->amount()->text(), QStringLiteral("200.00"));
+    EXPECT_EQ(rule->fromMonth()->value(), 37);
+    EXPECT_EQ(rule->toMonth()->value(), 120);
+    typeNumber(rule->every(), 2);
+    QTest::mouseClick(rule->untilRepaid(), Qt::LeftButton);
+    rule->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("200.00 every 2 months from month 37 until repaid"));
+
+    // The start taken away while a December extra needs it: OK says so and stays open.
+    const int steps = stack().index();
+    QTest::keyClick(dialog->startMonth(), Qt::Key_Home);
+    QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ok->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->problem()->text(),
+              QStringLiteral("The recurring extra 5,000.00 every December until repaid cannot be kept: an "
+                             "extra every December needs the calendar month of month 1: choose it under "
+                             "\u201cMonth 1 is\u201d in Loan Plan."));
+    EXPECT_EQ(stack().index(), steps);
+    QTest::keyClicks(dialog->startMonth(), QStringLiteral("Jan"));
+    ok->click();
+    EXPECT_FALSE(dialog->isVisible()) << dialog->problem()->text().toStdString();
+    EXPECT_EQ(stack().index(), steps + 1);
+
+    // Saved as rules, the unknown field kept with the extra edited.
+    fixture.click("cmdSave");
+    const QJsonArray saved = plansFile()["plans"][0]["recurring"].toArray();
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved[0].toObject(),
+              (QJsonObject{{"amount", 200}, {"from", 37}, {"every", 2}, {"note", "bonus"}}));
+    EXPECT_EQ(saved[1].toObject(), (QJsonObject{{"amount", 5000}, {"calendarMonth", 12}}));
+
+    // Removed in place; undo of the step brings the plan back as it was.
+    fixture.info().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(table->rowCount(), 2);
+    table->setCurrentCell(1, 0);
+    QTest::mouseClick(dialog->removeRecurring(), Qt::LeftButton);
+    ASSERT_EQ(table->rowCount(), 1);
+    ok->click();
+    EXPECT_EQ(fixture.window->document().planOf(fixture.window->document().firstId()).recurring.size(), 1u);
+    stack().undo();
+    stack().undo();
+    QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("200.00 every month from month 37 to month 120"));
+    dialog->reject();
+}
+
+// Month 1 is set from "none" with the keyboard (the month's first letters, the
+// year typed, the arrow keys) and with the mouse (the list, the year's arrow),
+// and back to none; the range is the plans file's, 1900 to 2200.
+TEST_F(PlanWindowTest, TheStartMonthIsSetFromNoneByKeyboardAndMouse)
+{
+    const auto openDialog = [&] {
+        fixture.info().setFocus();
+        QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        if (dialog)
+            dialog->activateWindow();
+        return dialog;
+    };
+    const auto accept = [&](LoanPlanDialog* dialog) {
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        EXPECT_FALSE(dialog->isVisible()) << dialog->problem()->text().toStdString();
+    };
+    const auto start = [&] {
+        return fixture.window->document().planOf(fixture.window->document().firstId()).start;
+    };
+
+    LoanPlanDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    QComboBox* month = dialog->startMonth();
+    QSpinBox* year = dialog->startYear();
+    EXPECT_EQ(month->currentText(), QStringLiteral("none"));
+    EXPECT_FALSE(year->isEnabled());
+    EXPECT_EQ(year->minimum(), 1900);
+    EXPECT_EQ(year->maximum(), 2200);
+
+    // The keyboard: the month's first letters choose it, Tab goes on to the
+    // year, which is typed, and the arrow keys step both.
+    month->setFocus();
+    QTest::keyClicks(month, QStringLiteral("Apr"));
+    EXPECT_EQ(month->currentText(), QStringLiteral("April"));
+    EXPECT_TRUE(year->isEnabled());
+    QTest::keyClick(month, Qt::Key_Tab);
+    EXPECT_EQ(dialog->focusWidget(), year);
+    QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(year, QStringLiteral("2021"));
+    EXPECT_EQ(dialog->start(), QDate(2021, 4, 1));
+    QTest::keyClick(year, Qt::Key_Up);
+    QTest::keyClick(month, Qt::Key_Down);
+    EXPECT_EQ(dialog->start(), QDate(2022, 5, 1));
+    const int steps = stack().index();
+    accept(dialog);
+    EXPECT_EQ(start(), QDate(2022, 5, 1));
+    EXPECT_EQ(stack().index(), steps + 1);
+
+    // Back to none with the keyboard.
+    dialog = openDialog();
+    EXPECT_EQ(month->currentText(), QStringLiteral("May"));
+    EXPECT_EQ(year->value(), 2022);
+    QTest::keyClick(month, Qt::Key_Home);
+    EXPECT_EQ(month->currentText(), QStringLiteral("none"));
+    EXPECT_FALSE(year->isEnabled());
+    accept(dialog);
+    EXPECT_FALSE(start().isValid());
+
+    // The mouse: the month picked from the list, the year stepped by its arrow.
+    dialog = openDialog();
+    QTest::mouseClick(month, Qt::LeftButton);
+    QAbstractItemView* list = month->view();
+    ASSERT_TRUE(list->window()->isVisible());
+    const QRect march = list->visualRect(list->model()->index(3, 0));
+    QTest::mouseMove(list->viewport(), march.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, march.center());
+    EXPECT_FALSE(list->window()->isVisible());
+    EXPECT_EQ(month->currentText(), QStringLiteral("March"));
+    const int before = year->value();
+    QStyleOptionSpinBox option;
+    option.initFrom(year);
+    option.subControls = QStyle::SC_SpinBoxUp;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect up = year->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, year);
+    QTest::mouseClick(year, Qt::LeftButton, {}, up.center());
+    EXPECT_EQ(year->value(), before + 1);
+    accept(dialog);
+    EXPECT_EQ(start(), QDate(before + 1, 3, 1));
+    stack().undo();
+    EXPECT_FALSE(start().isValid());
+    stack().undo();
+    EXPECT_EQ(start(), QDate(2022, 5, 1));
+}
 
 // The commands are in the grids' context menus.
 TEST_F(PlanWindowTest, ThePlanCommandsAreInTheContextMenus)

@@ -104,7 +104,7 @@ TEST_P(DateColumnTest, CsvWritesEachMonthsCalendarMonthAfterItsNumber)
     run("actionExportCsv", QStringLiteral("schedule.csv"));
     const QList<QStringList> records = readCsv(out.read(QStringLiteral("schedule.csv")));
     ASSERT_EQ(records.size(), 26);
-    const int width = dated() ? 7 : 6;
+    const int width = dated() ? 8 : 7; // with "Extra applied"
     for (const QStringList& record : records)
         ASSERT_EQ(record.size(), width);
     EXPECT_EQ(records[0][1], dated() ? QStringLiteral("Date") : QStringLiteral("Balance"));
@@ -116,7 +116,7 @@ TEST_P(DateColumnTest, CsvWritesEachMonthsCalendarMonthAfterItsNumber)
             EXPECT_EQ(records[m.month][1], QString::fromUtf8(m.plain)) << "month " << m.month;
         }
         // The amounts stand where they stood, plain.
-        EXPECT_EQ(records[m.month][width - 5], QString::number(CellValue(amounts(m.month)[0]), 'f', 2));
+        EXPECT_EQ(records[m.month][width - 6], QString::number(CellValue(amounts(m.month)[0]), 'f', 2));
     }
 }
 

@@ -109,10 +109,13 @@ TEST(ExportTest, CsvOfASmallScheduleHasPlainAmountsAndATotalRow)
     const QByteArray csv = fixture.out.read(QStringLiteral("schedule.csv"));
     const QList<QStringList> records = readCsv(csv);
     ASSERT_EQ(records.size(), results.rows() + 1);
-    EXPECT_EQ(records[0], (QStringList{"Month", "Balance", "Interest", "Capital", "Payment", "Extra"}));
-    EXPECT_EQ(records[1], (QStringList{"1", "100000.00", "500.00", "8106.64", "8606.64", ""}));
+    EXPECT_EQ(records[0],
+              (QStringList{"Month", "Balance", "Interest", "Capital", "Payment", "Extra", "Extra applied"}));
+    EXPECT_EQ(records[1], (QStringList{"1", "100000.00", "500.00", "8106.64", "8606.64", "", "0.00"}));
     EXPECT_EQ(records[3][5], QStringLiteral("10000.50"));
+    EXPECT_EQ(records[3][6], QStringLiteral("10000.50"));
     EXPECT_EQ(records[3][3], QStringLiteral("18188.41"));
+    // The extras' total stands under what was applied.
     const Grid& totals = fixture.window.totals();
     QStringList expectedTotal{"Total", ""};
     for (int c = ResultsCol::Interest; c <= ResultsCol::Extra; ++c) {
@@ -120,6 +123,7 @@ TEST(ExportTest, CsvOfASmallScheduleHasPlainAmountsAndATotalRow)
         plain.remove(u'.').replace(u',', u'.');
         expectedTotal.append(plain);
     }
+    expectedTotal.insert(ResultsCol::Extra - ResultsCol::Month, QString());
     EXPECT_EQ(records.last(), expectedTotal);
     for (int r = 1; r < results.rows(); ++r)
         EXPECT_EQ(records[r][0], QString::number(r));
@@ -186,10 +190,11 @@ TEST(ExportTest, CsvOfTheLongestScheduleReadsBack)
         QStringList shown;
         for (int c = ResultsCol::Month; c <= ResultsCol::Extra; ++c)
             shown.append(results.textMatrix(r, c).remove(u','));
+        shown.append(QStringLiteral("0.00")); // no extra applied
         EXPECT_EQ(records[r], shown) << "month " << r;
     }
     for (const QStringList& record : records)
-        ASSERT_EQ(record.size(), 6);
+        ASSERT_EQ(record.size(), 7);
 }
 
 TEST(ExportTest, CsvFailureIsToldAndCancelWritesNothing)

@@ -89,5 +89,57 @@ TEST(ScheduleDocumentTest, EveryCellTextIsOnThePageWhateverItsCharacters)
         << pages[0].toStdString();
 }
 
+// An extra the schedule did not apply in full is drawn with the mark, and the
+// note under the table says what the mark means: under the totals when the last
+// page has room, on a page of its own when not, counted before the pages are drawn.
+TEST(ScheduleDocumentTest, MarkedExtrasAndTheNoteThatExplainsThem)
+{
+    ProgramDir out;
+    const QString note = QStringLiteral("* Marked: not applied in full.");
+    const auto document = [&](int months) {
+        ScheduleDocument d;
+        d.title = QStringLiteral("T");
+        d.table = TextTable(3);
+        d.table.appendRow({"Month", "Balance", "Extra"});
+        for (int i = 1; i <= months; ++i)
+            d.table.appendRow({QString::number(i), QStringLiteral("1.00"), i == 2 ? "200.00" : ""});
+        d.table.appendRow({"Total", "0.00", "0.00"});
+        d.markedRows = {2};
+        d.mark = QStringLiteral("*");
+        d.markNote = note;
+        return d;
+    };
+    ASSERT_EQ(exportPdf(out.filePath(QStringLiteral("d.pdf")), document(3), {}), PaintOutcome::Done);
+    QStringList pages = pdfPages(out.filePath(QStringLiteral("d.pdf")));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("\\b2 +1.00 +200.00\\s*\\*"))))
+        << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains(QRegularExpression(QStringLiteral("\\b3 +1.00\\s*\\*"))));
+    EXPECT_TRUE(pages[0].contains(note)) << pages[0].toStdString();
+
+    // Around the rows that fill the first page, the note is on the last page, and
+    // only there, which holds nothing else when the table left no room.
+    int fullPage = 0;
+    ASSERT_EQ(exportPdf(out.filePath(QStringLiteral("n.pdf")), document(1), {}), PaintOutcome::Done);
+    for (int months = 30; months <= 90 && fullPage == 0; ++months) {
+        int count = 0;
+        ASSERT_EQ(exportPdf(out.filePath(QStringLiteral("n.pdf")), document(months),
+                            [&](int, int pageCount) {
+                                count = pageCount;
+                                return true;
+                            }),
+                  PaintOutcome::Done);
+        pages = pdfPages(out.filePath(QStringLiteral("n.pdf")));
+        ASSERT_EQ(pages.size(), count) << months;
+        ASSERT_TRUE(pages.last().contains(note)) << months;
+        for (int p = 0; p + 1 < pages.size(); ++p)
+            ASSERT_FALSE(pages[p].contains(note)) << months;
+        ASSERT_TRUE(pages.join(u'\n').contains(QRegularExpression(QStringLiteral("\\bTotal +0.00 +0.00"))));
+        if (count == 2 && !pages.last().contains(QStringLiteral("Total")))
+            fullPage = months;
+    }
+    EXPECT_GT(fullPage, 0) << "no table left the note a page of its own";
+}
+
 } // namespace
 } // namespace quillmere::test
