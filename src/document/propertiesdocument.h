@@ -84,8 +84,9 @@ public:
     // opens as before.
     void lockList();
 
-    // Closing the window with a changed list asks Save, Discard or Cancel. Returns
-    // whether the window may close: Cancel and a Save that fails keep it open.
+    // Closing the window with a changed list or plans asks Save, Discard or Cancel,
+    // naming what changed. Returns whether the window may close: Cancel and a Save
+    // that fails keep it open.
     bool mayClose();
 
 signals:
@@ -95,6 +96,7 @@ private:
     bool confirmReplace(SaveConcern concern);
     bool confirmReplacePlans(const std::vector<NamedPlan>& plans);
     void setModified(bool modified);
+    bool listChanged() const;
     bool plansChanged() const;
     void setPlansSaved();
 

@@ -86,7 +86,7 @@ TEST(ExportTest, TheScheduleContextMenuOffersTheExportCommandsAndPrintsFromAnywh
         fixture.window.grid(grid).setFocus();
         QTest::keySequence(&fixture.window.grid(grid), QKeySequence::Print);
     }
-    EXPECT_EQ(fixture.dialogs.previews, 2);
+    EXPECT_EQ(fixture.dialogs.prints, 2);
     EXPECT_TRUE(fixture.window.feedback.messages.isEmpty())
         << fixture.window.feedback.messages.join(u'|').toStdString();
 }
@@ -321,7 +321,7 @@ TEST(ExportTest, PdfHoldsTitleHeaderOnEveryPageAndTotals)
                                .arg(QRegularExpression::escape(results.textMatrix(lastMonth, 2))))));
 }
 
-TEST(ExportTest, PrintGoesThroughThePreviewAndItsShortcutNeverReachesTheCell)
+TEST(ExportTest, PrintGoesThroughThePrintDialogAndItsShortcutNeverReachesTheCell)
 {
     ExportFixture fixture(kOneYear);
     fixture.window.click("cmdCalcPay");
@@ -334,7 +334,7 @@ TEST(ExportTest, PrintGoesThroughThePreviewAndItsShortcutNeverReachesTheCell)
     ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.window.window.get()));
     type(results, 2, ResultsCol::Extra, QString());
     QTest::keySequence(&results, QKeySequence::Print);
-    EXPECT_EQ(fixture.dialogs.previews, 1);
+    EXPECT_EQ(fixture.dialogs.prints, 1);
     EXPECT_EQ(results.textMatrix(2, ResultsCol::Extra), QString());
     EXPECT_TRUE(fixture.window.feedback.messages.isEmpty());
     const QStringList pages = pdfPages(fixture.dialogs.printedPdf);

@@ -262,6 +262,10 @@ public:
         printer.setOutputFileName(path);
         paint(&printer);
     }
+    void print(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint) override
+    {
+        printPreview(parent, printer, paint);
+    }
 
     QString path;
     QStringList captions;
