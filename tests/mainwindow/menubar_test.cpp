@@ -105,7 +105,13 @@ TEST_F(MenuBarTest, HoldsEveryCommandUnderSixTitlesThatAltOpens)
             << QKeySequence(menu.letter).toString().toStdString();
     EXPECT_EQ(info.textMatrix(1, InfoCol::Name), QStringLiteral("Harbour View"))
         << "Alt with a letter typed it";
-    // Short texts; what a command is for is its tooltip.
+    // Short texts ("Move to Top (the property Calculate Payment and Expand use)"
+    // was some 460 pixels); what a command is for is its tooltip.
+    for (const QAction* title : fixture.window->menuBar()->actions()) {
+        for (const QAction* entry : title->menu()->actions())
+            EXPECT_LT(title->menu()->fontMetrics().horizontalAdvance(entry->text()), 200)
+                << entry->text().toStdString();
+    }
     EXPECT_EQ(
         menuBarAction("actionMoveToTop")->toolTip(),
         QStringLiteral("Makes this property the first one, which Calculate Payment and Expand work on"));

@@ -8,6 +8,7 @@
 #include "loan/plan.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/windowundo.h"
+#include "report/exportdialogs.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -150,6 +151,19 @@ TEST_F(WindowSizeTest, TheSizeItClosesAtIsTheSizeItOpensAtNextTime)
     Form1 third(fixture.dir.path(), fixture.feedback);
     showWindow(third);
     EXPECT_EQ(third.size(), design);
+}
+
+// The file dialogs start in the folder of the list, not in the folder the program
+// was started from, until a file is written elsewhere.
+TEST(ExportFolderTest, TheFileDialogsStartInTheListsFolder)
+{
+    QSettings(QStringLiteral("Quillmere"), QStringLiteral("Quillmere")).remove("export");
+    WindowFixture fixture(kThreeProperties);
+    EXPECT_EQ(exportStartPath(QStringLiteral("a.csv")), fixture.dir.filePath(QStringLiteral("a.csv")));
+    ProgramDir elsewhere;
+    rememberExportFolder(elsewhere.filePath(QStringLiteral("b.pdf")));
+    EXPECT_EQ(exportStartPath(QStringLiteral("a.csv")), elsewhere.filePath(QStringLiteral("a.csv")));
+    QSettings(QStringLiteral("Quillmere"), QStringLiteral("Quillmere")).remove("export");
 }
 
 // ---------------------------------------------------------------------------
