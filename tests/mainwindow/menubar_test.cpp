@@ -6,6 +6,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/windowundo.h"
 #include "report/overviewwindow.h"
+#include "report/portfoliowindow.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -105,8 +106,8 @@ TEST_F(MenuBarTest, HoldsEveryCommandUnderSixTitlesThatAltOpens)
             << QKeySequence(menu.letter).toString().toStdString();
     EXPECT_EQ(info.textMatrix(1, InfoCol::Name), QStringLiteral("Harbour View"))
         << "Alt with a letter typed it";
-    // Short texts ("Move to Top (the property Calculate Payment and Expand use)"
-    // was some 460 pixels); what a command is for is its tooltip.
+    // Short texts, as "Move to Top (the property Calculate Payment and Expand use)"
+    // was not; what a command is for is its tooltip.
     for (const QAction* title : fixture.window->menuBar()->actions()) {
         for (const QAction* entry : title->menu()->actions())
             EXPECT_LT(title->menu()->fontMetrics().horizontalAdvance(entry->text()), 200)
@@ -192,6 +193,22 @@ TEST_F(MenuBarTest, EachEntryIsTheActionOfTheButtonsShortcutsAndContextMenus)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
     EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'\n').toStdString();
+}
+
+// Apply to Plans is the portfolio window's: the View menu holds that action from
+// the moment the portfolio opens, enabled as the portfolio enables it.
+TEST_F(MenuBarTest, TheViewMenuHoldsThePortfoliosApplyToPlans)
+{
+    Grid& info = fixture.info();
+    EXPECT_EQ(openMenu(info, Qt::Key_V), (QStringList{"Overview\u2026", "Portfolio\u2026"}));
+    openMenu(info, Qt::Key_V, QStringLiteral("Portfolio\u2026"));
+    PortfolioWindow* portfolio = fixture.window->portfolioWindow();
+    ASSERT_NE(portfolio, nullptr);
+    QAction* apply = portfolio->applyToPlansAction();
+    const QString entry = apply->isEnabled() ? apply->text() : u'[' + apply->text() + u']';
+    EXPECT_EQ(openMenu(info, Qt::Key_V), (QStringList{"Overview\u2026", "Portfolio\u2026", "-", entry}));
+    EXPECT_EQ(menuBarAction("actionApplyToPlans"), apply);
+    portfolio->close();
 }
 
 // Copy, Cut and the other commands of cells act on the grid that had the focus

@@ -388,7 +388,8 @@ TEST_F(GermanTest, TheMenuBarSpeaksGermanInShortEntries)
         titles << title->text();
         const QMenu* menu = title->menu();
         for (const QAction* entry : menu->actions()) {
-            // "Move to Top (the property Calculate Payment and Expand use)" was some 560 pixels.
+            // None as long as the German of "Move to Top (the property Calculate Payment and
+            // Expand use)" was.
             EXPECT_LT(menu->fontMetrics().horizontalAdvance(entry->text()), 250)
                 << entry->text().toStdString();
         }
