@@ -26,9 +26,10 @@ class CellTable;
 //
 // Typing never edits a cell by itself: each key that produces a character goes to
 // the key press handler, which edits the current cell's text (or nothing, when the
-// grid has no handler); a current cell out of view is first scrolled into it. A key that is the shortcut of a
-// command of the grid's window (an action added to the window or to the grid) is that command's alone and
-// never reaches the handler, even while the command is disabled.
+// grid has no handler); a current cell out of view is first scrolled into view. A
+// key that is the shortcut of a command of the grid's window (an action added to
+// the window or to the grid) is that command's alone and never reaches the
+// handler, even while the command is disabled.
 //
 // The grid's context menu (right click, the menu key, Shift+F10) lists the actions
 // added to the grid (see mainwindow/gridmenu.h).

@@ -142,7 +142,11 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader
 
 Form1::~Form1()
 {
-    // The windows that show the document go first; the grids stop showing it.
+    // The windows that show the document go first; the grids stop showing it. The
+    // focus leaving the controls as they go (a program that quits before the window
+    // manager took the focus away) is nobody's business: the focus marks go first.
+    disconnect(qApp, nullptr, this, nullptr);
+    delete std::exchange(m_focusMarks, nullptr);
     disconnect(&m_undo->stack(), nullptr, this, nullptr);
     disconnect(&m_undo->stack(), nullptr, m_document, nullptr);
     disconnect(m_data, nullptr, this, nullptr);
@@ -233,7 +237,7 @@ void Form1::createControls()
         }
     });
 
-    new FocusMarks({grdInfo, GrdResults, grdTotals}, this);
+    m_focusMarks = new FocusMarks({grdInfo, GrdResults, grdTotals}, this);
     m_undo = new WindowUndo(*m_data, {grdInfo, GrdResults, grdTotals}, this);
     m_questions = std::make_unique<WindowQuestions>(m_feedback, *this);
     m_document = new PropertiesDocument(*m_data, *m_questions, propertiesFilePath(m_listDir), this);

@@ -26,6 +26,7 @@ enum class AfterExtra;
 
 class CellEditor;
 class Document;
+class FocusMarks;
 class ExportDialogs;
 class FillExtraDialog;
 class LoanPlanDialog;
@@ -221,6 +222,7 @@ private:
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_viewMenu = nullptr;
     QWidget* m_client = nullptr;
+    FocusMarks* m_focusMarks = nullptr;
     Grid* m_activeGrid = nullptr;
     CellEditor* m_infoEditor = nullptr;
     CellEditor* m_resultsEditor = nullptr;
