@@ -1287,6 +1287,14 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <source>%1 The extra of a month so marked was not applied, or only in part: no month repays more than it owes. The totals count what was applied.</source>
         <translation>%1 Die Sondertilgung eines so markierten Monats wurde nicht oder nur zum Teil angerechnet: Kein Monat tilgt mehr, als er schuldet. Die Summen zählen, was angerechnet wurde.</translation>
     </message>
+    <message>
+        <source>The property list and the repayment plans have changes that are not saved. Save them before closing?</source>
+        <translation>Die Objektliste und die Darlehenspläne haben ungespeicherte Änderungen. Vor dem Schließen speichern?</translation>
+    </message>
+    <message>
+        <source>The repayment plans have changes that are not saved. Save them before closing?</source>
+        <translation>Die Darlehenspläne haben ungespeicherte Änderungen. Vor dem Schließen speichern?</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::grid</name>
@@ -2042,10 +2050,6 @@ Speichern schreibt sie in %1.</translation>
         <translation>Nach unten</translation>
     </message>
     <message>
-        <source>Move to Top (the property Calculate Payment and Expand use)</source>
-        <translation>An den Anfang (das Objekt, mit dem „Rate berechnen“ und „Auflisten“ rechnen)</translation>
-    </message>
-    <message>
         <source>Makes this property the first one, which Calculate Payment and Expand work on</source>
         <translation>Macht dieses Objekt zum ersten, mit dem „Rate berechnen“ und „Auflisten“ rechnen</translation>
     </message>
@@ -2100,6 +2104,130 @@ Speichern schreibt sie in %1.</translation>
     <message>
         <source>This recurring extra cannot be used: %1.</source>
         <translation>Diese wiederkehrende Sondertilgung ist nicht möglich: %1.</translation>
+    </message>
+    <message>
+        <source>About Quillmere</source>
+        <translation>Über Quillmere</translation>
+    </message>
+    <message>
+        <source>Works out the monthly payment of the first property's loan</source>
+        <translation>Berechnet die Monatsrate des Darlehens des ersten Objekts</translation>
+    </message>
+    <message>
+        <source>Works out the first property's loan month by month into the schedule</source>
+        <translation>Listet das Darlehen des ersten Objekts Monat für Monat im Tilgungsplan auf</translation>
+    </message>
+    <message>
+        <source>Empties the schedule and its totals</source>
+        <translation>Leert den Tilgungsplan und seine Summen</translation>
+    </message>
+    <message>
+        <source>Quillmere Help</source>
+        <translation>Quillmere-Hilfe</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Closes the window, asking first about changes that are not saved</source>
+        <translation>Schließt das Fenster und fragt zuvor nach ungespeicherten Änderungen</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>Über Qt</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copies the selected cells, then empties those that take typing</source>
+        <translation>Kopiert die gewählten Zellen und leert dann die, in die man schreiben kann</translation>
+    </message>
+    <message>
+        <source>The whole schedule with its totals, for a spreadsheet</source>
+        <translation>Der ganze Tilgungsplan mit seinen Summen, für eine Tabellenkalkulation</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>E&amp;dit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>P&amp;roperty</source>
+        <translation>&amp;Objekt</translation>
+    </message>
+    <message>
+        <source>L&amp;oan</source>
+        <translation>Darl&amp;ehen</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>A&amp;nsicht</translation>
+    </message>
+    <message>
+        <source>Hel&amp;p</source>
+        <translation>H&amp;ilfe</translation>
+    </message>
+    <message>
+        <source>Quillmere %1
+
+Works out the repayments of the annuity loans of the properties you finance.
+
+Free software under the GNU General Public License, version 3 or (at your option) any later version (GPL-3.0-or-later), with no warranty.
+
+Built with Qt %2.</source>
+        <translation>Quillmere %1
+
+Berechnet die Rückzahlung der Annuitätendarlehen der Objekte, die Sie finanzieren.
+
+Freie Software unter der GNU General Public License, Version 3 oder (nach Ihrer Wahl) jeder späteren Version (GPL-3.0-or-later), ohne jede Gewährleistung.
+
+Erstellt mit Qt %2.</translation>
+    </message>
+    <message>
+        <source>The first property's plan: its start month, its rate changes, and whether an extra repayment shortens the term or lowers the payment</source>
+        <translation>Der Plan des ersten Objekts: sein erster Monat, seine Zinsänderungen und ob eine Sondertilgung die Laufzeit verkürzt oder die Rate senkt</translation>
+    </message>
+    <message>
+        <source>Adds one extra repayment to a range of months</source>
+        <translation>Trägt eine Sondertilgung in eine Reihe von Monaten ein</translation>
+    </message>
+    <message>
+        <source>Removes every extra repayment of the first property's plan</source>
+        <translation>Entfernt alle Sondertilgungen aus dem Plan des ersten Objekts</translation>
+    </message>
+    <message>
+        <source>Every property of the list at a glance, with an extra budget</source>
+        <translation>Alle Objekte der Liste auf einen Blick, mit einem Budget für Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Print Preview…</source>
+        <translation>Druckvorschau…</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>%1 rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>%1 wiederholen</translation>
+    </message>
+    <message>
+        <source>Move to Top</source>
+        <translation>An den Anfang verschieben</translation>
+    </message>
+    <message>
+        <source>Adds an empty property at the end of the list</source>
+        <translation>Fügt am Ende der Liste ein leeres Objekt hinzu</translation>
+    </message>
+    <message>
+        <source>Removes the property of the current row</source>
+        <translation>Entfernt das Objekt der aktuellen Zeile</translation>
     </message>
 </context>
 <context>

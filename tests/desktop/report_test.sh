@@ -15,8 +15,8 @@ open_main_window "the main window is captioned Quillmere" "$program_dir/quillmer
 xdotool windowactivate --sync "$main"
 
 # Calculate Payment (120, 840 twips; 1935 by 255), then Expand (2520, 840; 1095 by 255).
-click_at "$main" 72 64
-click_at "$main" 204 64
+click_in_main 72 64
+click_in_main 204 64
 # The payment changed the list; Save (Ctrl+S) keeps it, so that the captions read
 # "Quillmere" again and closing asks nothing.
 xdotool key --clearmodifiers ctrl+s
@@ -24,7 +24,7 @@ expect_captions "Quillmere" "Save leaves the list unchanged"
 
 # The schedule stands at 0, 1200 twips under a header row of 16 pixels; its
 # column 0 is 100 twips wide and the others 1250. Row 1's Balance cell:
-click_at "$main" 131 104
+click_in_main 131 104
 xdotool key --clearmodifiers ctrl+c
 clipboard_is() { [ "$(xclip -o -selection clipboard -t "$1" 2>/dev/null | tr -d '\r')" = "$2" ]; }
 within 5 clipboard_is text/plain "200,000.00" ||
@@ -37,7 +37,7 @@ echo "ok: Copy puts an HTML table on the X11 clipboard"
 # Paste from another program into row 2's Extra cell, then copy it back.
 printf '1000\r\n2500\r\n' | xclip -i -selection clipboard
 within 5 clipboard_is text/plain $'1000\n2500' || fail "xclip did not take the clipboard"
-click_at "$main" 464 120
+click_in_main 464 120
 xdotool key --clearmodifiers ctrl+v
 xdotool key --clearmodifiers shift+Down ctrl+c
 within 5 clipboard_is text/plain $'1000\n2500' ||
@@ -48,7 +48,7 @@ echo "ok: Paste takes the lines of another program's clipboard"
 expect_captions "Quillmere*" "pasted extras are a change of the plan"
 xdotool key --clearmodifiers ctrl+z
 expect_captions "Quillmere" "undoing the paste leaves no change"
-click_at "$main" 204 64
+click_in_main 204 64
 
 # F9: the overview, a window of its own beside the main window.
 xdotool windowactivate --sync "$main" key --clearmodifiers F9
