@@ -24,7 +24,7 @@ std::optional<double> OverviewFigures::interestSaved() const
     if (!baseline) {
         return std::nullopt;
     }
-    return baseline->totalInterest - totalInterest;
+    return shownDifference(baseline->totalInterest, totalInterest);
 }
 
 int paidOffMonth(const std::vector<MonthFigures>& months)
@@ -134,8 +134,8 @@ std::vector<YearFigures> yearlyFigures(const std::vector<MonthFigures>& months, 
             years.push_back(YearFigures{year, 0.0, 0.0});
         }
         if (m.counted()) {
-            years.back().interest += m.interest;
-            years.back().capital += m.capital;
+            years.back().interest = addShown(years.back().interest, m.interest);
+            years.back().capital = addShown(years.back().capital, m.capital);
         }
     }
     return years;

@@ -56,6 +56,7 @@ struct OverviewFigures {
     // baseline that is not paid off within the months run saves at least that many.
     std::optional<int> monthsSaved() const;
     bool monthsSavedIsLowerBound() const { return baseline && baseline->paidOffMonth == 0; }
+    // The baseline's interest less the schedule's, each to the cent as shown.
     std::optional<double> interestSaved() const;
 };
 
@@ -69,7 +70,8 @@ std::vector<MonthFigures> baselineMonths(const Schedule& record, ScheduleTotals*
 
 OverviewFigures overviewFigures(const Schedule& record);
 
-// Interest and capital (extras included) of each year of the schedule. Without a
+// Interest and capital (extras included) of each year of the schedule, each the
+// sum of its months' figures as the schedule shows them, to the cent. Without a
 // start month, years count from 1, twelve months to a year, the last year possibly
 // shorter. With one (the calendar month of month 1), they are calendar years: the
 // first runs from the start month to December, the last ends with the last month.

@@ -404,7 +404,7 @@ void addUp(PortfolioRun& run, const std::vector<int>& offset)
     run.lastPaidOffMonth = 0;
     for (std::size_t i = 0; i < run.loans.size(); ++i) {
         const LoanOutcome& outcome = run.loans[i];
-        run.interest += outcome.interest;
+        run.interest = addShown(run.interest, outcome.interest);
         if (outcome.paidOffMonth > 0) {
             run.lastPaidOffMonth = std::max(run.lastPaidOffMonth, outcome.paidOffMonth + offset[i]);
         } else if (outcome.stillOwed > 0.0) {
@@ -431,7 +431,7 @@ LoanOutcome rowFigures(const PortfolioLoan& loan, const QDate& today, PortfolioR
     if (!loan.plan.extras.empty()) {
         PortfolioLoan plain = loan;
         plain.plan.extras.clear();
-        row.interestSaved = runAlone(plain).interest - row.interest;
+        row.interestSaved = shownDifference(runAlone(plain).interest, row.interest);
     }
     if (row.start.isValid() && today.isValid()) {
         row.owedNowKnown = true;
@@ -465,11 +465,11 @@ PortfolioTotals totalsOf(const std::vector<PortfolioRow>& rows, const std::vecto
     QDate lastDate;
     for (const std::size_t r : rowOfLoan) {
         const PortfolioRow& row = rows[r];
-        totals.payments += row.payment;
-        totals.interest += row.interest;
-        totals.interestSaved += row.interestSaved;
+        totals.payments = addShown(totals.payments, row.payment);
+        totals.interest = addShown(totals.interest, row.interest);
+        totals.interestSaved = addShown(totals.interestSaved, row.interestSaved);
         if (row.owedNowKnown) {
-            totals.owedNow += row.owedNow;
+            totals.owedNow = addShown(totals.owedNow, row.owedNow);
             ++totals.rowsOwedNow;
         }
         ++totals.rowsCounted;
@@ -854,13 +854,13 @@ std::vector<StrategyRank> rankStrategies(const std::vector<PortfolioLoan>& loans
           BudgetStrategy::InProportion}) {
         if (known.run && known.strategy == strategy) {
             ranks.push_back({strategy, known.run->lastPaidOffMonth, known.run->interest,
-                             withoutBudget.interest - known.run->interest});
+                             shownDifference(withoutBudget.interest, known.run->interest)});
             continue;
         }
         const Budget budget{centsPerMonth, strategy, addRepaidPayments};
         const PortfolioRun run = runPortfolio(loans, &budget);
-        ranks.push_back(
-            {strategy, run.lastPaidOffMonth, run.interest, withoutBudget.interest - run.interest});
+        ranks.push_back({strategy, run.lastPaidOffMonth, run.interest,
+                         shownDifference(withoutBudget.interest, run.interest)});
     }
     std::stable_sort(ranks.begin(), ranks.end(), [](const StrategyRank& a, const StrategyRank& b) {
         return a.interestSaved > b.interestSaved;

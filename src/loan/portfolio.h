@@ -58,10 +58,12 @@ struct PortfolioRow {
     double payment = 0.0; // with a start, the payment of the current calendar month (0 once repaid)
     bool paymentCalculated = false;
     int termMonths = 0;
-    int paidOffMonth = 0;       // the month whose repayment clears the loan; 0 when none does
-    double stillOwed = 0.0;     // after the term, when no month clears the loan
-    double interest = 0.0;      // over the whole run, with the plan's extras
-    double interestSaved = 0.0; // by the plan's extras, against the same loan without them
+    int paidOffMonth = 0;   // the month whose repayment clears the loan; 0 when none does
+    double stillOwed = 0.0; // after the term, when no month clears the loan
+    double interest = 0.0;  // over the whole run, with the plan's extras: the schedule's total
+    // By the plan's extras: the same loan's interest without them less interest,
+    // each to the cent as shown.
+    double interestSaved = 0.0;
     double rateNow = 0.0;      // percent: in force in the current calendar month with a start, else the row's
     QDate start;               // the plan's month 1; invalid when it has none
     bool owedNowKnown = false; // the plan has a start: what is owed now is known
@@ -72,6 +74,8 @@ struct PortfolioRow {
     bool ok() const { return message.isEmpty(); }
 };
 
+// The totals of the rows that read. Each is the sum of the figures the rows show,
+// each figure to the cent (addShown), so that a total is its column added up.
 struct PortfolioTotals {
     double payments = 0.0; // the monthly payments now of the rows that read
     double interest = 0.0;
@@ -131,7 +135,7 @@ struct PortfolioRun {
     std::vector<LoanOutcome> loans; // as the loans given
     int months = 0;                 // months run: up to the last month of the latest term
     int lastPaidOffMonth = 0;       // a month of the run; 0 when a loan is never repaid
-    double interest = 0.0;
+    double interest = 0.0;          // the loans' interest added up, each to the cent (addShown)
     QDate firstMonth; // the calendar month of the run's month 1; invalid when month 1 is each loan's
     // The calendar month of a month of the run; invalid without calendar months.
     QDate monthDate(int month) const
@@ -181,7 +185,8 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
 struct BudgetComparison {
     PortfolioRun withoutBudget;
     PortfolioRun withBudget;
-    double interestSaved() const { return withoutBudget.interest - withBudget.interest; }
+    // The difference of the two totals, as shown.
+    double interestSaved() const { return shownDifference(withoutBudget.interest, withBudget.interest); }
 };
 
 // The three strategies ranked by the interest they save, most first (ties in

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 namespace quillmere::test {
@@ -105,9 +106,10 @@ void expectOverviewAgreesWithSchedule(const OverviewFixture& withExtras, const Q
     EXPECT_EQ(FormatAmount(f.baseline->totalInterest), baselineInterest);
     EXPECT_EQ(f.baseline->paidOffMonth, shownPaidOffMonth(without.window.results()));
     ASSERT_TRUE(f.interestSaved().has_value());
-    EXPECT_DOUBLE_EQ(*f.interestSaved(), f.baseline->totalInterest - f.totalInterest);
-    EXPECT_NEAR(CellValue(baselineInterest) - CellValue(totals.textMatrix(0, ResultsCol::Interest)),
-                *f.interestSaved(), 0.011);
+    // The saving is the difference of the two schedules' totals as they show them.
+    EXPECT_EQ(
+        FormatAmount(*f.interestSaved()),
+        FormatAmount(CellValue(baselineInterest) - CellValue(totals.textMatrix(0, ResultsCol::Interest))));
     if (f.paidOff() && f.baseline->paidOffMonth > 0) {
         EXPECT_EQ(f.monthsSaved(), f.baseline->paidOffMonth - f.paidOffMonth);
     }
@@ -246,10 +248,12 @@ TEST(OverviewTest, FollowsTheScheduleAfterEveryExpandAndClear)
     auto* bars = qobject_cast<QStackedBarSeries*>(overview.yearChart()->chart()->series().value(0));
     ASSERT_NE(bars, nullptr);
     ASSERT_EQ(bars->barSets().size(), 2);
-    double interest = 0.0;
-    for (int i = 0; i < bars->barSets()[0]->count(); ++i)
-        interest += bars->barSets()[0]->at(i);
-    EXPECT_NEAR(interest, fixture.figures().totalInterest, 1e-6);
+    // A year's bar is the sum of its months' interest as the schedule shows it.
+    ASSERT_EQ(bars->barSets()[0]->count(), 1);
+    std::int64_t shown = 0;
+    for (int m = 1; m <= fixture.figures().monthsRun; ++m)
+        shown += std::llround(CellValue(fixture.window.results().textMatrix(m, ResultsCol::Interest)) * 100);
+    EXPECT_EQ(std::llround(bars->barSets()[0]->at(0) * 100), shown);
     EXPECT_TRUE(fixture.window.feedback.messages.isEmpty());
 }
 
@@ -335,16 +339,17 @@ TEST(OverviewTest, ChartsShowCalendarYearsAndMarkEachRateChange)
     auto* bars = qobject_cast<QStackedBarSeries*>(yearly->series().value(0));
     ASSERT_NE(bars, nullptr);
     const QBarSet* interest = bars->barSets().value(0);
-    // The first bar holds ten months, the last two.
-    double firstTen = 0.0;
-    for (int m = 1; m <= 10; ++m)
-        firstTen += CellValue(fixture.window.results().textMatrix(m, ResultsCol::Interest));
-    // Each month's interest is shown to the cent: ten of them differ by ten half cents at most.
-    EXPECT_NEAR(interest->at(0), firstTen, 0.051);
-    double lastTwo = 0.0;
-    for (int m = 299; m <= 300; ++m)
-        lastTwo += CellValue(fixture.window.results().textMatrix(m, ResultsCol::Interest));
-    EXPECT_NEAR(interest->at(interest->count() - 1), lastTwo, 0.011);
+    // The first bar holds ten months, the last two: each the sum of its months'
+    // interest as the schedule shows it, to the cent.
+    const auto shownCents = [&](int from, int to) {
+        std::int64_t cents = 0;
+        for (int m = from; m <= to; ++m)
+            cents +=
+                std::llround(CellValue(fixture.window.results().textMatrix(m, ResultsCol::Interest)) * 100);
+        return cents;
+    };
+    EXPECT_EQ(std::llround(interest->at(0) * 100), shownCents(1, 10));
+    EXPECT_EQ(std::llround(interest->at(interest->count() - 1) * 100), shownCents(299, 300));
 
     // A mark for each change, at its month and the balance it starts from, labelled with the new rate.
     QList<std::pair<QPointF, QString>> marks;

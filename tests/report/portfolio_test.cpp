@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineSeries>
 #include <QTableView>
 #include <QUndoStack>
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <random>
 
@@ -47,6 +49,17 @@ QStringList column(const QAbstractItemModel& model, int col)
     for (int r = 0; r < model.rowCount(); ++r)
         texts.append(model.data(model.index(r, col)).toString());
     return texts;
+}
+
+// The amounts of a column above its last row, added up to the cent as shown, and
+// the last row's amount: a total equals its column's figures added up.
+std::pair<std::int64_t, std::int64_t> columnSum(const QAbstractItemModel& model, int col)
+{
+    std::int64_t sum = 0;
+    const int last = model.rowCount() - 1;
+    for (int r = 0; r < last; ++r)
+        sum += std::llround(CellValue(model.data(model.index(r, col)).toString()) * 100.0);
+    return {sum, std::llround(CellValue(model.data(model.index(last, col)).toString()) * 100.0)};
 }
 
 struct PortfolioFixture {
@@ -100,7 +113,9 @@ TEST(PortfolioWindow, CtrlF9ShowsEveryPropertyAndTheTotals)
               (QStringList{"Harbour View Flat", "Mill Lane Cottage", "Station Road Shop", "Total"}));
     EXPECT_EQ(column(model, PortfolioModel::PaidOff),
               (QStringList{"month 300 of 300", "month 240 of 240", "month 180 of 180", "all by month 300"}));
-    EXPECT_EQ(model.data(model.index(3, PortfolioModel::Interest)).toString(), QStringLiteral("357,126.27"));
+    // 114,113.74 + 104,509.22 + 138,503.30: the column as shown, added up.
+    EXPECT_EQ(column(model, PortfolioModel::Interest),
+              (QStringList{"114,113.74", "104,509.22", "138,503.30", "357,126.26"}));
     EXPECT_EQ(model.data(model.index(3, PortfolioModel::Payment)).toString(), QStringLiteral("4,979.73"));
     EXPECT_EQ(model.data(model.index(1, PortfolioModel::Rate)).toString(), QStringLiteral("3.85"));
     EXPECT_TRUE(f.fixture.feedback.events.isEmpty());
@@ -115,6 +130,17 @@ TEST(PortfolioWindow, TheBudgetShowsEachStrategyAndRanksThem)
     EXPECT_EQ(column(budget, 1), (QStringList{"300", "240", "180", "300"}));
     EXPECT_EQ(column(budget, 2), (QStringList{"172", "189", "140", "189"}));
     EXPECT_EQ(budget.data(budget.index(3, 4)).toString(), QStringLiteral("285,318.68"));
+    // "All loans" is its column added up, and the saving the difference of its two
+    // totals: 357,126.26 - 285,318.68.
+    for (const int col : {3, 4}) {
+        const auto [sum, total] = columnSum(budget, col);
+        EXPECT_EQ(sum, total) << col;
+    }
+    const QLabel* summary = f.window->findChild<QLabel*>(QStringLiteral("budgetSummary"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->text().contains(QStringLiteral("interest 285,318.68 instead of 357,126.26, saving "
+                                                        "71,807.58.")))
+        << summary->text().toStdString();
     // The ranking comes once the rest is shown; until then it says so and shows no figure.
     f.window->recompute();
     const QAbstractItemModel& ranking = *f.window->rankingTable()->model();
@@ -124,7 +150,8 @@ TEST(PortfolioWindow, TheBudgetShowsEachStrategyAndRanksThem)
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.window->rankingReady(); }));
     EXPECT_EQ(column(ranking, 0),
               (QStringList{"Highest rate first", "In proportion to the balances", "Smallest balance first"}));
-    EXPECT_EQ(column(ranking, 3), (QStringList{"71,807.59", "66,484.77", "64,182.91"}));
+    // 357,126.26 less 285,318.68, 290,641.50 and 292,943.36.
+    EXPECT_EQ(column(ranking, 3), (QStringList{"71,807.58", "66,484.76", "64,182.90"}));
 
     f.window->strategyBox()->setCurrentIndex(1);
     QTest::qWait(0);
@@ -385,7 +412,7 @@ TEST(PortfolioWindow, ExportsTheTableAsCsvOfPlainNumbersAndTheWindowAsPdf)
     EXPECT_EQ(records[0], (QStringList{"Property", "Loan amount", "Rate (%)", "Payment", "Paid off",
                                        "Interest", "Interest saved by the extras", "Owed now", "Message"}));
     EXPECT_EQ(records[1].mid(0, 5), (QStringList{"Harbour View Flat", "185000.00", "4.2", "997.04", "300"}));
-    EXPECT_EQ(records[4].mid(0, 6), (QStringList{"Total", "", "", "4979.73", "300", "357126.27"}));
+    EXPECT_EQ(records[4].mid(0, 6), (QStringList{"Total", "", "", "4979.73", "300", "357126.26"}));
 
     // Exported before the ranking has come, the page still holds it.
     f.dialogs.answer = out.filePath(QStringLiteral("p.pdf"));
@@ -396,7 +423,7 @@ TEST(PortfolioWindow, ExportsTheTableAsCsvOfPlainNumbersAndTheWindowAsPdf)
     EXPECT_TRUE(text.contains(QStringLiteral("Mill Lane Cottage"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("In proportion to the balances"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Working"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("357,126.27"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("357,126.26"))) << text.toStdString();
 
     // A folder that cannot be written: the user is told.
     f.dialogs.answer = out.filePath(QStringLiteral("missing/p.csv"));
