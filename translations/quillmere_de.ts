@@ -609,6 +609,22 @@
         <source>Working…</source>
         <translation>Wird berechnet…</translation>
     </message>
+    <message>
+        <source>Once a loan is repaid, its payment goes to the others, and so does what a lower payment after an extra frees (the payment before the first lowering less the payment now): the total paid each month stays the same until the last loan is repaid.</source>
+        <translation>Sobald ein Darlehen getilgt ist, geht seine Rate an die anderen, ebenso das, was eine nach einer Sondertilgung gesenkte Rate frei macht (die Rate vor der ersten Senkung abzüglich der Rate jetzt): Die monatlich gezahlte Summe bleibt gleich, bis das letzte Darlehen getilgt ist.</translation>
+    </message>
+    <message>
+        <source>With %1 more each month, the payments of repaid loans and what lower payments free, %2</source>
+        <translation>Mit monatlich %1 zusätzlich, den Raten getilgter Darlehen und dem, was gesenkte Raten frei machen, %2</translation>
+    </message>
+    <message>
+        <source>%1 properties</source>
+        <translation>%1 Objekte</translation>
+    </message>
+    <message>
+        <source>Applied to the plans of %1. %2: these extras are now the plans&apos; own, so the budget is back at %3 without the payments of repaid loans; Undo in the main window takes them out and brings the budget back.</source>
+        <translation>In die Pläne von %1 übernommen. %2: Diese Sondertilgungen gehören jetzt zu den Plänen, daher steht das Budget wieder auf %3, ohne die Raten getilgter Darlehen; Rückgängig im Hauptfenster nimmt sie wieder heraus und stellt das Budget wieder her.</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::WebView</name>

@@ -619,13 +619,21 @@ private:
         }
         const bool repaid = m.counted() && m.balance - m.capital <= 0.0;
         const double payment = m.payment;
+        const double inForce = run.payment();
         run.endMonth();
         if (repaid) {
             m_result.loans[i].paidOffMonth = month;
             m_active[i] = 0;
-            m_carried += centsNearest(m_regular[i]);
+            // A lowered loan hands on the payment it made before its first
+            // lowering, the rest of which it has handed on month by month.
+            m_carried += centsNearest(m_lowered[i] ? m_beforeLowering[i] : m_regular[i]);
         } else {
             m_regular[i] = payment;
+            if (!m_lowered[i] && run.payment() != inForce) {
+                // The plan's lower payment after an extra, for the first time.
+                m_lowered[i] = 1;
+                m_beforeLowering[i] = inForce;
+            }
             if (month >= m_term[i]) {
                 m_active[i] = 0;
             }
@@ -665,6 +673,12 @@ private:
     // Each loan's payment as it stood before a last month lowered it.
     std::vector<double> m_regular;
     std::int64_t m_carried = 0; // the regular payments of the loans repaid in earlier months, in cents
+    // The loans whose payment a plan's extra has lowered, and the payment each
+    // made before its first lowering; m_freed what their lower payments free in
+    // the month begun, in cents.
+    std::vector<char> m_lowered;
+    std::vector<double> m_beforeLowering;
+    std::int64_t m_freed = 0;
     ShareSpace m_space;
 
     // The budget's run.
@@ -681,7 +695,7 @@ private:
 
 PortfolioRunner::PortfolioRunner(const std::vector<PortfolioLoan>& loans, bool keepMonths)
     : m_loans(loans), m_keepMonths(keepMonths), m_active(loans.size(), 1), m_term(loans.size(), 0),
-      m_regular(loans.size(), 0.0)
+      m_regular(loans.size(), 0.0), m_lowered(loans.size(), 0), m_beforeLowering(loans.size(), 0.0)
 {
     const std::size_t n = loans.size();
     m_result.loans.resize(n);
@@ -753,6 +767,7 @@ void PortfolioRunner::beginMonths(int at)
     double totalOwed = 0.0;
     bool ratesMoved = false;
     std::size_t kept = 0;
+    m_freed = 0;
     for (const std::size_t i : m_live) {
         endBegun(i);
         const int month = at - m_offset[i];
@@ -767,8 +782,18 @@ void PortfolioRunner::beginMonths(int at)
             continue;
         }
         ScheduleRun& run = m_runs[i];
+        const double inForce = run.payment();
         run.beginMonth();
         m_begun[i] = month;
+        if (m_lowered[i]) {
+            // What the lower payment frees this month: the payment before the
+            // first lowering less the one in force now (in the month whose payment
+            // clears the loan, the one in force before it was cut to what is left).
+            const MonthFigures& m = run.month();
+            const bool clears = m.counted() && m.balance - m.capital <= 0.0;
+            const std::int64_t now = centsNearest(clears ? inForce : run.payment());
+            m_freed += std::max<std::int64_t>(0, centsNearest(m_beforeLowering[i]) - now);
+        }
         if (m_byRates && m_rateChanges && run.monthlyRate() != m_rates[i]) {
             m_rates[i] = run.monthlyRate();
             ratesMoved = true;
@@ -799,7 +824,7 @@ void PortfolioRunner::beginMonths(int at)
 
 void PortfolioRunner::shareMonth(const Budget& budget)
 {
-    const std::int64_t cents = budget.centsPerMonth + (budget.addRepaidPayments ? m_carried : 0);
+    const std::int64_t cents = budget.centsPerMonth + (budget.addRepaidPayments ? m_carried + m_freed : 0);
     if (m_space.owing.empty() || cents <= 0) {
         return;
     }

@@ -103,7 +103,10 @@ enum class BudgetStrategy {
 inline constexpr int kBudgetStrategyCount = 3;
 
 // An extra budget: cents more each month, and whether the payments of the loans
-// repaid in earlier months are added to it.
+// repaid in earlier months are added to it, and with them what a plan's lower
+// payment frees (the loan's payment before its first lowering less its payment
+// now), so that the total paid each month stays as it was until the last loan is
+// repaid.
 struct Budget {
     std::int64_t centsPerMonth = 0;
     BudgetStrategy strategy = BudgetStrategy::HighestRateFirst;
@@ -174,8 +177,10 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
 
 // Runs the loans month by month, each with ScheduleRun: its own payment and its
 // plan's extra, then the budget, when given, spread over the loans that still
-// owe something, in whole cents, as an extra like a typed one: its amount, plus
-// the regular payments of the loans repaid in earlier months when it says so.
+// owe something, in whole cents, as an extra like a typed one: its amount, plus,
+// when it says so, the regular payments of the loans repaid in earlier months (a
+// lowered loan's payment before its first lowering) and what the lowered payments
+// free this month.
 // Without a budget the loans do not meet and each runs alone. Throws
 // ArithmeticError when a figure overflows.
 PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget* budget = nullptr,

@@ -33,6 +33,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextDocument>
@@ -240,6 +241,10 @@ void PortfolioWindow::createBudgetControls(QVBoxLayout* layout)
     }
     m_addRepaid = new QCheckBox(tr("Add the payments of repaid loans"), this);
     m_addRepaid->setObjectName(QStringLiteral("addRepaidPayments"));
+    m_addRepaid->setToolTip(
+        tr("Once a loan is repaid, its payment goes to the others, and so does what a lower payment after "
+           "an extra frees (the payment before the first lowering less the payment now): the total paid "
+           "each month stays the same until the last loan is repaid."));
     m_addRepaid->setChecked(true);
     controls->addWidget(amountLabel);
     controls->addWidget(m_amount);
@@ -257,6 +262,12 @@ void PortfolioWindow::createBudgetControls(QVBoxLayout* layout)
     m_budgetSummary->setWordWrap(true);
     m_budgetSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_budgetSummary);
+    m_appliedNote = new QLabel(this);
+    m_appliedNote->setObjectName(QStringLiteral("appliedNote"));
+    m_appliedNote->setWordWrap(true);
+    m_appliedNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_appliedNote->hide();
+    layout->addWidget(m_appliedNote);
 
     auto* budgetRow = new QHBoxLayout;
     m_budgetModel = new QStandardItemModel(this);
@@ -376,6 +387,7 @@ void PortfolioWindow::recompute()
     m_recomputeTimer.stop();
     m_stale = false;
     ++m_recomputes;
+    followAppliedBudget();
     // Each property with its plan and its id, in list order.
     std::vector<loan::Plan> plans;
     std::vector<quint64> ids;
@@ -454,23 +466,12 @@ void PortfolioWindow::updateBudget()
         m_budgetSummary->setText(tr("No property's figures can be computed."));
         return;
     }
-    const QString amount = FormatAmount(static_cast<double>(b.centsPerMonth) / 100.0);
-    // The strategy's name inside a sentence: its first letter small, the rest as the
-    // language writes it (German keeps its nouns' capitals).
-    QString spread = loan::strategyName(b.strategy);
-    if (!spread.isEmpty()) {
-        spread[0] = spread[0].toLower();
-    }
-    const QString budgetText =
-        b.addRepaidPayments
-            ? tr("With %1 more each month and the payments of repaid loans, %2").arg(amount, spread)
-            : tr("With %1 more each month, %2").arg(amount, spread);
     const QString summary =
         with.firstMonth.isValid()
             ? tr("%1: the last loan is repaid in %2 instead of %3; interest %4 instead of %5, saving %6.")
             : tr("%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving "
                  "%6.");
-    m_budgetSummary->setText(summary.arg(budgetText, runMonthText(with, with.lastPaidOffMonth),
+    m_budgetSummary->setText(summary.arg(budgetText(b), runMonthText(with, with.lastPaidOffMonth),
                                          runMonthText(without, without.lastPaidOffMonth),
                                          FormatAmount(with.interest), FormatAmount(without.interest),
                                          FormatAmount(m_comparison.interestSaved())));
@@ -653,14 +654,98 @@ std::vector<loan::PlanAddition> PortfolioWindow::budgetAdditions() const
     return loan::planAdditions(m_portfolio.loans, m_comparison.withBudget);
 }
 
+QString PortfolioWindow::budgetText(const loan::Budget& b) const
+{
+    const QString amount = FormatAmount(static_cast<double>(b.centsPerMonth) / 100.0);
+    // The strategy's name inside a sentence: its first letter small, the rest as the
+    // language writes it (German keeps its nouns' capitals).
+    QString spread = loan::strategyName(b.strategy);
+    if (!spread.isEmpty()) {
+        spread[0] = spread[0].toLower();
+    }
+    if (!b.addRepaidPayments) {
+        return tr("With %1 more each month, %2").arg(amount, spread);
+    }
+    // With a plan that lowers its payment after an extra, what the lowering frees
+    // joins the budget as well.
+    const bool lowers = std::any_of(m_portfolio.loans.begin(), m_portfolio.loans.end(), [](const auto& loan) {
+        return loan.plan.afterExtra == loan::AfterExtra::LowerPayment;
+    });
+    return lowers
+               ? tr("With %1 more each month, the payments of repaid loans and what lower payments free, %2")
+                     .arg(amount, spread)
+               : tr("With %1 more each month and the payments of repaid loans, %2").arg(amount, spread);
+}
+
+void PortfolioWindow::setBudgetControls(double amount, int strategy, bool addRepaid)
+{
+    // One recompute for the three, which follows.
+    const QSignalBlocker amountBlocker(m_amount);
+    const QSignalBlocker strategyBlocker(m_strategy);
+    const QSignalBlocker addRepaidBlocker(m_addRepaid);
+    m_amount->setValue(amount);
+    m_strategy->setCurrentIndex(strategy);
+    m_addRepaid->setChecked(addRepaid);
+}
+
 void PortfolioWindow::applyToPlans()
 {
     if (m_stale) {
         recompute();
     }
     const std::vector<loan::PlanAddition> additions = budgetAdditions();
-    if (!additions.empty()) {
-        emit applyToPlansRequested(additions);
+    if (additions.empty()) {
+        return;
+    }
+    AppliedBudget applied;
+    applied.amount = m_amount->value();
+    applied.strategy = m_strategy->currentIndex();
+    applied.addRepaid = m_addRepaid->isChecked();
+    // Whom the extras went to: the names of a few properties, or how many.
+    QStringList names;
+    for (const loan::PlanAddition& addition : additions) {
+        for (const loan::PortfolioLoan& loan : m_portfolio.loans) {
+            if (loan.id == addition.id) {
+                names.append(loan.name);
+            }
+        }
+    }
+    const QString whose = names.size() <= 3 ? QLocale().createSeparatedList(names)
+                                            : tr("%1 properties").arg(QLocale().toString(names.size()));
+    applied.note = tr("Applied to the plans of %1. %2: these extras are now the plans' own, so the budget is "
+                      "back at %3 without the payments of repaid loans; Undo in the main window takes them "
+                      "out and brings the budget back.")
+                       .arg(whose, budgetText(budget()), FormatAmount(0.0));
+    applied.before = m_document.plans();
+    emit applyToPlansRequested(additions);
+    applied.after = m_document.plans();
+    if (applied.after == applied.before) {
+        return; // the main window could not apply them
+    }
+    m_applied = std::move(applied);
+    // The plans now hold the budget's extras: a budget on top of them would count
+    // it twice.
+    setBudgetControls(0.0, m_strategy->currentIndex(), false);
+    m_appliedNote->setText(m_applied->note);
+    m_appliedNote->show();
+    propertiesChanged();
+}
+
+void PortfolioWindow::followAppliedBudget()
+{
+    if (!m_applied) {
+        return;
+    }
+    const std::map<quint64, loan::Plan>& plans = m_document.plans();
+    if (!m_applied->undone && plans == m_applied->before) {
+        m_applied->undone = true;
+        setBudgetControls(m_applied->amount, m_applied->strategy, m_applied->addRepaid);
+        m_appliedNote->hide();
+    } else if (m_applied->undone && plans == m_applied->after) {
+        m_applied->undone = false;
+        setBudgetControls(0.0, m_strategy->currentIndex(), false);
+        m_appliedNote->setText(m_applied->note);
+        m_appliedNote->show();
     }
 }
 

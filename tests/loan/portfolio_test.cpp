@@ -647,6 +647,48 @@ TEST(Portfolio, ALoanTheBudgetRepaysInMonthOneHandsOnItsPayment)
     EXPECT_EQ(run.loans[1].interest, 0.0);
 }
 
+// With the repaid loans' payments added, what a lowered payment frees joins the
+// budget too, so the total paid each month stays as it was. Alpha, 2,400.00 at
+// 0 % over two years paying 100.00, its plan's 1,200.00 in month 1 lowering the
+// payment: 1,100.00 over the 23 months left is 47.83. Beta, 600.00 at 0 % over a
+// year paying 100.00, no plan. No budget of its own; smallest balance first.
+//   Month 1: Alpha 100.00 + 1,200.00, Beta 100.00 (nothing is freed yet): 1,400.00.
+//   Months 2 to 4: Alpha pays 47.83, freeing 52.17, which Beta (owing 400.00,
+//   247.83, 95.66 after its payment) takes: Beta 500.00, 347.83, 195.66 at the
+//   start of months 2 to 4, 43.49 at the start of month 5. 200.00 a month.
+//   Month 5: Beta's payment of 43.49 clears it; Alpha (1,100.00 - 3 × 47.83 =
+//   956.51) pays 47.83 and takes the 52.17: 856.51 left, lowered to 856.51 / 19 =
+//   45.08. 47.83 + 43.49 + 52.17 = 143.49.
+//   Month 6: 100.00 - 45.08 = 54.92 freed and Beta's 100.00: 154.92 to Alpha,
+//   656.51 left (45.08 + 154.92 = 200.00), 656.51 / 18 = 36.47.
+//   Months 7 to 9 likewise: 163.53, 173.15 and 183.97 to Alpha, which owes 456.51,
+//   256.51 and 56.51, paying 26.85, 16.03 and then 3.77.
+//   Month 10: Alpha pays 3.77 and takes the 52.74 it still owes: repaid.
+TEST(Portfolio, WhatALoweredPaymentFreesJoinsTheBudget)
+{
+    std::vector<loan::Plan> plans(2);
+    plans[0].extras = {{1, loan::Extra::of(1200.0)}};
+    plans[0].afterExtra = loan::AfterExtra::LowerPayment;
+    const loan::Portfolio portfolio = loan::readPortfolio(
+        {propertyRow("Alpha", "2400", "0", "2", "100"), propertyRow("Beta", "600", "0", "1", "100")}, plans);
+    ASSERT_EQ(portfolio.loans.size(), 2u);
+    const loan::Budget budget{0, BudgetStrategy::SmallestBalanceFirst, true};
+    const loan::PortfolioRun run = loan::runPortfolio(portfolio.loans, &budget, true);
+    EXPECT_EQ(paidOffMonths(run), (std::vector<int>{10, 5}));
+    EXPECT_EQ(run.loans[1].budgetCents, (loan::MonthCents{{2, 5217}, {3, 5217}, {4, 5217}}));
+    EXPECT_EQ(run.loans[0].budgetCents,
+              (loan::MonthCents{{5, 5217}, {6, 15492}, {7, 16353}, {8, 17315}, {9, 18397}, {10, 5274}}));
+    const std::vector<QString> paid{"1,400.00", "200.00", "200.00", "200.00", "143.49",
+                                    "200.00",   "200.00", "200.00", "200.00", "56.51"};
+    for (std::size_t m = 0; m < paid.size(); ++m)
+        EXPECT_EQ(amount(run.paidEachMonth[m]), paid[m]) << "month " << m + 1;
+    EXPECT_EQ(run.paidEachMonth[10], 0.0);
+
+    // Without the repaid loans' payments nothing is freed either: no budget at all.
+    const loan::Budget alone{0, BudgetStrategy::SmallestBalanceFirst, false};
+    EXPECT_EQ(paidOffMonths(loan::runPortfolio(portfolio.loans, &alone)), (std::vector<int>{24, 6}));
+}
+
 TEST(ShareBudget, EachTakesAtMostWhatItOwesRoundedUpAndTiesGoByListOrder)
 {
     const std::vector<double> rates{0.01, 0.02, 0.02, 0.0};

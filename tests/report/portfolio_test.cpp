@@ -218,6 +218,14 @@ TEST(PortfolioWindow, ShowsTheRateNowTheCalendarMonthsAndWhatIsOwedNow)
     EXPECT_EQ(column(model, PortfolioModel::OwedNow), (QStringList{"609.00", "", "1,622.73", "2,231.73"}));
     EXPECT_EQ(model.headerData(PortfolioModel::OwedNow, Qt::Horizontal).toString(),
               QStringLiteral("Owed now"));
+    // Gamma lowers its payment after an extra: what that frees joins the budget, and the window says so.
+    const QLabel* summary = f.window->findChild<QLabel*>(QStringLiteral("budgetSummary"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(
+        summary->text().startsWith(QStringLiteral("With 0.00 more each month, the payments of repaid loans "
+                                                  "and what lower payments free, highest rate first:")))
+        << summary->text().toStdString();
+    EXPECT_TRUE(f.window->addRepaidBox()->toolTip().contains(QStringLiteral("stays the same")));
     // Month 1 aligned while Beta has no start.
     EXPECT_EQ(f.window->balanceChart()->chart()->axes(Qt::Horizontal).value(0)->titleText(),
               QStringLiteral("Month of each loan"));
@@ -347,6 +355,77 @@ TEST(PortfolioWindow, ApplyToPlansIsOneUndoStepAndEachExpandRepaysAsTheWindowSho
         EXPECT_TRUE(f.fixture.feedback.messages.isEmpty())
             << f.fixture.feedback.messages.value(0).toStdString();
     }
+}
+
+// Apply to Plans makes the budget's extras the plans' own: the budget goes back to
+// 0.00 without the repaid loans' payments, so the window adds nothing on top of
+// them, and says what was applied. Undo in the main window takes the extras out
+// and brings the budget back; redo applies them again.
+TEST(PortfolioWindow, ApplyToPlansSetsTheBudgetBackToNothingAndUndoBringsItBack)
+{
+    PortfolioFixture f;
+    QDoubleSpinBox* amount = f.window->budgetAmount();
+    amount->setFocus();
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("500"));
+    QTest::qWait(0);
+    ASSERT_EQ(amount->value(), 500.0);
+    const QAbstractItemModel& budget = *f.window->budgetTable()->model();
+    EXPECT_EQ(budget.data(budget.index(3, 4)).toString(), QStringLiteral("285,318.68"));
+    EXPECT_TRUE(f.window->appliedNote()->isHidden());
+
+    const Document& document = f.fixture.window->document();
+    const std::map<quint64, loan::Plan> before = document.plans();
+    f.window->applyToPlansAction()->trigger();
+    QTest::qWait(0);
+    const std::map<quint64, loan::Plan> applied = document.plans();
+    EXPECT_NE(applied, before);
+    EXPECT_EQ(amount->value(), 0.0);
+    EXPECT_FALSE(f.window->addRepaidBox()->isChecked());
+    EXPECT_FALSE(f.window->applyToPlansAction()->isEnabled());
+    EXPECT_TRUE(f.window->appliedNote()->isVisible());
+    EXPECT_EQ(
+        f.window->appliedNote()->text(),
+        QStringLiteral("Applied to the plans of Harbour View Flat, Mill Lane Cottage, and Station Road Shop. "
+                       "With 500.00 more each month and the payments of repaid loans, highest rate first: "
+                       "these extras are now the plans' own, so the budget is back at 0.00 without the "
+                       "payments of repaid loans; Undo in the main window takes them out and brings the "
+                       "budget back."));
+    // The plans alone now repay as the budget did, and nothing comes on top.
+    EXPECT_EQ(column(budget, 1), (QStringList{"172", "189", "140", "189"}));
+    EXPECT_EQ(column(budget, 2), column(budget, 1));
+    EXPECT_EQ(budget.data(budget.index(3, 3)).toString(), QStringLiteral("285,318.68"));
+    EXPECT_EQ(budget.data(budget.index(3, 4)).toString(), QStringLiteral("285,318.68"));
+    EXPECT_EQ(FormatAmount(f.window->comparison().interestSaved()), QStringLiteral("0.00"));
+
+    QAction* undo = f.fixture.window->findChild<QAction*>(QStringLiteral("actionUndo"));
+    QAction* redo = f.fixture.window->findChild<QAction*>(QStringLiteral("actionRedo"));
+    ASSERT_TRUE(undo && redo);
+    undo->trigger();
+    QTest::qWait(0);
+    EXPECT_EQ(document.plans(), before);
+    EXPECT_EQ(amount->value(), 500.0);
+    EXPECT_TRUE(f.window->addRepaidBox()->isChecked());
+    EXPECT_TRUE(f.window->appliedNote()->isHidden());
+    EXPECT_EQ(budget.data(budget.index(3, 4)).toString(), QStringLiteral("285,318.68"));
+    EXPECT_EQ(budget.data(budget.index(3, 3)).toString(), QStringLiteral("357,126.26"));
+
+    redo->trigger();
+    QTest::qWait(0);
+    EXPECT_EQ(document.plans(), applied);
+    EXPECT_EQ(amount->value(), 0.0);
+    EXPECT_FALSE(f.window->addRepaidBox()->isChecked());
+    EXPECT_TRUE(f.window->appliedNote()->isVisible());
+
+    // Undone while the window is closed, the budget is back when it opens again.
+    f.window->close();
+    undo->trigger();
+    QTest::qWait(0);
+    f.fixture.window->showPortfolio();
+    QTest::qWait(0);
+    EXPECT_EQ(amount->value(), 500.0);
+    EXPECT_TRUE(f.window->appliedNote()->isHidden());
+    EXPECT_TRUE(f.fixture.feedback.messages.isEmpty());
 }
 
 TEST(PortfolioWindow, FollowsEditsOfTheListOnceForEachRunOfChanges)
