@@ -450,6 +450,14 @@
         <source>Owed now</source>
         <translation>Restschuld heute</translation>
     </message>
+    <message>
+        <source>What each loan owes at the start of %1, with its plan; only a plan with a start month says.</source>
+        <translation>Was jedes Darlehen zu Beginn von %1 noch schuldet, mit seinem Plan; das zeigt nur ein Plan mit einem Startmonat.</translation>
+    </message>
+    <message>
+        <source>Owed now (%1)</source>
+        <translation>Restschuld heute (%1)</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::PortfolioWindow</name>

@@ -497,6 +497,7 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
                         const std::vector<quint64>& ids)
 {
     Portfolio portfolio;
+    portfolio.today = today;
     std::vector<std::size_t> rowOfLoan;
     for (int i = 0; i < list.size(); ++i) {
         const PropertyRow& property = list[i];

@@ -159,6 +159,9 @@ struct Portfolio {
     // The loans run without a budget, as runPortfolio(loans) gives them (the
     // months not kept): each row's figures come from it.
     PortfolioRun withoutBudget;
+    // The day "now" means: what is owed now is owed at the start of its calendar
+    // month. Invalid: none.
+    QDate today;
 };
 
 // Reads every named row of the list. plans holds the plan of each list row by its

@@ -5,6 +5,7 @@
 
 #include "common/cellvalue.h"
 #include "common/error.h"
+#include "common/plainamount.h"
 #include "report/chartdata.h"
 #include "report/charts.h"
 #include "report/exportdialogs.h"
@@ -44,6 +45,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quillmere {
 
@@ -117,36 +119,46 @@ QString monthText(int month)
     return month > 0 ? QLocale().toString(month) : PortfolioWindow::tr("not repaid");
 }
 
-// The texts a view shows, the header row first, for the printed page.
-TextTable shownTexts(const QAbstractItemModel& model)
+// A table as a view shows it, for the printed page as wide as the page: its
+// header row, its cells with their alignment (amounts to the right), bold where
+// the view shows bold, and a cell that spans columns in the view spanning them.
+QString tableHtml(const QTableView& view)
 {
-    TextTable table(model.columnCount());
-    QStringList header;
+    const QAbstractItemModel& model = *view.model();
+    QString html =
+        QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
     for (int c = 0; c < model.columnCount(); ++c) {
-        header.append(model.headerData(c, Qt::Horizontal).toString());
+        QString header = model.headerData(c, Qt::Horizontal).toString().toHtmlEscaped();
+        header.replace(u'\n', QLatin1String("<br>"));
+        html += QStringLiteral("<th>%1</th>").arg(header);
     }
-    table.appendRow(header);
+    html += QStringLiteral("</tr>");
     for (int r = 0; r < model.rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < model.columnCount(); ++c) {
-            row.append(model.data(model.index(r, c)).toString());
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < model.columnCount();) {
+            const QModelIndex index = model.index(r, c);
+            const int span = std::max(1, view.columnSpan(r, c));
+            const auto alignment = Qt::Alignment(model.data(index, Qt::TextAlignmentRole).toInt());
+            const QFont font = qvariant_cast<QFont>(model.data(index, Qt::FontRole));
+            QString text = model.data(index).toString().toHtmlEscaped();
+            if (font.bold()) {
+                text = QStringLiteral("<b>%1</b>").arg(text);
+            }
+            html +=
+                QStringLiteral("<td%1%2>%3</td>")
+                    .arg(span > 1 ? QStringLiteral(" colspan=\"%1\"").arg(span) : QString(),
+                         alignment & Qt::AlignRight ? QStringLiteral(" align=\"right\"") : QString(), text);
+            c += span;
         }
-        table.appendRow(row);
+        html += QStringLiteral("</tr>");
     }
-    return table;
+    return html + QStringLiteral("</table>");
 }
 
-// A table of those texts for the printed page, as wide as the page.
-QString tableHtml(const TextRows& texts)
+// A calendar month as a CSV file holds it: 2046-03, which every spreadsheet sorts.
+QString csvMonth(const QDate& month)
 {
-    QString html = toHtmlTable(texts, 1);
-    const qsizetype from = html.indexOf(QLatin1String("<table>"));
-    const qsizetype to = html.lastIndexOf(QLatin1String("</table>"));
-    if (from < 0 || to < from) {
-        return html;
-    }
-    return QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">") +
-           html.mid(from + 7, to - from - 7) + QStringLiteral("</table>");
+    return month.toString(QStringLiteral("yyyy-MM"));
 }
 
 } // namespace
@@ -749,6 +761,73 @@ void PortfolioWindow::followAppliedBudget()
     }
 }
 
+QString PortfolioWindow::csvMonthText(const loan::PortfolioRun& run, std::size_t loan, int month) const
+{
+    if (month <= 0) {
+        return monthText(month);
+    }
+    // Over calendar months every loan has a start: its month is a calendar month.
+    if (run.firstMonth.isValid()) {
+        return csvMonth(loan < m_portfolio.loans.size()
+                            ? loan::calendarMonth(m_portfolio.loans[loan].plan.start, month)
+                            : run.monthDate(month));
+    }
+    return QString::number(month);
+}
+
+QByteArray PortfolioWindow::csvBytes()
+{
+    if (m_stale) {
+        recompute();
+    }
+    finishRanking();
+    QByteArray csv = toCsv(m_model->texts(), PortfolioModel::csvColumns());
+    // The budget's tables below the portfolio's, each after an empty line: its
+    // summary, then each loan with and without it, then the strategies ranked.
+    // Months are month numbers, or calendar months (2046-03) when every plan has
+    // a start; amounts plain.
+    const QList<CsvColumn> text(1, CsvColumn::Text);
+    TextTable summary(1);
+    summary.appendRow({tr("Extra budget")});
+    summary.appendRow({m_budgetSummary->text()});
+    csv += "\r\n" + toCsv(summary, text);
+    if (!m_failure.isEmpty()) {
+        return csv;
+    }
+    const loan::PortfolioRun& without = m_comparison.withoutBudget;
+    const loan::PortfolioRun& with = m_comparison.withBudget;
+    TextTable budget(m_budgetModel->columnCount());
+    QStringList header;
+    for (int c = 0; c < m_budgetModel->columnCount(); ++c) {
+        header.append(m_budgetModel->headerData(c, Qt::Horizontal).toString().replace(u'\n', u' '));
+    }
+    budget.appendRow(header);
+    const std::size_t none = std::numeric_limits<std::size_t>::max();
+    for (std::size_t i = 0; i < m_portfolio.loans.size(); ++i) {
+        budget.appendRow({m_portfolio.loans[i].name, csvMonthText(without, i, without.loans[i].paidOffMonth),
+                          csvMonthText(with, i, with.loans[i].paidOffMonth),
+                          plainAmountText(without.loans[i].interest),
+                          plainAmountText(with.loans[i].interest)});
+    }
+    budget.appendRow({tr("All loans"), csvMonthText(without, none, without.lastPaidOffMonth),
+                      csvMonthText(with, none, with.lastPaidOffMonth), plainAmountText(without.interest),
+                      plainAmountText(with.interest)});
+    csv += toCsv(budget, QList<CsvColumn>(budget.columns(), CsvColumn::Text));
+
+    TextTable ranking(m_rankingModel->columnCount());
+    header.clear();
+    for (int c = 0; c < m_rankingModel->columnCount(); ++c) {
+        header.append(m_rankingModel->headerData(c, Qt::Horizontal).toString().replace(u'\n', u' '));
+    }
+    ranking.appendRow(header);
+    for (const loan::StrategyRank& rank : m_ranks) {
+        ranking.appendRow({loan::strategyName(rank.strategy), csvMonthText(with, none, rank.lastPaidOffMonth),
+                           plainAmountText(rank.interest), plainAmountText(rank.interestSaved)});
+    }
+    csv += "\r\n" + toCsv(ranking, QList<CsvColumn>(ranking.columns(), CsvColumn::Text));
+    return csv;
+}
+
 void PortfolioWindow::exportCsv()
 {
     if (m_stale) {
@@ -759,7 +838,7 @@ void PortfolioWindow::exportCsv()
     if (path.isEmpty()) {
         return;
     }
-    saveFile(path, toCsv(m_model->texts(), PortfolioModel::csvColumns()));
+    saveFile(path, csvBytes());
 }
 
 QByteArray PortfolioWindow::pdfBytes()
@@ -767,18 +846,25 @@ QByteArray PortfolioWindow::pdfBytes()
     finishRanking();
     QTextDocument document;
     QString html = QStringLiteral("<h2>%1</h2>").arg(tr("Portfolio").toHtmlEscaped());
-    html += tableHtml(shownTexts(*m_model));
+    html += tableHtml(*m_table);
     html += QStringLiteral("<h3>%1</h3><p>%2</p>")
                 .arg(tr("Extra budget").toHtmlEscaped(), m_budgetSummary->text().toHtmlEscaped());
-    html += tableHtml(shownTexts(*m_budgetModel));
-    html += QStringLiteral("<p></p>") + tableHtml(shownTexts(*m_rankingModel));
+    if (m_appliedNote->isVisible()) {
+        html += QStringLiteral("<p>%1</p>").arg(m_appliedNote->text().toHtmlEscaped());
+    }
+    html += tableHtml(*m_budgetTable);
+    html += QStringLiteral("<p></p>") + tableHtml(*m_rankingTable);
+    // The two charts side by side on a page of their own.
+    html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
+                           "style=\"page-break-before: always\"><tr>");
     int n = 0;
     for (QChartView* view : {m_balanceView, m_paidView}) {
         const QImage image = view->grab().toImage();
         const QString name = QStringLiteral("chart%1.png").arg(n++);
         document.addResource(QTextDocument::ImageResource, QUrl(name), image);
-        html += QStringLiteral("<p><img src=\"%1\" width=\"640\"></p>").arg(name);
+        html += QStringLiteral("<td width=\"50%\"><img src=\"%1\" width=\"420\"></td>").arg(name);
     }
+    html += QStringLiteral("</tr></table>");
     QFont font = document.defaultFont();
     font.setPointSizeF(8.0);
     document.setDefaultFont(font);

@@ -128,6 +128,10 @@ private:
     QString loanMonthText(std::size_t loan, int month) const;
     QString runMonthText(const loan::PortfolioRun& run, int month) const;
     QByteArray pdfBytes();
+    // Every table: the portfolio's, the budget's summary and table, and the ranking.
+    QByteArray csvBytes();
+    // A month of a loan (loan past the end: a month of the run) as CSV holds it.
+    QString csvMonthText(const loan::PortfolioRun& run, std::size_t loan, int month) const;
 
     QWidget& m_mainWindow;
     ExportDialogs& m_dialogs;

@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QProcess>
 #include <QTableView>
 #include <QUndoStack>
 
@@ -216,8 +217,9 @@ TEST(PortfolioWindow, ShowsTheRateNowTheCalendarMonthsAndWhatIsOwedNow)
               (QStringList{"month 7 of 12, May 2027", "month 6 of 6", "month 24 of 24, Nov 2028",
                            "all by month 24"}));
     EXPECT_EQ(column(model, PortfolioModel::OwedNow), (QStringList{"609.00", "", "1,622.73", "2,231.73"}));
+    // Owed at the start of the clock's month.
     EXPECT_EQ(model.headerData(PortfolioModel::OwedNow, Qt::Horizontal).toString(),
-              QStringLiteral("Owed now"));
+              QStringLiteral("Owed now (Mar 2027)"));
     // Gamma lowers its payment after an extra: what that frees joins the budget, and the window says so.
     const QLabel* summary = f.window->findChild<QLabel*>(QStringLiteral("budgetSummary"));
     ASSERT_NE(summary, nullptr);
@@ -241,6 +243,18 @@ TEST(PortfolioWindow, ShowsTheRateNowTheCalendarMonthsAndWhatIsOwedNow)
     EXPECT_EQ(f.window->comparison().withoutBudget.firstMonth, QDate(2026, 11, 1));
     const QAbstractItemModel& budget = *f.window->budgetTable()->model();
     EXPECT_EQ(column(budget, 1), (QStringList{"7, May 2027", "6, Jul 2027", "24, Nov 2028", "Nov 2028"}));
+    // Exported, those months are calendar months as spreadsheets sort them.
+    ProgramDir out;
+    f.dialogs.answer = out.filePath(QStringLiteral("p.csv"));
+    f.window->exportCsvAction()->trigger();
+    const QList<QStringList> records = readCsv(out.read(QStringLiteral("p.csv")));
+    ASSERT_GE(records.size(), 13);
+    // (The repaid loans' payments go to the others: with them Alpha is repaid in
+    // April 2027, the last loan in August 2027.)
+    EXPECT_EQ(budget.data(budget.index(0, 2)).toString(), QStringLiteral("6, Apr 2027"));
+    EXPECT_EQ(budget.data(budget.index(3, 2)).toString(), QStringLiteral("Aug 2027"));
+    EXPECT_EQ(records[9].mid(0, 3), (QStringList{"Alpha", "2027-05", "2027-04"}));
+    EXPECT_EQ(records[12].mid(0, 3), (QStringList{"All loans", "2028-11", "2027-08"}));
     EXPECT_EQ(f.window->balanceChart()->chart()->axes(Qt::Horizontal).value(0)->titleText(),
               QStringLiteral("Year"));
     auto* paid = qobject_cast<QLineSeries*>(f.window->paidChart()->chart()->series().value(0));
@@ -479,30 +493,89 @@ TEST(PortfolioWindow, EscapeCtrlWAndTheMainWindowCloseIt)
     EXPECT_FALSE(f.window->isVisible());
 }
 
-TEST(PortfolioWindow, ExportsTheTableAsCsvOfPlainNumbersAndTheWindowAsPdf)
+// The pages of a PDF file that hold each picture, in order, by pdfimages.
+QList<int> imagePages(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdfimages failed on " << path.toStdString();
+        return {};
+    }
+    // Two header lines, then "page num type width height …" for each picture.
+    QList<int> pages;
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() > 2 && fields[2] == QLatin1String("image"))
+            pages.append(fields[0].toInt());
+    }
+    return pages;
+}
+
+// Where a text ends in the first line of a page laid out as text that holds both.
+qsizetype endIn(const QString& page, const QString& line, const QString& text)
+{
+    for (const QString& l : page.split(u'\n')) {
+        if (l.contains(line) && l.contains(text))
+            return l.indexOf(text) + text.size();
+    }
+    return -1;
+}
+
+TEST(PortfolioWindow, ExportsEveryTableAsCsvOfPlainNumbersAndTheWindowAsPdf)
 {
     PortfolioFixture f;
+    f.window->setClock([] { return QDate(2026, 12, 3); });
+    f.window->budgetAmount()->setValue(500.0);
     ProgramDir out;
     f.dialogs.answer = out.filePath(QStringLiteral("p.csv"));
     f.window->exportCsvAction()->trigger();
     EXPECT_EQ(f.dialogs.suggestions.value(0), QStringLiteral("Portfolio.csv"));
     const QList<QStringList> records = readCsv(out.read(QStringLiteral("p.csv")));
-    ASSERT_EQ(records.size(), 5);
-    EXPECT_EQ(records[0], (QStringList{"Property", "Loan amount", "Rate (%)", "Payment", "Paid off",
-                                       "Interest", "Interest saved by the extras", "Owed now", "Message"}));
+    ASSERT_EQ(records.size(), 18);
+    // The portfolio: "now" is the clock's month.
+    EXPECT_EQ(records[0],
+              (QStringList{"Property", "Loan amount", "Rate (%)", "Payment", "Paid off", "Interest",
+                           "Interest saved by the extras", "Owed now (Dec 2026)", "Message"}));
     EXPECT_EQ(records[1].mid(0, 5), (QStringList{"Harbour View Flat", "185000.00", "4.2", "997.04", "300"}));
     EXPECT_EQ(records[4].mid(0, 6), (QStringList{"Total", "", "", "4979.73", "300", "357126.26"}));
+    // The budget: its summary, each loan with and without it, the totals as shown added up.
+    EXPECT_EQ(records[5], QStringList{""});
+    EXPECT_EQ(records[6], QStringList{"Extra budget"});
+    ASSERT_EQ(records[7].size(), 1);
+    EXPECT_TRUE(records[7][0].endsWith(QStringLiteral("saving 71,807.58."))) << records[7][0].toStdString();
+    EXPECT_EQ(records[8], (QStringList{"Property", "Repaid, no budget", "Repaid, with the budget",
+                                       "Interest, no budget", "Interest, with the budget"}));
+    EXPECT_EQ(records[9], (QStringList{"Harbour View Flat", "300", "172", "114113.74", "83675.19"}));
+    EXPECT_EQ(records[12], (QStringList{"All loans", "300", "189", "357126.26", "285318.68"}));
+    // The strategies ranked, computed for the file if the window has not shown them yet.
+    EXPECT_EQ(records[13], QStringList{""});
+    EXPECT_EQ(records[14], (QStringList{"Strategy", "Last loan repaid", "Total interest", "Interest saved"}));
+    EXPECT_EQ(records[15], (QStringList{"Highest rate first", "189", "285318.68", "71807.58"}));
+    EXPECT_EQ(records[17].value(0), QStringLiteral("Smallest balance first"));
 
     // Exported before the ranking has come, the page still holds it.
     f.dialogs.answer = out.filePath(QStringLiteral("p.pdf"));
     f.window->recompute();
     f.window->exportPdfAction()->trigger();
     EXPECT_EQ(f.dialogs.suggestions.value(1), QStringLiteral("Portfolio.pdf"));
-    const QString text = pdfPages(f.dialogs.answer).join(u'\n');
+    const QStringList pages = pdfPages(f.dialogs.answer);
+    const QString text = pages.join(u'\n');
     EXPECT_TRUE(text.contains(QStringLiteral("Mill Lane Cottage"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("In proportion to the balances"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Working"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("357,126.26"))) << text.toStdString();
+    // The amounts stand at the right of their cells: 997.04 ends where 1,435.45 does.
+    ASSERT_FALSE(pages.isEmpty());
+    const qsizetype shortEnd = endIn(pages[0], QStringLiteral("Harbour View Flat"), QStringLiteral("997.04"));
+    const qsizetype longEnd =
+        endIn(pages[0], QStringLiteral("Mill Lane Cottage"), QStringLiteral("1,435.45"));
+    ASSERT_GT(shortEnd, 0);
+    EXPECT_LE(std::abs(shortEnd - longEnd), 1) << pages[0].toStdString();
+    // The two charts on one page, after the tables.
+    EXPECT_EQ(imagePages(f.dialogs.answer), (QList<int>{2, 2}));
+    EXPECT_EQ(pages.size(), 2);
 
     // A folder that cannot be written: the user is told.
     f.dialogs.answer = out.filePath(QStringLiteral("missing/p.csv"));
