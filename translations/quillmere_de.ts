@@ -1252,6 +1252,22 @@ Die Kopie zurücklegen, oder die Datei so lassen, wie sie ist, und die Kopie unt
         <source>The schedule has %1 months, more than the %2 it can hold. Clear it to start again.</source>
         <translation>Der Tilgungsplan hat %1 Monate, mehr als die %2, die er umfassen kann. Leeren Sie ihn, um neu zu beginnen.</translation>
     </message>
+    <message>
+        <source>from %1 down to %2</source>
+        <translation>von %1 sinkend bis %2</translation>
+    </message>
+    <message>
+        <source>from %1 up to %2</source>
+        <translation>von %1 steigend bis %2</translation>
+    </message>
+    <message>
+        <source>between %1 and %2</source>
+        <translation>zwischen %1 und %2</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Rate</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::mainwindow</name>

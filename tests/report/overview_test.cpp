@@ -375,6 +375,38 @@ TEST(OverviewTest, ChartsShowCalendarYearsAndMarkEachRateChange)
     EXPECT_EQ(lines, 2) << "a line at each change's month";
 }
 
+// A lower payment after each extra: the overview gives the range of payments
+// made, never one that is not paid. 12,000.00 at 0 % over a year paying 1,000.00,
+// 1,100.00 extra in months 3 and 6: after month 3, 12,000 - 3 × 1,000 - 1,100 =
+// 7,900.00 over 9 months is 877.78; after month 6, 7,900.00 - 3 × 877.78
+// - 1,100 = 4,166.66 over 6 months is 694.44, paid in months 7 to 11; month 12
+// pays what is left. With 6 % from month 7, the payment from there is 4,166.66 ×
+// (0.005 / (1.005^6 - 1) + 0.005) = 4,166.66 × 0.169595 = 706.65.
+TEST(OverviewTest, ALowerPaymentGivesTheRangeOfPaymentsMade)
+{
+    OverviewFixture fixture(propertyLine("12000", "0", "1", "1000"), {}, false);
+    fixture.window.window->setPlanChoices(loan::AfterExtra::LowerPayment, {}, {});
+    type(fixture.window.results(), 3, ResultsCol::Extra, QStringLiteral("1100"));
+    type(fixture.window.results(), 6, ResultsCol::Extra, QStringLiteral("1100"));
+    fixture.window.click("cmdExpand");
+    const Grid& results = fixture.window.results();
+    ASSERT_EQ(results.textMatrix(4, ResultsCol::Payment), QStringLiteral("877.78"));
+    ASSERT_EQ(results.textMatrix(7, ResultsCol::Payment), QStringLiteral("694.44"));
+    QStringList values = fixture.shownValues();
+    EXPECT_EQ(values.value(6), QStringLiteral("from 1,000.00 down to 694.44"))
+        << values.join(" | ").toStdString();
+
+    fixture.window.window->setPlanChoices(loan::AfterExtra::LowerPayment, {}, {{7, 6.0, std::nullopt}});
+    fixture.window.click("cmdExpand");
+    ASSERT_EQ(results.textMatrix(7, ResultsCol::Payment), QStringLiteral("706.65"));
+    values = fixture.shownValues();
+    EXPECT_TRUE(values.contains(QStringLiteral("months 1 to 6, paying from 1,000.00 down to 877.78")))
+        << values.join(" | ").toStdString();
+    EXPECT_TRUE(values.contains(QStringLiteral("months 7 to 12, paying 706.65")))
+        << values.join(" | ").toStdString();
+    EXPECT_FALSE(values.contains(QStringLiteral("from 1,000.00 down to 694.44")));
+}
+
 TEST(OverviewTest, SavesAChartAsPng)
 {
     OverviewFixture fixture(propertyLine("100000", "6", "1"));
