@@ -291,10 +291,6 @@
         <translation>Darlehensübersicht — %1</translation>
     </message>
     <message>
-        <source>Press Expand to see the schedule</source>
-        <translation>Klicken Sie auf „Auflisten“, um den Tilgungsplan zu sehen</translation>
-    </message>
-    <message>
         <source>Press Expand to bring the schedule up to date</source>
         <translation>Klicken Sie auf „Auflisten“, um den Tilgungsplan zu aktualisieren</translation>
     </message>
@@ -370,6 +366,10 @@
     <message>
         <source>Rate changes</source>
         <translation>Zinsänderungen</translation>
+    </message>
+    <message>
+        <source>There is no schedule yet. Press Expand in the main window to list the first property&apos;s months; this window then shows when its loan is paid off, what the extras save, and its charts.</source>
+        <translation>Es gibt noch keinen Tilgungsplan. Klicken Sie im Hauptfenster auf „Auflisten“, um die Monate des ersten Objekts aufzulisten; dieses Fenster zeigt dann, wann sein Darlehen getilgt ist, was die Sondertilgungen sparen, und seine Diagramme.</translation>
     </message>
 </context>
 <context>
@@ -498,36 +498,8 @@
         <translation>Objekt</translation>
     </message>
     <message>
-        <source>Repaid, no budget</source>
-        <translation>Getilgt, ohne Budget</translation>
-    </message>
-    <message>
-        <source>Repaid, with the budget</source>
-        <translation>Getilgt, mit Budget</translation>
-    </message>
-    <message>
-        <source>Interest, no budget</source>
-        <translation>Zinsen, ohne Budget</translation>
-    </message>
-    <message>
-        <source>Interest, with the budget</source>
-        <translation>Zinsen, mit Budget</translation>
-    </message>
-    <message>
         <source>Strategy</source>
         <translation>Strategie</translation>
-    </message>
-    <message>
-        <source>Last loan repaid</source>
-        <translation>Letztes Darlehen getilgt</translation>
-    </message>
-    <message>
-        <source>Total interest</source>
-        <translation>Zinsen gesamt</translation>
-    </message>
-    <message>
-        <source>Interest saved</source>
-        <translation>Gesparte Zinsen</translation>
     </message>
     <message>
         <source>All loans</source>
@@ -632,6 +604,56 @@
     <message>
         <source>Applied to the plans of %1. %2: these extras are now the plans&apos; own, so the budget is back at %3 without the payments of repaid loans; Undo in the main window takes them out and brings the budget back.</source>
         <translation>In die Pläne von %1 übernommen. %2: Diese Sondertilgungen gehören jetzt zu den Plänen, daher steht das Budget wieder auf %3, ohne die Raten getilgter Darlehen; Rückgängig im Hauptfenster nimmt sie wieder heraus und stellt das Budget wieder her.</translation>
+    </message>
+    <message>
+        <source>Repaid,
+no budget</source>
+        <translation>Getilgt,
+ohne Budget</translation>
+    </message>
+    <message>
+        <source>Repaid,
+with the budget</source>
+        <translation>Getilgt,
+mit Budget</translation>
+    </message>
+    <message>
+        <source>Interest,
+no budget</source>
+        <translation>Zinsen,
+ohne Budget</translation>
+    </message>
+    <message>
+        <source>Interest,
+with the budget</source>
+        <translation>Zinsen,
+mit Budget</translation>
+    </message>
+    <message>
+        <source>Last loan
+repaid</source>
+        <translation>Letztes Darlehen
+getilgt</translation>
+    </message>
+    <message>
+        <source>Total
+interest</source>
+        <translation>Zinsen
+gesamt</translation>
+    </message>
+    <message>
+        <source>Interest
+saved</source>
+        <translation>Gesparte
+Zinsen</translation>
+    </message>
+    <message>
+        <source>No budget on top of the plans: the last loan is repaid in %1, interest %2. Give an amount to see what it would save.</source>
+        <translation>Kein Budget zusätzlich zu den Plänen: letztes Darlehen getilgt %1, Zinsen %2. Geben Sie einen Betrag ein, um zu sehen, was er sparen würde.</translation>
+    </message>
+    <message>
+        <source>No budget on top of the plans: the last loan is repaid in month %1, interest %2. Give an amount to see what it would save.</source>
+        <translation>Kein Budget zusätzlich zu den Plänen: Das letzte Darlehen ist in Monat %1 getilgt, Zinsen %2. Geben Sie einen Betrag ein, um zu sehen, was er sparen würde.</translation>
     </message>
 </context>
 <context>

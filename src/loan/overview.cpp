@@ -163,6 +163,10 @@ std::vector<YearFigures> yearlyFigures(const std::vector<MonthFigures>& months, 
     const int offset = start.isValid() ? start.month() - 1 : 0;
     const int firstYear = start.isValid() ? start.year() : 1;
     for (const MonthFigures& m : months) {
+        // The months after the loan is repaid owe nothing: no year of their own.
+        if (m.counted() && !(m.balance > 0.0)) {
+            continue;
+        }
         const int year = firstYear + (m.month - 1 + offset) / 12;
         if (years.empty() || years.back().year != year) {
             years.push_back(YearFigures{year, 0.0, 0.0});

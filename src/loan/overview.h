@@ -87,7 +87,8 @@ OverviewFigures overviewFigures(const Schedule& record);
 // sum of its months' figures as the schedule shows them, to the cent. Without a
 // start month, years count from 1, twelve months to a year, the last year possibly
 // shorter. With one (the calendar month of month 1), they are calendar years: the
-// first runs from the start month to December, the last ends with the last month.
+// first runs from the start month to December, the last ends with the last month
+// that owes something: the months after the loan is repaid have no year.
 struct YearFigures {
     int year = 0; // 1, 2, … or the calendar year
     double interest = 0.0;

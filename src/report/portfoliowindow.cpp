@@ -51,29 +51,12 @@ namespace quillmere {
 
 namespace {
 
-// Where a month's start lies on the x axis over calendar months: its first day
-// in milliseconds, as QDateTimeAxis counts.
-double monthPosition(const QDate& firstMonth, int month)
-{
-    return static_cast<double>(loan::calendarMonth(firstMonth, month).startOfDay().toMSecsSinceEpoch());
-}
-
 // The x axis: months since each loan's start, or calendar months shown as years.
 QAbstractAxis* monthAxis(int months, const QDate& firstMonth)
 {
     if (firstMonth.isValid()) {
-        auto* axis = new QDateTimeAxis;
+        QDateTimeAxis* axis = calendarAxis(months, firstMonth);
         axis->setTitleText(PortfolioWindow::tr("Year"));
-        axis->setFormat(QStringLiteral("yyyy"));
-        // Whole years from the first January, a tick every year or every few, at most ten.
-        const QDate from(firstMonth.year(), 1, 1);
-        const int years = loan::calendarMonth(firstMonth, std::max(12, months) + 1).year() + 1 - from.year();
-        const int step = (years + 9) / 10;
-        const int ticks = (years + step - 1) / step;
-        // The ticks are evenly spaced in time, years not quite: a day more for each
-        // keeps every tick just after its first of January, never on the last of December.
-        axis->setRange(from.startOfDay(), from.addYears(ticks * step).addDays(ticks).startOfDay());
-        axis->setTickCount(ticks + 1);
         return axis;
     }
     auto* axis = new QValueAxis;
@@ -282,6 +265,7 @@ void PortfolioWindow::createBudgetControls(QVBoxLayout* layout)
     layout->addWidget(m_appliedNote);
 
     auto* budgetRow = new QHBoxLayout;
+    m_budgetRow = budgetRow;
     m_budgetModel = new QStandardItemModel(this);
     m_budgetTable = newTable(this, "budgetTable");
     m_budgetTable->setModel(m_budgetModel);
@@ -435,12 +419,14 @@ void PortfolioWindow::updateBudget()
     }
 
     m_budgetModel->clear();
-    m_budgetModel->setHorizontalHeaderLabels({tr("Property"), tr("Repaid, no budget"),
-                                              tr("Repaid, with the budget"), tr("Interest, no budget"),
-                                              tr("Interest, with the budget")});
+    // Headers of two lines, so that the two tables stand side by side without a
+    // scroll bar.
+    m_budgetModel->setHorizontalHeaderLabels({tr("Property"), tr("Repaid,\nno budget"),
+                                              tr("Repaid,\nwith the budget"), tr("Interest,\nno budget"),
+                                              tr("Interest,\nwith the budget")});
     m_rankingModel->clear();
     m_rankingModel->setHorizontalHeaderLabels(
-        {tr("Strategy"), tr("Last loan repaid"), tr("Total interest"), tr("Interest saved")});
+        {tr("Strategy"), tr("Last loan\nrepaid"), tr("Total\ninterest"), tr("Interest\nsaved")});
     if (!m_failure.isEmpty()) {
         showBudgetFailure();
         return;
@@ -470,12 +456,23 @@ void PortfolioWindow::updateBudget()
     if (!m_rankingTable->isVisible()) {
         m_rankingTimer.start(); // no paint to wait for
     }
-    m_budgetTable->resizeColumnsToContents();
-    m_rankingTable->resizeColumnsToContents();
+    fitBudgetTables();
     m_applyToPlans->setEnabled(!budgetAdditions().empty());
 
     if (m_portfolio.loans.empty()) {
         m_budgetSummary->setText(tr("No property's figures can be computed."));
+        return;
+    }
+    if (b.centsPerMonth == 0 && !b.addRepaidPayments) {
+        // Nothing on top of the plans, as after Apply to Plans: their figures alone.
+        m_budgetSummary->setText(
+            (with.firstMonth.isValid()
+                 ? tr("No budget on top of the plans: the last loan is repaid in %1, interest %2. Give an "
+                      "amount "
+                      "to see what it would save.")
+                 : tr("No budget on top of the plans: the last loan is repaid in month %1, interest %2. Give "
+                      "an amount to see what it would save."))
+                .arg(runMonthText(with, with.lastPaidOffMonth), FormatAmount(with.interest)));
         return;
     }
     const QString summary =
@@ -516,7 +513,25 @@ void PortfolioWindow::finishRanking()
             {item(loan::strategyName(rank.strategy), false), item(runMonthText(with, rank.lastPaidOffMonth)),
              item(FormatAmount(rank.interest)), item(FormatAmount(rank.interestSaved))});
     }
-    m_rankingTable->resizeColumnsToContents();
+    fitBudgetTables();
+}
+
+void PortfolioWindow::fitBudgetTables()
+{
+    // Each table's columns as wide as their texts, and the row shared between the
+    // two in proportion to those widths: where the row is wide enough for both,
+    // neither needs a scroll bar.
+    const auto contentWidth = [](QTableView* table) {
+        table->resizeColumnsToContents();
+        const QAbstractItemView& view = *table; // where the width a column's cells want is public
+        int width = 2 * table->frameWidth();
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            width += std::max(view.sizeHintForColumn(c), table->horizontalHeader()->sectionSizeHint(c));
+        }
+        return width;
+    };
+    m_budgetRow->setStretch(0, contentWidth(m_budgetTable));
+    m_budgetRow->setStretch(1, contentWidth(m_rankingTable));
 }
 
 void PortfolioWindow::showBudgetFailure()

@@ -17,6 +17,7 @@ class QCheckBox;
 class QChartView;
 class QComboBox;
 class QDoubleSpinBox;
+class QHBoxLayout;
 class QLabel;
 class QStandardItemModel;
 class QTableView;
@@ -109,6 +110,8 @@ private:
     QAction* addCommand(const char* name, const QString& text, const QList<QKeySequence>& keys);
     loan::Budget budget() const;
     void updateBudget();
+    // The budget's table and the ranking side by side, each as wide as its texts.
+    void fitBudgetTables();
     void showBudgetFailure();
     void updateCharts();
     // The first properties one by one, the rest as one group; names gets each group's name.
@@ -172,6 +175,7 @@ private:
     QTableView* m_budgetTable = nullptr;
     QStandardItemModel* m_rankingModel = nullptr;
     QTableView* m_rankingTable = nullptr;
+    QHBoxLayout* m_budgetRow = nullptr;
     QChartView* m_balanceView = nullptr;
     QChartView* m_paidView = nullptr;
     QAction* m_exportCsv = nullptr;

@@ -411,6 +411,9 @@ TEST(PortfolioWindow, ApplyToPlansSetsTheBudgetBackToNothingAndUndoBringsItBack)
     EXPECT_EQ(budget.data(budget.index(3, 3)).toString(), QStringLiteral("285,318.68"));
     EXPECT_EQ(budget.data(budget.index(3, 4)).toString(), QStringLiteral("285,318.68"));
     EXPECT_EQ(FormatAmount(f.window->comparison().interestSaved()), QStringLiteral("0.00"));
+    EXPECT_EQ(f.window->findChild<QLabel*>(QStringLiteral("budgetSummary"))->text(),
+              QStringLiteral("No budget on top of the plans: the last loan is repaid in month 189, interest "
+                             "285,318.68. Give an amount to see what it would save."));
 
     QAction* undo = f.fixture.window->findChild<QAction*>(QStringLiteral("actionUndo"));
     QAction* redo = f.fixture.window->findChild<QAction*>(QStringLiteral("actionRedo"));
