@@ -467,9 +467,8 @@ void PortfolioWindow::updateBudget()
         // Nothing on top of the plans, as after Apply to Plans: their figures alone.
         m_budgetSummary->setText(
             (with.firstMonth.isValid()
-                 ? tr("No budget on top of the plans: the last loan is repaid in %1, interest %2. Give an "
-                      "amount "
-                      "to see what it would save.")
+                 ? tr("No budget on top of the plans: the last loan is repaid in %1, interest %2. Give "
+                      "an amount to see what it would save.")
                  : tr("No budget on top of the plans: the last loan is repaid in month %1, interest %2. Give "
                       "an amount to see what it would save."))
                 .arg(runMonthText(with, with.lastPaidOffMonth), FormatAmount(with.interest)));
@@ -811,12 +810,16 @@ QByteArray PortfolioWindow::csvBytes()
     }
     const loan::PortfolioRun& without = m_comparison.withoutBudget;
     const loan::PortfolioRun& with = m_comparison.withBudget;
+    // A table's headers on one line each.
+    const auto headers = [](const QAbstractItemModel& model) {
+        QStringList texts;
+        for (int c = 0; c < model.columnCount(); ++c) {
+            texts.append(model.headerData(c, Qt::Horizontal).toString().replace(u'\n', u' '));
+        }
+        return texts;
+    };
     TextTable budget(m_budgetModel->columnCount());
-    QStringList header;
-    for (int c = 0; c < m_budgetModel->columnCount(); ++c) {
-        header.append(m_budgetModel->headerData(c, Qt::Horizontal).toString().replace(u'\n', u' '));
-    }
-    budget.appendRow(header);
+    budget.appendRow(headers(*m_budgetModel));
     const std::size_t none = std::numeric_limits<std::size_t>::max();
     for (std::size_t i = 0; i < m_portfolio.loans.size(); ++i) {
         budget.appendRow({m_portfolio.loans[i].name, csvMonthText(without, i, without.loans[i].paidOffMonth),
@@ -830,11 +833,7 @@ QByteArray PortfolioWindow::csvBytes()
     csv += toCsv(budget, QList<CsvColumn>(budget.columns(), CsvColumn::Text));
 
     TextTable ranking(m_rankingModel->columnCount());
-    header.clear();
-    for (int c = 0; c < m_rankingModel->columnCount(); ++c) {
-        header.append(m_rankingModel->headerData(c, Qt::Horizontal).toString().replace(u'\n', u' '));
-    }
-    ranking.appendRow(header);
+    ranking.appendRow(headers(*m_rankingModel));
     for (const loan::StrategyRank& rank : m_ranks) {
         ranking.appendRow({loan::strategyName(rank.strategy), csvMonthText(with, none, rank.lastPaidOffMonth),
                            plainAmountText(rank.interest), plainAmountText(rank.interestSaved)});

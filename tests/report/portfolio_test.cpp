@@ -9,6 +9,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/windowcommands.h"
 #include "mainwindow/windowundo.h"
+#include "report/overviewwindow.h"
 #include "report/portfoliomodel.h"
 #include "report/portfoliowindow.h"
 #include "reportfixture.h"
@@ -263,6 +264,44 @@ TEST(PortfolioWindow, ShowsTheRateNowTheCalendarMonthsAndWhatIsOwedNow)
     EXPECT_EQ(paid->at(0).x(), static_cast<double>(QDate(2026, 11, 1).startOfDay().toMSecsSinceEpoch()));
     EXPECT_EQ(paid->at(1).x(), static_cast<double>(QDate(2026, 12, 1).startOfDay().toMSecsSinceEpoch()));
     EXPECT_DOUBLE_EQ(paid->at(0).y(), 100.0);
+}
+
+// One loan's figures are the same in every window: the portfolio's row shows the
+// interest of the totals row under the schedule, and the overview's interest and
+// saving; its Total row is the rows as shown, added up.
+TEST(PortfolioWindow, ARowShowsTheFiguresOfTheScheduleAndTheOverview)
+{
+    PortfolioFixture f;
+    std::vector<loan::Plan> plans(3);
+    plans[0].start = QDate(2025, 3, 1);
+    plans[0].rates = {{121, 5.5, std::nullopt}};
+    for (int month = 12; month <= 300; month += 12)
+        plans[0].extras[month] = loan::Extra::of(2500.0);
+    plans[1].extras = {{6, loan::Extra::of(10000.0)}};
+    plans[1].afterExtra = loan::AfterExtra::LowerPayment;
+    setPlans(f.fixture, plans);
+    f.fixture.click("cmdExpand");
+    f.fixture.window->showOverview();
+    QStringList overview;
+    for (int i = 0;; ++i) {
+        auto* label =
+            f.fixture.window->overviewWindow()->findChild<QLabel*>(QStringLiteral("figure%1").arg(i));
+        if (!label)
+            break;
+        overview.append(label->text());
+    }
+    ASSERT_GE(overview.size(), 4);
+    QTest::qWait(0);
+    const PortfolioModel& model = *f.window->model();
+    const QString interest = f.fixture.totals().textMatrix(0, ResultsCol::Interest);
+    EXPECT_EQ(model.data(model.index(0, PortfolioModel::Interest)).toString(), interest);
+    EXPECT_EQ(overview[2], interest);
+    EXPECT_EQ(model.data(model.index(0, PortfolioModel::InterestSaved)).toString(), overview[3]);
+    for (const int col :
+         {int(PortfolioModel::Payment), int(PortfolioModel::Interest), int(PortfolioModel::InterestSaved)}) {
+        const auto [sum, total] = columnSum(model, col);
+        EXPECT_EQ(sum, total) << col;
+    }
 }
 
 // Random portfolios with random plans: Apply to Plans is one step of the main
