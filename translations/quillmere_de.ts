@@ -331,10 +331,6 @@
         <translation>Darlehensübersicht — %1</translation>
     </message>
     <message>
-        <source>Press Expand to see the schedule</source>
-        <translation>Klicken Sie auf „Auflisten“, um den Tilgungsplan zu sehen</translation>
-    </message>
-    <message>
         <source>Press Expand to bring the schedule up to date</source>
         <translation>Klicken Sie auf „Auflisten“, um den Tilgungsplan zu aktualisieren</translation>
     </message>
@@ -410,6 +406,10 @@
     <message>
         <source>Rate changes</source>
         <translation>Zinsänderungen</translation>
+    </message>
+    <message>
+        <source>There is no schedule yet. Press Expand in the main window to list the first property's months; this window then shows when its loan is paid off, what the extras save, and its charts.</source>
+        <translation>Es gibt noch keinen Tilgungsplan. Klicken Sie im Hauptfenster auf „Auflisten“, um die Monate des ersten Objekts aufzulisten; dieses Fenster zeigt dann, wann sein Darlehen getilgt ist, was die Sondertilgungen sparen, und seine Diagramme.</translation>
     </message>
 </context>
 <context>
@@ -490,6 +490,14 @@
         <source>Owed now</source>
         <translation>Restschuld heute</translation>
     </message>
+    <message>
+        <source>What each loan owes at the start of %1, with its plan; only a plan with a start month says.</source>
+        <translation>Was jedes Darlehen zu Beginn von %1 noch schuldet, mit seinem Plan; das zeigt nur ein Plan mit einem Startmonat.</translation>
+    </message>
+    <message>
+        <source>Owed now (%1)</source>
+        <translation>Restschuld heute (%1)</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::PortfolioWindow</name>
@@ -530,36 +538,8 @@
         <translation>Objekt</translation>
     </message>
     <message>
-        <source>Repaid, no budget</source>
-        <translation>Getilgt, ohne Budget</translation>
-    </message>
-    <message>
-        <source>Repaid, with the budget</source>
-        <translation>Getilgt, mit Budget</translation>
-    </message>
-    <message>
-        <source>Interest, no budget</source>
-        <translation>Zinsen, ohne Budget</translation>
-    </message>
-    <message>
-        <source>Interest, with the budget</source>
-        <translation>Zinsen, mit Budget</translation>
-    </message>
-    <message>
         <source>Strategy</source>
         <translation>Strategie</translation>
-    </message>
-    <message>
-        <source>Last loan repaid</source>
-        <translation>Letztes Darlehen getilgt</translation>
-    </message>
-    <message>
-        <source>Total interest</source>
-        <translation>Zinsen gesamt</translation>
-    </message>
-    <message>
-        <source>Interest saved</source>
-        <translation>Gesparte Zinsen</translation>
     </message>
     <message>
         <source>All loans</source>
@@ -648,6 +628,72 @@
     <message>
         <source>Working…</source>
         <translation>Wird berechnet…</translation>
+    </message>
+    <message>
+        <source>Once a loan is repaid, its payment goes to the others, and so does what a lower payment after an extra frees (the payment before the first lowering less the payment now): the total paid each month stays the same until the last loan is repaid.</source>
+        <translation>Sobald ein Darlehen getilgt ist, geht seine Rate an die anderen, ebenso das, was eine nach einer Sondertilgung gesenkte Rate frei macht (die Rate vor der ersten Senkung abzüglich der Rate jetzt): Die monatlich gezahlte Summe bleibt gleich, bis das letzte Darlehen getilgt ist.</translation>
+    </message>
+    <message>
+        <source>Repaid,
+no budget</source>
+        <translation>Getilgt,
+ohne Budget</translation>
+    </message>
+    <message>
+        <source>Repaid,
+with the budget</source>
+        <translation>Getilgt,
+mit Budget</translation>
+    </message>
+    <message>
+        <source>Interest,
+no budget</source>
+        <translation>Zinsen,
+ohne Budget</translation>
+    </message>
+    <message>
+        <source>Interest,
+with the budget</source>
+        <translation>Zinsen,
+mit Budget</translation>
+    </message>
+    <message>
+        <source>Last loan
+repaid</source>
+        <translation>Letztes Darlehen
+getilgt</translation>
+    </message>
+    <message>
+        <source>Total
+interest</source>
+        <translation>Zinsen
+gesamt</translation>
+    </message>
+    <message>
+        <source>Interest
+saved</source>
+        <translation>Gesparte
+Zinsen</translation>
+    </message>
+    <message>
+        <source>No budget on top of the plans: the last loan is repaid in %1, interest %2. Give an amount to see what it would save.</source>
+        <translation>Kein Budget zusätzlich zu den Plänen: letztes Darlehen getilgt %1, Zinsen %2. Geben Sie einen Betrag ein, um zu sehen, was er sparen würde.</translation>
+    </message>
+    <message>
+        <source>No budget on top of the plans: the last loan is repaid in month %1, interest %2. Give an amount to see what it would save.</source>
+        <translation>Kein Budget zusätzlich zu den Plänen: Das letzte Darlehen ist in Monat %1 getilgt, Zinsen %2. Geben Sie einen Betrag ein, um zu sehen, was er sparen würde.</translation>
+    </message>
+    <message>
+        <source>With %1 more each month, the payments of repaid loans and what lower payments free, %2</source>
+        <translation>Mit monatlich %1 zusätzlich, den Raten getilgter Darlehen und dem, was gesenkte Raten frei machen, %2</translation>
+    </message>
+    <message>
+        <source>%1 properties</source>
+        <translation>%1 Objekte</translation>
+    </message>
+    <message>
+        <source>Applied to the plans of %1. %2: these extras are now the plans' own, so the budget is back at %3 without the payments of repaid loans; Undo in the main window takes them out and brings the budget back.</source>
+        <translation>In die Pläne von %1 übernommen. %2: Diese Sondertilgungen gehören jetzt zu den Plänen, daher steht das Budget wieder auf %3, ohne die Raten getilgter Darlehen; Rückgängig im Hauptfenster nimmt sie wieder heraus und stellt das Budget wieder her.</translation>
     </message>
 </context>
 <context>
@@ -1705,6 +1751,22 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
     <message>
         <source>The recurring extra of every %1 needs the calendar month of month 1: choose it in Loan Plan.</source>
         <translation>Die wiederkehrende Sondertilgung jeden %1 braucht den Kalendermonat von Monat 1: Wählen Sie ihn im Darlehensplan.</translation>
+    </message>
+    <message>
+        <source>from %1 down to %2</source>
+        <translation>von %1 sinkend bis %2</translation>
+    </message>
+    <message>
+        <source>from %1 up to %2</source>
+        <translation>von %1 steigend bis %2</translation>
+    </message>
+    <message>
+        <source>between %1 and %2</source>
+        <translation>zwischen %1 und %2</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Rate</translation>
     </message>
 </context>
 <context>

@@ -298,6 +298,16 @@ double roundToCents(double x) noexcept
     return std::copysign(cents / 100.0, x);
 }
 
+double addShown(double total, double amount) noexcept
+{
+    return roundToCents(total + roundToCents(amount));
+}
+
+double shownDifference(double a, double b) noexcept
+{
+    return addShown(roundToCents(a), -b);
+}
+
 double percentageToCents(double amount, double percent, int per) noexcept
 {
     if (!(std::fabs(amount) < kCentLimit) || !(std::fabs(percent) <= 1e12) || per <= 0) {

@@ -187,6 +187,12 @@ QVariant PortfolioModel::data(const QModelIndex& index, int role) const
 
 QVariant PortfolioModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == OwedNow &&
+        m_portfolio.today.isValid()) {
+        return tr("What each loan owes at the start of %1, with its plan; only a plan with a start month "
+                  "says.")
+            .arg(QLocale().toString(m_portfolio.today, QStringLiteral("MMMM yyyy")));
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
@@ -206,7 +212,9 @@ QVariant PortfolioModel::headerData(int section, Qt::Orientation orientation, in
     case InterestSaved:
         return tr("Interest saved by the extras");
     case OwedNow:
-        return tr("Owed now");
+        // The month the clock says, whose start the balances are of.
+        return m_portfolio.today.isValid() ? tr("Owed now (%1)").arg(monthYearText(m_portfolio.today))
+                                           : tr("Owed now");
     default:
         return {};
     }

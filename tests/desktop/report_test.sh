@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # On a real X server with a window manager: the loan overview opens with F9 as a
-# window of its own and draws its charts; Copy puts text/plain and text/html on
+# window of its own, small before any Expand, and draws its charts; Copy puts text/plain and text/html on
 # the X11 clipboard, where other programs read them; Paste takes text from there.
 # With QUILLMERE_SCREENSHOT_DIR set, the overview's screenshot is kept there.
 #
@@ -12,6 +12,17 @@ make_program_folder "$1" "$2" $'Harbour View\t200000\t4.2\t25\t\r\n'
 
 start_desktop
 open_main_window "the main window is captioned Quillmere" "$program_dir/quillmere"
+xdotool windowactivate --sync "$main"
+
+# Before any Expand the overview is a small window that says what to do.
+xdotool key --clearmodifiers F9
+expect_captions $'Loan Overview\nQuillmere' "F9 before Expand opens the overview"
+overview=$(window_captioned "Loan Overview")
+height=$(xdotool getwindowgeometry "$overview" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+((height < 200)) || fail "the overview without a schedule is $height pixels high: a large empty window"
+echo "ok: the overview without a schedule is a small window ($height pixels high)"
+close_window "$overview"
+expect_captions "Quillmere" "closing the empty overview leaves the main window"
 xdotool windowactivate --sync "$main"
 
 # Calculate Payment (120, 840 twips; 1935 by 255), then Expand (2520, 840; 1095 by 255).
