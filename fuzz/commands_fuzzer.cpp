@@ -87,8 +87,14 @@ std::optional<Written> expand(const PropertyRow& first, int& rows, const QList<Q
                               const QStringList& inputs)
 {
     const int given = rows;
+    // The Extra texts are the plan's extras of their months, as the schedule shows them.
+    loan::Plan plan;
+    for (qsizetype i = 0; i < extras.size(); ++i) {
+        if (!extras[i].isEmpty())
+            plan.extras[static_cast<int>(i) + 1] = loan::Extra::typed(extras[i]);
+    }
     const std::optional<loan::Schedule> result =
-        run("Expand", inputs, [&] { return loan::computeSchedule(first, rows, extras); });
+        run("Expand", inputs, [&] { return loan::computeSchedule(first, rows - 1, plan); });
     if (!result)
         return std::nullopt; // stopped before any month: the grids are as they were
     const loan::Schedule& schedule = *result;

@@ -2,29 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
-    <name>QMessageBox</name>
-    <message>
-        <source>Overwrite</source>
-        <translation>Überschreiben</translation>
-    </message>
-    <message>
-        <source>Put the Copy Back</source>
-        <translation>Kopie zurücklegen</translation>
-    </message>
-    <message>
-        <source>Keep Both</source>
-        <translation>Beide behalten</translation>
-    </message>
-    <message>
-        <source>Open Read-Only</source>
-        <translation>Schreibgeschützt öffnen</translation>
-    </message>
-    <message>
-        <source>Open Anyway</source>
-        <translation>Trotzdem öffnen</translation>
-    </message>
-</context>
-<context>
     <name>quillmere</name>
     <message>
         <source>%1 is empty.</source>
@@ -139,140 +116,8 @@
         <translation>Sie enthält Elemente in %1 Ebenen ineinander; das Hilfefenster zeigt Elemente in höchstens %2 Ebenen.</translation>
     </message>
     <message>
-        <source>The “%1” of the first property row</source>
-        <translation>Das Feld „%1“ der ersten Objektzeile</translation>
-    </message>
-    <message>
-        <source>The “Extra” of month %1</source>
-        <translation>Das Feld „Sondertilgung“ von Monat %1</translation>
-    </message>
-    <message>
-        <source>The “Extra” of month %1 is %2: an extra repayment cannot be below 0.</source>
-        <translation>Das Feld „Sondertilgung“ von Monat %1 ist %2: Eine Sondertilgung kann nicht unter 0 liegen.</translation>
-    </message>
-    <message>
-        <source>the interest of month %1</source>
-        <translation>der Zinsbetrag von Monat %1</translation>
-    </message>
-    <message>
-        <source>the amount owed with interest in month %1</source>
-        <translation>der geschuldete Betrag samt Zinsen in Monat %1</translation>
-    </message>
-    <message>
-        <source>the capital repaid in month %1</source>
-        <translation>der Tilgungsbetrag in Monat %1</translation>
-    </message>
-    <message>
-        <source>the total interest up to month %1</source>
-        <translation>die Zinssumme bis Monat %1</translation>
-    </message>
-    <message>
-        <source>the total capital up to month %1</source>
-        <translation>die Tilgungssumme bis Monat %1</translation>
-    </message>
-    <message>
-        <source>the total of the payments up to month %1</source>
-        <translation>die Summe der Raten bis Monat %1</translation>
-    </message>
-    <message>
-        <source>the amount still owed in month %1</source>
-        <translation>die Restschuld in Monat %1</translation>
-    </message>
-    <message>
-        <source>the capital repaid with the extra repayment of month %1</source>
-        <translation>die Tilgung durch die Sondertilgung von Monat %1</translation>
-    </message>
-    <message>
-        <source>the total of the extra repayments up to month %1</source>
-        <translation>die Summe der Sondertilgungen bis Monat %1</translation>
-    </message>
-    <message>
-        <source>the balance after month %1</source>
-        <translation>die Restschuld nach Monat %1</translation>
-    </message>
-    <message>
-        <source>the lower payment after the extra repayment of month %1</source>
-        <translation>die niedrigere Rate nach der Sondertilgung von Monat %1</translation>
-    </message>
-    <message>
-        <source>the payment at the new rate from month %1</source>
-        <translation>die Rate zum neuen Zinssatz ab Monat %1</translation>
-    </message>
-    <message>
         <source>The schedule cannot be computed: %1 has no defined value.</source>
         <translation>Der Tilgungsplan kann nicht berechnet werden: %1 hat keinen bestimmten Wert.</translation>
-    </message>
-    <message>
-        <source>The schedule cannot be computed: %1 is too large.</source>
-        <translation>Der Tilgungsplan kann nicht berechnet werden: %1 ist zu groß.</translation>
-    </message>
-    <message>
-        <source>The payment cannot be computed: the rate of %1 % is out of range.</source>
-        <translation>Die Rate kann nicht berechnet werden: Der Zinssatz von %1 % liegt außerhalb des möglichen Bereichs.</translation>
-    </message>
-    <message>
-        <source>The payment cannot be computed: the term of %1 years is too long.</source>
-        <translation>Die Rate kann nicht berechnet werden: Die Laufzeit von %1 Jahren ist zu lang.</translation>
-    </message>
-    <message>
-        <source>The payment cannot be computed: the term is 0 years.</source>
-        <translation>Die Rate kann nicht berechnet werden: Die Laufzeit beträgt 0 Jahre.</translation>
-    </message>
-    <message>
-        <source>The payment cannot be computed: the term of %1 years is too short.</source>
-        <translation>Die Rate kann nicht berechnet werden: Die Laufzeit von %1 Jahren ist zu kurz.</translation>
-    </message>
-    <message>
-        <source>The payment cannot be computed: a rate of %1 % over %2 years makes the loan grow too large to calculate.</source>
-        <translation>Die Rate kann nicht berechnet werden: Bei einem Zinssatz von %1 % über %2 Jahre wächst das Darlehen über alles Berechenbare hinaus.</translation>
-    </message>
-    <message>
-        <source>The payment cannot be computed: a rate of %1 % cannot be compounded over %2 years.</source>
-        <translation>Die Rate kann nicht berechnet werden: Ein Zinssatz von %1 % lässt sich nicht über %2 Jahre aufzinsen.</translation>
-    </message>
-    <message>
-        <source>The payment cannot be computed: a rate of %1 % over %2 years gives no payment that can be calculated.</source>
-        <translation>Die Rate kann nicht berechnet werden: Ein Zinssatz von %1 % über %2 Jahre ergibt keine berechenbare Rate.</translation>
-    </message>
-    <message>
-        <source>The payment cannot be computed: the loan amount of %1 is too large.</source>
-        <translation>Die Rate kann nicht berechnet werden: Der Darlehensbetrag von %1 ist zu groß.</translation>
-    </message>
-    <message>
-        <source>The payment cannot be computed.</source>
-        <translation>Die Rate kann nicht berechnet werden.</translation>
-    </message>
-    <message>
-        <source>The payment cannot be computed: the term of %1 years is shorter than one month.</source>
-        <translation>Die Rate kann nicht berechnet werden: Die Laufzeit von %1 Jahren ist kürzer als ein Monat.</translation>
-    </message>
-    <message>
-        <source>The term of %1 years is shorter than one month: the schedule counts whole months.</source>
-        <translation>Die Laufzeit von %1 Jahren ist kürzer als ein Monat: Der Tilgungsplan zählt ganze Monate.</translation>
-    </message>
-    <message>
-        <source>The term of %1 years is too long: a schedule holds at most %2 months.</source>
-        <translation>Die Laufzeit von %1 Jahren ist zu lang: Ein Tilgungsplan umfasst höchstens %2 Monate.</translation>
-    </message>
-    <message>
-        <source>The term of %1 years is too long: it makes %2 months, and a schedule holds at most %3.</source>
-        <translation>Die Laufzeit von %1 Jahren ist zu lang: Sie ergibt %2 Monate, und ein Tilgungsplan umfasst höchstens %3.</translation>
-    </message>
-    <message>
-        <source>The term of %1 years is out of range: it makes %2 months, and a schedule counts no fewer than %3.</source>
-        <translation>Die Laufzeit von %1 Jahren liegt außerhalb des möglichen Bereichs: Sie ergibt %2 Monate, und ein Tilgungsplan zählt nicht weniger als %3.</translation>
-    </message>
-    <message>
-        <source>The schedule cannot be computed: the rate of %1 % is out of range.</source>
-        <translation>Der Tilgungsplan kann nicht berechnet werden: Der Zinssatz von %1 % liegt außerhalb des möglichen Bereichs.</translation>
-    </message>
-    <message>
-        <source>The schedule has %1 months, more than the %2 it can hold. Clear it to start again.</source>
-        <translation>Der Tilgungsplan hat %1 Monate, mehr als die %2, die er umfassen kann. Leeren Sie ihn, um neu zu beginnen.</translation>
-    </message>
-    <message>
-        <source>The rate change of month %1 is %2 %: a rate cannot be below 0.</source>
-        <translation>Die Zinsänderung von Monat %1 beträgt %2 %: Ein Zinssatz kann nicht unter 0 liegen.</translation>
     </message>
     <message>
         <source>Page %1 of %2</source>
@@ -415,28 +260,8 @@
         <translation>Datum</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>The rate change of month %1 falls within the fixed-rate period, which ends with month %2: the rate can change from month %3 on.</source>
-        <translation>Die Zinsänderung von Monat %1 fällt in die Zinsbindung, die mit Monat %2 endet: Der Zinssatz kann sich ab Monat %3 ändern.</translation>
-    </message>
-    <message>
         <source>The rate change of month %1 names more than one of a payment, a repayment rate and what to keep: it can name one of them.</source>
         <translation>Die Zinsänderung von Monat %1 nennt mehr als eines von Rate, Tilgungssatz und dem, was gleich bleiben soll: Sie kann eines davon nennen.</translation>
-    </message>
-    <message>
-        <source>payment holiday, months %1 to %2</source>
-        <translation>Zahlungspause, Monate %1 bis %2</translation>
-    </message>
-    <message>
-        <source>interest-only months %1 to %2</source>
-        <translation>tilgungsfreie Monate %1 bis %2</translation>
-    </message>
-    <message>
-        <source>Months out of order (%1): the first comes after the last.</source>
-        <translation>Monate in falscher Reihenfolge (%1): Der erste liegt nach dem letzten.</translation>
     </message>
     <message>
         <source>Months outside the term (%1): every month must be from 1 to %2.</source>
@@ -447,360 +272,8 @@
         <translation>Monate, die sich überschneiden: %1 und %2. Ein Monat kann nur zu einem davon gehören.</translation>
     </message>
     <message>
-        <source>the payment after the interest-only months, from month %1</source>
-        <translation>die Rate nach den tilgungsfreien Monaten ab Monat %1</translation>
-    </message>
-    <message>
         <source>The schedule stops at month %1: its payment of %2 does not exceed its interest of %3, so the loan would never be repaid.</source>
         <translation>Der Tilgungsplan endet bei Monat %1: Seine Rate von %2 ist nicht höher als seine Zinsen von %3, das Darlehen würde also nie getilgt.</translation>
-    </message>
-    <message>
-        <source>The schedule stops at month %1: its payment does not exceed its interest, so the loan would never be repaid.</source>
-        <translation>Der Tilgungsplan endet bei Monat %1: Seine Rate ist nicht höher als seine Zinsen, das Darlehen würde also nie getilgt.</translation>
-    </message>
-</context>
-<context>
-    <name>quillmere::CellEditor</name>
-    <message>
-        <source>Edit Cell</source>
-        <translation>Zelle bearbeiten</translation>
-    </message>
-    <message>
-        <source>Delete Contents</source>
-        <translation>Inhalt löschen</translation>
-    </message>
-</context>
-<context>
-    <name>quillmere::FillExtraDialog</name>
-    <message>
-        <source>Fill Extra</source>
-        <translation>Sondertilgungen eintragen</translation>
-    </message>
-    <message>
-        <source>&amp;Amount:</source>
-        <translation>Be&amp;trag:</translation>
-    </message>
-    <message>
-        <source>&amp;From month:</source>
-        <translation>&amp;Von Monat:</translation>
-    </message>
-    <message>
-        <source>&amp;To month:</source>
-        <translation>&amp;Bis Monat:</translation>
-    </message>
-    <message>
-        <source>&amp;Every (months):</source>
-        <translation>&amp;Intervall (Monate):</translation>
-    </message>
-</context>
-<context>
-    <name>quillmere::Form1</name>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Speichern</translation>
-    </message>
-    <message>
-        <source>&amp;Expand</source>
-        <translation>&amp;Auflisten</translation>
-    </message>
-    <message>
-        <source>&amp;Calculate Payment</source>
-        <translation>&amp;Rate berechnen</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Hilfe</translation>
-    </message>
-    <message>
-        <source>C&amp;lear</source>
-        <translation>&amp;Leeren</translation>
-    </message>
-    <message>
-        <source>Saves the property list to %1</source>
-        <translation>Speichert die Objektliste in %1</translation>
-    </message>
-    <message>
-        <source>No property list yet: it is made when you save.
-
-Save writes it to %1.</source>
-        <translation>Noch keine Objektliste: Sie entsteht beim Speichern.
-
-Speichern schreibt sie in %1.</translation>
-    </message>
-    <message>
-        <source>Calculate Payment</source>
-        <translation>Rate berechnen</translation>
-    </message>
-    <message>
-        <source>Expand</source>
-        <translation>Auflisten</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Leeren</translation>
-    </message>
-    <message>
-        <source>Loan Plan…</source>
-        <translation>Darlehensplan…</translation>
-    </message>
-    <message>
-        <source>Fill Extra…</source>
-        <translation>Sondertilgungen eintragen…</translation>
-    </message>
-    <message>
-        <source>Clear Extras</source>
-        <translation>Sondertilgungen löschen</translation>
-    </message>
-    <message>
-        <source>The property list is empty: a plan belongs to its first property, and there is none.</source>
-        <translation>Die Objektliste ist leer: Ein Darlehensplan gehört zu ihrem ersten Objekt, und es gibt keines.</translation>
-    </message>
-    <message>
-        <source>Loan Plan</source>
-        <translation>Darlehensplan</translation>
-    </message>
-    <message>
-        <source>Fill Extra</source>
-        <translation>Sondertilgungen eintragen</translation>
-    </message>
-    <message>
-        <source>Portfolio…</source>
-        <translation>Portfolio…</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Abbrechen</translation>
-    </message>
-    <message>
-        <source>Overview…</source>
-        <translation>Übersicht…</translation>
-    </message>
-    <message>
-        <source>Export CSV…</source>
-        <translation>Als CSV exportieren…</translation>
-    </message>
-    <message>
-        <source>Print…</source>
-        <translation>Drucken…</translation>
-    </message>
-    <message>
-        <source>Export PDF…</source>
-        <translation>Als PDF exportieren…</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>Kopieren</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Einfügen</translation>
-    </message>
-    <message>
-        <source>Copy Schedule</source>
-        <translation>Tilgungsplan kopieren</translation>
-    </message>
-    <message>
-        <source>Paste into the schedule goes into its Extra column: select the Extra cell of the first month to paste into.</source>
-        <translation>In den Tilgungsplan wird in die Spalte Sondertilgung eingefügt: Wählen Sie die Sondertilgungszelle des ersten Monats, in den eingefügt werden soll.</translation>
-    </message>
-    <message>
-        <source>Press Expand to bring the schedule up to date</source>
-        <translation>Klicken Sie auf „Auflisten“, um den Tilgungsplan zu aktualisieren</translation>
-    </message>
-    <message>
-        <source>schedule.%1</source>
-        <translation>Tilgungsplan.%1</translation>
-    </message>
-    <message>
-        <source>%1 schedule.%2</source>
-        <translation>%1 Tilgungsplan.%2</translation>
-    </message>
-    <message>
-        <source>Export CSV</source>
-        <translation>Als CSV exportieren</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSV-Dateien (*.csv)</translation>
-    </message>
-    <message>
-        <source>Preparing the pages…</source>
-        <translation>Die Seiten werden vorbereitet…</translation>
-    </message>
-    <message>
-        <source>The schedule could not be printed to %1: the pages could not be drawn.</source>
-        <translation>Der Tilgungsplan konnte nicht nach %1 gedruckt werden: Die Seiten ließen sich nicht zeichnen.</translation>
-    </message>
-    <message>
-        <source>The schedule could not be printed: the printer refused the pages.</source>
-        <translation>Der Tilgungsplan konnte nicht gedruckt werden: Der Drucker hat die Seiten abgelehnt.</translation>
-    </message>
-    <message>
-        <source>Export PDF</source>
-        <translation>Als PDF exportieren</translation>
-    </message>
-    <message>
-        <source>PDF files (*.pdf)</source>
-        <translation>PDF-Dateien (*.pdf)</translation>
-    </message>
-    <message>
-        <source>Writing %1…</source>
-        <translation>%1 wird geschrieben…</translation>
-    </message>
-    <message>
-        <source>Apply to Plans</source>
-        <translation>In die Pläne übernehmen</translation>
-    </message>
-    <message>
-        <source>Plans Without a Property…</source>
-        <translation>Pläne ohne Objekt…</translation>
-    </message>
-    <message>
-        <source>The plans of plans.json whose property is not in the list: give each to a property or delete it</source>
-        <translation>Die Pläne in plans.json, deren Objekt nicht in der Liste steht: jeden einem Objekt geben oder löschen</translation>
-    </message>
-    <message>
-        <source>Give Plan</source>
-        <translation>Plan übergeben</translation>
-    </message>
-    <message>
-        <source>Delete Plan</source>
-        <translation>Plan löschen</translation>
-    </message>
-</context>
-<context>
-    <name>quillmere::Grid</name>
-    <message>
-        <source>A grid cannot have %1 rows.</source>
-        <translation>Ein Raster kann nicht %1 Zeilen haben.</translation>
-    </message>
-    <message>
-        <source>A grid cannot have %1 columns.</source>
-        <translation>Ein Raster kann nicht %1 Spalten haben.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Cannot %1 row %2 of the %3 grid: it has %n row(s).</source>
-        <translation>
-            <numerusform>„%1“ ist in Zeile %2 des Rasters %3 nicht möglich: Es hat %n Zeile.</numerusform>
-            <numerusform>„%1“ ist in Zeile %2 des Rasters %3 nicht möglich: Es hat %n Zeilen.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Cannot %1 column %2 of the %3 grid: it has %n column(s).</source>
-        <translation>
-            <numerusform>„%1“ ist in Spalte %2 des Rasters %3 nicht möglich: Es hat %n Spalte.</numerusform>
-            <numerusform>„%1“ ist in Spalte %2 des Rasters %3 nicht möglich: Es hat %n Spalten.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The %1 grid cannot have %2 columns.</source>
-        <translation>Das Raster %1 kann keine %2 Spalten haben.</translation>
-    </message>
-    <message>
-        <source>Cannot %1 the %2 grid: it does not take that change.</source>
-        <translation>„%1“ ist im Raster %2 nicht möglich: Es nimmt diese Änderung nicht an.</translation>
-    </message>
-</context>
-<context>
-    <name>quillmere::LoanPlanDialog</name>
-    <message>
-        <source>After an extra repayment:</source>
-        <translation>Nach einer Sondertilgung:</translation>
-    </message>
-    <message>
-        <source>&amp;Keep the payment and end sooner (a shorter term)</source>
-        <translation>Rate beibehalten und &amp;früher fertig sein (kürzere Laufzeit)</translation>
-    </message>
-    <message>
-        <source>Keep the term and pay &amp;less each month (a lower payment)</source>
-        <translation>Laufzeit beibehalten und monatlich &amp;weniger zahlen (niedrigere Rate)</translation>
-    </message>
-    <message>
-        <source>none</source>
-        <translation>keiner</translation>
-    </message>
-    <message>
-        <source>&amp;Month 1 is:</source>
-        <translation>&amp;Monat 1 ist:</translation>
-    </message>
-    <message>
-        <source>Rate changes (an empty payment: the payment that repays the loan over the months left at the new rate):</source>
-        <translation>Zinsänderungen (eine leere Rate: die Rate, die das Darlehen in den restlichen Monaten zum neuen Zinssatz tilgt):</translation>
-    </message>
-    <message>
-        <source>From month</source>
-        <translation>Ab Monat</translation>
-    </message>
-    <message>
-        <source>Rate (%)</source>
-        <translation>Zinssatz (%)</translation>
-    </message>
-    <message>
-        <source>Payment</source>
-        <translation>Rate</translation>
-    </message>
-    <message>
-        <source>&amp;Add Rate Change</source>
-        <translation>Zinsänderung &amp;hinzufügen</translation>
-    </message>
-    <message>
-        <source>&amp;Remove Rate Change</source>
-        <translation>Zinsänderung &amp;entfernen</translation>
-    </message>
-    <message>
-        <source>Loan Plan — %1</source>
-        <translation>Darlehensplan — %1</translation>
-    </message>
-    <message>
-        <source>Rate change %1: the month is not a month from 1 to %2.</source>
-        <translation>Zinsänderung %1: Der Monat ist kein Monat von 1 bis %2.</translation>
-    </message>
-    <message>
-        <source>Rate change %1: the rate “%2” is not a number.</source>
-        <translation>Zinsänderung %1: Der Zinssatz „%2“ ist keine Zahl.</translation>
-    </message>
-    <message>
-        <source>Rate change %1: the rate is below 0.</source>
-        <translation>Zinsänderung %1: Der Zinssatz liegt unter 0.</translation>
-    </message>
-    <message>
-        <source>Rate change %1: the payment “%2” is not a number.</source>
-        <translation>Zinsänderung %1: Die Rate „%2“ ist keine Zahl.</translation>
-    </message>
-    <message>
-        <source>Rate change %1: the payment is below 0.</source>
-        <translation>Zinsänderung %1: Die Rate liegt unter 0.</translation>
-    </message>
-    <message>
-        <source>Two rate changes are for month %1: a month has one rate.</source>
-        <translation>Zwei Zinsänderungen gelten für Monat %1: Ein Monat hat nur einen Zinssatz.</translation>
-    </message>
-</context>
-<context>
-    <name>quillmere::OrphanPlansDialog</name>
-    <message>
-        <source>Plans Without a Property</source>
-        <translation>Pläne ohne Objekt</translation>
-    </message>
-    <message>
-        <source>plans.json holds these plans for properties that are not in the list. Save keeps them in the file until each is given to a property or deleted.</source>
-        <translation>plans.json enthält diese Pläne für Objekte, die nicht in der Liste stehen. Speichern behält sie in der Datei, bis jeder einem Objekt gegeben oder gelöscht ist.</translation>
-    </message>
-    <message>
-        <source>Give to &amp;property:</source>
-        <translation>An &amp;Objekt geben:</translation>
-    </message>
-    <message>
-        <source>&amp;Give to Property</source>
-        <translation>Objekt &amp;geben</translation>
-    </message>
-    <message>
-        <source>&amp;Delete Plan</source>
-        <translation>Plan &amp;löschen</translation>
-    </message>
-    <message>
-        <source>%1 — %2</source>
-        <translation>%1 — %2</translation>
     </message>
 </context>
 <context>
@@ -1138,21 +611,6 @@ Speichern schreibt sie in %1.</translation>
     </message>
 </context>
 <context>
-    <name>quillmere::PropertiesDocument</name>
-    <message>
-        <source>no property was read</source>
-        <translation>kein Objekt wurde gelesen</translation>
-    </message>
-    <message>
-        <source>only the first property was read</source>
-        <translation>nur das erste Objekt wurde gelesen</translation>
-    </message>
-    <message>
-        <source>only the first %1 properties were read</source>
-        <translation>nur die ersten %1 Objekte wurden gelesen</translation>
-    </message>
-</context>
-<context>
     <name>quillmere::WebView</name>
     <message>
         <source>It is not a page on this computer.</source>
@@ -1165,52 +623,6 @@ Speichern schreibt sie in %1.</translation>
     <message>
         <source>Quillmere Help</source>
         <translation>Quillmere-Hilfe</translation>
-    </message>
-</context>
-<context>
-    <name>quillmere::WindowCommands</name>
-    <message>
-        <source>Undo</source>
-        <translation>Rückgängig</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Wiederholen</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>New Property</source>
-        <translation>Neues Objekt</translation>
-    </message>
-    <message>
-        <source>Delete Property</source>
-        <translation>Objekt löschen</translation>
-    </message>
-    <message>
-        <source>Move Up</source>
-        <translation>Nach oben</translation>
-    </message>
-    <message>
-        <source>Move Down</source>
-        <translation>Nach unten</translation>
-    </message>
-    <message>
-        <source>Move to Top (the property Calculate Payment and Expand use)</source>
-        <translation>An den Anfang (das Objekt, mit dem „Rate berechnen“ und „Auflisten“ rechnen)</translation>
-    </message>
-    <message>
-        <source>Makes this property the first one, which Calculate Payment and Expand work on</source>
-        <translation>Macht dieses Objekt zum ersten, mit dem „Rate berechnen“ und „Auflisten“ rechnen</translation>
-    </message>
-</context>
-<context>
-    <name>quillmere::WindowUndo</name>
-    <message>
-        <source>Typing</source>
-        <translation>Eingabe</translation>
     </message>
 </context>
 <context>
@@ -1500,6 +912,51 @@ Die Kopie zurücklegen, oder die Datei so lassen, wie sie ist, und die Kopie unt
         <source>fields of other programs only</source>
         <translation>nur Felder anderer Programme</translation>
     </message>
+    <message>
+        <source>no property was read</source>
+        <translation>kein Objekt wurde gelesen</translation>
+    </message>
+    <message>
+        <source>only the first property was read</source>
+        <translation>nur das erste Objekt wurde gelesen</translation>
+    </message>
+    <message>
+        <source>only the first %1 properties were read</source>
+        <translation>nur die ersten %1 Objekte wurden gelesen</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::grid</name>
+    <message>
+        <source>A grid cannot have %1 rows.</source>
+        <translation>Ein Raster kann nicht %1 Zeilen haben.</translation>
+    </message>
+    <message>
+        <source>A grid cannot have %1 columns.</source>
+        <translation>Ein Raster kann nicht %1 Spalten haben.</translation>
+    </message>
+    <message>
+        <source>The %1 grid cannot have %2 columns.</source>
+        <translation>Das Raster %1 kann keine %2 Spalten haben.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Cannot %1 row %2 of the %3 grid: it has %n row(s).</source>
+        <translation>
+            <numerusform>„%1“ ist in Zeile %2 des Rasters %3 nicht möglich: Es hat %n Zeile.</numerusform>
+            <numerusform>„%1“ ist in Zeile %2 des Rasters %3 nicht möglich: Es hat %n Zeilen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Cannot %1 column %2 of the %3 grid: it has %n column(s).</source>
+        <translation>
+            <numerusform>„%1“ ist in Spalte %2 des Rasters %3 nicht möglich: Es hat %n Spalte.</numerusform>
+            <numerusform>„%1“ ist in Spalte %2 des Rasters %3 nicht möglich: Es hat %n Spalten.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Cannot %1 the %2 grid: it does not take that change.</source>
+        <translation>„%1“ ist im Raster %2 nicht möglich: Es nimmt diese Änderung nicht an.</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::loan</name>
@@ -1614,6 +1071,524 @@ Die Kopie zurücklegen, oder die Datei so lassen, wie sie ist, und die Kopie unt
     <message>
         <source>In proportion to the balances</source>
         <translation>Anteilig nach Restschuld</translation>
+    </message>
+    <message>
+        <source>The rate change of month %1 falls within the fixed-rate period, which ends with month %2: the rate can change from month %3 on.</source>
+        <translation>Die Zinsänderung von Monat %1 fällt in die Zinsbindung, die mit Monat %2 endet: Der Zinssatz kann sich ab Monat %3 ändern.</translation>
+    </message>
+    <message>
+        <source>payment holiday, months %1 to %2</source>
+        <translation>Zahlungspause, Monate %1 bis %2</translation>
+    </message>
+    <message>
+        <source>interest-only months %1 to %2</source>
+        <translation>tilgungsfreie Monate %1 bis %2</translation>
+    </message>
+    <message>
+        <source>Months out of order (%1): the first comes after the last.</source>
+        <translation>Monate in falscher Reihenfolge (%1): Der erste liegt nach dem letzten.</translation>
+    </message>
+    <message>
+        <source>The “%1” of the first property row</source>
+        <translation>Das Feld „%1“ der ersten Objektzeile</translation>
+    </message>
+    <message>
+        <source>The “Extra” of month %1</source>
+        <translation>Das Feld „Sondertilgung“ von Monat %1</translation>
+    </message>
+    <message>
+        <source>The “Extra” of month %1 is %2: an extra repayment cannot be below 0.</source>
+        <translation>Das Feld „Sondertilgung“ von Monat %1 ist %2: Eine Sondertilgung kann nicht unter 0 liegen.</translation>
+    </message>
+    <message>
+        <source>the interest of month %1</source>
+        <translation>der Zinsbetrag von Monat %1</translation>
+    </message>
+    <message>
+        <source>the amount owed with interest in month %1</source>
+        <translation>der geschuldete Betrag samt Zinsen in Monat %1</translation>
+    </message>
+    <message>
+        <source>the capital repaid in month %1</source>
+        <translation>der Tilgungsbetrag in Monat %1</translation>
+    </message>
+    <message>
+        <source>the total interest up to month %1</source>
+        <translation>die Zinssumme bis Monat %1</translation>
+    </message>
+    <message>
+        <source>the total capital up to month %1</source>
+        <translation>die Tilgungssumme bis Monat %1</translation>
+    </message>
+    <message>
+        <source>the total of the payments up to month %1</source>
+        <translation>die Summe der Raten bis Monat %1</translation>
+    </message>
+    <message>
+        <source>the amount still owed in month %1</source>
+        <translation>die Restschuld in Monat %1</translation>
+    </message>
+    <message>
+        <source>the capital repaid with the extra repayment of month %1</source>
+        <translation>die Tilgung durch die Sondertilgung von Monat %1</translation>
+    </message>
+    <message>
+        <source>the total of the extra repayments up to month %1</source>
+        <translation>die Summe der Sondertilgungen bis Monat %1</translation>
+    </message>
+    <message>
+        <source>the balance after month %1</source>
+        <translation>die Restschuld nach Monat %1</translation>
+    </message>
+    <message>
+        <source>the lower payment after the extra repayment of month %1</source>
+        <translation>die niedrigere Rate nach der Sondertilgung von Monat %1</translation>
+    </message>
+    <message>
+        <source>the payment at the new rate from month %1</source>
+        <translation>die Rate zum neuen Zinssatz ab Monat %1</translation>
+    </message>
+    <message>
+        <source>the payment after the interest-only months, from month %1</source>
+        <translation>die Rate nach den tilgungsfreien Monaten ab Monat %1</translation>
+    </message>
+    <message>
+        <source>The schedule cannot be computed: %1 is too large.</source>
+        <translation>Der Tilgungsplan kann nicht berechnet werden: %1 ist zu groß.</translation>
+    </message>
+    <message>
+        <source>The schedule stops at month %1: its payment does not exceed its interest, so the loan would never be repaid.</source>
+        <translation>Der Tilgungsplan endet bei Monat %1: Seine Rate ist nicht höher als seine Zinsen, das Darlehen würde also nie getilgt.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the rate of %1 % is out of range.</source>
+        <translation>Die Rate kann nicht berechnet werden: Der Zinssatz von %1 % liegt außerhalb des möglichen Bereichs.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the term of %1 years is too long.</source>
+        <translation>Die Rate kann nicht berechnet werden: Die Laufzeit von %1 Jahren ist zu lang.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the term is 0 years.</source>
+        <translation>Die Rate kann nicht berechnet werden: Die Laufzeit beträgt 0 Jahre.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the term of %1 years is too short.</source>
+        <translation>Die Rate kann nicht berechnet werden: Die Laufzeit von %1 Jahren ist zu kurz.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: a rate of %1 % over %2 years makes the loan grow too large to calculate.</source>
+        <translation>Die Rate kann nicht berechnet werden: Bei einem Zinssatz von %1 % über %2 Jahre wächst das Darlehen über alles Berechenbare hinaus.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: a rate of %1 % cannot be compounded over %2 years.</source>
+        <translation>Die Rate kann nicht berechnet werden: Ein Zinssatz von %1 % lässt sich nicht über %2 Jahre aufzinsen.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: a rate of %1 % over %2 years gives no payment that can be calculated.</source>
+        <translation>Die Rate kann nicht berechnet werden: Ein Zinssatz von %1 % über %2 Jahre ergibt keine berechenbare Rate.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the loan amount of %1 is too large.</source>
+        <translation>Die Rate kann nicht berechnet werden: Der Darlehensbetrag von %1 ist zu groß.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed.</source>
+        <translation>Die Rate kann nicht berechnet werden.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the term of %1 years is shorter than one month.</source>
+        <translation>Die Rate kann nicht berechnet werden: Die Laufzeit von %1 Jahren ist kürzer als ein Monat.</translation>
+    </message>
+    <message>
+        <source>The rate change of month %1 is %2 %: a rate cannot be below 0.</source>
+        <translation>Die Zinsänderung von Monat %1 beträgt %2 %: Ein Zinssatz kann nicht unter 0 liegen.</translation>
+    </message>
+    <message>
+        <source>The term of %1 years is shorter than one month: the schedule counts whole months.</source>
+        <translation>Die Laufzeit von %1 Jahren ist kürzer als ein Monat: Der Tilgungsplan zählt ganze Monate.</translation>
+    </message>
+    <message>
+        <source>The term of %1 years is too long: a schedule holds at most %2 months.</source>
+        <translation>Die Laufzeit von %1 Jahren ist zu lang: Ein Tilgungsplan umfasst höchstens %2 Monate.</translation>
+    </message>
+    <message>
+        <source>The term of %1 years is too long: it makes %2 months, and a schedule holds at most %3.</source>
+        <translation>Die Laufzeit von %1 Jahren ist zu lang: Sie ergibt %2 Monate, und ein Tilgungsplan umfasst höchstens %3.</translation>
+    </message>
+    <message>
+        <source>The term of %1 years is out of range: it makes %2 months, and a schedule counts no fewer than %3.</source>
+        <translation>Die Laufzeit von %1 Jahren liegt außerhalb des möglichen Bereichs: Sie ergibt %2 Monate, und ein Tilgungsplan zählt nicht weniger als %3.</translation>
+    </message>
+    <message>
+        <source>The schedule cannot be computed: the rate of %1 % is out of range.</source>
+        <translation>Der Tilgungsplan kann nicht berechnet werden: Der Zinssatz von %1 % liegt außerhalb des möglichen Bereichs.</translation>
+    </message>
+    <message>
+        <source>The schedule has %1 months, more than the %2 it can hold. Clear it to start again.</source>
+        <translation>Der Tilgungsplan hat %1 Monate, mehr als die %2, die er umfassen kann. Leeren Sie ihn, um neu zu beginnen.</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::mainwindow</name>
+    <message>
+        <source>Edit Cell</source>
+        <translation>Zelle bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete Contents</source>
+        <translation>Inhalt löschen</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Überschreiben</translation>
+    </message>
+    <message>
+        <source>Put the Copy Back</source>
+        <translation>Kopie zurücklegen</translation>
+    </message>
+    <message>
+        <source>Keep Both</source>
+        <translation>Beide behalten</translation>
+    </message>
+    <message>
+        <source>Open Read-Only</source>
+        <translation>Schreibgeschützt öffnen</translation>
+    </message>
+    <message>
+        <source>Open Anyway</source>
+        <translation>Trotzdem öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Expand</source>
+        <translation>&amp;Auflisten</translation>
+    </message>
+    <message>
+        <source>&amp;Calculate Payment</source>
+        <translation>&amp;Rate berechnen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <translation>&amp;Leeren</translation>
+    </message>
+    <message>
+        <source>Saves the property list to %1</source>
+        <translation>Speichert die Objektliste in %1</translation>
+    </message>
+    <message>
+        <source>No property list yet: it is made when you save.
+
+Save writes it to %1.</source>
+        <translation>Noch keine Objektliste: Sie entsteht beim Speichern.
+
+Speichern schreibt sie in %1.</translation>
+    </message>
+    <message>
+        <source>Calculate Payment</source>
+        <translation>Rate berechnen</translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation>Auflisten</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Loan Plan…</source>
+        <translation>Darlehensplan…</translation>
+    </message>
+    <message>
+        <source>Fill Extra…</source>
+        <translation>Sondertilgungen eintragen…</translation>
+    </message>
+    <message>
+        <source>Clear Extras</source>
+        <translation>Sondertilgungen löschen</translation>
+    </message>
+    <message>
+        <source>Plans Without a Property…</source>
+        <translation>Pläne ohne Objekt…</translation>
+    </message>
+    <message>
+        <source>The plans of plans.json whose property is not in the list: give each to a property or delete it</source>
+        <translation>Die Pläne in plans.json, deren Objekt nicht in der Liste steht: jeden einem Objekt geben oder löschen</translation>
+    </message>
+    <message>
+        <source>Give Plan</source>
+        <translation>Plan übergeben</translation>
+    </message>
+    <message>
+        <source>Delete Plan</source>
+        <translation>Plan löschen</translation>
+    </message>
+    <message>
+        <source>The property list is empty: a plan belongs to its first property, and there is none.</source>
+        <translation>Die Objektliste ist leer: Ein Darlehensplan gehört zu ihrem ersten Objekt, und es gibt keines.</translation>
+    </message>
+    <message>
+        <source>Loan Plan</source>
+        <translation>Darlehensplan</translation>
+    </message>
+    <message>
+        <source>Fill Extra</source>
+        <translation>Sondertilgungen eintragen</translation>
+    </message>
+    <message>
+        <source>Portfolio…</source>
+        <translation>Portfolio…</translation>
+    </message>
+    <message>
+        <source>Apply to Plans</source>
+        <translation>In die Pläne übernehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Overview…</source>
+        <translation>Übersicht…</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Als CSV exportieren…</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Drucken…</translation>
+    </message>
+    <message>
+        <source>Export PDF…</source>
+        <translation>Als PDF exportieren…</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Copy Schedule</source>
+        <translation>Tilgungsplan kopieren</translation>
+    </message>
+    <message>
+        <source>Paste into the schedule goes into its Extra column: select the Extra cell of the first month to paste into.</source>
+        <translation>In den Tilgungsplan wird in die Spalte Sondertilgung eingefügt: Wählen Sie die Sondertilgungszelle des ersten Monats, in den eingefügt werden soll.</translation>
+    </message>
+    <message>
+        <source>Press Expand to bring the schedule up to date</source>
+        <translation>Klicken Sie auf „Auflisten“, um den Tilgungsplan zu aktualisieren</translation>
+    </message>
+    <message>
+        <source>schedule.%1</source>
+        <translation>Tilgungsplan.%1</translation>
+    </message>
+    <message>
+        <source>%1 schedule.%2</source>
+        <translation>%1 Tilgungsplan.%2</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>Als CSV exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Preparing the pages…</source>
+        <translation>Die Seiten werden vorbereitet…</translation>
+    </message>
+    <message>
+        <source>The schedule could not be printed to %1: the pages could not be drawn.</source>
+        <translation>Der Tilgungsplan konnte nicht nach %1 gedruckt werden: Die Seiten ließen sich nicht zeichnen.</translation>
+    </message>
+    <message>
+        <source>The schedule could not be printed: the printer refused the pages.</source>
+        <translation>Der Tilgungsplan konnte nicht gedruckt werden: Der Drucker hat die Seiten abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>Als PDF exportieren</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Writing %1…</source>
+        <translation>%1 wird geschrieben…</translation>
+    </message>
+    <message>
+        <source>After an extra repayment:</source>
+        <translation>Nach einer Sondertilgung:</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the payment and end sooner (a shorter term)</source>
+        <translation>Rate beibehalten und &amp;früher fertig sein (kürzere Laufzeit)</translation>
+    </message>
+    <message>
+        <source>Keep the term and pay &amp;less each month (a lower payment)</source>
+        <translation>Laufzeit beibehalten und monatlich &amp;weniger zahlen (niedrigere Rate)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keiner</translation>
+    </message>
+    <message>
+        <source>&amp;Month 1 is:</source>
+        <translation>&amp;Monat 1 ist:</translation>
+    </message>
+    <message>
+        <source>Rate changes (an empty payment: the payment that repays the loan over the months left at the new rate):</source>
+        <translation>Zinsänderungen (eine leere Rate: die Rate, die das Darlehen in den restlichen Monaten zum neuen Zinssatz tilgt):</translation>
+    </message>
+    <message>
+        <source>From month</source>
+        <translation>Ab Monat</translation>
+    </message>
+    <message>
+        <source>Rate (%)</source>
+        <translation>Zinssatz (%)</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>&amp;Add Rate Change</source>
+        <translation>Zinsänderung &amp;hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Rate Change</source>
+        <translation>Zinsänderung &amp;entfernen</translation>
+    </message>
+    <message>
+        <source>Loan Plan — %1</source>
+        <translation>Darlehensplan — %1</translation>
+    </message>
+    <message>
+        <source>Rate change %1: the month is not a month from 1 to %2.</source>
+        <translation>Zinsänderung %1: Der Monat ist kein Monat von 1 bis %2.</translation>
+    </message>
+    <message>
+        <source>Rate change %1: the rate “%2” is not a number.</source>
+        <translation>Zinsänderung %1: Der Zinssatz „%2“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>Rate change %1: the rate is below 0.</source>
+        <translation>Zinsänderung %1: Der Zinssatz liegt unter 0.</translation>
+    </message>
+    <message>
+        <source>Rate change %1: the payment “%2” is not a number.</source>
+        <translation>Zinsänderung %1: Die Rate „%2“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>Rate change %1: the payment is below 0.</source>
+        <translation>Zinsänderung %1: Die Rate liegt unter 0.</translation>
+    </message>
+    <message>
+        <source>Two rate changes are for month %1: a month has one rate.</source>
+        <translation>Zwei Zinsänderungen gelten für Monat %1: Ein Monat hat nur einen Zinssatz.</translation>
+    </message>
+    <message>
+        <source>&amp;Amount:</source>
+        <translation>Be&amp;trag:</translation>
+    </message>
+    <message>
+        <source>&amp;From month:</source>
+        <translation>&amp;Von Monat:</translation>
+    </message>
+    <message>
+        <source>&amp;To month:</source>
+        <translation>&amp;Bis Monat:</translation>
+    </message>
+    <message>
+        <source>&amp;Every (months):</source>
+        <translation>&amp;Intervall (Monate):</translation>
+    </message>
+    <message>
+        <source>Plans Without a Property</source>
+        <translation>Pläne ohne Objekt</translation>
+    </message>
+    <message>
+        <source>plans.json holds these plans for properties that are not in the list. Save keeps them in the file until each is given to a property or deleted.</source>
+        <translation>plans.json enthält diese Pläne für Objekte, die nicht in der Liste stehen. Speichern behält sie in der Datei, bis jeder einem Objekt gegeben oder gelöscht ist.</translation>
+    </message>
+    <message>
+        <source>Give to &amp;property:</source>
+        <translation>An &amp;Objekt geben:</translation>
+    </message>
+    <message>
+        <source>&amp;Give to Property</source>
+        <translation>Objekt &amp;geben</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Plan</source>
+        <translation>Plan &amp;löschen</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>New Property</source>
+        <translation>Neues Objekt</translation>
+    </message>
+    <message>
+        <source>Delete Property</source>
+        <translation>Objekt löschen</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Move to Top (the property Calculate Payment and Expand use)</source>
+        <translation>An den Anfang (das Objekt, mit dem „Rate berechnen“ und „Auflisten“ rechnen)</translation>
+    </message>
+    <message>
+        <source>Makes this property the first one, which Calculate Payment and Expand work on</source>
+        <translation>Macht dieses Objekt zum ersten, mit dem „Rate berechnen“ und „Auflisten“ rechnen</translation>
+    </message>
+    <message>
+        <source>Typing</source>
+        <translation>Eingabe</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::widgets</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 </TS>

@@ -176,72 +176,68 @@ void CellTable::beginPutRows(int row, int count)
 {
     // Rows put in among the header rows make header rows item rows: the view
     // starts again. Elsewhere only the items put in are announced.
-    m_announcing = Announcing::Nothing;
-    m_headerRowsMoved = row < m_fixedRows;
-    if (count <= 0) {
-        return;
-    }
-    if (row < m_fixedRows && row < rows()) {
-        m_announcing = Announcing::Reset;
-        beginResetModel();
-        return;
-    }
-    const int firstItem = std::max(row, m_fixedRows) - m_fixedRows;
-    const int lastItem = row + count - m_fixedRows - 1;
-    if (lastItem >= firstItem) {
-        m_announcing = Announcing::Insert;
-        beginInsertRows({}, firstItem, lastItem);
-    }
+    beginRowChange(row, count, row < m_fixedRows && row < rows(), Announcing::Insert);
 }
 
 void CellTable::endPutRows()
 {
-    const Announcing announced = std::exchange(m_announcing, Announcing::Nothing);
-    if (announced == Announcing::Reset) {
-        endResetModel();
-        return;
-    }
-    if (announced == Announcing::Insert) {
-        endInsertRows();
-    }
-    if (m_headerRowsMoved && columnCount() > 0) { // a header row came with them
-        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    }
+    endRowChange(); // a header row came with them
 }
 
 void CellTable::beginTakeRows(int row, int count)
+{
+    // Rows taken from among the header rows make item rows header rows: the view
+    // starts again.
+    beginRowChange(row, count, row < m_fixedRows && row + count < rows(), Announcing::Remove);
+}
+
+void CellTable::endTakeRows()
+{
+    endRowChange(); // header cells went with their rows
+}
+
+void CellTable::beginRowChange(int row, int count, bool reset, Announcing change)
 {
     m_announcing = Announcing::Nothing;
     m_headerRowsMoved = row < m_fixedRows;
     if (count <= 0) {
         return;
     }
-    // Rows taken from among the header rows make item rows header rows: the view
-    // starts again.
-    if (row < m_fixedRows && row + count < rows()) {
+    if (reset) {
         m_announcing = Announcing::Reset;
         beginResetModel();
         return;
     }
     const int firstItem = std::max(row, m_fixedRows) - m_fixedRows;
     const int lastItem = row + count - m_fixedRows - 1;
-    if (lastItem >= firstItem) {
-        m_announcing = Announcing::Remove;
+    if (lastItem < firstItem) {
+        return;
+    }
+    m_announcing = change;
+    if (change == Announcing::Insert) {
+        beginInsertRows({}, firstItem, lastItem);
+    } else {
         beginRemoveRows({}, firstItem, lastItem);
     }
 }
 
-void CellTable::endTakeRows()
+void CellTable::endRowChange()
 {
-    const Announcing announced = std::exchange(m_announcing, Announcing::Nothing);
-    if (announced == Announcing::Reset) {
+    switch (std::exchange(m_announcing, Announcing::Nothing)) {
+    case Announcing::Reset:
         endResetModel();
         return;
-    }
-    if (announced == Announcing::Remove) {
+    case Announcing::Insert:
+        endInsertRows();
+        break;
+    case Announcing::Remove:
         endRemoveRows();
+        break;
+    default:
+        break;
     }
-    if (m_headerRowsMoved && columnCount() > 0) { // header cells went with their rows
+    // The header row's texts changed with the rows that came or went among them.
+    if (m_headerRowsMoved && columnCount() > 0) {
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     }
 }

@@ -86,6 +86,8 @@ protected:
 
 private:
     enum class Announcing { Nothing, Reset, Insert, Remove, Move };
+    void beginRowChange(int row, int count, bool reset, Announcing change);
+    void endRowChange();
     Announcing m_announcing = Announcing::Nothing;
     bool m_headerRowsMoved = false;
     int m_fixedRows = 1;

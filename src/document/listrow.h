@@ -35,7 +35,7 @@ public:
         }
         const int f = infoCol - InfoCol::Name;
         const std::size_t start = f > 0 ? endOf(f - 1) : 0;
-        return QStringView(m_data).sliced(2 * kFields + static_cast<qsizetype>(start),
+        return QStringView(m_data).sliced(2 * static_cast<qsizetype>(kFields) + static_cast<qsizetype>(start),
                                           static_cast<qsizetype>(endOf(f) - start));
     }
     QStringView name() const { return field(InfoCol::Name); }

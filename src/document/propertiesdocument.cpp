@@ -58,12 +58,12 @@ int firstNamelessRowWithFigures(const Document& document)
 QString rowsReadText(int rows)
 {
     if (rows == 0) {
-        return PropertiesDocument::tr("no property was read");
+        return document::tr("no property was read");
     }
     if (rows == 1) {
-        return PropertiesDocument::tr("only the first property was read");
+        return document::tr("only the first property was read");
     }
-    return PropertiesDocument::tr("only the first %1 properties were read").arg(rows);
+    return document::tr("only the first %1 properties were read").arg(rows);
 }
 
 } // namespace

@@ -11,34 +11,6 @@ namespace quillmere {
 
 namespace {
 
-// Writes the header texts of a block that starts in the header row; true when
-// any changed.
-bool writeHeaders(QStringList& headers, int col, int width, std::span<const QString> texts)
-{
-    bool changed = false;
-    for (int c = 0; c < width && col + c < headers.size(); ++c) {
-        if (headers[col + c] != texts[static_cast<std::size_t>(c)]) {
-            headers[col + c] = texts[static_cast<std::size_t>(c)];
-            changed = true;
-        }
-    }
-    return changed;
-}
-
-// Whether a block writes a text into column 0, which takes none.
-bool writesColumnZero(int col, int width, std::span<const QString> texts)
-{
-    if (col > 0) {
-        return false;
-    }
-    for (std::size_t i = 0; i < texts.size(); i += static_cast<std::size_t>(width)) {
-        if (!texts[i].isEmpty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The rows of a block from column 1 on (column 0 written with nothing).
 std::vector<QString> withoutColumnZero(int width, std::span<const QString> texts)
 {
@@ -54,10 +26,42 @@ std::vector<QString> withoutColumnZero(int width, std::span<const QString> texts
 
 } // namespace
 
+// ---- HeadedTable
+
+HeadedTable::HeadedTable(int cols, QObject* parent) : CellTable(parent), m_headers(cols) {}
+
+bool HeadedTable::writeHeaderRow(int& row, int col, int width, std::span<const QString>& texts)
+{
+    // Column 0 takes no text, in any row.
+    if (col == 0) {
+        for (std::size_t i = 0; i < texts.size(); i += static_cast<std::size_t>(width)) {
+            if (!texts[i].isEmpty()) {
+                return false;
+            }
+        }
+    }
+    if (row != kHeaderRow) {
+        return true;
+    }
+    bool changed = false;
+    for (int c = 0; c < width && col + c < m_headers.size(); ++c) {
+        if (m_headers[col + c] != texts[static_cast<std::size_t>(c)]) {
+            m_headers[col + c] = texts[static_cast<std::size_t>(c)];
+            changed = true;
+        }
+    }
+    if (changed) {
+        cellsChanged(kHeaderRow, col, kHeaderRow, col + width - 1);
+    }
+    texts = texts.subspan(static_cast<std::size_t>(width));
+    ++row;
+    return true;
+}
+
 // ---- PropertyTable
 
 PropertyTable::PropertyTable(Document& document, QObject* parent)
-    : CellTable(parent), m_document(document), m_headers(InfoCol::Count)
+    : HeadedTable(InfoCol::Count, parent), m_document(document)
 {
     connect(&document, &Document::propertiesAboutToBeInserted, this,
             [this](int index, int count) { beginPutRows(index + 1, count); });
@@ -100,15 +104,8 @@ bool PropertyTable::setTexts(int row, int col, int width, std::span<const QStrin
     if (width <= 0 || texts.empty()) {
         return true;
     }
-    if (writesColumnZero(col, width, texts)) {
+    if (!writeHeaderRow(row, col, width, texts)) {
         return false;
-    }
-    if (row == kHeaderRow) {
-        if (writeHeaders(m_headers, col, width, texts)) {
-            cellsChanged(0, col, 0, col + width - 1);
-        }
-        texts = texts.subspan(static_cast<std::size_t>(width));
-        ++row;
     }
     if (texts.empty()) {
         return true;
@@ -174,7 +171,7 @@ int PropertyTable::rowOfId(quint64 id) const
 // ---- ScheduleTable
 
 ScheduleTable::ScheduleTable(Document& document, QObject* parent)
-    : CellTable(parent), m_document(document), m_headers(ResultsCol::Count), m_sheet(document.sharedSheet())
+    : HeadedTable(ResultsCol::Count, parent), m_document(document), m_sheet(document.sharedSheet())
 {
     connect(&document, &Document::sheetChanged, this, &ScheduleTable::sheetChanged);
     connect(&document, &Document::extraChanged, this, [this](quint64 id, int month) {
@@ -230,15 +227,8 @@ bool ScheduleTable::setTexts(int row, int col, int width, std::span<const QStrin
     if (width <= 0 || texts.empty()) {
         return true;
     }
-    if (writesColumnZero(col, width, texts)) {
+    if (!writeHeaderRow(row, col, width, texts)) {
         return false;
-    }
-    if (row == kHeaderRow) {
-        if (writeHeaders(m_headers, col, width, texts)) {
-            cellsChanged(0, col, 0, col + width - 1);
-        }
-        texts = texts.subspan(static_cast<std::size_t>(width));
-        ++row;
     }
     const int count = static_cast<int>(texts.size() / static_cast<std::size_t>(width));
     if (count == 0) {

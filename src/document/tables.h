@@ -17,8 +17,25 @@ struct ScheduleSheet;
 // none holds a text of the document's itself. The header texts are the tables'
 // own, set once by the window; column 0 takes no text.
 
+// What the property list and the schedule share: their header row, whose texts
+// are the table's own, and column 0, which takes no text.
+class HeadedTable : public CellTable {
+    Q_OBJECT
+
+public:
+    HeadedTable(int cols, QObject* parent);
+
+protected:
+    // The header texts of the block written, when it starts in the header row; the
+    // block then goes on from row 1 (texts and row moved on). False, with nothing
+    // written, for a block that writes a text into column 0.
+    bool writeHeaderRow(int& row, int col, int width, std::span<const QString>& texts);
+
+    QStringList m_headers;
+};
+
 // The property list: a row for each property, its five fields in columns 1 to 5.
-class PropertyTable final : public CellTable {
+class PropertyTable final : public HeadedTable {
     Q_OBJECT
 
 public:
@@ -36,13 +53,12 @@ public:
 
 private:
     Document& m_document;
-    QStringList m_headers;
 };
 
 // The schedule: a row for each month of the schedule sheet, its figures in columns
 // 1 to 5 and, in column 6, the extra of its month in the first property's plan.
 // Rows are added and taken away at its end only.
-class ScheduleTable final : public CellTable {
+class ScheduleTable final : public HeadedTable {
     Q_OBJECT
 
 public:
@@ -60,7 +76,6 @@ private:
     void extrasChanged(int firstMonth, int lastMonth);
 
     Document& m_document;
-    QStringList m_headers;
     // The schedule as the table has told its views so far: it follows the
     // document's a step at a time, so that the rows both have change before rows
     // are put in, and after rows are taken out.

@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/units.h"
 #include "grid/plaintable.h"
+#include "grid/texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,7 +161,7 @@ int Grid::rows() const
 void Grid::setRows(int rows)
 {
     if (rows < 0) {
-        throw GridRangeError(tr("A grid cannot have %1 rows.").arg(rows));
+        throw GridRangeError(grid::tr("A grid cannot have %1 rows.").arg(rows));
     }
     const int now = this->rows();
     if (rows > now) {
@@ -180,10 +181,10 @@ int Grid::cols() const
 void Grid::setCols(int cols)
 {
     if (cols < 0) {
-        throw GridRangeError(tr("A grid cannot have %1 columns.").arg(cols));
+        throw GridRangeError(grid::tr("A grid cannot have %1 columns.").arg(cols));
     }
     if (!m_table->setColumnCount(cols)) {
-        throw GridRangeError(tr("The %1 grid cannot have %2 columns.").arg(objectName()).arg(cols));
+        throw GridRangeError(grid::tr("The %1 grid cannot have %2 columns.").arg(objectName()).arg(cols));
     }
     m_colWidths.resize(static_cast<std::size_t>(cols), -1);
     applyColWidths();
@@ -600,7 +601,7 @@ namespace {
 [[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void throwRowError(const Grid& grid, int rows, int row,
                                                                     const char* operation)
 {
-    throw GridRangeError(Grid::tr("Cannot %1 row %2 of the %3 grid: it has %n row(s).", nullptr, rows)
+    throw GridRangeError(grid::tr("Cannot %1 row %2 of the %3 grid: it has %n row(s).", nullptr, rows)
                              .arg(QLatin1String(operation))
                              .arg(row)
                              .arg(grid.objectName()));
@@ -609,7 +610,7 @@ namespace {
 [[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void throwColError(const Grid& grid, int cols, int col,
                                                                     const char* operation)
 {
-    throw GridRangeError(Grid::tr("Cannot %1 column %2 of the %3 grid: it has %n column(s).", nullptr, cols)
+    throw GridRangeError(grid::tr("Cannot %1 column %2 of the %3 grid: it has %n column(s).", nullptr, cols)
                              .arg(QLatin1String(operation))
                              .arg(col)
                              .arg(grid.objectName()));
@@ -619,7 +620,7 @@ namespace {
 
 void Grid::refuse(const char* operation) const
 {
-    throw GridRangeError(tr("Cannot %1 the %2 grid: it does not take that change.")
+    throw GridRangeError(grid::tr("Cannot %1 the %2 grid: it does not take that change.")
                              .arg(QLatin1String(operation), objectName()));
 }
 

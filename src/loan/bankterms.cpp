@@ -1,5 +1,7 @@
 #include "loan/bankterms.h"
 
+#include "loan/texts.h"
+
 #include <QCoreApplication>
 
 #include <cmath>
@@ -63,9 +65,9 @@ QString fixedRateRefusal(const std::vector<RateChange>& changes, int fixedUntil)
     if (first == nullptr) {
         return {};
     }
-    return QCoreApplication::translate("quillmere", "The rate change of month %1 falls within the fixed-rate "
-                                                    "period, which ends with month %2: the "
-                                                    "rate can change from month %3 on.")
+    return loan::tr("The rate change of month %1 falls within the fixed-rate "
+                    "period, which ends with month %2: the "
+                    "rate can change from month %3 on.")
         .arg(first->fromMonth)
         .arg(fixedUntil)
         .arg(fixedUntil + 1);
@@ -100,16 +102,14 @@ QString monthRangesRefusal(const std::vector<MonthRange>& interestOnly,
         all.push_back({range, true});
     }
     auto name = [](const Named& named) {
-        return (named.holiday ? QCoreApplication::translate("quillmere", "payment holiday, months %1 to %2")
-                              : QCoreApplication::translate("quillmere", "interest-only months %1 to %2"))
+        return (named.holiday ? loan::tr("payment holiday, months %1 to %2")
+                              : loan::tr("interest-only months %1 to %2"))
             .arg(named.range.from)
             .arg(named.range.to);
     };
     for (const Named& named : all) {
         if (named.range.to < named.range.from) {
-            return QCoreApplication::translate("quillmere",
-                                               "Months out of order (%1): the first comes after the last.")
-                .arg(name(named));
+            return loan::tr("Months out of order (%1): the first comes after the last.").arg(name(named));
         }
         if (named.range.from < 1 || named.range.to > termMonths) {
             return QCoreApplication::translate(

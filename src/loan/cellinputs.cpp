@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/gridlayout.h"
 #include "loan/plan.h"
+#include "loan/texts.h"
 
 #include <QCoreApplication>
 
@@ -11,14 +12,9 @@ namespace quillmere {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("quillmere", text);
-}
-
 QString firstPropertyPlace(int infoCol)
 {
-    return tr("The \u201c%1\u201d of the first property row").arg(propertyColumnName(infoCol));
+    return loan::tr("The \u201c%1\u201d of the first property row").arg(propertyColumnName(infoCol));
 }
 
 } // namespace
@@ -42,15 +38,15 @@ double extraAmount(const loan::Extra& extra, int month)
 {
     const QString& text = extra.text;
     if (!extra.value) {
-        throw CellValueError(notANumberMessage(tr("The \u201c"
-                                                  "Extra\u201d of month %1")
+        throw CellValueError(notANumberMessage(loan::tr("The \u201c"
+                                                        "Extra\u201d of month %1")
                                                    .arg(month),
                                                text));
     }
     const double value = *extra.value;
     if (value < 0.0) {
-        throw CellValueError(tr("The \u201c"
-                                "Extra\u201d of month %1 is %2: an extra repayment cannot be below 0.")
+        throw CellValueError(loan::tr("The \u201c"
+                                      "Extra\u201d of month %1 is %2: an extra repayment cannot be below 0.")
                                  .arg(month)
                                  .arg(quotedCellText(text)));
     }

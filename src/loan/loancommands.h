@@ -42,6 +42,7 @@ struct Schedule {
     int termMonths = 0;
     AfterExtra afterExtra = AfterExtra::ShorterTerm;
     std::vector<RateChange> rateChanges; // the plan's, in month order
+    RunTerms terms;                      // how the plan's loan is run (runTerms)
     QDate start;                         // the plan's calendar month of month 1, or none
     double balanceAfter = 0.0;           // owed after the last month run
 

@@ -2,6 +2,7 @@
 
 #include "common/cellvalue.h"
 #include "common/error.h"
+#include "loan/texts.h"
 
 #include <QCoreApplication>
 
@@ -36,46 +37,49 @@ QString figureName(Figure figure, int month)
     const char* text = nullptr;
     switch (figure) {
     case Figure::Interest:
-        text = QT_TRANSLATE_NOOP("quillmere", "the interest of month %1");
+        text = QT_TRANSLATE_NOOP("quillmere::loan", "the interest of month %1");
         break;
     case Figure::AmountOwed:
-        text = QT_TRANSLATE_NOOP("quillmere", "the amount owed with interest in month %1");
+        text = QT_TRANSLATE_NOOP("quillmere::loan", "the amount owed with interest in month %1");
         break;
     case Figure::Capital:
-        text = QT_TRANSLATE_NOOP("quillmere", "the capital repaid in month %1");
+        text = QT_TRANSLATE_NOOP("quillmere::loan", "the capital repaid in month %1");
         break;
     case Figure::TotalInterest:
-        text = QT_TRANSLATE_NOOP("quillmere", "the total interest up to month %1");
+        text = QT_TRANSLATE_NOOP("quillmere::loan", "the total interest up to month %1");
         break;
     case Figure::TotalCapital:
-        text = QT_TRANSLATE_NOOP("quillmere", "the total capital up to month %1");
+        text = QT_TRANSLATE_NOOP("quillmere::loan", "the total capital up to month %1");
         break;
     case Figure::TotalPayments:
-        text = QT_TRANSLATE_NOOP("quillmere", "the total of the payments up to month %1");
+        text = QT_TRANSLATE_NOOP("quillmere::loan", "the total of the payments up to month %1");
         break;
     case Figure::StillOwed:
-        text = QT_TRANSLATE_NOOP("quillmere", "the amount still owed in month %1");
+        text = QT_TRANSLATE_NOOP("quillmere::loan", "the amount still owed in month %1");
         break;
     case Figure::Extra:
-        text = QT_TRANSLATE_NOOP("quillmere", "the capital repaid with the extra repayment of month %1");
+        text =
+            QT_TRANSLATE_NOOP("quillmere::loan", "the capital repaid with the extra repayment of month %1");
         break;
     case Figure::ExtraTotal:
-        text = QT_TRANSLATE_NOOP("quillmere", "the total of the extra repayments up to month %1");
+        text = QT_TRANSLATE_NOOP("quillmere::loan", "the total of the extra repayments up to month %1");
         break;
     case Figure::NextBalance:
-        text = QT_TRANSLATE_NOOP("quillmere", "the balance after month %1");
+        text = QT_TRANSLATE_NOOP("quillmere::loan", "the balance after month %1");
         break;
     case Figure::NextPayment:
-        text = QT_TRANSLATE_NOOP("quillmere", "the lower payment after the extra repayment of month %1");
+        text =
+            QT_TRANSLATE_NOOP("quillmere::loan", "the lower payment after the extra repayment of month %1");
         break;
     case Figure::ChangedPayment:
-        text = QT_TRANSLATE_NOOP("quillmere", "the payment at the new rate from month %1");
+        text = QT_TRANSLATE_NOOP("quillmere::loan", "the payment at the new rate from month %1");
         break;
     case Figure::PaymentAfterInterestOnly:
-        text = QT_TRANSLATE_NOOP("quillmere", "the payment after the interest-only months, from month %1");
+        text =
+            QT_TRANSLATE_NOOP("quillmere::loan", "the payment after the interest-only months, from month %1");
         break;
     }
-    return QCoreApplication::translate("quillmere", text).arg(month);
+    return loan::tr(text).arg(month);
 }
 
 [[noreturn]] void failFigure(double value, Figure figure, int month)
@@ -86,9 +90,7 @@ QString figureName(Figure figure, int month)
                                   "quillmere", "The schedule cannot be computed: %1 has no defined value.")
                                   .arg(what));
     }
-    throw ArithmeticError(
-        QCoreApplication::translate("quillmere", "The schedule cannot be computed: %1 is too large.")
-            .arg(what));
+    throw ArithmeticError(loan::tr("The schedule cannot be computed: %1 is too large.").arg(what));
 }
 
 inline void guard(double value, Figure figure, int month)
@@ -144,10 +146,9 @@ inline double monthInterest(double balance, double monthlyRate, double ratePerce
                                   .arg(month)
                                   .arg(FormatAmount(payment), FormatAmount(interest)));
     }
-    throw ArithmeticError(
-        QCoreApplication::translate("quillmere", "The schedule stops at month %1: its payment does not "
-                                                 "exceed its interest, so the loan would never be repaid.")
-            .arg(month));
+    throw ArithmeticError(loan::tr("The schedule stops at month %1: its payment does not "
+                                   "exceed its interest, so the loan would never be repaid.")
+                              .arg(month));
 }
 
 bool inRanges(const std::vector<MonthRange>& ranges, int month)

@@ -3,6 +3,7 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "loan/plan.h"
+#include "loan/texts.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -41,7 +42,7 @@ std::vector<MonthFigures> baselineMonths(const Schedule& record, ScheduleTotals*
     std::vector<MonthFigures> months;
     months.reserve(record.months.size());
     ScheduleRun run(record.loanAmount, record.monthlyRate, record.payment, record.termMonths, false,
-                    record.rateChanges);
+                    record.rateChanges, record.terms);
     for (std::size_t i = 0; i < record.months.size(); ++i) {
         months.push_back(run.step());
     }
@@ -142,11 +143,6 @@ std::vector<YearFigures> yearlyFigures(const std::vector<MonthFigures>& months, 
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("quillmere::loan", text);
-}
-
 // The calendar month of a schedule's month in the locale's words: "May 2049".
 QString monthName(const QDate& start, int month, const QLocale& locale)
 {
@@ -155,7 +151,7 @@ QString monthName(const QDate& start, int month, const QLocale& locale)
 
 QString monthsText(int months, const QLocale& locale)
 {
-    return (months == 1 ? tr("%1 month") : tr("%1 months")).arg(locale.toString(months));
+    return (months == 1 ? loan::tr("%1 month") : loan::tr("%1 months")).arg(locale.toString(months));
 }
 
 } // namespace
@@ -166,55 +162,60 @@ QList<OverviewLine> overviewLines(const OverviewFigures& f)
     const QString none = QStringLiteral("\u2014");
     QList<OverviewLine> lines;
     if (f.monthsRun == 0) {
-        lines.append({tr("Schedule"), tr("Press Expand to see the overview of the schedule.")});
+        lines.append({loan::tr("Schedule"), loan::tr("Press Expand to see the overview of the schedule.")});
         return lines;
     }
     if (!f.paidOff() && f.stillOwed <= 0.0) {
         // A loan of nothing, or a negative one: no month has anything to repay.
-        lines.append({tr("Paid off"), tr("nothing to repay")});
+        lines.append({loan::tr("Paid off"), loan::tr("nothing to repay")});
     } else if (f.paidOff()) {
         QString paidOff =
-            tr("in month %1 of %2").arg(locale.toString(f.paidOffMonth), locale.toString(f.termMonths));
+            loan::tr("in month %1 of %2").arg(locale.toString(f.paidOffMonth), locale.toString(f.termMonths));
         if (f.start.isValid()) {
-            paidOff = tr("%1 (%2)").arg(paidOff, monthName(f.start, f.paidOffMonth, locale));
+            paidOff = loan::tr("%1 (%2)").arg(paidOff, monthName(f.start, f.paidOffMonth, locale));
         }
-        lines.append({tr("Paid off"), paidOff});
+        lines.append({loan::tr("Paid off"), paidOff});
     } else {
-        lines.append({tr("Still owed"),
-                      tr("%1 after month %2").arg(FormatAmount(f.stillOwed), locale.toString(f.monthsRun))});
+        lines.append(
+            {loan::tr("Still owed"),
+             loan::tr("%1 after month %2").arg(FormatAmount(f.stillOwed), locale.toString(f.monthsRun))});
     }
     QString saved = none;
     if (const std::optional<int> months = f.monthsSaved()) {
-        saved = f.monthsSavedIsLowerBound() ? tr("at least %1").arg(monthsText(*months, locale))
+        saved = f.monthsSavedIsLowerBound() ? loan::tr("at least %1").arg(monthsText(*months, locale))
                                             : monthsText(*months, locale);
     }
-    lines.append({tr("Months saved by the extras"), saved});
-    lines.append({tr("Total interest"), FormatAmount(f.totalInterest)});
+    lines.append({loan::tr("Months saved by the extras"), saved});
+    lines.append({loan::tr("Total interest"), FormatAmount(f.totalInterest)});
     const std::optional<double> interestSaved = f.interestSaved();
-    lines.append({tr("Interest saved by the extras"), interestSaved ? FormatAmount(*interestSaved) : none});
-    lines.append({tr("Extra repayments"), FormatAmount(f.extrasTotal)});
-    lines.append({tr("Total paid"), FormatAmount(f.totalPaid)});
+    lines.append(
+        {loan::tr("Interest saved by the extras"), interestSaved ? FormatAmount(*interestSaved) : none});
+    lines.append({loan::tr("Extra repayments"), FormatAmount(f.extrasTotal)});
+    lines.append({loan::tr("Total paid"), FormatAmount(f.totalPaid)});
     for (const OverviewFigures::RatePeriod& p : f.ratePeriods) {
         const QString rate = locale.toString(p.rate, 'f', QLocale::FloatingPointShortest);
-        QString months = tr("months %1 to %2").arg(locale.toString(p.fromMonth), locale.toString(p.toMonth));
+        QString months =
+            loan::tr("months %1 to %2").arg(locale.toString(p.fromMonth), locale.toString(p.toMonth));
         if (f.start.isValid()) {
-            months = tr("%1 to %2 (%3)")
+            months = loan::tr("%1 to %2 (%3)")
                          .arg(monthName(f.start, p.fromMonth, locale), monthName(f.start, p.toMonth, locale),
                               months);
         }
-        lines.append({tr("At %1 %").arg(rate), tr("%1, paying %2").arg(months, FormatAmount(p.payment))});
+        lines.append(
+            {loan::tr("At %1 %").arg(rate), loan::tr("%1, paying %2").arg(months, FormatAmount(p.payment))});
         if (p.toMonth >= f.monthsRun) {
             continue;
         }
         QString owed = FormatAmount(p.owedAfter);
         if (f.extrasTotal > 0.0 && p.owedAfterWithoutExtras) {
-            owed = tr("%1; without the extras %2").arg(owed, FormatAmount(*p.owedAfterWithoutExtras));
+            owed = loan::tr("%1; without the extras %2").arg(owed, FormatAmount(*p.owedAfterWithoutExtras));
         }
-        lines.append({tr("Owed when %1 % ends after month %2").arg(rate, locale.toString(p.toMonth)), owed});
+        lines.append(
+            {loan::tr("Owed when %1 % ends after month %2").arg(rate, locale.toString(p.toMonth)), owed});
     }
     if (f.finalMonth > 0) {
-        lines.append({tr("Final payment"),
-                      tr("Month %1 pays %2: the payment no longer repays the loan within its term")
+        lines.append({loan::tr("Final payment"),
+                      loan::tr("Month %1 pays %2: the payment no longer repays the loan within its term")
                           .arg(locale.toString(f.finalMonth), FormatAmount(f.finalPayment))});
     }
     return lines;

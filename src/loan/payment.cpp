@@ -6,6 +6,7 @@
 #include "loan/bankterms.h"
 #include "loan/cellinputs.h"
 #include "loan/loanmath.h"
+#include "loan/texts.h"
 
 #include <QCoreApplication>
 
@@ -18,36 +19,35 @@ QString paymentFaultMessage(loan::PaymentFault fault, const PropertyRow& first)
     const QString amount = shownNumber(first.field(InfoCol::LoanAmount));
     const QString rate = shownNumber(first.field(InfoCol::Rate));
     const QString years = shownNumber(first.field(InfoCol::Years));
-    auto tr = [](const char* text) {
-        return QCoreApplication::translate("quillmere", text);
-    };
     switch (fault) {
     case loan::PaymentFault::None:
         break;
     case loan::PaymentFault::RateOutOfRange:
-        return tr("The payment cannot be computed: the rate of %1 % is out of range.").arg(rate);
+        return loan::tr("The payment cannot be computed: the rate of %1 % is out of range.").arg(rate);
     case loan::PaymentFault::TermOutOfRange:
-        return tr("The payment cannot be computed: the term of %1 years is too long.").arg(years);
+        return loan::tr("The payment cannot be computed: the term of %1 years is too long.").arg(years);
     case loan::PaymentFault::ZeroTerm:
-        return tr("The payment cannot be computed: the term is 0 years.");
+        return loan::tr("The payment cannot be computed: the term is 0 years.");
     case loan::PaymentFault::TermTooShort:
-        return tr("The payment cannot be computed: the term of %1 years is too short.").arg(years);
+        return loan::tr("The payment cannot be computed: the term of %1 years is too short.").arg(years);
     case loan::PaymentFault::PowerOverflow:
-        return tr("The payment cannot be computed: a rate of %1 % over %2 years makes the loan grow too "
-                  "large "
-                  "to calculate.")
+        return loan::tr(
+                   "The payment cannot be computed: a rate of %1 % over %2 years makes the loan grow too "
+                   "large "
+                   "to calculate.")
             .arg(rate, years);
     case loan::PaymentFault::PowerUndefined:
-        return tr("The payment cannot be computed: a rate of %1 % cannot be compounded over %2 years.")
+        return loan::tr("The payment cannot be computed: a rate of %1 % cannot be compounded over %2 years.")
             .arg(rate, years);
     case loan::PaymentFault::NoFinitePayment:
-        return tr("The payment cannot be computed: a rate of %1 % over %2 years gives no payment that can be "
-                  "calculated.")
-            .arg(rate, years);
+        return loan::
+            tr("The payment cannot be computed: a rate of %1 % over %2 years gives no payment that can be "
+               "calculated.")
+                .arg(rate, years);
     case loan::PaymentFault::AmountTooLarge:
-        return tr("The payment cannot be computed: the loan amount of %1 is too large.").arg(amount);
+        return loan::tr("The payment cannot be computed: the loan amount of %1 is too large.").arg(amount);
     }
-    return tr("The payment cannot be computed.");
+    return loan::tr("The payment cannot be computed.");
 }
 
 } // namespace
@@ -60,11 +60,9 @@ double loan::monthlyPayment(const PropertyRow& first)
     const double rate = firstPropertyNumber(first, InfoCol::Rate);
     const double years = firstPropertyNumber(first, InfoCol::Years);
     if (loan::termOfYears(years).fault == loan::TermFault::ShorterThanOneMonth) {
-        throw ArithmeticError(
-            QCoreApplication::translate("quillmere",
-                                        "The payment cannot be computed: the term of %1 years is shorter "
-                                        "than one month.")
-                .arg(shownNumber(first.field(InfoCol::Years))));
+        throw ArithmeticError(loan::tr("The payment cannot be computed: the term of %1 years is shorter "
+                                       "than one month.")
+                                  .arg(shownNumber(first.field(InfoCol::Years))));
     }
 
     const loan::PaymentResult result = loan::annuityPayment(amount, rate, years);

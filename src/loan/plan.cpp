@@ -3,6 +3,7 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "loan/cellinputs.h"
+#include "loan/texts.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -27,6 +28,13 @@ Extra Extra::of(double value)
         amount = QLocale().toString(value, 'f', QLocale::FloatingPointShortest);
     }
     return {value, amount};
+}
+
+RunTerms runTerms(const Plan&)
+{
+    RunTerms terms;
+    terms.refusePaymentNotAboveInterest = true;
+    return terms;
 }
 
 QDate firstStartMonth()
@@ -58,8 +66,7 @@ void checkPlan(const Plan& plan, int lastMonth)
     for (const RateChange& change : plan.rates) {
         if (!(change.rate >= 0.0)) {
             throw ArithmeticError(
-                QCoreApplication::translate("quillmere",
-                                            "The rate change of month %1 is %2 %: a rate cannot be below 0.")
+                loan::tr("The rate change of month %1 is %2 %: a rate cannot be below 0.")
                     .arg(QLocale().toString(change.fromMonth), QLocale().toString(change.rate)));
         }
     }

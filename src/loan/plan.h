@@ -53,6 +53,12 @@ struct Plan {
     bool operator==(const Plan&) const = default;
 };
 
+// How a plan's loan is run, month by month, wherever it is run (Expand, the
+// overview, the portfolio): a month whose payment does not exceed its interest
+// (outside interest-only months and payment holidays) stops the run there, since
+// the loan would never be repaid.
+RunTerms runTerms(const Plan& plan);
+
 // What Expand refuses in a plan before it computes any month of the months 1 to
 // lastMonth, as it tells it: an extra of those months below 0 (the first in month
 // order), a rate change below 0 %. Throws CellValueError or ArithmeticError with

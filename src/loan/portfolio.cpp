@@ -6,6 +6,7 @@
 #include "loan/cellinputs.h"
 #include "loan/loancommands.h"
 #include "loan/loanmath.h"
+#include "loan/texts.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -18,11 +19,6 @@ namespace quillmere::loan {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("quillmere::loan", text);
-}
-
 // A number of a property row; false with the message the loan commands give,
 // naming the property in place of "the first property row".
 bool readField(const PropertyRow& row, int infoCol, double* value, QString* message)
@@ -32,7 +28,7 @@ bool readField(const PropertyRow& row, int infoCol, double* value, QString* mess
         return true;
     }
     const QString place =
-        tr("The \u201c%1\u201d of \u201c%2\u201d").arg(propertyColumnName(infoCol), row.name());
+        loan::tr("The \u201c%1\u201d of \u201c%2\u201d").arg(propertyColumnName(infoCol), row.name());
     *message = notANumberMessage(place, text);
     return false;
 }
@@ -72,6 +68,7 @@ bool readPlan(const Plan& plan, int termMonths, LoanPlan* loanPlan, QString* mes
     loanPlan->afterExtra = plan.afterExtra;
     loanPlan->start = plan.start;
     loanPlan->rates = plan.rates;
+    loanPlan->terms = runTerms(plan);
     try {
         checkPlan(plan, termMonths);
         for (const auto& [month, extra] : plan.extras) {
@@ -109,7 +106,7 @@ struct MonthNow {
 LoanOutcome runAlone(const PortfolioLoan& loan, int at = 0, MonthNow* now = nullptr)
 {
     ScheduleRun run(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
-                    loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates);
+                    loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates, loan.plan.terms);
     LoanOutcome outcome;
     if (now) {
         *now = {};
@@ -694,7 +691,8 @@ PortfolioRunner::PortfolioRunner(const std::vector<PortfolioLoan>& loans, bool k
     for (std::size_t i = 0; i < n; ++i) {
         const PortfolioLoan& loan = loans[i];
         m_runs.emplace_back(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
-                            loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates);
+                            loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates,
+                            loan.plan.terms);
         horizon = std::max(horizon, m_offset[i] + loan.termMonths);
         m_rateChanges = m_rateChanges || !loan.plan.rates.empty();
         m_term[i] = loan.termMonths;
@@ -926,11 +924,11 @@ QString strategyName(BudgetStrategy strategy)
 {
     switch (strategy) {
     case BudgetStrategy::HighestRateFirst:
-        return tr("Highest rate first");
+        return loan::tr("Highest rate first");
     case BudgetStrategy::SmallestBalanceFirst:
-        return tr("Smallest balance first");
+        return loan::tr("Smallest balance first");
     case BudgetStrategy::InProportion:
-        return tr("In proportion to the balances");
+        return loan::tr("In proportion to the balances");
     }
     return {};
 }

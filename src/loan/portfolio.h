@@ -28,6 +28,7 @@ struct LoanPlan {
     AfterExtra afterExtra = AfterExtra::ShorterTerm;
     QDate start; // the first day of month 1's calendar month; invalid: none
     std::vector<RateChange> rates;
+    RunTerms terms = runTerms(Plan{}); // how the loan is run, as Expand runs it
 };
 
 // The loan of one property row, read from its texts.

@@ -5,6 +5,7 @@
 #include "common/gridlayout.h"
 #include "loan/cellinputs.h"
 #include "loan/loanmath.h"
+#include "loan/texts.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -15,11 +16,6 @@
 namespace quillmere {
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("quillmere", text);
-}
 
 // The term in whole months, as the schedule counts them.
 int monthCount(double years, const PropertyRow& first)
@@ -32,22 +28,23 @@ int monthCount(double years, const PropertyRow& first)
     case loan::TermFault::ShorterThanOneMonth:
         // A positive term that makes no whole month would give a schedule without a month.
         throw ArithmeticError(
-            tr("The term of %1 years is shorter than one month: the schedule counts whole months.")
+            loan::tr("The term of %1 years is shorter than one month: the schedule counts whole months.")
                 .arg(shownYears));
     case loan::TermFault::TooLong:
         if (!std::isfinite(term.rounded)) {
-            throw ArithmeticError(tr("The term of %1 years is too long: a schedule holds at most %2 months.")
-                                      .arg(shownYears, QLocale().toString(loan::kMaxMonths)));
+            throw ArithmeticError(
+                loan::tr("The term of %1 years is too long: a schedule holds at most %2 months.")
+                    .arg(shownYears, QLocale().toString(loan::kMaxMonths)));
         }
         throw ArithmeticError(
-            tr("The term of %1 years is too long: it makes %2 months, and a schedule holds at "
-               "most %3.")
+            loan::tr("The term of %1 years is too long: it makes %2 months, and a schedule holds at "
+                     "most %3.")
                 .arg(shownYears, QLocale().toString(term.rounded, 'f', 0),
                      QLocale().toString(loan::kMaxMonths)));
     case loan::TermFault::TooNegative:
         throw ArithmeticError(
-            tr("The term of %1 years is out of range: it makes %2 months, and a schedule counts "
-               "no fewer than %3.")
+            loan::tr("The term of %1 years is out of range: it makes %2 months, and a schedule counts "
+                     "no fewer than %3.")
                 .arg(shownYears, QLocale().toString(term.rounded, 'f', 0),
                      QLocale().toString(loan::kMinMonths)));
     }
@@ -70,13 +67,9 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int monthRows, co
     const double loanAmount = firstPropertyNumber(first, InfoCol::LoanAmount);
     const double ratePercent = firstPropertyNumber(first, InfoCol::Rate);
     const double monthlyRate = scheduleMonthlyRate(ratePercent);
-    // The texts of this function name their context: lupdate would file a plain tr()
-    // here under quillmere::loan, which is not where the wrapper above looks them up.
     if (!std::isfinite(monthlyRate)) {
-        throw ArithmeticError(
-            QCoreApplication::translate("quillmere",
-                                        "The schedule cannot be computed: the rate of %1 % is out of range.")
-                .arg(shownNumber(first.field(InfoCol::Rate))));
+        throw ArithmeticError(loan::tr("The schedule cannot be computed: the rate of %1 % is out of range.")
+                                  .arg(shownNumber(first.field(InfoCol::Rate))));
     }
     const double payment = firstPropertyNumber(first, InfoCol::Payment);
     const int months = monthCount(firstPropertyNumber(first, InfoCol::Years), first);
@@ -85,11 +78,9 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int monthRows, co
     // are more of them, and never past both: the same inputs give the same schedule
     // however often Expand is clicked.
     if (monthRows > kMaxMonths) {
-        throw ArithmeticError(
-            QCoreApplication::translate("quillmere",
-                                        "The schedule has %1 months, more than the %2 it can hold. Clear it "
-                                        "to start again.")
-                .arg(QLocale().toString(monthRows), QLocale().toString(kMaxMonths)));
+        throw ArithmeticError(loan::tr("The schedule has %1 months, more than the %2 it can hold. Clear it "
+                                       "to start again.")
+                                  .arg(QLocale().toString(monthRows), QLocale().toString(kMaxMonths)));
     }
     const int length = std::max(months, monthRows);
     checkPlan(plan, length);
@@ -102,10 +93,11 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int monthRows, co
     schedule.termMonths = months;
     schedule.afterExtra = plan.afterExtra;
     schedule.rateChanges = plan.rates;
+    schedule.terms = runTerms(plan);
     schedule.start = plan.start;
     schedule.months.reserve(static_cast<std::size_t>(std::max(length, 0)));
     ScheduleRun run(loanAmount, monthlyRate, payment, months, plan.afterExtra == AfterExtra::LowerPayment,
-                    plan.rates);
+                    plan.rates, schedule.terms);
     // The plan's extras in month order.
     auto extra = plan.extras.begin();
     try {

@@ -2,6 +2,7 @@
 
 #include "grid/grid.h"
 #include "mainwindow/gridmenu.h"
+#include "mainwindow/texts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -34,7 +35,8 @@ bool isShortcutOf(const QWidget& window, const QKeySequence& pressed)
 
 CellEditor::CellEditor(Grid& grid, Editable editable, Write write, QObject* parent)
     : QObject(parent), m_grid(grid), m_editable(std::move(editable)), m_write(std::move(write)),
-      m_edit(new QAction(tr("Edit Cell"), parent)), m_delete(new QAction(tr("Delete Contents"), parent))
+      m_edit(new QAction(mainwindow::tr("Edit Cell"), parent)),
+      m_delete(new QAction(mainwindow::tr("Delete Contents"), parent))
 {
     m_edit->setObjectName(QStringLiteral("actionEditCell.") + grid.objectName());
     m_edit->setShortcut(QKeySequence(Qt::Key_F2));
@@ -94,7 +96,7 @@ void CellEditor::close(bool commit)
         return;
     }
     if (commit && text != m_grid.textMatrix(m_row, m_col)) {
-        m_write(tr("Edit Cell"), {{m_row, m_col, text}});
+        m_write(mainwindow::tr("Edit Cell"), {{m_row, m_col, text}});
     }
 }
 
@@ -110,7 +112,7 @@ void CellEditor::emptySelected()
         }
     }
     if (!emptied.isEmpty()) {
-        m_write(tr("Delete Contents"), emptied);
+        m_write(mainwindow::tr("Delete Contents"), emptied);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/units.h"
 #include "mainwindow/mnemonics.h"
+#include "mainwindow/texts.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -59,22 +60,22 @@ public:
                 button = box.addButton(QMessageBox::Discard);
                 break;
             case Answer::Overwrite:
-                button = box.addButton(QMessageBox::tr("Overwrite"), QMessageBox::AcceptRole);
+                button = box.addButton(mainwindow::tr("Overwrite"), QMessageBox::AcceptRole);
                 break;
             case Answer::Cancel:
                 button = box.addButton(QMessageBox::Cancel);
                 break;
             case Answer::Restore:
-                button = box.addButton(QMessageBox::tr("Put the Copy Back"), QMessageBox::AcceptRole);
+                button = box.addButton(mainwindow::tr("Put the Copy Back"), QMessageBox::AcceptRole);
                 break;
             case Answer::Keep:
-                button = box.addButton(QMessageBox::tr("Keep Both"), QMessageBox::RejectRole);
+                button = box.addButton(mainwindow::tr("Keep Both"), QMessageBox::RejectRole);
                 break;
             case Answer::ReadOnly:
-                button = box.addButton(QMessageBox::tr("Open Read-Only"), QMessageBox::AcceptRole);
+                button = box.addButton(mainwindow::tr("Open Read-Only"), QMessageBox::AcceptRole);
                 break;
             case Answer::OpenAnyway:
-                button = box.addButton(QMessageBox::tr("Open Anyway"), QMessageBox::DestructiveRole);
+                button = box.addButton(mainwindow::tr("Open Anyway"), QMessageBox::DestructiveRole);
                 break;
             }
             buttons.append({button, answer});

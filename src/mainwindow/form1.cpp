@@ -16,6 +16,7 @@
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/keyentry.h"
 #include "mainwindow/plandialogs.h"
+#include "mainwindow/texts.h"
 #include "mainwindow/windowcommands.h"
 #include "mainwindow/windowundo.h"
 #include "report/exportdialogs.h"
@@ -155,13 +156,13 @@ void Form1::createControls()
     // Created in tab order: the property list, Save, the schedule, Expand,
     // Calculate Payment, Help, the totals, Clear.
     grdInfo = makeGrid("grdInfo", {120, 120, 5775, 615});
-    cmdSave = makeButton("cmdSave", tr("&Save"), {6600, 840, 1095, 255});
+    cmdSave = makeButton("cmdSave", mainwindow::tr("&Save"), {6600, 840, 1095, 255});
     GrdResults = makeGrid("GrdResults", {0, 1200, 7935, 6255});
-    cmdExpand = makeButton("cmdExpand", tr("&Expand"), {2520, 840, 1095, 255});
-    cmdCalcPay = makeButton("cmdCalcPay", tr("&Calculate Payment"), {120, 840, 1935, 255});
-    cmdHelp = makeButton("cmdHelp", tr("&Help"), {3960, 840, 1215, 255});
+    cmdExpand = makeButton("cmdExpand", mainwindow::tr("&Expand"), {2520, 840, 1095, 255});
+    cmdCalcPay = makeButton("cmdCalcPay", mainwindow::tr("&Calculate Payment"), {120, 840, 1935, 255});
+    cmdHelp = makeButton("cmdHelp", mainwindow::tr("&Help"), {3960, 840, 1215, 255});
     grdTotals = makeGrid("grdTotals", {0, 7440, 7935, 375});
-    cmdClear = makeButton("cmdClear", tr("C&lear"), {5400, 840, 1095, 255});
+    cmdClear = makeButton("cmdClear", mainwindow::tr("C&lear"), {5400, 840, 1095, 255});
 
     const std::array<QWidget*, 8> tabOrder{grdInfo,    cmdSave, GrdResults, cmdExpand,
                                            cmdCalcPay, cmdHelp, grdTotals,  cmdClear};
@@ -187,8 +188,8 @@ void Form1::createControls()
     connect(cmdHelp, &QPushButton::clicked, this, &Form1::cmdHelp_Click);
     connect(cmdClear, &QPushButton::clicked, this, &Form1::cmdClear_Click);
     connect(cmdSave, &QPushButton::clicked, this, &Form1::cmdSave_Click);
-    cmdSave->setToolTip(
-        tr("Saves the property list to %1").arg(QDir::toNativeSeparators(propertiesFilePath(m_listDir))));
+    cmdSave->setToolTip(mainwindow::tr("Saves the property list to %1")
+                            .arg(QDir::toNativeSeparators(propertiesFilePath(m_listDir))));
     grdInfo->setKeyPressHandler([this](qint16& key) { grdInfo_KeyPress(key); });
     GrdResults->setKeyPressHandler([this](qint16& key) { GrdResults_KeyPress(key); });
 
@@ -229,7 +230,7 @@ void Form1::InitGrids()
 {
     // Each grid: its columns and their widths, then its header texts, written
     // through the current cell, which is left on the last header.
-    const auto layOut = [](Grid& grid, const auto& columns, bool headers) {
+    const auto layOut = [](Grid& grid, const auto& columns, QString (*header)(int)) {
         grid.setCols(static_cast<int>(columns.size()));
         grid.setRows(1);
         for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
@@ -237,19 +238,18 @@ void Form1::InitGrids()
                 grid.setColWidth(c, twips);
             }
         }
-        if (!headers) {
+        if (!header) {
             return;
         }
         grid.setRow(kHeaderRow);
         for (int c = 1; c < static_cast<int>(columns.size()); ++c) {
             grid.setCol(c);
-            grid.setText(
-                QCoreApplication::translate("quillmere", columns[static_cast<std::size_t>(c)].header));
+            grid.setText(header(c));
         }
     };
-    layOut(*grdInfo, kInfoColumns, true);
-    layOut(*GrdResults, kResultsColumns, true);
-    layOut(*grdTotals, kResultsColumns, false);
+    layOut(*grdInfo, kInfoColumns, &infoColumnHeader);
+    layOut(*GrdResults, kResultsColumns, &resultsColumnHeader);
+    layOut(*grdTotals, kResultsColumns, nullptr);
 }
 
 namespace {
@@ -290,7 +290,7 @@ void whenExposed(QWindow* window, QObject* context, std::function<void()> done)
 // What a first start says: nothing failed, the list is simply not saved yet.
 QString noListYetMessage(const QString& path)
 {
-    return Form1::tr("No property list yet: it is made when you save.\n\nSave writes it to %1.")
+    return mainwindow::tr("No property list yet: it is made when you save.\n\nSave writes it to %1.")
         .arg(QDir::toNativeSeparators(path));
 }
 
@@ -377,7 +377,7 @@ template <typename Command> void Form1::runCommand(Command&& command)
 void Form1::cmdCalcPay_Click()
 {
     runCommand([this] {
-        m_undo->run(tr("Calculate Payment"), [this] {
+        m_undo->run(mainwindow::tr("Calculate Payment"), [this] {
             calculatePayment(*m_data);
             grdInfo->setCurrentCell(kFirstPropertyRow, InfoCol::Payment);
         });
@@ -387,7 +387,7 @@ void Form1::cmdCalcPay_Click()
 void Form1::cmdExpand_Click()
 {
     runCommand([this] {
-        m_undo->run(tr("Expand"), [this] {
+        m_undo->run(mainwindow::tr("Expand"), [this] {
             // The current cell goes where writing the rows one cell at a time
             // would have left it, on the "Payment" cell of the last row rewritten;
             // appending does not move it. A month that failed is told after that.
@@ -406,7 +406,7 @@ void Form1::cmdExpand_Click()
 void Form1::cmdClear_Click()
 {
     runCommand([this] {
-        m_undo->run(tr("Clear"), [this] {
+        m_undo->run(mainwindow::tr("Clear"), [this] {
             clearSchedule(*m_data);
             if (GrdResults->rows() > 1) {
                 GrdResults->setCurrentCell(1, ResultsCol::Extra);

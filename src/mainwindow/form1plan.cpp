@@ -2,6 +2,7 @@
 // and Clear Extras.
 
 #include "common/error.h"
+
 #include "common/gridlayout.h"
 #include "document/commands.h"
 #include "document/document.h"
@@ -9,6 +10,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/plandialogs.h"
+#include "mainwindow/texts.h"
 #include "mainwindow/windowundo.h"
 
 #include <QAction>
@@ -44,22 +46,24 @@ void Form1::createPlanActions()
         addAction(action);
         return action;
     };
-    QAction* loanPlan =
-        command("actionLoanPlan", tr("Loan Plan\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    QAction* loanPlan = command("actionLoanPlan", mainwindow::tr("Loan Plan\u2026"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
     connect(loanPlan, &QAction::triggered, this, &Form1::showLoanPlan);
     addToGridMenu(*grdInfo, GridMenuSection::Other, loanPlan);
-    QAction* fill =
-        command("actionFillExtra", tr("Fill Extra\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    QAction* fill = command("actionFillExtra", mainwindow::tr("Fill Extra\u2026"),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     connect(fill, &QAction::triggered, this, &Form1::showFillExtra);
-    QAction* clear = command("actionClearExtras", tr("Clear Extras"), {});
+    QAction* clear = command("actionClearExtras", mainwindow::tr("Clear Extras"), {});
     connect(clear, &QAction::triggered, this, &Form1::clearExtrasOnScreen);
     addToGridMenu(*GrdResults, GridMenuSection::Other, fill);
     addToGridMenu(*GrdResults, GridMenuSection::Other, clear);
     addToGridMenu(*GrdResults, GridMenuSection::Other, loanPlan);
 
-    QAction* orphans = command("actionPlansWithoutProperty", tr("Plans Without a Property\u2026"), {});
-    orphans->setStatusTip(tr("The plans of plans.json whose property is not in the list: give each to a "
-                             "property or delete it"));
+    QAction* orphans =
+        command("actionPlansWithoutProperty", mainwindow::tr("Plans Without a Property\u2026"), {});
+    orphans->setStatusTip(
+        mainwindow::tr("The plans of plans.json whose property is not in the list: give each to a "
+                       "property or delete it"));
     connect(orphans, &QAction::triggered, this, &Form1::showOrphanPlans);
     addToGridMenu(*grdInfo, GridMenuSection::Other, orphans);
     const auto updateOrphans = [this, orphans] {
@@ -78,10 +82,10 @@ void Form1::showOrphanPlans()
     if (!m_orphanPlansDialog) {
         m_orphanPlansDialog = new OrphanPlansDialog(this);
         connect(m_orphanPlansDialog, &OrphanPlansDialog::give, this, [this](int orphan, quint64 id) {
-            m_undo->run(tr("Give Plan"), [&] { giveOrphanPlan(*m_data, orphan, id); });
+            m_undo->run(mainwindow::tr("Give Plan"), [&] { giveOrphanPlan(*m_data, orphan, id); });
         });
         connect(m_orphanPlansDialog, &OrphanPlansDialog::deleteAt, this, [this](int orphan) {
-            m_undo->run(tr("Delete Plan"), [&] { deleteOrphanPlan(*m_data, orphan); });
+            m_undo->run(mainwindow::tr("Delete Plan"), [&] { deleteOrphanPlan(*m_data, orphan); });
         });
     }
     // The properties a plan can go to: those without a plan of their own.
@@ -102,7 +106,8 @@ void Form1::showLoanPlan()
 {
     const quint64 id = m_data->firstId();
     if (id == 0) {
-        showError(tr("The property list is empty: a plan belongs to its first property, and there is none."));
+        showError(mainwindow::tr(
+            "The property list is empty: a plan belongs to its first property, and there is none."));
         return;
     }
     if (!m_loanPlanDialog) {
@@ -122,7 +127,7 @@ void Form1::setPlanChoices(loan::AfterExtra afterExtra, const QDate& start,
 {
     tryCommand([this](const QString& text) { showError(text); },
                [&] {
-                   m_undo->run(tr("Loan Plan"),
+                   m_undo->run(mainwindow::tr("Loan Plan"),
                                [&] { quillmere::setPlanChoices(*m_data, afterExtra, start, rates); });
                });
 }
@@ -143,13 +148,16 @@ void Form1::showFillExtra()
 void Form1::fillExtra(const QString& amount, int from, int to, int every)
 {
     tryCommand([this](const QString& text) { showError(text); },
-               [&] { m_undo->run(tr("Fill Extra"), [&] { fillExtras(*m_data, amount, from, to, every); }); });
+               [&] {
+                   m_undo->run(mainwindow::tr("Fill Extra"),
+                               [&] { fillExtras(*m_data, amount, from, to, every); });
+               });
 }
 
 void Form1::clearExtrasOnScreen()
 {
     tryCommand([this](const QString& text) { showError(text); },
-               [&] { m_undo->run(tr("Clear Extras"), [&] { clearExtras(*m_data); }); });
+               [&] { m_undo->run(mainwindow::tr("Clear Extras"), [&] { clearExtras(*m_data); }); });
 }
 
 } // namespace quillmere

@@ -1,6 +1,7 @@
 // The portfolio window: every property of the list at once.
 
 #include "common/error.h"
+
 #include "common/gridlayout.h"
 #include "document/commands.h"
 #include "document/document.h"
@@ -8,6 +9,7 @@
 #include "loan/portfolio.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/gridmenu.h"
+#include "mainwindow/texts.h"
 #include "mainwindow/windowundo.h"
 #include "report/portfoliowindow.h"
 
@@ -19,7 +21,7 @@ namespace quillmere {
 
 void Form1::createPortfolioAction()
 {
-    auto* portfolio = new QAction(tr("Portfolio\u2026"), this);
+    auto* portfolio = new QAction(mainwindow::tr("Portfolio\u2026"), this);
     portfolio->setObjectName(QStringLiteral("actionPortfolio"));
     portfolio->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
     portfolio->setShortcutContext(Qt::WindowShortcut);
@@ -48,7 +50,7 @@ void Form1::showPortfolio()
 void Form1::applyToPlans(const std::vector<loan::PlanAddition>& additions)
 {
     try {
-        m_undo->run(tr("Apply to Plans"), [&] { quillmere::applyToPlans(*m_data, additions); });
+        m_undo->run(mainwindow::tr("Apply to Plans"), [&] { quillmere::applyToPlans(*m_data, additions); });
     } catch (const Error& error) {
         showError(error.message());
     }

@@ -1,6 +1,7 @@
 // The schedule's way out of the window: the loan overview, CSV, print and PDF.
 
 #include "common/error.h"
+
 #include "common/gridlayout.h"
 #include "document/commands.h"
 #include "document/document.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/gridclipboard.h"
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/monthtips.h"
+#include "mainwindow/texts.h"
 #include "mainwindow/windowundo.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
@@ -53,7 +55,7 @@ QAction* addCommand(QWidget* window, Grid& menuOwner, const char* name, const QS
 class PageProgressDialog {
 public:
     PageProgressDialog(QWidget* parent, const QString& label)
-        : m_dialog(label, Form1::tr("&Cancel"), 0, 1, parent)
+        : m_dialog(label, mainwindow::tr("&Cancel"), 0, 1, parent)
     {
         m_dialog.setObjectName(QStringLiteral("pageProgress"));
         m_dialog.setWindowTitle(QString::fromLatin1(kApplicationTitle));
@@ -81,14 +83,15 @@ private:
 void Form1::createReportActions()
 {
     GrdResults->setContextMenuPolicy(Qt::ActionsContextMenu);
-    QAction* overview =
-        addCommand(this, *GrdResults, "actionOverview", tr("Overview\u2026"), QKeySequence(Qt::Key_F9));
+    QAction* overview = addCommand(this, *GrdResults, "actionOverview", mainwindow::tr("Overview\u2026"),
+                                   QKeySequence(Qt::Key_F9));
     connect(overview, &QAction::triggered, this, &Form1::showOverview);
-    QAction* csv = addCommand(this, *GrdResults, "actionExportCsv", tr("Export CSV\u2026"));
+    QAction* csv = addCommand(this, *GrdResults, "actionExportCsv", mainwindow::tr("Export CSV\u2026"));
     connect(csv, &QAction::triggered, this, &Form1::exportCsv);
-    QAction* print = addCommand(this, *GrdResults, "actionPrint", tr("Print\u2026"), QKeySequence::Print);
+    QAction* print =
+        addCommand(this, *GrdResults, "actionPrint", mainwindow::tr("Print\u2026"), QKeySequence::Print);
     connect(print, &QAction::triggered, this, &Form1::printSchedule);
-    QAction* pdf = addCommand(this, *GrdResults, "actionExportPdf", tr("Export PDF\u2026"));
+    QAction* pdf = addCommand(this, *GrdResults, "actionExportPdf", mainwindow::tr("Export PDF\u2026"));
     connect(pdf, &QAction::triggered, this, &Form1::exportPdf);
 
     // Copy and Paste act on the grid that has the focus, one action of each for
@@ -105,14 +108,14 @@ void Form1::createReportActions()
         return action;
     };
     for (Grid* grid : {grdInfo, GrdResults, grdTotals}) {
-        QAction* copy = gridCommand(*grid, "actionCopy.", tr("Copy"), QKeySequence::Copy);
+        QAction* copy = gridCommand(*grid, "actionCopy.", mainwindow::tr("Copy"), QKeySequence::Copy);
         connect(copy, &QAction::triggered, this, [this, grid] { copyCells(*grid); });
     }
     for (Grid* grid : {grdInfo, GrdResults}) {
-        QAction* paste = gridCommand(*grid, "actionPaste.", tr("Paste"), QKeySequence::Paste);
+        QAction* paste = gridCommand(*grid, "actionPaste.", mainwindow::tr("Paste"), QKeySequence::Paste);
         connect(paste, &QAction::triggered, this, [this, grid] { pasteInto(*grid); });
     }
-    auto* copySchedule = new QAction(tr("Copy Schedule"), this);
+    auto* copySchedule = new QAction(mainwindow::tr("Copy Schedule"), this);
     copySchedule->setObjectName(QStringLiteral("actionCopySchedule"));
     addAction(copySchedule);
     addToGridMenu(*GrdResults, GridMenuSection::Clipboard, copySchedule);
@@ -149,14 +152,14 @@ void Form1::pasteInto(Grid& grid)
     try {
         if (&grid == GrdResults) {
             if (cells.left() != ResultsCol::Extra || cells.right() != ResultsCol::Extra) {
-                showError(
-                    tr("Paste into the schedule goes into its Extra column: select the Extra cell of the "
-                       "first month to paste into."));
+                showError(mainwindow::tr(
+                    "Paste into the schedule goes into its Extra column: select the Extra cell of the "
+                    "first month to paste into."));
                 return;
             }
-            m_undo->run(tr("Paste"), [&] { pasteExtras(*m_data, cells.top(), text); });
+            m_undo->run(mainwindow::tr("Paste"), [&] { pasteExtras(*m_data, cells.top(), text); });
         } else {
-            m_undo->run(tr("Paste"), [&] {
+            m_undo->run(mainwindow::tr("Paste"), [&] {
                 pasteProperties(*m_data, cells.top() - kFirstPropertyRow, cells.left(), text);
             });
         }
@@ -176,7 +179,8 @@ void Form1::showOutOfDate()
         palette.setColor(QPalette::Inactive, QPalette::Text, grey);
     }
     grdTotals->setPalette(palette);
-    grdTotals->setToolTip(outOfDate ? tr("Press Expand to bring the schedule up to date") : QString());
+    grdTotals->setToolTip(outOfDate ? mainwindow::tr("Press Expand to bring the schedule up to date")
+                                    : QString());
     if (m_overview) {
         m_overview->setOutOfDate(outOfDate);
     }
@@ -219,7 +223,8 @@ QString Form1::exportFileName(const QString& suffix) const
     // A name holds no folder: a slash would lead the dialog elsewhere.
     QString name = scheduleName(*m_data);
     name.replace(u'/', u'-');
-    return name.isEmpty() ? tr("schedule.%1").arg(suffix) : tr("%1 schedule.%2").arg(name, suffix);
+    return name.isEmpty() ? mainwindow::tr("schedule.%1").arg(suffix)
+                          : mainwindow::tr("%1 schedule.%2").arg(name, suffix);
 }
 
 void Form1::showOverview()
@@ -237,8 +242,9 @@ void Form1::showOverview()
 
 void Form1::exportCsv()
 {
-    const QString path = m_exportDialogs->saveFileName(
-        this, tr("Export CSV"), exportFileName(QStringLiteral("csv")), tr("CSV files (*.csv)"));
+    const QString path = m_exportDialogs->saveFileName(this, mainwindow::tr("Export CSV"),
+                                                       exportFileName(QStringLiteral("csv")),
+                                                       mainwindow::tr("CSV files (*.csv)"));
     if (path.isEmpty()) {
         return;
     }
@@ -266,7 +272,7 @@ void Form1::printSchedule()
 
 void Form1::printOn(QPrinter& target, const ScheduleDocument& document)
 {
-    PageProgressDialog progress(this, tr("Preparing the pages\u2026"));
+    PageProgressDialog progress(this, mainwindow::tr("Preparing the pages\u2026"));
     try {
         // Printing to a file goes through the program's one writer, like Export
         // PDF: the old file stays whole until every page is drawn and on the disk.
@@ -279,7 +285,7 @@ void Form1::printOn(QPrinter& target, const ScheduleDocument& document)
             const QByteArray bytes = pdfBytes(document, target.pageLayout(), outcome, std::ref(progress));
             if (outcome == PaintOutcome::Failed) {
                 throw StorageError(
-                    tr("The schedule could not be printed to %1: the pages could not be drawn.")
+                    mainwindow::tr("The schedule could not be printed to %1: the pages could not be drawn.")
                         .arg(QDir::toNativeSeparators(path)));
             }
             if (outcome == PaintOutcome::Done) {
@@ -292,7 +298,8 @@ void Form1::printOn(QPrinter& target, const ScheduleDocument& document)
             target.abort();
             break;
         case PaintOutcome::Failed:
-            throw StorageError(tr("The schedule could not be printed: the printer refused the pages."));
+            throw StorageError(
+                mainwindow::tr("The schedule could not be printed: the printer refused the pages."));
         case PaintOutcome::Done:
             break;
         }
@@ -303,8 +310,9 @@ void Form1::printOn(QPrinter& target, const ScheduleDocument& document)
 
 void Form1::exportPdf()
 {
-    const QString path = m_exportDialogs->saveFileName(
-        this, tr("Export PDF"), exportFileName(QStringLiteral("pdf")), tr("PDF files (*.pdf)"));
+    const QString path = m_exportDialogs->saveFileName(this, mainwindow::tr("Export PDF"),
+                                                       exportFileName(QStringLiteral("pdf")),
+                                                       mainwindow::tr("PDF files (*.pdf)"));
     if (path.isEmpty()) {
         return;
     }
@@ -314,7 +322,7 @@ void Form1::exportPdf()
                                  : loan::OverviewFigures{},
         TextTable::copyOf(DatedRows(ScheduleTexts(*m_data), scheduleStart(), DateForm::Shown)));
     try {
-        PageProgressDialog progress(this, tr("Writing %1\u2026").arg(path));
+        PageProgressDialog progress(this, mainwindow::tr("Writing %1\u2026").arg(path));
         quillmere::exportPdf(path, document, std::ref(progress));
     } catch (const Error& error) {
         showError(error.message());

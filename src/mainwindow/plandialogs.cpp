@@ -4,6 +4,7 @@
 #include "document/commands.h"
 #include "loan/loanmath.h"
 #include "mainwindow/mnemonics.h"
+#include "mainwindow/texts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -77,10 +78,12 @@ LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("LoanPlanDialog"));
     setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("After an extra repayment:"), this));
-    m_shorterTerm = new QRadioButton(tr("&Keep the payment and end sooner (a shorter term)"), this);
+    layout->addWidget(new QLabel(mainwindow::tr("After an extra repayment:"), this));
+    m_shorterTerm =
+        new QRadioButton(mainwindow::tr("&Keep the payment and end sooner (a shorter term)"), this);
     m_shorterTerm->setObjectName(QStringLiteral("shorterTerm"));
-    m_lowerPayment = new QRadioButton(tr("Keep the term and pay &less each month (a lower payment)"), this);
+    m_lowerPayment =
+        new QRadioButton(mainwindow::tr("Keep the term and pay &less each month (a lower payment)"), this);
     m_lowerPayment->setObjectName(QStringLiteral("lowerPayment"));
     layout->addWidget(m_shorterTerm);
     layout->addWidget(m_lowerPayment);
@@ -90,28 +93,30 @@ LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
     m_start->setObjectName(QStringLiteral("startMonth"));
     m_start->setDisplayFormat(QStringLiteral("MMMM yyyy"));
     m_start->setMinimumDate(kNoStart);
-    m_start->setSpecialValueText(tr("none"));
+    m_start->setSpecialValueText(mainwindow::tr("none"));
     m_start->setCurrentSection(QDateTimeEdit::MonthSection);
-    form->addRow(tr("&Month 1 is:"), m_start);
+    form->addRow(mainwindow::tr("&Month 1 is:"), m_start);
     layout->addLayout(form);
 
-    auto* ratesLabel = new QLabel(tr("Rate changes (an empty payment: the payment that repays the loan "
-                                     "over the months left at the new rate):"),
-                                  this);
+    auto* ratesLabel =
+        new QLabel(mainwindow::tr("Rate changes (an empty payment: the payment that repays the loan "
+                                  "over the months left at the new rate):"),
+                   this);
     ratesLabel->setWordWrap(true);
     layout->addWidget(ratesLabel);
     m_table = new QTableWidget(0, 3, this);
     m_table->setObjectName(QStringLiteral("rateChanges"));
-    m_table->setHorizontalHeaderLabels({tr("From month"), tr("Rate (%)"), tr("Payment")});
+    m_table->setHorizontalHeaderLabels(
+        {mainwindow::tr("From month"), mainwindow::tr("Rate (%)"), mainwindow::tr("Payment")});
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->verticalHeader()->hide();
     m_table->setItemDelegate(new RateDelegate(m_table));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(m_table);
     auto* buttons = new QHBoxLayout;
-    m_add = new QPushButton(tr("&Add Rate Change"), this);
+    m_add = new QPushButton(mainwindow::tr("&Add Rate Change"), this);
     m_add->setObjectName(QStringLiteral("addRate"));
-    m_remove = new QPushButton(tr("&Remove Rate Change"), this);
+    m_remove = new QPushButton(mainwindow::tr("&Remove Rate Change"), this);
     m_remove->setObjectName(QStringLiteral("removeRate"));
     buttons->addWidget(m_add);
     buttons->addWidget(m_remove);
@@ -142,7 +147,7 @@ LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
 
 void LoanPlanDialog::setPlan(const QString& propertyName, const loan::Plan& plan)
 {
-    setWindowTitle(tr("Loan Plan \u2014 %1").arg(propertyName));
+    setWindowTitle(mainwindow::tr("Loan Plan \u2014 %1").arg(propertyName));
     (plan.afterExtra == loan::AfterExtra::LowerPayment ? m_lowerPayment : m_shorterTerm)->setChecked(true);
     m_start->setDate(plan.start.isValid() ? plan.start : kNoStart);
     const QLocale locale;
@@ -183,7 +188,7 @@ QString LoanPlanDialog::readTable(std::vector<loan::RateChange>& rates) const
         bool ok = false;
         const int month = text(FromMonth).toInt(&ok);
         if (!ok || month < 1 || month > loan::kMaxMonths) {
-            return tr("Rate change %1: the month is not a month from 1 to %2.")
+            return mainwindow::tr("Rate change %1: the month is not a month from 1 to %2.")
                 .arg(place, locale.toString(loan::kMaxMonths));
         }
         loan::RateChange change;
@@ -193,24 +198,26 @@ QString LoanPlanDialog::readTable(std::vector<loan::RateChange>& rates) const
         }
         double value = 0.0;
         if (!tryCellValue(text(Rate), &value)) {
-            return tr("Rate change %1: the rate \u201c%2\u201d is not a number.").arg(place, text(Rate));
+            return mainwindow::tr("Rate change %1: the rate \u201c%2\u201d is not a number.")
+                .arg(place, text(Rate));
         }
         if (value < 0.0) {
-            return tr("Rate change %1: the rate is below 0.").arg(place);
+            return mainwindow::tr("Rate change %1: the rate is below 0.").arg(place);
         }
         change.rate = value;
         if (!text(Payment).isEmpty()) {
             if (!tryCellValue(text(Payment), &value)) {
-                return tr("Rate change %1: the payment \u201c%2\u201d is not a number.")
+                return mainwindow::tr("Rate change %1: the payment \u201c%2\u201d is not a number.")
                     .arg(place, text(Payment));
             }
             if (value < 0.0) {
-                return tr("Rate change %1: the payment is below 0.").arg(place);
+                return mainwindow::tr("Rate change %1: the payment is below 0.").arg(place);
             }
             change.payment = value;
         }
         if (byMonth.count(month)) {
-            return tr("Two rate changes are for month %1: a month has one rate.").arg(locale.toString(month));
+            return mainwindow::tr("Two rate changes are for month %1: a month has one rate.")
+                .arg(locale.toString(month));
         }
         byMonth[month] = change;
     }
@@ -242,7 +249,7 @@ loan::AfterExtra LoanPlanDialog::afterExtra() const
 FillExtraDialog::FillExtraDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FillExtraDialog"));
-    setWindowTitle(tr("Fill Extra"));
+    setWindowTitle(mainwindow::tr("Fill Extra"));
     setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
@@ -257,10 +264,10 @@ FillExtraDialog::FillExtraDialog(QWidget* parent) : QDialog(parent)
     m_from = spin("fromMonth");
     m_to = spin("toMonth");
     m_every = spin("every");
-    form->addRow(tr("&Amount:"), m_amount);
-    form->addRow(tr("&From month:"), m_from);
-    form->addRow(tr("&To month:"), m_to);
-    form->addRow(tr("&Every (months):"), m_every);
+    form->addRow(mainwindow::tr("&Amount:"), m_amount);
+    form->addRow(mainwindow::tr("&From month:"), m_from);
+    form->addRow(mainwindow::tr("&To month:"), m_to);
+    form->addRow(mainwindow::tr("&Every (months):"), m_every);
     layout->addLayout(form);
     layout->addWidget(okCancel(this));
 }
@@ -276,12 +283,13 @@ void FillExtraDialog::setMonths(int lastMonth)
 OrphanPlansDialog::OrphanPlansDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("OrphanPlansDialog"));
-    setWindowTitle(tr("Plans Without a Property"));
+    setWindowTitle(mainwindow::tr("Plans Without a Property"));
     setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(tr("plans.json holds these plans for properties that are not in the list. Save "
-                                "keeps them in the file until each is given to a property or deleted."),
-                             this);
+    auto* label = new QLabel(
+        mainwindow::tr("plans.json holds these plans for properties that are not in the list. Save "
+                       "keeps them in the file until each is given to a property or deleted."),
+        this);
     label->setWordWrap(true);
     layout->addWidget(label);
     m_plans = new QListWidget(this);
@@ -290,12 +298,12 @@ OrphanPlansDialog::OrphanPlansDialog(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     m_properties = new QComboBox(this);
     m_properties->setObjectName(QStringLiteral("targetProperty"));
-    form->addRow(tr("Give to &property:"), m_properties);
+    form->addRow(mainwindow::tr("Give to &property:"), m_properties);
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
-    m_give = new QPushButton(tr("&Give to Property"), this);
+    m_give = new QPushButton(mainwindow::tr("&Give to Property"), this);
     m_give->setObjectName(QStringLiteral("givePlan"));
-    m_delete = new QPushButton(tr("&Delete Plan"), this);
+    m_delete = new QPushButton(mainwindow::tr("&Delete Plan"), this);
     m_delete->setObjectName(QStringLiteral("deletePlan"));
     buttons->addWidget(m_give);
     buttons->addWidget(m_delete);
@@ -326,7 +334,8 @@ void OrphanPlansDialog::setPlans(const std::vector<NamedPlan>& orphans, const st
     // A list of a million plans shows its first thousand; the others come as those go.
     constexpr std::size_t kMostShown = 1000;
     for (std::size_t i = 0; i < orphans.size() && i < kMostShown; ++i) {
-        m_plans->addItem(tr("%1 \u2014 %2").arg(orphans[i].property, planSummary(orphans[i].plan)));
+        m_plans->addItem(
+            mainwindow::tr("%1 \u2014 %2").arg(orphans[i].property, planSummary(orphans[i].plan)));
     }
     m_properties->clear();
     for (const Target& target : targets) {

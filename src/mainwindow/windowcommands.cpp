@@ -3,6 +3,7 @@
 #include "grid/grid.h"
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/propertylist.h"
+#include "mainwindow/texts.h"
 #include "mainwindow/windowundo.h"
 
 #include <QAction>
@@ -16,35 +17,35 @@ WindowCommands::WindowCommands(QWidget& window, WindowUndo& undo, Grid& info, Do
     : QObject(&window), m_window(window), m_history(undo), m_info(info)
 {
     QUndoStack& stack = undo.stack();
-    m_undo = stack.createUndoAction(&window, tr("Undo"));
+    m_undo = stack.createUndoAction(&window, mainwindow::tr("Undo"));
     m_undo->setObjectName(QStringLiteral("actionUndo"));
     m_undo->setShortcuts(QKeySequence::Undo);
-    m_redo = stack.createRedoAction(&window, tr("Redo"));
+    m_redo = stack.createRedoAction(&window, mainwindow::tr("Redo"));
     m_redo->setObjectName(QStringLiteral("actionRedo"));
     m_redo->setShortcuts(QKeySequence::Redo);
     window.addAction(m_undo);
     window.addAction(m_redo);
 
-    m_save = new QAction(tr("Save"), &window);
+    m_save = new QAction(mainwindow::tr("Save"), &window);
     m_save->setObjectName(QStringLiteral("actionSave"));
     m_save->setShortcuts(QKeySequence::Save);
     connect(m_save, &QAction::triggered, this, [save] { save(); });
     window.addAction(m_save);
 
-    m_newProperty = listCommand("actionNewProperty", tr("New Property"),
+    m_newProperty = listCommand("actionNewProperty", mainwindow::tr("New Property"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &quillmere::newProperty);
-    m_deleteProperty = listCommand("actionDeleteProperty", tr("Delete Property"),
+    m_deleteProperty = listCommand("actionDeleteProperty", mainwindow::tr("Delete Property"),
                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
                                    [&document](Grid& grid) { deleteCurrentProperty(grid, document); });
-    m_moveUp = listCommand("actionMoveUp", tr("Move Up"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
-                           &movePropertyUp);
-    m_moveDown = listCommand("actionMoveDown", tr("Move Down"),
+    m_moveUp = listCommand("actionMoveUp", mainwindow::tr("Move Up"),
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), &movePropertyUp);
+    m_moveDown = listCommand("actionMoveDown", mainwindow::tr("Move Down"),
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), &movePropertyDown);
-    m_moveToTop =
-        listCommand("actionMoveToTop", tr("Move to Top (the property Calculate Payment and Expand use)"),
-                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Home), &movePropertyToTop);
+    m_moveToTop = listCommand("actionMoveToTop",
+                              mainwindow::tr("Move to Top (the property Calculate Payment and Expand use)"),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Home), &movePropertyToTop);
     m_moveToTop->setToolTip(
-        tr("Makes this property the first one, which Calculate Payment and Expand work on"));
+        mainwindow::tr("Makes this property the first one, which Calculate Payment and Expand work on"));
 
     addToGridMenu(info, GridMenuSection::History, m_undo);
     addToGridMenu(info, GridMenuSection::History, m_redo);

@@ -2,6 +2,7 @@
 
 #include "document/document.h"
 #include "grid/grid.h"
+#include "mainwindow/texts.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -104,7 +105,7 @@ void WindowUndo::run(const QString& text, const std::function<void()>& change)
 
 void WindowUndo::runTyping(const std::function<void()>& change)
 {
-    runStep(tr("Typing"), kTypingId, change);
+    runStep(mainwindow::tr("Typing"), kTypingId, change);
 }
 
 bool WindowUndo::changedSoFar() const

@@ -1,5 +1,7 @@
 #include "widgets/windowactions.h"
 
+#include "widgets/texts.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeySequence>
@@ -9,7 +11,7 @@ namespace quillmere {
 
 QAction* addCloseAction(QWidget& window)
 {
-    auto* close = new QAction(QCoreApplication::translate("quillmere", "Close"), &window);
+    auto* close = new QAction(widgets::tr("Close"), &window);
     close->setObjectName(QStringLiteral("closeWindowAction"));
     QList<QKeySequence> keys{QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
     for (const QKeySequence& platformClose : QKeySequence::keyBindings(QKeySequence::Close)) {

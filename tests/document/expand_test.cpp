@@ -277,21 +277,41 @@ TEST(ScheduleEdgeTest, NegativeLoanOverAnExistingSchedule)
                              "Extra\u201d of month 4 holds \u201clots\u201d, which is not a number."));
 }
 
-// Capital is negative and the balance grows: the payment never covers it, and the
-// last month of the term pays all that is owed. Month 1: interest 500.00, capital
-// 400.00 − 500.00 = −100.00, so month 2 owes 100,100.00 and 500.50 interest.
-TEST(ScheduleEdgeTest, PaymentBelowTheFirstInterest)
+// A payment that does not cover the interest would never repay the loan: the run
+// stops in the month it happens, naming it, as it stops for any month that fails.
+// Month 1: interest 100,000.00 × 6 % / 12 = 500.00, above the payment of 400.00.
+TEST(ScheduleEdgeTest, PaymentBelowTheFirstInterestStopsTheRunThere)
 {
     DocumentFixture f;
     addHome(f, "100000", "6", "1", "400");
+    const ExpandOutcome outcome = f.tryExpand();
+    EXPECT_EQ(
+        errorOf(ErrorKind::Arithmetic, outcome.failure),
+        QStringLiteral("The schedule stops at month 1: its payment of 400.00 does not exceed its interest "
+                       "of 500.00, so the loan would never be repaid."));
+    EXPECT_EQ(f.results.rows(), 1);
+    EXPECT_EQ(f.totalTexts(), (Row{"", "", "", ""}));
+}
+
+// A rate change that lifts the interest above the payment stops the run at the
+// change's month: 100,000 at 6 % paying 8,606.64 owes 83,746.19 when month 3
+// begins (500.00 and 459.47 interest in months 1 and 2); from month 3 the rate is
+// 1000 %, so its interest is 83,746.19 × 1000 / 1200 = 69,788.49, far above the payment.
+TEST(ScheduleEdgeTest, ARateChangeAboveThePaymentStopsTheRunAtItsMonth)
+{
+    DocumentFixture f;
+    addHome(f, "100000", "6", "1", "8,606.64");
     f.expand();
-    ASSERT_EQ(f.results.rows(), 13);
-    EXPECT_EQ(f.month(1), row(1, "100,000.00", "500.00", "-100.00", "400.00"));
-    EXPECT_EQ(f.month(2), row(2, "100,100.00", "500.50", "-100.50", "400.00"));
-    EXPECT_EQ(f.month(11)[4], QStringLiteral("400.00"));
-    EXPECT_EQ(f.month(12), row(12, "101,127.92", "505.64", "101,127.92", "101,633.56"));
-    // Paid 11 × 400.00 + 101,633.56 = 106,033.56, of which 100,000.00 capital.
-    EXPECT_EQ(f.totalTexts(), (Row{"6,033.56", "100,000.00", "106,033.56", "0.00"}));
+    const Row month3 = f.month(3);
+    loan::Plan plan;
+    plan.rates = {{3, 1000.0, 8606.64}};
+    f.document.setPlan(f.document.firstId(), plan);
+    const ExpandOutcome outcome = f.tryExpand();
+    EXPECT_TRUE(errorOf(ErrorKind::Arithmetic, outcome.failure)
+                    .startsWith(QStringLiteral("The schedule stops at month 3")));
+    EXPECT_EQ(outcome.rewritten, 2);
+    EXPECT_EQ(f.month(3), month3) << "the rows it did not reach keep what they showed";
+    EXPECT_EQ(f.totalTexts(), kOneYearTotals) << "and so do the totals";
 }
 
 // 120000 over 120 months without interest: 1,000.00 capital a month.
@@ -507,7 +527,11 @@ TEST_F(ScheduleMidRunErrorTest, ExtraOfBlanks)
 
 TEST_F(ScheduleMidRunErrorTest, InterestOverflowsInMonth2)
 {
-    f.typeInfo(InfoCol::Rate, QStringLiteral("1e300"));
+    // A rate of 10^308 % from month 2, with the payment it names: the interest of
+    // what is owed then is beyond any amount.
+    loan::Plan plan;
+    plan.rates = {{2, 1e308, 8606.64}};
+    f.document.setPlan(f.document.firstId(), plan);
     const Row oldMonth2 = f.month(2);
     const std::vector<QStringList> totals = f.cells(f.totals);
 
@@ -517,41 +541,8 @@ TEST_F(ScheduleMidRunErrorTest, InterestOverflowsInMonth2)
               QStringLiteral("The schedule cannot be computed: the interest of month 2 is too large."));
     EXPECT_EQ(outcome.rewritten, 1);
     EXPECT_EQ(f.month(1)[1], QStringLiteral("100,000.00"));
-    EXPECT_NE(f.month(1)[2], QStringLiteral("500.00"));
     EXPECT_EQ(f.month(2), oldMonth2);
     EXPECT_EQ(f.cells(f.totals), totals);
-}
-
-// The balance update comes after the month is written: that month's row stays
-// written, appended to a fresh schedule or rewritten over the rows on screen, and
-// the totals keep what they showed.
-TEST(ScheduleBalanceOverflowTest, KeepsTheMonthItFailsAfter)
-{
-    const QString message =
-        QStringLiteral("The schedule cannot be computed: the balance after month 1 is too large.");
-    DocumentFixture fresh;
-    addHome(fresh, "1e308", "0", "1", "-1e308");
-    ExpandOutcome outcome = fresh.tryExpand();
-    EXPECT_EQ(errorOf(ErrorKind::Arithmetic, outcome.failure), message);
-    EXPECT_EQ(outcome.rewritten, 0);
-    ASSERT_EQ(fresh.results.rows(), 2);
-    EXPECT_EQ(fresh.month(1)[0], QStringLiteral("1"));
-    EXPECT_EQ(fresh.totalTexts(), (Row{"", "", "", ""}));
-
-    DocumentFixture over;
-    addHome(over, "100000", "6", "1", "8,606.64");
-    over.expand();
-    over.typeInfo(InfoCol::LoanAmount, QStringLiteral("1e308"));
-    over.typeInfo(InfoCol::Rate, QStringLiteral("0"));
-    over.typeInfo(InfoCol::Payment, QStringLiteral("-1e308"));
-    outcome = over.tryExpand();
-    EXPECT_EQ(errorOf(ErrorKind::Arithmetic, outcome.failure), message);
-    EXPECT_EQ(outcome.rewritten, 1);
-    ASSERT_EQ(over.results.rows(), 13);
-    EXPECT_EQ(over.month(1)[0], QStringLiteral("1"));
-    EXPECT_NE(over.month(1)[1], QStringLiteral("100,000.00"));
-    EXPECT_EQ(over.month(2), row(2, "91,893.36", "459.47", "8,147.17", "8,606.64"));
-    EXPECT_EQ(over.totalTexts(), kOneYearTotals);
 }
 
 // The schedule counts its months in 16 bits: 32,767 month rows are the most a run
@@ -624,9 +615,12 @@ TEST(ScheduleInvariantTest, ExpandTwiceGivesTheSameTablesForRandomLoans)
         f.addProperty(QStringLiteral("Home"), locale.toString(amount, 'f', 2), locale.toString(rate, 'f', 2),
                       locale.toString(years, 'f', 3));
         f.calculate();
-        // Now and then a payment of the user's own, too low or too high.
+        // Now and then a payment of the user's own, too low or too high, but above
+        // the first month's interest (one below it stops the run: PaymentBelowTheFirstInterest).
         if (loans.pick(0, 4) == 0) {
-            const double payment = CellValue(f.info.text(1, InfoCol::Payment)) * loans.uniform(0.05, 3);
+            const double interest = amount * rate / 1200;
+            const double calculated = CellValue(f.info.text(1, InfoCol::Payment));
+            const double payment = interest + 0.01 + (calculated - interest) * loans.uniform(0.05, 3);
             f.typeInfo(InfoCol::Payment, locale.toString(payment, 'f', 2));
         }
         f.expand();

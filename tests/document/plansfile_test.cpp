@@ -4,6 +4,7 @@
 
 #include "document/plansfile.h"
 #include "loan/loanmath.h"
+#include "loan/loanrows.h"
 #include "loan/plan.h"
 #include "support/coresupport.h"
 
@@ -16,20 +17,6 @@
 
 #include <optional>
 #include <ostream>
-
-namespace quillmere::loan {
-
-// An extra in test output: its number, or none, and its text.
-inline void PrintTo(const Extra& extra, std::ostream* os)
-{
-    if (extra.value)
-        *os << *extra.value;
-    else
-        *os << "(no number)";
-    *os << " \"" << extra.text.toStdString() << '"';
-}
-
-} // namespace quillmere::loan
 
 namespace quillmere::test {
 namespace {

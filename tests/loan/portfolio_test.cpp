@@ -577,7 +577,17 @@ TEST(Portfolio, ABudgetNeverRaisesTheInterestAndEveryLoanEndsWithinItsTerm)
             list.append(row);
         }
         const loan::Portfolio portfolio = loan::readPortfolio(list);
-        ASSERT_EQ(portfolio.loans.size(), list.size()) << portfolio.rows.front().message.toStdString();
+        // A payment that does not cover its interest would never repay the loan:
+        // that row says so, as Expand would, and takes no part; every other is a loan.
+        std::size_t neverRepaid = 0;
+        for (const loan::PortfolioRow& row : portfolio.rows) {
+            if (!row.ok()) {
+                ASSERT_TRUE(row.message.contains(QStringLiteral("would never be repaid")))
+                    << row.message.toStdString();
+                ++neverRepaid;
+            }
+        }
+        ASSERT_EQ(portfolio.loans.size() + neverRepaid, static_cast<std::size_t>(list.size()));
         const loan::PortfolioRun without = loan::runPortfolio(portfolio.loans);
         expectSameRun(portfolio.withoutBudget, without);
         const loan::Budget budget{random.pick(0, 300000), static_cast<BudgetStrategy>(random.pick(0, 2)),

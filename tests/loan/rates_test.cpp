@@ -213,6 +213,7 @@ TEST(RateChangesProperty, EveryLoanEndsWithItsTermAndItsTotalsReconcile)
 {
     RandomLoans loans(20261219);
     const LoanRanges ranges{1000, 2000000, 15, 40, true};
+    int stopped = 0;
     for (int i = 0; i < 300; ++i) {
         const RandomLoan random = loans.next(ranges);
         PropertyRow first =
@@ -238,7 +239,17 @@ TEST(RateChangesProperty, EveryLoanEndsWithItsTermAndItsTotalsReconcile)
             [](const loan::RateChange& a, const loan::RateChange& b) { return a.fromMonth < b.fromMonth; });
 
         const loan::Schedule schedule = loan::computeSchedule(first, 0, plan);
-        ASSERT_FALSE(schedule.failure) << i;
+        if (schedule.failure) {
+            // A change's own payment below its month's interest stops the run there.
+            try {
+                std::rethrow_exception(schedule.failure);
+            } catch (const Error& error) {
+                ASSERT_TRUE(error.message().contains(QStringLiteral("would never be repaid")))
+                    << i << ": " << error.message().toStdString();
+            }
+            ++stopped;
+            continue;
+        }
         ASSERT_LE(static_cast<int>(schedule.months.size()), term) << i;
         EXPECT_EQ(schedule.balanceAfter, 0.0) << i;
         double interest = 0, capital = 0, extra = 0, payments = 0;
@@ -270,6 +281,8 @@ TEST(RateChangesProperty, EveryLoanEndsWithItsTermAndItsTotalsReconcile)
         EXPECT_EQ(withLate.totals.payments, today.totals.payments) << i;
         EXPECT_EQ(withLate.totals.interest, today.totals.interest) << i;
     }
+    // Most random loans run to their end; those that stop are the few whose own payment is too low.
+    EXPECT_LT(stopped, 100);
 }
 
 // --- the overview --------------------------------------------------------------------

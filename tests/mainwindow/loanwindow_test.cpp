@@ -115,8 +115,6 @@ const LoanCase kLoanCases[] = {
      {"300", "1,076.57", "3.77", "1,076.57", "1,080.33"}, {"123,366.45", "200,000.00", "323,366.45", "0.00"}, 301},
     {"TwentyFiveYearsWithAnExtraInMonth12", "Home\t200000\t4.2\t25\t", true, nullptr, 1, 12, "5000",
      {"300", "0.00", "0.00", "0.00", "0.00"}, {"114,961.90", "195,000.00", "314,961.90", "5,000.00"}, 301},
-    {"PaymentTypedTooLow", "Home\t100000\t6\t1\t8606.64", false, "100", 1, 0, nullptr,
-     {"12", "104,511.67", "522.56", "104,511.67", "105,034.22"}, {"6,134.22", "100,000.00", "106,134.22", "0.00"}, 13},
     // The shipped list's first property, with the payment it holds.
     {"HarbourViewAsShipped", "Harbour View\t185000\t4.2\t25\t997.04", false, nullptr, 1, 0, nullptr,
      {"300", "995.30", "3.48", "995.30", "998.78"}, {"114,113.74", "185,000.00", "299,113.74", "0.00"}, 301},
@@ -129,6 +127,23 @@ INSTANTIATE_TEST_SUITE_P(Loans, LoanThroughTheWindowTest,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
                          });
+
+// A payment typed below the first month's interest would never repay the loan:
+// Expand says so, naming the month and both figures, and writes no month.
+TEST(LoanThroughTheWindowTest, APaymentBelowTheInterestIsToldAndNoMonthIsWritten)
+{
+    WindowFixture fixture("Home\t100000\t6\t1\t8606.64\r\n");
+    fixture.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.window.get()));
+    typeIntoCell(fixture.info(), 1, InfoCol::Payment, QStringLiteral("100"));
+    fixture.click("cmdExpand");
+    // 100,000.00 × 6 % / 12 = 500.00 interest in month 1, against a payment of 100.00.
+    EXPECT_EQ(
+        fixture.feedback.messages,
+        QStringList{"The schedule stops at month 1: its payment of 100.00 does not exceed its interest of "
+                    "500.00, so the loan would never be repaid."});
+    EXPECT_EQ(fixture.results().rows(), 1);
+}
 
 // The longest schedule the program holds, over a loan repaid over all its months:
 // it takes an extra and expands again, and again without a change.
