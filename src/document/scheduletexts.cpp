@@ -60,7 +60,7 @@ ScheduleTexts::ScheduleTexts(const Document& document, Form form)
                                   : c == ResultsCol::Payment ? sums.payments
                                                              : sums.extra;
             QString made;
-            text = plainAmount(amount, m_plain.data(), made).toString();
+            text = plainAmount(amount, m_written.data(), made).toString();
         } else {
             text = m_sheet.totalText(c);
         }
@@ -84,19 +84,21 @@ void ScheduleTexts::readRow(int row, QStringView* texts) const
         }
         return;
     }
+    // The cells that show the record are written from its figures, with no string made for them.
     const loan::MonthFigures* month =
-        m_form == Form::Plain && sheetRow <= m_sheet.recordMonths()
+        sheetRow <= m_sheet.recordMonths()
             ? &m_sheet.shown->schedule.months[static_cast<std::size_t>(sheetRow - 1)]
             : nullptr;
+    const bool plain = m_form == Form::Plain;
     for (int c = 0; c < kColumns; ++c) {
         const int col = kFirstCol + c;
         QString& made = m_made[static_cast<std::size_t>(c)];
-        char16_t* buffer = m_plain.data() + static_cast<std::size_t>(c) * kPlainRoom;
+        char16_t* buffer = m_written.data() + static_cast<std::size_t>(c) * kTextRoom;
         if (col == ResultsCol::Extra) {
             const auto extra = m_plan.extras.find(sheetRow);
             if (extra == m_plan.extras.end()) {
                 texts[c] = QStringView();
-            } else if (m_form == Form::Plain && extra->second.value) {
+            } else if (plain && extra->second.value) {
                 texts[c] = plainAmount(*extra->second.value, buffer, made);
             } else {
                 texts[c] = extra->second.text;
@@ -110,15 +112,16 @@ void ScheduleTexts::readRow(int row, QStringView* texts) const
                     buffer, writeWhole(buffer, static_cast<unsigned long long>(month->month)) - buffer);
                 continue;
             }
+            // A month outside the loan shows plain zeros, not amounts.
             if (!month->counted()) {
-                texts[c] = u"0.00";
+                texts[c] = plain ? QStringView(u"0.00") : QStringView(u"0");
                 continue;
             }
             const double amount = col == ResultsCol::Balance    ? month->balance
                                   : col == ResultsCol::Interest ? month->interest
                                   : col == ResultsCol::Capital  ? month->capital
                                                                 : month->payment;
-            texts[c] = plainAmount(amount, buffer, made);
+            texts[c] = plain ? plainAmount(amount, buffer, made) : m_amounts.text(amount, buffer, made);
             continue;
         }
         made = m_sheet.text(sheetRow, col);
