@@ -441,8 +441,7 @@ class Round {
 public:
     explicit Round(int runs) : m_runs(runs) {}
 
-    void add(std::string figure, std::string floor, double budget, const Run& a, const Run& b,
-             int pairs = 0)
+    void add(std::string figure, std::string floor, double budget, const Run& a, const Run& b, int pairs = 0)
     {
         Budget entry{std::move(figure), std::move(floor), budget, {}, {}};
         measurePaired(std::max(pairs, m_runs), a, b, entry.measured, entry.failure);
@@ -524,11 +523,13 @@ void exportBudgets(Round& round)
     expanded->copySchedule();
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
     const SheetFloor sheet = sheetFromCents(months, totals);
-    const bool sameSheet = !months.empty() && copied && copied->text() == sheet.plain && copied->html() == sheet.html;
+    const bool sameSheet =
+        !months.empty() && copied && copied->text() == sheet.plain && copied->html() == sheet.html;
     round.add(
         "Copy Schedule, 32,767 months",
-        "the same plain text and HTML, written from the record's whole cents in one pass, to the clipboard", 1.5,
-        [&] { return sameSheet ? copyOnce(*expanded) : -1; }, [&] { return copyFloorOnce(months, totals); });
+        "the same plain text and HTML, written from the record's whole cents in one pass, to the clipboard",
+        1.5, [&] { return sameSheet ? copyOnce(*expanded) : -1; },
+        [&] { return copyFloorOnce(months, totals); });
     if (!sameSheet)
         round.fail("the floor's texts are not the window's");
 
@@ -537,12 +538,13 @@ void exportBudgets(Round& round)
     expanded->setExportDialogs(dialogs);
     expanded->exportCsv();
     QFile written(dialogs.path);
-    const bool sameCsv =
-        !months.empty() && written.open(QIODevice::ReadOnly) && written.readAll() == csvFromCents(months, totals);
+    const bool sameCsv = !months.empty() && written.open(QIODevice::ReadOnly) &&
+                         written.readAll() == csvFromCents(months, totals);
     const QString floorPath = expandDir().filePath(QStringLiteral("floor.csv"));
     round.add(
         "Export CSV, 32,767 months",
-        "the same bytes, written from the record's whole cents; a new file written, fsync, renamed over the old",
+        "the same bytes, written from the record's whole cents; a new file written, fsync, renamed over the "
+        "old",
         1.5, [&] { return sameCsv ? csvOnce(*expanded, feedback) : -1; },
         [&] { return csvFloorOnce(floorPath, months, totals); });
     if (!sameCsv)
@@ -561,10 +563,11 @@ void portfolioBudgets(Round& round)
     };
     for (const auto& [strategy, label] : strategies) {
         const loan::BudgetStrategy chosen = strategy;
-        round.add(std::string("Portfolio, 1,000 properties of 360 months, 500.00 a month ") + label +
-                      ", as the window runs it (runPortfolio keeping its months)",
-                  "the plain schedules of the same loans, each run alone with ScheduleRun", 1.5,
-                  [&] { return budgetStrategyOnce(loans, chosen); }, [&] { return plainSchedulesOnce(loans); });
+        round.add(
+            std::string("Portfolio, 1,000 properties of 360 months, 500.00 a month ") + label +
+                ", as the window runs it (runPortfolio keeping its months)",
+            "the plain schedules of the same loans, each run alone with ScheduleRun", 1.5,
+            [&] { return budgetStrategyOnce(loans, chosen); }, [&] { return plainSchedulesOnce(loans); });
     }
     ProgramDir portfolioDir;
     portfolioDir.writeProperties(portfolioList());
@@ -602,7 +605,8 @@ void listBudgets(Round& round)
         [&] { return durableWriteOnce(smallSave.dir.path(), smallSave.bytes); });
     round.add(
         "Save, 100,000 rows (cmdSave_Click)", "the same bytes: write, fsync, rename", 3.0,
-        [&] { return bigSave.saveOnce(); }, [&] { return durableWriteOnce(bigSave.dir.path(), bigSave.bytes); });
+        [&] { return bigSave.saveOnce(); },
+        [&] { return durableWriteOnce(bigSave.dir.path(), bigSave.bytes); });
 }
 
 void pdfFigure(Round& round)
@@ -625,21 +629,22 @@ void startUpBudgets(Round& round)
     // A whole process swings by a third from run to run (where the scheduler puts it,
     // how warm the caches are), so nine pairs leave its median anywhere between 1.0x
     // and 1.5x; kStartUpPairs pairs make it stable.
-    const auto form1 = [&] { return processOnce({QStringLiteral("form1"), startDir.path()}); };
+    const auto form1 = [&] {
+        return processOnce({QStringLiteral("form1"), startDir.path()});
+    };
     round.add(
         "Start-up, a whole process until Form1's first paint",
         "a hello-world QLabel (\"Hello, world!\") of the same size, linking the same libraries", 1.3, form1,
         [] { return processOnce({QStringLiteral("hello")}); }, kStartUpPairs);
-    round.add(
-        "Start-up, a whole process until Form1's first paint",
-        "the same hello-world linking Qt Widgets alone (a plain Qt hello-world)", -1, form1,
-        [] { return processOnce({QStringLiteral("hello")}, "quillmere_hello_probe"); });
+    round.add("Start-up, a whole process until Form1's first paint",
+              "the same hello-world linking Qt Widgets alone (a plain Qt hello-world)", -1, form1,
+              [] { return processOnce({QStringLiteral("hello")}, "quillmere_hello_probe"); });
     // What Qt's own widgets cost for the same controls: three QTableViews over plain
     // models of the same list and five QPushButtons, placed as Form1 places its own.
-    round.add(
-        "Start-up, a whole process until Form1's first paint",
-        "the same controls from stock widgets (QTableView, QPushButton)", -1, form1,
-        [&] { return processOnce({QStringLiteral("stock"), startDir.path()}); });
+    round.add("Start-up, a whole process until Form1's first paint",
+              "the same controls from stock widgets (QTableView, QPushButton)", -1, form1, [&] {
+                  return processOnce({QStringLiteral("stock"), startDir.path()});
+              });
 }
 
 // Prints the round's table; returns the number of budgets missed.
@@ -695,10 +700,11 @@ int printRound(int number, const Round& round, bool withMemory)
         const bool met = times <= 8.0;
         missed += met ? 0 : 1;
         char line[320];
-        std::snprintf(line, sizeof line,
-                      "| Load's peak memory, 1,000,000 lines | +%.0f MB | the file's size | %.0f MB | %.2fx | "
-                      "<= 8.00x | %s |\n",
-                      addedMb, fileMb, times, met ? "met" : "MISSED");
+        std::snprintf(
+            line, sizeof line,
+            "| Load's peak memory, 1,000,000 lines | +%.0f MB | the file's size | %.0f MB | %.2fx | "
+            "<= 8.00x | %s |\n",
+            addedMb, fileMb, times, met ? "met" : "MISSED");
         std::cout << line;
     } else {
         std::cout

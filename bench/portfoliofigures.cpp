@@ -18,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace quillmere::bench {
 
 namespace {
