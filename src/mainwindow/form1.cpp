@@ -117,15 +117,13 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader
 
 Form1::~Form1()
 {
-    // The windows that show the document go first; the grids stop showing it.
+    // The windows that show the document go first; the grids go before the
+    // document, which the window took as its child after them.
     disconnect(&m_undo->stack(), nullptr, this, nullptr);
     disconnect(&m_undo->stack(), nullptr, m_document, nullptr);
     disconnect(m_data, nullptr, this, nullptr);
     m_overview.reset();
     m_portfolio.reset();
-    for (Grid* grid : {grdInfo, GrdResults, grdTotals}) {
-        grid->setTable(nullptr);
-    }
 }
 
 void Form1::createControls()
@@ -136,8 +134,14 @@ void Form1::createControls()
     setWindowIcon(pngIcon(QStringLiteral(":/icons/quillmere.png")));
     setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
 
-    auto makeGrid = [this](const char* name, Placement at) {
-        auto* grid = new Grid(this);
+    // The document and its tables come before the grids, so that each grid shows
+    // its table from the start.
+    m_data = new Document;
+    m_propertyTable = new PropertyTable(*m_data, m_data);
+    m_scheduleTable = new ScheduleTable(*m_data, m_data);
+    m_totalsTable = new TotalsTable(*m_data, m_data);
+    auto makeGrid = [this](const char* name, CellTable& table, Placement at) {
+        auto* grid = new Grid(table, this);
         grid->setObjectName(QLatin1String(name));
         grid->setFont(gridFont());
         place(grid, at);
@@ -155,14 +159,17 @@ void Form1::createControls()
 
     // Created in tab order: the property list, Save, the schedule, Expand,
     // Calculate Payment, Help, the totals, Clear.
-    grdInfo = makeGrid("grdInfo", {120, 120, 5775, 615});
+    grdInfo = makeGrid("grdInfo", *m_propertyTable, {120, 120, 5775, 615});
     cmdSave = makeButton("cmdSave", mainwindow::tr("&Save"), {6600, 840, 1095, 255});
-    GrdResults = makeGrid("GrdResults", {0, 1200, 7935, 6255});
+    GrdResults = makeGrid("GrdResults", *m_scheduleTable, {0, 1200, 7935, 6255});
     cmdExpand = makeButton("cmdExpand", mainwindow::tr("&Expand"), {2520, 840, 1095, 255});
     cmdCalcPay = makeButton("cmdCalcPay", mainwindow::tr("&Calculate Payment"), {120, 840, 1935, 255});
     cmdHelp = makeButton("cmdHelp", mainwindow::tr("&Help"), {3960, 840, 1215, 255});
-    grdTotals = makeGrid("grdTotals", {0, 7440, 7935, 375});
+    grdTotals = makeGrid("grdTotals", *m_totalsTable, {0, 7440, 7935, 375});
     cmdClear = makeButton("cmdClear", mainwindow::tr("C&lear"), {5400, 840, 1095, 255});
+
+    // The window's children go in the order they came: the document after the grids.
+    m_data->setParent(this);
 
     const std::array<QWidget*, 8> tabOrder{grdInfo,    cmdSave, GrdResults, cmdExpand,
                                            cmdCalcPay, cmdHelp, grdTotals,  cmdClear};
@@ -170,15 +177,7 @@ void Form1::createControls()
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
 
-    // The grids show the document; the totals row has no header row of its own:
-    // it stands under the schedule's.
-    m_data = new Document(this);
-    m_propertyTable = new PropertyTable(*m_data, m_data);
-    m_scheduleTable = new ScheduleTable(*m_data, m_data);
-    m_totalsTable = new TotalsTable(*m_data, m_data);
-    grdInfo->setTable(m_propertyTable);
-    GrdResults->setTable(m_scheduleTable);
-    grdTotals->setTable(m_totalsTable);
+    // The totals row has no header row of its own: it stands under the schedule's.
     grdTotals->setFixedRows(0);
     grdTotals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdTotals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
