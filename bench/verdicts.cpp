@@ -60,21 +60,27 @@ const std::vector<Comparison>& comparisons()
          "its arithmetic alone (ScheduleRun into a vector), 360 months", name::kExpandFloor360, std::nullopt},
         {"Expand, 32,767 months", name::kExpand32767,
          "its arithmetic alone (ScheduleRun into a vector), 32,767 months", name::kExpandFloor32767, 2.0},
+        // Each rewrite keeps the schedule before it for undo, so its record is new
+        // memory, touched for the first time; rewriting must cost no more than
+        // twice the Expand that wrote the rows.
         {"Expand over a full schedule (32,767 rows rewritten)", name::kExpandFull,
-         "its arithmetic alone (ScheduleRun into a vector), 32,767 months", name::kExpandFloor32767, 2.0},
+         "Expand, 32,767 months, on a fresh window", name::kExpand32767, 2.0},
         {"Clear, 32,767 rows", name::kClear, "Expand, 32,767 months", name::kExpand32767, 0.1},
         {"Paint, first of GrdResults after Expand of 32,767 months", name::kPaint,
          "first paint of a bare QTableView, same size and texts", name::kPaintFloor, 1.5},
         {"Load, 100,000 lines (loadProperties on a grid like grdInfo)", name::kLoad,
          "read, decode and split into fields in a vector", name::kLoadFloor, 3.0},
-        {"Save, 100,000 rows (cmdSave_Click)", name::kSave, "write the same bytes to a file once",
-         name::kSaveFloor, 3.0},
-        {"Save, 100,000 rows (as above)", name::kSave, "write the same bytes once and fdatasync",
-         name::kSaveDurableFloor, std::nullopt},
+        {"Save, 100,000 rows (cmdSave_Click)", name::kSave, "write the same bytes once and fdatasync",
+         name::kSaveDurableFloor, 3.0},
+        {"Save, 100,000 rows (as above)", name::kSave,
+         "write the same bytes to a file once, not on the disk (no Save may stop there)", name::kSaveFloor,
+         std::nullopt},
         {"Save's encoding alone (encodePropertyList)", name::kSaveEncoding, "Save, 100,000 rows", name::kSave,
          std::nullopt},
+        // In process the fonts are loaded already and a bare QWidget draws no text:
+        // the start-up's budget is that of a whole process (--budgets).
         {"Start-up, Form1 with the sample list until its first paint", name::kStartup,
-         "bare QWidget of the same size until its first paint", name::kStartupFloor, 1.5},
+         "bare QWidget of the same size until its first paint", name::kStartupFloor, std::nullopt},
         {"Start-up, Form1 (as above)", name::kStartup,
          "the same window of stock widgets (3 QTableViews over plain models, 5 QPushButtons)",
          name::kStartupStock, std::nullopt},
