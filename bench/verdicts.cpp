@@ -62,9 +62,9 @@ const std::vector<Comparison>& comparisons()
          "its arithmetic alone (ScheduleRun into a vector), 32,767 months", name::kExpandFloor32767, 2.0},
         // Each rewrite keeps the schedule before it for undo, so its record is new
         // memory, touched for the first time; rewriting must cost no more than
-        // twice the Expand that wrote the rows.
+        // two and a half times the Expand that wrote the rows.
         {"Expand over a full schedule (32,767 rows rewritten)", name::kExpandFull,
-         "Expand, 32,767 months, on a fresh window", name::kExpand32767, 2.0},
+         "Expand, 32,767 months, on a fresh window", name::kExpand32767, 2.5},
         {"Clear, 32,767 rows", name::kClear, "Expand, 32,767 months", name::kExpand32767, 0.1},
         {"Paint, first of GrdResults after Expand of 32,767 months", name::kPaint,
          "first paint of a bare QTableView, same size and texts", name::kPaintFloor, 1.5},

@@ -4,70 +4,6 @@
 <context>
     <name>quillmere</name>
     <message>
-        <source>%1 is empty.</source>
-        <translation>%1 ist leer.</translation>
-    </message>
-    <message>
-        <source>%1 holds only blanks, not a number.</source>
-        <translation>%1 enthält nur Leerzeichen, keine Zahl.</translation>
-    </message>
-    <message>
-        <source>%1 holds %2, which is not a number.</source>
-        <translation>%1 enthält %2, was keine Zahl ist.</translation>
-    </message>
-    <message>
-        <source>The cell</source>
-        <translation>Die Zelle</translation>
-    </message>
-    <message>
-        <source>the empty text</source>
-        <translation>den leeren Text</translation>
-    </message>
-    <message>
-        <source>column %1</source>
-        <translation>Spalte %1</translation>
-    </message>
-    <message>
-        <source>Property Name</source>
-        <translation>Objekt</translation>
-    </message>
-    <message>
-        <source>Loan amount</source>
-        <translation>Darlehen</translation>
-    </message>
-    <message>
-        <source>Rate (%)</source>
-        <translation>Zinssatz (%)</translation>
-    </message>
-    <message>
-        <source>Years</source>
-        <translation>Jahre</translation>
-    </message>
-    <message>
-        <source>Payment</source>
-        <translation>Rate</translation>
-    </message>
-    <message>
-        <source>Month</source>
-        <translation>Monat</translation>
-    </message>
-    <message>
-        <source>Balance</source>
-        <translation>Restschuld</translation>
-    </message>
-    <message>
-        <source>Interest</source>
-        <translation>Zinsen</translation>
-    </message>
-    <message>
-        <source>Capital</source>
-        <translation>Tilgung</translation>
-    </message>
-    <message>
-        <source>Extra</source>
-        <translation>Sondertilgung</translation>
-    </message>
-    <message>
         <source>The system gave no reason.</source>
         <translation>Das System nennt keinen Grund.</translation>
     </message>
@@ -76,24 +12,8 @@
         <translation>Es ist ein Ordner, keine Datei.</translation>
     </message>
     <message>
-        <source>It is a named pipe (FIFO), not a file.</source>
-        <translation>Es ist eine benannte Pipe (FIFO), keine Datei.</translation>
-    </message>
-    <message>
-        <source>It is a device, not a file.</source>
-        <translation>Es ist ein Gerät, keine Datei.</translation>
-    </message>
-    <message>
-        <source>It is a socket, not a file.</source>
-        <translation>Es ist ein Socket, keine Datei.</translation>
-    </message>
-    <message>
         <source>It is not an ordinary file.</source>
         <translation>Es ist keine gewöhnliche Datei.</translation>
-    </message>
-    <message>
-        <source>It is larger than %1, the most the help window reads.</source>
-        <translation>Sie ist größer als %1, mehr als das Hilfefenster liest.</translation>
     </message>
     <message>
         <source>It is a symbolic link that leads round in a loop.</source>
@@ -102,18 +22,6 @@
     <message>
         <source>It is a link to %1, which does not exist.</source>
         <translation>Es ist eine Verknüpfung auf %1, und dieses Ziel gibt es nicht.</translation>
-    </message>
-    <message>
-        <source>It does not exist.</source>
-        <translation>Sie ist nicht vorhanden.</translation>
-    </message>
-    <message>
-        <source>It holds tables nested %1 deep; the help window shows tables nested at most %2 deep.</source>
-        <translation>Sie enthält Tabellen in %1 Ebenen ineinander; das Hilfefenster zeigt Tabellen in höchstens %2 Ebenen.</translation>
-    </message>
-    <message>
-        <source>It holds elements nested %1 deep; the help window shows elements nested at most %2 deep.</source>
-        <translation>Sie enthält Elemente in %1 Ebenen ineinander; das Hilfefenster zeigt Elemente in höchstens %2 Ebenen.</translation>
     </message>
     <message>
         <source>The schedule cannot be computed: %1 has no defined value.</source>
@@ -274,6 +182,58 @@
     <message>
         <source>The schedule stops at month %1: its payment of %2 does not exceed its interest of %3, so the loan would never be repaid.</source>
         <translation>Der Tilgungsplan endet bei Monat %1: Seine Rate von %2 ist nicht höher als seine Zinsen von %3, das Darlehen würde also nie getilgt.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>%1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>It is larger than %1 bytes, the most that is read of it.</source>
+        <translation>Es ist größer als %1 Bytes, das Höchste, was davon gelesen wird.</translation>
+    </message>
+    <message>
+        <source>a symbolic link</source>
+        <translation>eine symbolische Verknüpfung</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a pipe, a socket or a device</source>
+        <translation>eine Pipe, ein Socket oder ein Gerät</translation>
+    </message>
+    <message>
+        <source>The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that the list is open here; the list&apos;s folder is locked instead. Remove %1 to have it made anew.</source>
+        <translation>Die Sperrdatei %1 ist %2, keine Datei; Quillmere zeigt anderen Fenstern darüber also nicht an, dass die Liste hier offen ist, und sperrt stattdessen den Ordner der Liste. Entfernen Sie %1, damit sie neu angelegt wird.</translation>
+    </message>
+    <message>
+        <source>It belongs to %1, not to you, so it is not put back. Ask %1 or the system administrator to remove it.</source>
+        <translation>Es gehört %1, nicht Ihnen, und wird daher nicht zurückgelegt. Bitten Sie %1 oder die Systemverwaltung, es zu entfernen.</translation>
+    </message>
+    <message>
+        <source>It belongs to %1, and the list to %2, so it is not put back.</source>
+        <translation>Es gehört %1, die Liste aber %2, und wird daher nicht zurückgelegt.</translation>
+    </message>
+    <message>
+        <source>It has become a symbolic link since Quillmere read it. Nothing was put back.</source>
+        <translation>Es ist zu einer symbolischen Verknüpfung geworden, seit Quillmere sie gelesen hat. Nichts wurde zurückgelegt.</translation>
+    </message>
+    <message>
+        <source>It is no ordinary file any more. Nothing was put back.</source>
+        <translation>Es ist keine gewöhnliche Datei mehr. Nichts wurde zurückgelegt.</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link, not the copy a Save left, so it is not put back.</source>
+        <translation>Es ist eine symbolische Verknüpfung, nicht die Kopie, die ein Speichern hinterlassen hat, und wird daher nicht zurückgelegt.</translation>
+    </message>
+    <message>
+        <source>It was replaced while the copy was read. Nothing was put back.</source>
+        <translation>Es wurde ersetzt, während die Kopie gelesen wurde. Nichts wurde zurückgelegt.</translation>
+    </message>
+    <message>
+        <source>The copy was put back into %1, but %2 could not be removed: %3 Remove it yourself, or the next start asks about it again.</source>
+        <translation>Die Kopie wurde nach %1 zurückgelegt, aber %2 konnte nicht entfernt werden: %3 Entfernen Sie sie selbst, sonst fragt der nächste Start erneut danach.</translation>
     </message>
 </context>
 <context>
@@ -611,18 +571,70 @@
     </message>
 </context>
 <context>
-    <name>quillmere::WebView</name>
+    <name>quillmere::common</name>
     <message>
-        <source>It is not a page on this computer.</source>
-        <translation>Sie ist keine Seite auf diesem Computer.</translation>
+        <source>%1 is empty.</source>
+        <translation>%1 ist leer.</translation>
     </message>
     <message>
-        <source>&lt;p&gt;The help page %1 cannot be shown: %2&lt;/p&gt;</source>
-        <translation>&lt;p&gt;Die Hilfeseite %1 kann nicht angezeigt werden: %2&lt;/p&gt;</translation>
+        <source>%1 holds only blanks, not a number.</source>
+        <translation>%1 enthält nur Leerzeichen, keine Zahl.</translation>
     </message>
     <message>
-        <source>Quillmere Help</source>
-        <translation>Quillmere-Hilfe</translation>
+        <source>%1 holds %2, which is not a number.</source>
+        <translation>%1 enthält %2, was keine Zahl ist.</translation>
+    </message>
+    <message>
+        <source>The cell</source>
+        <translation>Die Zelle</translation>
+    </message>
+    <message>
+        <source>the empty text</source>
+        <translation>den leeren Text</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <source>Property Name</source>
+        <translation>Objekt</translation>
+    </message>
+    <message>
+        <source>Loan amount</source>
+        <translation>Darlehen</translation>
+    </message>
+    <message>
+        <source>Rate (%)</source>
+        <translation>Zinssatz (%)</translation>
+    </message>
+    <message>
+        <source>Years</source>
+        <translation>Jahre</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Restschuld</translation>
+    </message>
+    <message>
+        <source>Interest</source>
+        <translation>Zinsen</translation>
+    </message>
+    <message>
+        <source>Capital</source>
+        <translation>Tilgung</translation>
+    </message>
+    <message>
+        <source>Extra</source>
+        <translation>Sondertilgung</translation>
     </message>
 </context>
 <context>
@@ -956,6 +968,69 @@ Die Kopie zurücklegen, oder die Datei so lassen, wie sie ist, und die Kopie unt
     <message>
         <source>Cannot %1 the %2 grid: it does not take that change.</source>
         <translation>„%1“ ist im Raster %2 nicht möglich: Es nimmt diese Änderung nicht an.</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::help</name>
+    <message>
+        <source>The system gave no reason.</source>
+        <translation>Das System nennt keinen Grund.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>Es ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is a named pipe (FIFO), not a file.</source>
+        <translation>Es ist eine benannte Pipe (FIFO), keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is a device, not a file.</source>
+        <translation>Es ist ein Gerät, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is a socket, not a file.</source>
+        <translation>Es ist ein Socket, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is not an ordinary file.</source>
+        <translation>Es ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>It is larger than %1, the most the help window reads.</source>
+        <translation>Sie ist größer als %1, mehr als das Hilfefenster liest.</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link that leads round in a loop.</source>
+        <translation>Es ist eine symbolische Verknüpfung, die im Kreis führt.</translation>
+    </message>
+    <message>
+        <source>It is a link to %1, which does not exist.</source>
+        <translation>Es ist eine Verknüpfung auf %1, und dieses Ziel gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>It does not exist.</source>
+        <translation>Sie ist nicht vorhanden.</translation>
+    </message>
+    <message>
+        <source>It holds tables nested %1 deep; the help window shows tables nested at most %2 deep.</source>
+        <translation>Sie enthält Tabellen in %1 Ebenen ineinander; das Hilfefenster zeigt Tabellen in höchstens %2 Ebenen.</translation>
+    </message>
+    <message>
+        <source>It holds elements nested %1 deep; the help window shows elements nested at most %2 deep.</source>
+        <translation>Sie enthält Elemente in %1 Ebenen ineinander; das Hilfefenster zeigt Elemente in höchstens %2 Ebenen.</translation>
+    </message>
+    <message>
+        <source>It is not a page on this computer.</source>
+        <translation>Sie ist keine Seite auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The help page %1 cannot be shown: %2&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Die Hilfeseite %1 kann nicht angezeigt werden: %2&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Quillmere Help</source>
+        <translation>Quillmere-Hilfe</translation>
     </message>
 </context>
 <context>

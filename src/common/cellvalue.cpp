@@ -1,13 +1,17 @@
 #include "common/cellvalue.h"
 
 #include "common/error.h"
+#include "common/texts.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace quillmere {
 
@@ -96,9 +100,77 @@ bool readInOtherForm(const QString& text, double* value)
     return true;
 }
 
-bool readNumber(const QString& text, double* value)
+// The marks that keep a minus sign on the left of the digits in right-to-left
+// text (the left-to-right, right-to-left and Arabic letter marks): invisible, and
+// part of the minus sign of locales such as ar_EG and ur_PK, whose own texts Qt
+// does not read back with them in place.
+bool isDirectionMark(char16_t c)
 {
-    return readInOwnForms(text, QLocale(), value) || readInOtherForm(text, value);
+    return c == 0x200E || c == 0x200F || c == 0x061C;
+}
+
+// The text with the digits of every script (Arabic-Indic ٨, Devanagari ८,
+// Chakma's beyond the Basic Multilingual Plane) as ASCII digits.
+QString withAsciiDigits(const QString& text)
+{
+    const auto ascii = [](QChar c) {
+        return c.unicode() < 0x80;
+    };
+    if (std::all_of(text.begin(), text.end(), ascii)) {
+        return text;
+    }
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        const int digit = c > 0x7F ? QChar::digitValue(c) : -1;
+        if (digit >= 0) {
+            plain += QChar(u'0' + digit);
+        } else {
+            plain += text[i];
+            if (pair) {
+                plain += text[i + 1];
+            }
+        }
+        i += pair ? 1 : 0;
+    }
+    return plain;
+}
+
+// The text as it is read: its digits as ASCII digits, its direction marks left out.
+QString withPlainDigits(const QString& text)
+{
+    const auto ascii = [](QChar c) {
+        return c.unicode() < 0x80;
+    };
+    if (std::all_of(text.begin(), text.end(), ascii)) {
+        return text;
+    }
+    QString plain = withAsciiDigits(text);
+    plain.removeIf([](QChar c) { return isDirectionMark(c.unicode()); });
+    return plain;
+}
+
+// The Arabic decimal separator and thousands separator (ar_EG, fa_IR write
+// 1٬234٫56) mean nothing else, so a text with them reads as that number in every
+// locale: a list written under such a setting reads back anywhere.
+bool readInArabicForm(const QString& text, double* value)
+{
+    constexpr char16_t kArabicDecimal = 0x066B;
+    constexpr char16_t kArabicThousands = 0x066C;
+    if (!text.contains(QChar(kArabicDecimal)) && !text.contains(QChar(kArabicThousands))) {
+        return false;
+    }
+    static const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    return readInLocale(text, arabic, value);
+}
+
+bool readNumber(const QString& given, double* value)
+{
+    const QString text = withPlainDigits(given);
+    return readInOwnForms(text, QLocale(), value) || readInArabicForm(text, value) ||
+           readInOtherForm(text, value);
 }
 
 } // namespace
@@ -119,20 +191,19 @@ bool tryCellValue(const QString& text, double* value)
 QString notANumberMessage(const QString& place, const QString& text)
 {
     if (text.isEmpty()) {
-        return QCoreApplication::translate("quillmere", "%1 is empty.").arg(place);
+        return common::tr("%1 is empty.").arg(place);
     }
     if (text.trimmed().isEmpty()) {
-        return QCoreApplication::translate("quillmere", "%1 holds only blanks, not a number.").arg(place);
+        return common::tr("%1 holds only blanks, not a number.").arg(place);
     }
-    return QCoreApplication::translate("quillmere", "%1 holds %2, which is not a number.")
-        .arg(place, quotedCellText(text));
+    return common::tr("%1 holds %2, which is not a number.").arg(place, quotedCellText(text));
 }
 
 double CellValue(const QString& text)
 {
     double value = 0.0;
     if (!tryCellValue(text, &value)) {
-        throw CellValueError(notANumberMessage(QCoreApplication::translate("quillmere", "The cell"), text));
+        throw CellValueError(notANumberMessage(common::tr("The cell"), text));
     }
     return value;
 }
@@ -140,19 +211,20 @@ double CellValue(const QString& text)
 QString formatAmountByQLocale(double amount)
 {
     const QLocale locale;
-    QString text = locale.toString(amount, 'f', 2);
+    // The digits are ASCII digits in every locale, so that a file in any encoding
+    // holds them and every program reads them.
+    QString text = withAsciiDigits(locale.toString(amount, 'f', 2));
     if (std::signbit(amount)) {
         // -0.004 rounds to zero: show it without a sign.
-        const QChar zero = locale.zeroDigit().front();
         bool allZero = true;
         for (const QChar c : text) {
-            if (c.isDigit() && c != zero) {
+            if (c.isDigit() && c != u'0') {
                 allZero = false;
                 break;
             }
         }
         if (allZero) {
-            text = locale.toString(0.0, 'f', 2);
+            text = withAsciiDigits(locale.toString(0.0, 'f', 2));
         }
     }
     return text;
@@ -165,7 +237,7 @@ QString formatAmountByQLocale(double amount)
 // it (es_ES writes 1234,50 but 12.345,50).
 struct AmountStyle {
     QLocale locale;
-    bool asciiDigits = false;
+    bool known = false; // false: a grouping this reading cannot tell, which QLocale formats
     QString minus;
     QString decimal;
     QString group;
@@ -180,17 +252,24 @@ AmountStyle styleOf(const QLocale& locale)
 {
     AmountStyle style;
     style.locale = locale;
-    style.asciiDigits = locale.zeroDigit() == QLatin1String("0");
     style.minus = locale.negativeSign();
     style.decimal = locale.decimalPoint();
     style.group = locale.groupSeparator();
-    if (!style.asciiDigits || style.group.isEmpty() || style.decimal.isEmpty()) {
+    if (style.decimal.isEmpty()) {
         return style;
     }
-    // The groups of a long number, right to left, tell the group sizes.
-    const QStringList groups = locale.toString(qlonglong(1234567890123456)).split(style.group);
+    if (style.group.isEmpty()) {
+        style.known = true; // no grouping
+        return style;
+    }
+    // The groups of a long number, right to left, tell the group sizes (in the
+    // locale's own digits, which are counted all the same).
+    const QStringList groups =
+        withAsciiDigits(locale.toString(qlonglong(1234567890123456))).split(style.group);
     if (groups.size() < 3) {
-        return style; // no grouping, or one that this reading cannot tell: QLocale formats it
+        // No grouping (the C locale), or one that this reading cannot tell.
+        style.known = groups.size() == 1;
+        return style;
     }
     style.first = static_cast<int>(groups.at(groups.size() - 1).size());
     style.higher = static_cast<int>(groups.at(groups.size() - 2).size());
@@ -205,9 +284,7 @@ AmountStyle styleOf(const QLocale& locale)
             style.least = digits;
         }
     }
-    if (style.least == 0 || style.first <= 0 || style.higher <= 0) {
-        style.asciiDigits = false; // a grouping this reading cannot tell: QLocale formats it
-    }
+    style.known = style.least > 0 && style.first > 0 && style.higher > 0;
     return style;
 }
 
@@ -249,7 +326,7 @@ char16_t* writeAmount(char16_t* to, double amount, const AmountStyle& style)
     // Below 10^15 every cent of the amount fits a 64-bit integer with room to
     // spare; NaN fails this test too.
     const double magnitude = std::fabs(amount);
-    if (!style.asciiDigits || !(magnitude < 1e15)) {
+    if (!style.known || !(magnitude < 1e15)) {
         return nullptr;
     }
     // QLocale rounds an amount exactly halfway between two cents away from zero.
@@ -331,11 +408,89 @@ QStringView AmountTexts::text(double amount, char16_t* buffer, QString& made) co
 QString quotedCellText(const QString& text)
 {
     if (text.isEmpty()) {
-        return QCoreApplication::translate("quillmere", "the empty text");
+        return common::tr("the empty text");
     }
     constexpr qsizetype kShown = 40;
     const QString shown = text.size() > kShown ? text.left(kShown) + QChar(0x2026) : text;
     return QStringLiteral("\u201c%1\u201d").arg(shown);
+}
+
+namespace {
+
+constexpr char16_t kEllipsis = 0x2026;
+
+qsizetype utf8Size(QStringView text)
+{
+    return QStringView(text).toUtf8().size();
+}
+
+// The text as it is when it has at most `most` characters and `mostBytes` bytes in
+// UTF-8; otherwise its longest start of whole characters that leaves room for
+// "…", followed by "…".
+QString shortened(const QString& text, qsizetype most, qsizetype mostBytes)
+{
+    if (text.size() <= most && (text.size() * 3 <= mostBytes || utf8Size(text) <= mostBytes)) {
+        return text;
+    }
+    const qsizetype room = mostBytes - 3; // "…" takes three bytes
+    // A character (a letter and its accents) is far shorter than the margin.
+    const QString start = text.left(most + 32);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, start);
+    qsizetype cut = 0;
+    qsizetype bytes = 0;
+    for (qsizetype next = finder.toNextBoundary(); next > 0 && next < most; next = finder.toNextBoundary()) {
+        bytes += utf8Size(QStringView(start).sliced(cut, next - cut));
+        if (bytes > room) {
+            break;
+        }
+        cut = next;
+    }
+    return start.left(cut) + QChar(kEllipsis);
+}
+
+// Characters that change the order in which the characters around them are shown:
+// the embeddings, overrides and isolates, and the direction marks.
+bool isDirectionControl(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+} // namespace
+
+QString shortenedName(const QString& name)
+{
+    return shortened(name, kLongestShownName, std::numeric_limits<qsizetype>::max());
+}
+
+QString fileNameOfProperty(const QString& name)
+{
+    constexpr qsizetype kMostBytes = 200;
+    QString safe;
+    safe.reserve(std::min(name.size(), kLongestShownName + 32));
+    // Past what can be shown, only what is dropped could bring more characters in:
+    // enough of the name is cleaned for the shortening to cut it.
+    for (qsizetype i = 0; i < name.size() && safe.size() <= kLongestShownName + 32; ++i) {
+        const QChar c = name[i];
+        const bool pair = c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate();
+        if (pair) {
+            safe += c;
+            safe += name[++i];
+            continue;
+        }
+        if (c.isSurrogate() || isDirectionControl(c.unicode())) {
+            continue; // half a pair stands for no character
+        }
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph) {
+            if (c.isSpace()) {
+                safe += u' ';
+            }
+            continue;
+        }
+        safe += c == u'/' ? QChar(u'-') : c;
+    }
+    return shortened(safe.trimmed(), kLongestShownName, kMostBytes);
 }
 
 } // namespace quillmere

@@ -1,5 +1,7 @@
 #include "common/gridlayout.h"
 
+#include "common/texts.h"
+
 #include <QCoreApplication>
 
 namespace quillmere {
@@ -9,9 +11,9 @@ namespace {
 template <std::size_t N> QString header(const std::array<Column, N>& columns, int col)
 {
     if (col < 0 || col >= static_cast<int>(N)) {
-        return QCoreApplication::translate("quillmere", "column %1").arg(col);
+        return common::tr("column %1").arg(col);
     }
-    return QCoreApplication::translate("quillmere", columns[static_cast<std::size_t>(col)].header);
+    return common::tr(columns[static_cast<std::size_t>(col)].header);
 }
 
 } // namespace

@@ -56,20 +56,20 @@ struct Column {
 // totals row has the schedule's columns and widths but no header row.
 inline constexpr std::array<Column, InfoCol::Count> kInfoColumns{{
     {"", 200, ColumnKind::Blank},
-    {QT_TRANSLATE_NOOP("quillmere", "Property Name"), 1150, ColumnKind::Text},
-    {QT_TRANSLATE_NOOP("quillmere", "Loan amount"), 1250, ColumnKind::Amount},
-    {QT_TRANSLATE_NOOP("quillmere", "Rate (%)"), 1250, ColumnKind::Number},
-    {QT_TRANSLATE_NOOP("quillmere", "Years"), 800, ColumnKind::Number},
-    {QT_TRANSLATE_NOOP("quillmere", "Payment"), -1, ColumnKind::Amount},
+    {QT_TRANSLATE_NOOP("quillmere::common", "Property Name"), 1150, ColumnKind::Text},
+    {QT_TRANSLATE_NOOP("quillmere::common", "Loan amount"), 1250, ColumnKind::Amount},
+    {QT_TRANSLATE_NOOP("quillmere::common", "Rate (%)"), 1250, ColumnKind::Number},
+    {QT_TRANSLATE_NOOP("quillmere::common", "Years"), 800, ColumnKind::Number},
+    {QT_TRANSLATE_NOOP("quillmere::common", "Payment"), -1, ColumnKind::Amount},
 }};
 inline constexpr std::array<Column, ResultsCol::Count> kResultsColumns{{
     {"", 100, ColumnKind::Blank},
-    {QT_TRANSLATE_NOOP("quillmere", "Month"), 1250, ColumnKind::Month},
-    {QT_TRANSLATE_NOOP("quillmere", "Balance"), 1250, ColumnKind::Amount},
-    {QT_TRANSLATE_NOOP("quillmere", "Interest"), 1250, ColumnKind::Amount},
-    {QT_TRANSLATE_NOOP("quillmere", "Capital"), 1250, ColumnKind::Amount},
-    {QT_TRANSLATE_NOOP("quillmere", "Payment"), 1250, ColumnKind::Amount},
-    {QT_TRANSLATE_NOOP("quillmere", "Extra"), 1250, ColumnKind::Number},
+    {QT_TRANSLATE_NOOP("quillmere::common", "Month"), 1250, ColumnKind::Month},
+    {QT_TRANSLATE_NOOP("quillmere::common", "Balance"), 1250, ColumnKind::Amount},
+    {QT_TRANSLATE_NOOP("quillmere::common", "Interest"), 1250, ColumnKind::Amount},
+    {QT_TRANSLATE_NOOP("quillmere::common", "Capital"), 1250, ColumnKind::Amount},
+    {QT_TRANSLATE_NOOP("quillmere::common", "Payment"), 1250, ColumnKind::Amount},
+    {QT_TRANSLATE_NOOP("quillmere::common", "Extra"), 1250, ColumnKind::Number},
 }};
 
 // The header text of a column, translated; "column N" for a column outside the table.

@@ -29,8 +29,21 @@ HelpFile readHelpFile(const QString& path, qint64 maxBytes = kLargestHelpFile);
 inline constexpr int kDeepestHelpTables = 8;
 inline constexpr int kDeepestHelpElements = 200;
 
+// How deep a page nests its elements and its tables, as the help window's reader
+// (QTextDocument's) reads it: the elements from its tags (quoted attribute values
+// hold any character, "<!--" begins a comment up to the first "-->", and list
+// items, paragraphs, cells, rows and definitions go where the reader puts them),
+// the tables, when the elements are not too deep, from the page imported as the
+// window imports it (without its pictures and style sheets, and not laid out).
+struct HelpPageDepth {
+    int elements = 0;
+    int tables = 0;
+};
+HelpPageDepth helpPageDepth(QByteArrayView html);
+
 // Why a help page is not shown although it could be read, or nothing: it nests
-// tables or other elements deeper than the help window lays out.
+// tables or other elements deeper than the help window lays out. Settled at once
+// for a page of any size the window reads.
 QString helpPageProblem(QByteArrayView html);
 
 } // namespace quillmere

@@ -1,5 +1,6 @@
 #include "help/webview.h"
 
+#include "help/texts.h"
 #include "widgets/windowactions.h"
 
 #include "common/translation.h"
@@ -44,7 +45,7 @@ public:
         if (!url.isLocalFile()) {
             QVariant resource = QTextBrowser::loadResource(type, name);
             if (page && !resource.isValid()) {
-                return note(url.toString(), WebView::tr("It is not a page on this computer."));
+                return note(url.toString(), help::tr("It is not a page on this computer."));
             }
             return resource;
         }
@@ -67,7 +68,7 @@ public:
 private:
     static QString note(const QString& file, const QString& problem)
     {
-        return WebView::tr("<p>The help page %1 cannot be shown: %2</p>")
+        return help::tr("<p>The help page %1 cannot be shown: %2</p>")
             .arg(file.toHtmlEscaped(), problem.toHtmlEscaped());
     }
 };
@@ -122,7 +123,7 @@ WebView::WebView(const QString& programDir)
     : QWidget(nullptr), m_programDir(programDir), WebBrowser1(new HelpBrowser(this))
 {
     setObjectName(QStringLiteral("WebView"));
-    setWindowTitle(tr("Quillmere Help"));
+    setWindowTitle(help::tr("Quillmere Help"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere-help.png")));
     resize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
 

@@ -74,6 +74,12 @@ FocusMarks::FocusMarks(const QList<Grid*>& grids, QObject* parent) : QObject(par
         connect(header, &QHeaderView::sectionResized, this, qOverload<>(&FocusMarks::update));
         connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
                 qOverload<>(&FocusMarks::update));
+        // The window is being taken down: the focus moves as its grids go, and
+        // no grid is marked any more.
+        connect(grid, &QObject::destroyed, this, [this] {
+            disconnect(qApp, nullptr, this, nullptr);
+            m_grids.clear();
+        });
     }
     connect(qApp, &QApplication::focusChanged, this, qOverload<>(&FocusMarks::update));
     update();

@@ -41,6 +41,7 @@ void Form1::showPortfolio()
 {
     if (!m_portfolio) {
         m_portfolio = std::make_unique<PortfolioWindow>(*this, *m_exportDialogs, *m_data);
+        m_portfolio->setListFile(propertiesFilePath(m_listDir));
         connect(m_portfolio.get(), &PortfolioWindow::failed, this, &Form1::showError);
         connect(m_portfolio.get(), &PortfolioWindow::applyToPlansRequested, this, &Form1::applyToPlans);
     }

@@ -231,6 +231,7 @@ void Form1::showOverview()
 {
     if (!m_overview) {
         m_overview = std::make_unique<OverviewWindow>(*m_exportDialogs);
+        m_overview->setListFile(propertiesFilePath(m_listDir));
         connect(m_overview.get(), &OverviewWindow::failed, this, &Form1::showError);
         m_shownRecord = m_data->sheet().record();
         m_overview->setSchedule(overviewSchedule(*m_data));

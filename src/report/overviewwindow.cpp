@@ -2,6 +2,7 @@
 
 #include "widgets/windowactions.h"
 
+#include "common/cellvalue.h"
 #include "common/error.h"
 #include "report/chartdata.h"
 #include "report/charts.h"
@@ -100,7 +101,14 @@ void OverviewWindow::setOutOfDate(bool outOfDate)
 void OverviewWindow::setPropertyName(const QString& name)
 {
     m_propertyName = name;
-    setWindowTitle(name.isEmpty() ? tr("Loan Overview") : tr("Loan Overview \u2014 %1").arg(name));
+    // A name of any length: the caption shows at most its first 200 characters.
+    setWindowTitle(name.isEmpty() ? tr("Loan Overview")
+                                  : tr("Loan Overview \u2014 %1").arg(shortenedName(name)));
+}
+
+void OverviewWindow::setListFile(const QString& path)
+{
+    m_listFile = path;
 }
 
 void OverviewWindow::showOverview()
@@ -308,8 +316,7 @@ QChart* OverviewWindow::newYearChart(const std::vector<loan::MonthFigures>& mont
 void OverviewWindow::saveChartAsPng(QChartView* view)
 {
     const QString chart = view == m_yearView ? QStringLiteral("yearly") : QStringLiteral("balance");
-    QString name = m_propertyName;
-    name.replace(u'/', u'-');
+    const QString name = fileNameOfProperty(m_propertyName);
     const QString suggested = name.isEmpty() ? QStringLiteral("%1.png").arg(chart)
                                              : tr("%1 %2.png", "property name, chart").arg(name, chart);
     const QString path =
@@ -325,7 +332,9 @@ void OverviewWindow::saveChartAsPng(QChartView* view)
                                .arg(QDir::toNativeSeparators(path)));
     }
     try {
-        saveFile(path, png.data());
+        SaveFileOptions options;
+        options.newFileModeOf = m_listFile;
+        saveFile(path, png.data(), options);
     } catch (const FileWriteError& error) {
         throw StorageError(
             tr("The chart could not be saved as %1: %2 %3")

@@ -34,6 +34,8 @@ public:
     // The name of the property whose schedule it shows, in its caption
     // ("Loan Overview — Harbour View Flat"); none for a schedule of no property.
     void setPropertyName(const QString& name);
+    // The property list's file: a chart saved as a new file gets the list's mode.
+    void setListFile(const QString& path);
     // Whether the schedule's inputs changed since the last Expand: the window says
     // so at its top.
     void setOutOfDate(bool outOfDate);
@@ -77,6 +79,7 @@ private:
 
     ExportDialogs& m_dialogs;
     QString m_propertyName;
+    QString m_listFile;
     std::shared_ptr<const loan::Schedule> m_schedule;
     loan::OverviewFigures m_figures;
     bool m_chartsStale = true;

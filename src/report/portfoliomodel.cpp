@@ -63,7 +63,7 @@ int PortfolioModel::columnCount(const QModelIndex& parent) const
 QString PortfolioModel::text(const loan::PortfolioRow& row, int column) const
 {
     if (column == Property) {
-        return row.name;
+        return shortenedName(row.name); // the CSV file has the whole name
     }
     if (!row.ok()) {
         return column == LoanAmount ? row.message : QString();

@@ -424,10 +424,11 @@ void PortfolioWindow::updateBudget()
     const loan::PortfolioRun& without = m_comparison.withoutBudget;
     const loan::PortfolioRun& with = m_comparison.withBudget;
     for (std::size_t i = 0; i < m_portfolio.loans.size(); ++i) {
-        m_budgetModel->appendRow(
-            {item(m_portfolio.loans[i].name, false), item(loanMonthText(i, without.loans[i].paidOffMonth)),
-             item(loanMonthText(i, with.loans[i].paidOffMonth)),
-             item(FormatAmount(without.loans[i].interest)), item(FormatAmount(with.loans[i].interest))});
+        m_budgetModel->appendRow({item(shortenedName(m_portfolio.loans[i].name), false),
+                                  item(loanMonthText(i, without.loans[i].paidOffMonth)),
+                                  item(loanMonthText(i, with.loans[i].paidOffMonth)),
+                                  item(FormatAmount(without.loans[i].interest)),
+                                  item(FormatAmount(with.loans[i].interest))});
     }
     QFont bold;
     bold.setBold(true);
@@ -527,7 +528,7 @@ std::vector<std::vector<std::size_t>> PortfolioWindow::balanceGroups(std::size_t
     for (std::size_t i = 0; i < loans; ++i) {
         if (static_cast<int>(i) < kMaxStacked - 1 || loans <= static_cast<std::size_t>(kMaxStacked)) {
             groups.push_back({i});
-            names->append(m_portfolio.loans[i].name);
+            names->append(shortenedName(m_portfolio.loans[i].name));
         } else {
             if (groups.size() < static_cast<std::size_t>(kMaxStacked)) {
                 groups.emplace_back();
@@ -664,6 +665,18 @@ void PortfolioWindow::applyToPlans()
     }
 }
 
+void PortfolioWindow::setListFile(const QString& path)
+{
+    m_listFile = path;
+}
+
+SaveFileOptions PortfolioWindow::exportOptions() const
+{
+    SaveFileOptions options;
+    options.newFileModeOf = m_listFile;
+    return options;
+}
+
 void PortfolioWindow::exportCsv()
 {
     if (m_stale) {
@@ -674,7 +687,7 @@ void PortfolioWindow::exportCsv()
     if (path.isEmpty()) {
         return;
     }
-    saveFile(path, toCsv(m_model->texts(), PortfolioModel::csvColumns()));
+    saveFile(path, toCsv(m_model->texts(), PortfolioModel::csvColumns()), exportOptions());
 }
 
 QByteArray PortfolioWindow::pdfBytes()
@@ -722,7 +735,7 @@ void PortfolioWindow::exportPdf()
     if (path.isEmpty()) {
         return;
     }
-    saveFile(path, pdfBytes());
+    saveFile(path, pdfBytes(), exportOptions());
 }
 
 } // namespace quillmere

@@ -2,6 +2,7 @@
 
 #include "common/property.h"
 #include "loan/portfolio.h"
+#include "storage/safefile.h"
 
 #include <QDate>
 #include <QTimer>
@@ -42,6 +43,9 @@ public:
     ~PortfolioWindow() override;
 
     void setClock(Clock clock);
+    // The property list's file: an export that makes a new file gives it the
+    // list's mode (a 0600 list, 0600 exports), as every file beside the list.
+    void setListFile(const QString& path);
 
     // Shows the window modeless and brings it to the front.
     void showPortfolio();
@@ -117,11 +121,13 @@ private:
     QString loanMonthText(std::size_t loan, int month) const;
     QString runMonthText(const loan::PortfolioRun& run, int month) const;
     QByteArray pdfBytes();
+    SaveFileOptions exportOptions() const;
 
     QWidget& m_mainWindow;
     ExportDialogs& m_dialogs;
     const Document& m_document;
     Clock m_clock;
+    QString m_listFile;
     QTimer m_recomputeTimer;
     QTimer m_rankingTimer;
     bool m_rankingPending = false;

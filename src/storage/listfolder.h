@@ -12,6 +12,11 @@ namespace quillmere {
 // ~/.local/share/Quillmere), made when missing, and its first use starts it with
 // a copy of the program folder's properties.txt. Should that folder not be made,
 // the program folder it is, and Save says why it cannot write there.
+// The folder is resolved once, as the kernel resolves it (realpath: every link
+// followed, and a ".." after a link leads to the parent of the link's target), so
+// that the list is read and written in one place. XDG_DATA_HOME counts only when
+// it is an absolute path, as the XDG base directories ask; ~/.local/share is the
+// data folder otherwise.
 QString listFolder(const QString& programDir);
 
 } // namespace quillmere

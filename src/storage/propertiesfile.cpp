@@ -91,36 +91,14 @@ QString propertiesFilePath(const QString& programDir)
 
 LoadResult loadProperties(const QString& path, const PropertySink& sink)
 {
-    // The kind of file is settled before it is opened: opening a named pipe would
-    // wait until some other program writes to it.
-    const QFileInfo file(path);
-    if (file.isSymLink() && !file.exists()) {
-        struct stat status {};
-        if (::stat(QFile::encodeName(path).constData(), &status) != 0 && errno == ELOOP) {
-            throw readError(path, QCoreApplication::translate(
-                                      "quillmere", "It is a symbolic link that leads round in a loop."));
-        }
-        throw readError(path,
-                        QCoreApplication::translate("quillmere", "It is a link to %1, which does not exist.")
-                            .arg(QDir::toNativeSeparators(file.symLinkTarget())));
-    }
-    if (const QString notAFile = notAFileReason(path); !notAFile.isEmpty()) {
-        throw readError(path, notAFile);
-    }
-    // Opened without waiting, and checked once more on what was opened: a file
-    // swapped for a pipe meanwhile is refused all the same.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // The kind of file is settled before it is opened, and opened without waiting
+    // (openForReading): opening a named pipe would wait until some other program
+    // writes to it.
+    QString reason;
+    const int fd = openForReading(path, &reason);
     if (fd < 0) {
-        throw readError(path, qt_error_string(errno));
+        throw readError(path, reason);
     }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        throw readError(path,
-                        QCoreApplication::translate(
-                            "quillmere", "It is not an ordinary file but a pipe, a socket or a device."));
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QFile device;
     if (!device.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

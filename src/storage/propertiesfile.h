@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/property.h"
+#include "storage/filereading.h"
 #include "storage/safefile.h"
 
 #include <QByteArray>
@@ -30,9 +31,6 @@ enum class TextEncoding {
     Utf16Le,     // UTF-16 that began with the byte order mark FF FE, kept on Save
     Utf16Be,     // UTF-16 that began with FE FF
 };
-
-// The most bytes a property list is read up to: some twenty million properties.
-inline constexpr qint64 kMostListBytes = qint64(1) << 30;
 
 // properties.txt in the given program directory.
 QString propertiesFilePath(const QString& programDir);

@@ -17,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -250,10 +251,14 @@ void rewriteInPlace(const QString& target, const struct stat& status, QByteArray
         throw fail(FileWriteError::Stage::Refused, tr("It cannot be read to keep a copy of it."));
     }
     {
+        // The copy is the user's alone, whatever the file's mode: 0600 from the start.
         const FileDescriptor backup(
             ::open(backupName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!backup.ok()) {
             throw fail(FileWriteError::Stage::NewFile, errnoReason(errno));
+        }
+        if (options.faults.created) {
+            options.faults.created(backupPath);
         }
         const int error = writeAll(backup.get(), before, 0, -1);
         if (error != 0 || ::fsync(backup.get()) != 0) {
@@ -314,9 +319,17 @@ QString beforeSavePath(const QString& target)
     return target + QStringLiteral(".before-save");
 }
 
+QString absoluteAsGiven(const QString& path)
+{
+    if (path.startsWith(u'/')) {
+        return path;
+    }
+    return QDir::currentPath() + u'/' + path;
+}
+
 QString resolveLinks(const QString& path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = absoluteAsGiven(path);
     const QByteArray name = QFile::encodeName(absolute);
     char resolved[PATH_MAX];
     if (::realpath(name.constData(), resolved)) {
@@ -340,10 +353,12 @@ QString resolveLinks(const QString& path)
                              tr("It is a link to %1, which does not exist.").arg(shown(target)), false);
     }
     if (error == ENOENT) {
-        // No file of that name yet: the name in its folder, that folder resolved.
-        const QFileInfo info(absolute);
-        if (::realpath(QFile::encodeName(info.absolutePath()).constData(), resolved)) {
-            return QDir(QFile::decodeName(resolved)).filePath(info.fileName());
+        // No file of that name yet: the name in its folder, that folder resolved
+        // (as given: "link/.." is the parent of the link's target).
+        const qsizetype slash = absolute.lastIndexOf(u'/');
+        const QString folder = slash == 0 ? QStringLiteral("/") : absolute.left(slash);
+        if (::realpath(QFile::encodeName(folder).constData(), resolved)) {
+            return QDir(QFile::decodeName(resolved)).filePath(absolute.mid(slash + 1));
         }
         throw FileWriteError(FileWriteError::Stage::Refused, path, errnoReason(errno), false);
     }
@@ -424,8 +439,18 @@ QString saveFile(const QString& path, QByteArrayView bytes, const SaveFileOption
         return FileWriteError(stage, path, reason, existed);
     };
     // The final mode from the start (the umask may take bits away; fchmod below
-    // gives them back): the file is never readable by more users than the target.
-    const mode_t mode = existed ? (status.st_mode & 0777) : 0666;
+    // gives them back): the file is never readable by more users than the target,
+    // or than the file a new one takes its mode of.
+    mode_t mode = existed ? (status.st_mode & 0777) : 0666;
+    bool modeOfAnother = false;
+    if (!existed && !options.newFileModeOf.isEmpty()) {
+        struct stat model {};
+        if (::stat(QFile::encodeName(options.newFileModeOf).constData(), &model) == 0 &&
+            S_ISREG(model.st_mode)) {
+            mode = model.st_mode & 0777;
+            modeOfAnother = true;
+        }
+    }
     QString newPath;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
@@ -445,11 +470,17 @@ QString saveFile(const QString& path, QByteArrayView bytes, const SaveFileOption
     }
     const FileDescriptor file(fd);
     ::flock(fd, LOCK_EX | LOCK_NB);
+    if (options.faults.created) {
+        options.faults.created(newPath);
+    }
     const QByteArray newName = QFile::encodeName(newPath);
     const auto giveUp = [&](FileWriteError::Stage stage, const QString& reason) {
         ::unlink(newName.constData());
         return fail(stage, reason);
     };
+    if (modeOfAnother && ::fchmod(fd, mode) != 0) {
+        throw giveUp(FileWriteError::Stage::NewFile, errnoReason(errno));
+    }
     if (const int error = writeAll(fd, bytes, 0, options.faults.room); error != 0) {
         throw giveUp(FileWriteError::Stage::NewFile, errnoReason(error));
     }
@@ -473,22 +504,134 @@ QString saveFile(const QString& path, QByteArrayView bytes, const SaveFileOption
     return target;
 }
 
+namespace {
+
+QString ownerName(uid_t uid)
+{
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name) {
+        return QFile::decodeName(found->pw_name);
+    }
+    return QString::number(uid);
+}
+
+QDateTime timeOf(const struct statx_timestamp& t)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+}
+
+// The facts of what stands at the name, a link's own and not its target's.
+FileFacts factsOf(const QString& path, struct statx* status)
+{
+    FileFacts facts;
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
+                STATX_BASIC_STATS | STATX_BTIME, status) != 0) {
+        return facts;
+    }
+    facts.exists = true;
+    facts.isLink = S_ISLNK(status->stx_mode);
+    facts.modified = timeOf(status->stx_mtime);
+    if ((status->stx_mask & STATX_BTIME) != 0) {
+        facts.made = timeOf(status->stx_btime);
+    }
+    facts.size = static_cast<qint64>(status->stx_size);
+    facts.ownerId = status->stx_uid;
+    facts.owner = ownerName(status->stx_uid);
+    return facts;
+}
+
+bool later(const struct statx_timestamp& a, const struct statx_timestamp& b)
+{
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+// Why the copy, opened and its status taken, may not be put back over the list
+// whose owner is given (-1: no list), or nothing.
+QString copyRefusal(const struct stat& copy, uid_t listOwner)
+{
+    if (!S_ISREG(copy.st_mode)) {
+        return tr("It is not an ordinary file.");
+    }
+    if (copy.st_uid != ::geteuid()) {
+        return tr("It belongs to %1, not to you, so it is not put back. Ask %1 or the system "
+                  "administrator to remove it.")
+            .arg(ownerName(copy.st_uid));
+    }
+    if (listOwner != static_cast<uid_t>(-1) && copy.st_uid != listOwner) {
+        return tr("It belongs to %1, and the list to %2, so it is not put back.")
+            .arg(ownerName(copy.st_uid), ownerName(listOwner));
+    }
+    return {};
+}
+
+} // namespace
+
+BeforeSaveCopy beforeSaveCopy(const QString& target)
+{
+    BeforeSaveCopy facts;
+    struct statx copy {};
+    struct statx list {};
+    facts.copy = factsOf(beforeSavePath(target), &copy);
+    facts.list = factsOf(target, &list);
+    facts.ownedByUser = facts.copy.exists && S_ISREG(copy.stx_mode) && copy.stx_uid == ::geteuid() &&
+                        (!facts.list.exists || list.stx_uid == copy.stx_uid);
+    facts.listSavedSince = facts.copy.exists && facts.list.exists && (list.stx_mask & STATX_BTIME) != 0 &&
+                           later(list.stx_btime, copy.stx_mtime);
+    return facts;
+}
+
 void restoreBeforeSave(const QString& target)
 {
-    const QByteArray backupName = QFile::encodeName(beforeSavePath(target));
+    const QString backupPath = beforeSavePath(target);
+    const QByteArray backupName = QFile::encodeName(backupPath);
+    const QByteArray name = QFile::encodeName(target);
+    const auto refuse = [](const QString& path, const QString& reason) {
+        return FileWriteError(FileWriteError::Stage::Refused, path, reason, true);
+    };
+    // The list as it stands now: a link put in its place since start-up, or a pipe,
+    // is never written through.
+    struct stat list {};
+    const bool listThere = ::lstat(name.constData(), &list) == 0;
+    if (listThere && S_ISLNK(list.st_mode)) {
+        throw refuse(target,
+                     tr("It has become a symbolic link since Quillmere read it. Nothing was put back."));
+    }
+    if (listThere && !S_ISREG(list.st_mode)) {
+        throw refuse(target, tr("It is no ordinary file any more. Nothing was put back."));
+    }
     QByteArray before;
     {
         const FileDescriptor backup(
             ::open(backupName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (!backup.ok() || !readAll(backup.get(), kMostOldBytes, before)) {
-            throw FileWriteError(FileWriteError::Stage::Refused, beforeSavePath(target),
-                                 tr("It cannot be read."), true);
+        if (!backup.ok() && errno == ELOOP) {
+            throw refuse(backupPath,
+                         tr("It is a symbolic link, not the copy a Save left, so it is not put back."));
+        }
+        struct stat copy {};
+        if (!backup.ok() || ::fstat(backup.get(), &copy) != 0) {
+            throw refuse(backupPath, tr("It cannot be read."));
+        }
+        if (const QString refusal = copyRefusal(copy, listThere ? list.st_uid : static_cast<uid_t>(-1));
+            !refusal.isEmpty()) {
+            throw refuse(backupPath, refusal);
+        }
+        if (!readAll(backup.get(), kMostOldBytes, before)) {
+            throw refuse(backupPath, tr("It cannot be read."));
         }
     }
     const FileDescriptor file(
-        ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    struct stat opened {};
     if (!file.ok()) {
-        throw FileWriteError(FileWriteError::Stage::Refused, target, errnoReason(errno), true);
+        throw refuse(target, errno == ELOOP ? tr("It has become a symbolic link since Quillmere read it. "
+                                                 "Nothing was put back.")
+                                            : errnoReason(errno));
+    }
+    if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        (listThere && (opened.st_dev != list.st_dev || opened.st_ino != list.st_ino))) {
+        throw refuse(target, tr("It was replaced while the copy was read. Nothing was put back."));
     }
     int error = writeAll(file.get(), before, 0, -1);
     if (error == 0 && ::ftruncate(file.get(), before.size()) != 0) {
@@ -500,7 +643,11 @@ void restoreBeforeSave(const QString& target)
     if (error != 0) {
         throw FileWriteError(FileWriteError::Stage::Replace, target, errnoReason(error), true);
     }
-    ::unlink(backupName.constData());
+    if (::unlink(backupName.constData()) != 0) {
+        throw StorageError(tr("The copy was put back into %1, but %2 could not be removed: %3 Remove it "
+                              "yourself, or the next start asks about it again.")
+                               .arg(shown(target), shown(backupPath), errnoReason(errno)));
+    }
     syncFolder(folderOf(target));
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -39,12 +40,16 @@ namespace quillmere {
 // - SIGXFSZ is ignored, so a write past a file size limit fails with EFBIG and is
 //   told like a full disk instead of ending the program.
 
-// Faults a test makes saveFile meet; never set otherwise. createError: creating
-// the new file fails with this errno. room: the disk fills (ENOSPC) once this
-// many bytes are written; -1 never.
+// Faults a test makes saveFile meet, and what it lets a test see; never set
+// otherwise. createError: creating the new file fails with this errno. room: the
+// disk fills (ENOSPC) once this many bytes are written; -1 never. created: called
+// with the path of each file saveFile makes (the new file beside the target, the
+// copy of an in-place rewrite) the moment it is made, before anything is written
+// into it or its mode is set, so a test sees the mode it was made with.
 struct WriteFaults {
     int createError = 0;
     qint64 room = -1;
+    std::function<void(const QString& made)> created;
 };
 
 struct SaveFileOptions {
@@ -52,6 +57,12 @@ struct SaveFileOptions {
     // target (given as resolved); returns why the target must stay as it is, or
     // nothing. Save uses it to compare the list on disk once more.
     std::function<QString(const QString& target)> lastCheck;
+    // A target that is not there yet is made with the permission bits of this file
+    // (the list, for plans.json and the exports: a 0600 list gives 0600 files) from
+    // the moment it is made; without one, or when it is not there, with 0666 less
+    // the umask, as every program makes a file. A target that is there keeps its
+    // own mode.
+    QString newFileModeOf;
     WriteFaults faults;
 };
 
@@ -86,6 +97,12 @@ QString saveFile(const QString& path, QByteArrayView bytes, const SaveFileOption
 // nowhere or round in a loop.
 QString resolveLinks(const QString& path);
 
+// The path made absolute without touching its names: a relative path goes after
+// the working folder, and a ".." stays for the kernel to resolve after the link
+// before it (QFileInfo::absoluteFilePath would drop "link/.." as if the link were
+// a folder of its own).
+QString absoluteAsGiven(const QString& path);
+
 // Why a file there cannot be written, or nothing (also when nothing is there):
 // not an ordinary file, read-only, or not writable by this user.
 QString writeRefusal(const QString& path);
@@ -98,9 +115,42 @@ QString notAFileReason(const QString& path);
 // rewrites it: target.before-save.
 QString beforeSavePath(const QString& target);
 
+// What the user is asked about a copy that an unfinished in-place Save left
+// (beforeSavePath), and what the program may do with it: when each file was
+// last written, its size and its owner, as the question shows them ("the copy:
+// 19 Dec 2026 10:04, 1,234 bytes, owner anna; the list: ...").
+struct FileFacts {
+    bool exists = false;
+    bool isLink = false; // a symbolic link stands there (facts of the link itself)
+    QDateTime modified;  // local time
+    QDateTime made;      // when the file was made, where the file system keeps it; invalid otherwise
+    qint64 size = 0;     // bytes
+    uint ownerId = 0;    // the owner's user id
+    QString owner;       // the owner's user name, or the id when the system has none for it
+};
+struct BeforeSaveCopy {
+    FileFacts copy;
+    FileFacts list;
+    // The copy is an ordinary file of the user running the program, and of the
+    // list's owner where there is a list: only such a copy is ever put back. A copy
+    // another user put there (in a shared folder) is told, never offered.
+    bool ownedByUser = false;
+    // The list was made anew after the copy was written: a later Save completed
+    // (it replaces the list by a new file), so the copy is older than the list and
+    // putting it back would undo that Save. False where the file system keeps no
+    // time a file was made.
+    bool listSavedSince = false;
+};
+// The facts of target's copy and of target itself (target as resolved).
+BeforeSaveCopy beforeSaveCopy(const QString& target);
+
 // Puts the copy at beforeSavePath(target) back: its bytes are written into the
 // target in place (so every name of it holds them), synced, and the copy removed.
-// Throws FileWriteError.
+// Refused, with both files left as they are, when the copy is not an ordinary
+// file of the user's (and of the list's owner), or when either of them is a
+// symbolic link or no ordinary file (any more). Throws FileWriteError when
+// nothing was put back; StorageError when the copy was put back but could not be
+// removed (the message says so, and what to do).
 void restoreBeforeSave(const QString& target);
 
 } // namespace quillmere

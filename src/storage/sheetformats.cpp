@@ -371,20 +371,81 @@ bool needsQuotes(QStringView field)
     return false;
 }
 
+// A control character other than a tab or a line end: the C0 controls, DEL and
+// the C1 controls. Spreadsheets show none of them, and a terminal that shows the
+// file runs ESC's sequences.
+bool isDroppedControl(char16_t u)
+{
+    return (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || (u >= 0x7F && u <= 0x9F);
+}
+
+// A cell that begins so is taken for a formula by spreadsheets (=, +, - and @, and
+// the tab and CR they pass over before one).
+bool beginsFormula(char16_t u)
+{
+    return u == u'=' || u == u'+' || u == u'-' || u == u'@' || u == u'\t' || u == u'\r';
+}
+
+// An optional minus sign, digits, and a decimal point with digits: a number a
+// spreadsheet reads as such, which runs nothing.
+bool isPlainNumber(QStringView text)
+{
+    qsizetype i = !text.isEmpty() && text[0] == u'-' ? 1 : 0;
+    const qsizetype digits = i;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80) {
+        ++i;
+    }
+    if (i == digits) {
+        return false;
+    }
+    if (i < text.size() && text[i] == u'.') {
+        const qsizetype decimals = ++i;
+        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80) {
+            ++i;
+        }
+        if (i == decimals) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
+// The text a cell is written with: without the control characters that are
+// dropped, and with an apostrophe before it when it would begin a formula (as
+// OWASP advises against CSV injection); spreadsheets show the apostrophe's cell
+// as text.
+QString csvCellText(QStringView field)
+{
+    QString text;
+    text.reserve(field.size() + 1);
+    for (const QChar c : field) {
+        if (!isDroppedControl(c.unicode())) {
+            text += c;
+        }
+    }
+    if (!text.isEmpty() && beginsFormula(text[0].unicode()) && !isPlainNumber(text)) {
+        text.prepend(u'\'');
+    }
+    return text;
+}
+
 // Writes the field at to and returns the end; to has room for 3 bytes a
-// character and 2 more.
+// character and 5 more.
 char* writeCsvField(char* to, QStringView field)
 {
     const char16_t* chars = field.utf16();
     const qsizetype n = field.size();
-    // Most fields are plain ASCII without a comma, quote or line end: copied as they stand.
+    // Most fields are plain ASCII without a comma, quote, control character or
+    // formula's first character: copied as they stand.
     char* const start = to;
     qsizetype i = 0;
-    constexpr std::uint64_t kSpecial = (std::uint64_t{1} << u',') | (std::uint64_t{1} << u'"') |
-                                       (std::uint64_t{1} << u'\r') | (std::uint64_t{1} << u'\n');
+    constexpr std::uint64_t kSpecial = (std::uint64_t{1} << u',') | (std::uint64_t{1} << u'"');
+    if (n > 0 && beginsFormula(chars[0]) && !isPlainNumber(field)) {
+        i = n + 1; // the slow way
+    }
     for (; i < n; ++i) {
         const char16_t u = chars[i];
-        if (u >= 0x80 || (u < 64 && ((kSpecial >> u) & 1U) != 0)) {
+        if (u >= 0x7F || u < 0x20 || (u < 64 && ((kSpecial >> u) & 1U) != 0)) {
             break;
         }
         *to++ = static_cast<char>(u);
@@ -393,29 +454,16 @@ char* writeCsvField(char* to, QStringView field)
         return to;
     }
     to = start;
-    const bool quoted = needsQuotes(field);
+    const QString text = csvCellText(field);
+    const bool quoted = needsQuotes(text);
     if (quoted) {
         *to++ = '"';
     }
-    bool ascii = true;
-    for (const QChar c : field) {
-        ascii = ascii && c.unicode() < 0x80;
+    QByteArray utf8 = text.toUtf8();
+    if (quoted) {
+        utf8.replace('"', "\"\"");
     }
-    if (ascii) {
-        for (const QChar c : field) {
-            if (c == u'"') {
-                *to++ = '"';
-            }
-            *to++ = static_cast<char>(c.unicode());
-        }
-    } else {
-        QString text = field.toString();
-        if (quoted) {
-            text.replace(u'"', QLatin1String("\"\""));
-        }
-        const QByteArray utf8 = text.toUtf8();
-        to = std::copy(utf8.cbegin(), utf8.cend(), to);
-    }
+    to = std::copy(utf8.cbegin(), utf8.cend(), to);
     if (quoted) {
         *to++ = '"';
     }
@@ -441,8 +489,9 @@ QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns)
     std::vector<QStringView> row(static_cast<std::size_t>(cols));
     for (int r = 0; r < rows; ++r) {
         table.readRow(r, row.data());
-        // A character takes at most three bytes, quoted six, and a field three more.
-        out.reserve(characters(row) * 6 + static_cast<qsizetype>(cols) * 3 + 2);
+        // A character takes at most three bytes, quoted six, and a field four more
+        // (its comma, its quotes and an apostrophe).
+        out.reserve(characters(row) * 6 + static_cast<qsizetype>(cols) * 4 + 2);
         char* to = out.to();
         for (int c = 0; c < cols; ++c) {
             if (c > 0) {

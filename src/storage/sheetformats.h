@@ -80,6 +80,10 @@ enum class CsvColumn {
 // Amounts, shown in the user's locale (QLocale's default), are written in plain form (full stop, no grouping,
 // two decimals) so a spreadsheet in any locale reads them as numbers; a cell of an amount column that holds
 // no number is written as its text.
+// A text is written so that no spreadsheet runs it: a cell that is not written as
+// a number and begins with =, +, -, @, a tab or CR gets an apostrophe before it
+// (spreadsheets then show it as text), and control characters other than the tab
+// and the line ends are left out. A plain number (-716.43) is written as it is.
 QByteArray toCsv(const TextRows& table, const QList<CsvColumn>& columns);
 
 // One line of a pasted text cut into its fields at tabs; lines end at CR LF, LF

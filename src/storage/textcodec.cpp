@@ -158,6 +158,12 @@ std::optional<char16_t> amountStandIn(char16_t c)
     }
 }
 
+bool encodingHolds(TextEncoding encoding, QStringView text)
+{
+    QByteArray bytes;
+    return !TextEncoder(encoding).append(bytes, text).has_value();
+}
+
 std::optional<qsizetype> TextEncoder::append(QByteArray& out, QStringView text)
 {
     const qsizetype start = out.size();

@@ -55,6 +55,12 @@ private:
 // sign U+2212 (sv_SE's) becomes the hyphen-minus. Nothing for any other character.
 std::optional<char16_t> amountStandIn(char16_t c);
 
+// Whether a list in the encoding can hold the text as TextEncoder writes it (its
+// amounts' characters by their stand-ins): "8٫76" fits UTF-8 but not
+// Windows-1252, "8,76" fits both. Throws StorageError when Qt has no codec for the
+// encoding.
+bool encodingHolds(TextEncoding encoding, QStringView text);
+
 // Turns text into the bytes of an encoding through Qt's codecs, refusing any
 // character that the encoding cannot hold (never a silent '?'), but for the
 // characters of amounts that have a stand-in (amountStandIn), which are written

@@ -14,12 +14,11 @@ namespace quillmere::test {
 
 namespace {
 
-template <std::size_t N> void writeHeaders(CellTable& table, const std::array<Column, N>& columns)
+template <std::size_t N>
+void writeHeaders(CellTable& table, const std::array<Column, N>&, QString (*header)(int))
 {
     for (int c = 1; c < static_cast<int>(N); ++c) {
-        DocumentFixture::write(
-            table, kHeaderRow, c,
-            QCoreApplication::translate("quillmere", columns[static_cast<std::size_t>(c)].header));
+        DocumentFixture::write(table, kHeaderRow, c, header(c));
     }
 }
 
@@ -31,8 +30,8 @@ DocumentFixture::DocumentFixture()
     m_testers[0] = std::make_unique<QAbstractItemModelTester>(&info, Mode::Fatal);
     m_testers[1] = std::make_unique<QAbstractItemModelTester>(&results, Mode::Fatal);
     m_testers[2] = std::make_unique<QAbstractItemModelTester>(&totals, Mode::Fatal);
-    writeHeaders(info, kInfoColumns);
-    writeHeaders(results, kResultsColumns);
+    writeHeaders(info, kInfoColumns, &infoColumnHeader);
+    writeHeaders(results, kResultsColumns, &resultsColumnHeader);
 }
 
 void DocumentFixture::addProperty(const QString& name, const QString& amount, const QString& rate,

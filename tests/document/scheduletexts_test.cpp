@@ -78,9 +78,9 @@ TEST(ScheduleTextsTest, TheShownFormIsWhatEachCellShowsInEveryLocale)
     // Copy Schedule and print write the amounts from the figures, with the
     // locale's form read once: each text must be the one its cell draws
     // (FormatAmount), in locales that group by three or in the Indian way, with
-    // separators of more than one byte, with digits other than ASCII (written by
-    // QLocale), for halves of a cent, negative zeros, amounts of 10^15 and more,
-    // and a month outside the loan (plain zeros).
+    // separators of more than one byte or the Arabic ones, for halves of a cent
+    // (written by QLocale), negative zeros, amounts of 10^15 and more, and a
+    // month outside the loan (plain zeros).
     const std::vector<double> amounts{0.0,    -0.0,     0.125,         -0.004,     1234567.89, -8606.645,
                                       99.995, 1e15 + 2, -123456789.01, 12345678.5, 0.01};
     std::vector<loan::MonthFigures> months;

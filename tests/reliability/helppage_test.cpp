@@ -118,6 +118,49 @@ const OddHelpFile kOddFiles[] = {
          writeFile(path, QByteArray("<div>").repeated(3000) + "deep" + QByteArray("</div>").repeated(3000));
      },
      "It holds elements nested 3000 deep; the help window shows elements nested at most 200 deep."},
+    // Pages made to slip past a check that reads tags as plain text: the window's
+    // reader takes a quoted "<!--" or "/>" as part of an attribute, reads a page
+    // in UTF-16 by its byte order mark, and a blank after "<" or a no-break space
+    // after the name changes nothing. Each froze the window for a minute or more.
+    {"CommentInAQuotedAttribute",
+     [](const ProgramDir&, const QString& path) {
+         writeFile(path, "<p title=\"<!--\">Tables</p>" + QByteArray("<table><tr><td>").repeated(22) +
+                             "deep" + QByteArray("</td></tr></table>").repeated(22));
+     },
+     "It holds tables nested 22 deep; the help window shows tables nested at most 8 deep."},
+    {"SlashesInQuotedAttributes",
+     [](const ProgramDir&, const QString& path) {
+         writeFile(path,
+                   QByteArray("<table title=\"/>\"><tr title='/>'><td title=\"/>\">").repeated(22) + "deep");
+     },
+     "It holds tables nested 22 deep; the help window shows tables nested at most 8 deep."},
+    {"FiftyThousandNestedLists",
+     [](const ProgramDir&, const QString& path) {
+         writeFile(path, QByteArray("<ul><li>").repeated(50000) + "deep" +
+                             QByteArray("</li></ul>").repeated(50000));
+     },
+     "It holds elements nested 100000 deep; the help window shows elements nested at most 200 deep."},
+    {"FiftyThousandNestedListsWithSlashes",
+     [](const ProgramDir&, const QString& path) {
+         writeFile(path, QByteArray("<ul title=\"/>\"><li title=\"/>\">").repeated(50000) + "deep");
+     },
+     "It holds elements nested 100000 deep; the help window shows elements nested at most 200 deep."},
+    {"Utf16WithAByteOrderMark",
+     [](const ProgramDir&, const QString& path) {
+         const QString page = QStringLiteral("<table><tr><td>").repeated(22) + QStringLiteral("deep");
+         writeFile(path, QByteArray("\xFF\xFE") +
+                             QByteArray(reinterpret_cast<const char*>(page.utf16()), page.size() * 2));
+     },
+     "It holds tables nested 22 deep; the help window shows tables nested at most 8 deep."},
+    {"BlanksInTags",
+     [](const ProgramDir&, const QString& path) {
+         writeFile(path, QByteArray("< table\xC2\xA0"
+                                    "border=\"1\"><tr\xC2\xA0"
+                                    "title=x><\ttd>")
+                                 .repeated(22) +
+                             "deep");
+     },
+     "It holds tables nested 22 deep; the help window shows tables nested at most 8 deep."},
 };
 
 // Where the odd file stands: readme.html itself, or a page that readme.html links to.

@@ -285,36 +285,43 @@ TEST(KilledSaveTest, NextSaveTakesUpTheFileOfAKilledSave)
     EXPECT_EQ(entriesOf(fixture.dir.path()), "properties.txt");
 }
 
-// Save writes the new list to properties.txt.saving before it renames it over the
-// list. Should that name be taken by a link to another file, the link goes and the
-// other file stays as it was; properties.txt is a file of its own afterwards.
+// Save writes the new list to a file of a fresh name, properties.txt.saving- and
+// six letters, before it renames it over the list, and removes such files that a
+// killed Save left. Should a name of that pattern be a link to another file, the
+// link stays and so does the other file; properties.txt is a file of its own
+// afterwards.
 TEST(SavingFileTest, LinkInPlaceOfTheSavingFileLeavesItsTargetAlone)
 {
     const QByteArray list = listOf(3, "Harbour ");
     WindowFixture fixture(list);
     const QByteArray other = "a file of the user's, not the list\n";
     fixture.dir.write(QStringLiteral("notes.txt"), other);
-    ASSERT_TRUE(QFile::link(fixture.dir.filePath(QStringLiteral("notes.txt")),
-                            fixture.dir.filePath(QStringLiteral("properties.txt.saving"))));
+    const QString planted = fixture.dir.filePath(QStringLiteral("properties.txt.saving-Ab12Cd"));
+    ASSERT_TRUE(QFile::link(fixture.dir.filePath(QStringLiteral("notes.txt")), planted));
     fixture.click("cmdSave");
     EXPECT_EQ(fixture.dir.read(QStringLiteral("notes.txt")).toStdString(), other.toStdString());
+    EXPECT_TRUE(QFileInfo(planted).isSymLink());
     EXPECT_FALSE(QFileInfo(fixture.dir.filePath(QStringLiteral("properties.txt"))).isSymLink());
     EXPECT_TRUE(fixture.dir.readProperties() == list);
 }
 
+// A second name of another file under the pattern is no leftover of a Save's:
+// removing it would take a name the user gave. It stays, and so does the file.
 TEST(SavingFileTest, SecondNameOfAFileInPlaceOfTheSavingFileLeavesThatFileAlone)
 {
     const QByteArray list = listOf(3, "Harbour ");
     WindowFixture fixture(list);
     const QByteArray other = "a file of the user's, not the list\n";
     fixture.dir.write(QStringLiteral("notes.txt"), other);
-    ASSERT_EQ(
-        ::link(QFile::encodeName(fixture.dir.filePath(QStringLiteral("notes.txt"))).constData(),
-               QFile::encodeName(fixture.dir.filePath(QStringLiteral("properties.txt.saving"))).constData()),
-        0);
+    const QString planted = fixture.dir.filePath(QStringLiteral("properties.txt.saving-Ab12Cd"));
+    ASSERT_EQ(::link(QFile::encodeName(fixture.dir.filePath(QStringLiteral("notes.txt"))).constData(),
+                     QFile::encodeName(planted).constData()),
+              0);
     fixture.click("cmdSave");
     EXPECT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join(u'|').toStdString();
     EXPECT_EQ(fixture.dir.read(QStringLiteral("notes.txt")).toStdString(), other.toStdString());
+    EXPECT_EQ(fixture.dir.read(QStringLiteral("properties.txt.saving-Ab12Cd")).toStdString(),
+              other.toStdString());
     EXPECT_TRUE(fixture.dir.readProperties() == list);
 }
 

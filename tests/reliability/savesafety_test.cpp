@@ -418,7 +418,10 @@ TEST(SaveSafetyTest, AFileTheUserMayNotWriteIsRefusedInAWritableFolder)
                 message.contains(QStringLiteral("The file is read-only.")))
         << message.toStdString();
     EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("properties.txt"))), kList);
-    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("properties.txt.saving"))));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("properties.txt.saving-*")},
+                                     QDir::AllEntries | QDir::System | QDir::Hidden),
+              QStringList())
+        << "a new file was left beside the list";
 }
 
 // ---------------------------------------------------------------------------
@@ -579,7 +582,12 @@ TEST(SaveSafetyTest, AFileWithHardLinksKeepsThemAllHoldingTheNewList)
     EXPECT_EQ(readFile(other), saved);
     EXPECT_EQ(statOf(path).st_ino, inode);
     EXPECT_EQ(statOf(path).st_nlink, 2u);
-    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".saving")));
+    EXPECT_EQ(QDir(fixture.dir.path())
+                  .entryList({QStringLiteral("properties.txt.saving-*"),
+                              QStringLiteral("properties.txt.before-save")},
+                             QDir::AllEntries | QDir::System | QDir::Hidden),
+              QStringList())
+        << "a new file or a copy was left beside the list";
 
     // A shorter list is cut to its length in both names.
     rename(*fixture.window, 2, QString());

@@ -28,6 +28,8 @@
 
 #include <random>
 
+#include <sys/stat.h>
+
 namespace quillmere::test {
 namespace {
 
@@ -396,6 +398,35 @@ TEST(OverviewTest, SavesAChartAsPng)
     saveFromTheMenu();
     ASSERT_EQ(fixture.window.feedback.messages.size(), 1);
     EXPECT_TRUE(fixture.window.feedback.messages[0].startsWith("The chart could not be saved as"));
+}
+
+// A property's name of any length and with any characters: the caption shows its
+// first 200 characters, the file name offered for a chart holds no control or
+// direction character and no slash, and a chart saved as a new file takes the
+// list's mode (a 0600 list, a 0600 picture, whatever the umask).
+TEST(OverviewTest, ALongOrOddNameIsShortenedInTheCaptionAndMadeSafeInTheFileName)
+{
+    FakeExportDialogs dialogs;
+    OverviewWindow overview(dialogs);
+    const QString ellipsis(QChar(0x2026));
+    overview.setPropertyName(QString(30000, u'N'));
+    EXPECT_EQ(overview.windowTitle(),
+              QStringLiteral("Loan Overview \u2014 ") + QString(199, u'N') + ellipsis);
+
+    ProgramDir dir;
+    dir.writeProperties(kOldList);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("properties.txt"))).constData(), 0600),
+              0);
+    overview.setListFile(dir.filePath(QStringLiteral("properties.txt")));
+    overview.setPropertyName(QStringLiteral("\x1B[31m=Invoice\u202Efdp.exe/2\t"));
+    dialogs.answer = dir.filePath(QStringLiteral("chart.png"));
+    const mode_t mask = ::umask(022);
+    overview.saveChartAsPng(overview.balanceChart());
+    ::umask(mask);
+    EXPECT_EQ(dialogs.suggestions.value(0), QStringLiteral("[31m=Invoicefdp.exe-2 balance.png"));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(dialogs.answer).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 } // namespace

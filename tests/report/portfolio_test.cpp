@@ -15,6 +15,7 @@
 #include "support/testsupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractSeries>
 #include <QAction>
 #include <QAreaSeries>
 #include <QChart>
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineSeries>
 #include <QTableView>
@@ -33,6 +35,8 @@
 
 #include <map>
 #include <random>
+
+#include <sys/stat.h>
 
 namespace quillmere::test {
 namespace {
@@ -403,6 +407,67 @@ TEST(PortfolioWindow, ExportsTheTableAsCsvOfPlainNumbersAndTheWindowAsPdf)
     f.window->exportCsvAction()->trigger();
     ASSERT_EQ(f.fixture.feedback.messages.size(), 1);
     EXPECT_TRUE(f.fixture.feedback.messages[0].contains(QStringLiteral("could not be written")));
+}
+
+// A property named with 20,000 letters: the window opens and draws at once, and
+// the name is shown with its first 200 characters in the tables and the chart's
+// legend (laying out a 100 KB name in the legend took 5.8 GB); the CSV file keeps
+// the whole name.
+TEST(PortfolioWindow, AVeryLongNameIsShortenedInTheTablesAndTheLegend)
+{
+    const QString longName(20000, u'N');
+    QElapsedTimer timer;
+    timer.start();
+    PortfolioFixture f(longName.toUtf8() + "\t185000\t4.2\t25\t997.04\r\n" + kSampleList);
+    f.window->recompute();
+    f.window->finishRanking();
+    f.window->grab();
+    EXPECT_LT(timer.elapsed(), 10000);
+
+    const QString shown = QString(199, u'N') + QChar(0x2026);
+    EXPECT_EQ(f.window->model()->data(f.window->model()->index(0, PortfolioModel::Property)).toString(),
+              shown);
+    const QAbstractItemModel& budget = *f.window->budgetTable()->model();
+    EXPECT_EQ(budget.data(budget.index(0, 0)).toString(), shown);
+    QStringList legend;
+    for (QAbstractSeries* series : f.window->balanceChart()->chart()->series())
+        legend.append(series->name());
+    EXPECT_EQ(legend.value(0), shown);
+    for (const QString& name : legend)
+        EXPECT_LE(name.size(), 200);
+
+    ProgramDir out;
+    f.dialogs.answer = out.filePath(QStringLiteral("p.csv"));
+    f.window->exportCsvAction()->trigger();
+    EXPECT_EQ(readCsv(out.read(QStringLiteral("p.csv"))).value(1).value(0), longName);
+}
+
+// Names a spreadsheet would run as formulas are exported as text behind an
+// apostrophe, control characters are left out, and the exported file, new, takes
+// the list's mode: a 0600 list gives a 0600 CSV under umask 022.
+TEST(PortfolioWindow, TheCsvFileRunsNoNameAndTakesTheListsMode)
+{
+    PortfolioFixture f("=HYPERLINK(\"http://x\",\"y\")\t185000\t4.2\t25\t997.04\r\n"
+                       "@SUM(A1)\x1B[31m\t240000\t3.85\t20\t1435.45\r\n"
+                       "-2+3\t320000\t5.1\t15\t2547.24\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(f.fixture.dir.filePath(QStringLiteral("properties.txt"))).constData(),
+                      0600),
+              0);
+    ProgramDir out;
+    f.dialogs.answer = out.filePath(QStringLiteral("p.csv"));
+    const mode_t mask = ::umask(022);
+    f.window->exportCsvAction()->trigger();
+    ::umask(mask);
+    const QByteArray csv = out.read(QStringLiteral("p.csv"));
+    const QList<QStringList> records = readCsv(csv);
+    ASSERT_EQ(records.size(), 5);
+    EXPECT_EQ(records[1].value(0), QStringLiteral("'=HYPERLINK(\"http://x\",\"y\")"));
+    EXPECT_EQ(records[2].value(0), QStringLiteral("'@SUM(A1)[31m"));
+    EXPECT_EQ(records[3].value(0), QStringLiteral("'-2+3"));
+    EXPECT_FALSE(csv.contains('\x1B'));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(f.dialogs.answer).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 } // namespace

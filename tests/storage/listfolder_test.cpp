@@ -99,6 +99,71 @@ TEST_F(ListFolderTest, WithoutASampleTheUsersFolderStartsWithoutAList)
     EXPECT_FALSE(QFileInfo::exists(propertiesFilePath(userFolder())));
 }
 
+// The program folder given as o8/link/.. where o8/link leads to real/sub: the
+// kernel resolves the link first, so the folder is real, not o8 (the lexical
+// reading), and the list is read and written there alone.
+TEST_F(ListFolderTest, TheProgramFolderIsResolvedAsTheKernelResolvesIt)
+{
+    const ProgramDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("real/sub")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("o8")));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("real/sub")), dir.filePath(QStringLiteral("o8/link"))));
+    dir.write(QStringLiteral("real/properties.txt"), kSample);
+    dir.write(QStringLiteral("o8/properties.txt"), "Another list\t1\t2\t3\t4\r\n");
+
+    const QString folder = listFolder(dir.filePath(QStringLiteral("o8/link/..")));
+
+    EXPECT_EQ(folder, QFileInfo(dir.filePath(QStringLiteral("real"))).canonicalFilePath());
+    EXPECT_EQ(bytesOf(propertiesFilePath(folder)), kSample);
+}
+
+// XDG_DATA_HOME through a link and "..": the data folder is where the kernel
+// finds it (far/data beside the link's target far/sub), made there, and the list
+// is read and written there.
+TEST_F(ListFolderTest, TheDataFolderIsResolvedAsTheKernelResolvesIt)
+{
+    if (!test::runsUnprivileged())
+        return;
+    makeProgramFolderReadOnly();
+    const ProgramDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("far/sub")));
+    ASSERT_TRUE(QFile::link(home.filePath(QStringLiteral("far/sub")), home.filePath(QStringLiteral("lnk"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("lnk/../data"))));
+
+    const QString folder = listFolder(program.path());
+
+    const QString expected = QFileInfo(home.filePath(QStringLiteral("far"))).canonicalFilePath() +
+                             QStringLiteral("/data/Quillmere");
+    EXPECT_EQ(folder, expected);
+    EXPECT_EQ(bytesOf(propertiesFilePath(expected)), kSample);
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("data"))));
+}
+
+// A relative XDG_DATA_HOME would put the list wherever the program was started
+// from: it is ignored, and ~/.local/share is the data folder.
+TEST_F(ListFolderTest, ARelativeDataHomeIsIgnored)
+{
+    if (!test::runsUnprivileged())
+        return;
+    makeProgramFolderReadOnly();
+    const ProgramDir home;
+    const ProgramDir workingDir;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString oldWorkingDir = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(home.path()));
+    ASSERT_TRUE(QDir::setCurrent(workingDir.path()));
+    qputenv("XDG_DATA_HOME", "relative/data");
+
+    const QString folder = listFolder(program.path());
+
+    QDir::setCurrent(oldWorkingDir);
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(folder, QFileInfo(home.path()).canonicalFilePath() + QStringLiteral("/.local/share/Quillmere"));
+    EXPECT_EQ(bytesOf(propertiesFilePath(folder)), kSample);
+    EXPECT_FALSE(QFileInfo::exists(workingDir.filePath(QStringLiteral("relative"))));
+}
+
 TEST_F(ListFolderTest, ADataFolderThatCannotBeMadeLeavesTheProgramFolder)
 {
     if (!test::runsUnprivileged())

@@ -82,6 +82,222 @@ TEST(SaveFileTest, TheNewFileHasARandomNameAndTheFinalModeFromTheStart)
     EXPECT_EQ(namesIn(dir.path()), QStringList{QStringLiteral("list.txt")});
 }
 
+// Sets the process's umask while it lives.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : m_old(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_old); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_old;
+};
+
+struct NewFileModeCase {
+    const char* name;
+    mode_t umask;
+    int modelMode; // the mode of the file a new one takes its mode of; -1 none, -2 named but missing
+    mode_t made;   // the new file's mode the moment it is made
+    mode_t final;
+};
+
+void PrintTo(const NewFileModeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NewFileModeTest : public ::testing::TestWithParam<NewFileModeCase> {};
+
+// A file saveFile makes where there was none: with the mode of the file it takes
+// its mode of (plans.json and exports take the list's), from the moment it is made,
+// so a 0600 list never has a 0644 companion, not even while it is written; without
+// one, with 0666 less the umask, as any program makes a file. The mode is watched
+// as the file is made, before anything could set it later (a file made 0644 and
+// set to 0600 afterwards was readable by others meanwhile). A bit the umask takes
+// from the made file is given back at once: a 0644 list under umask 077 gives a
+// file made 0600 that is then 0644.
+TEST_P(NewFileModeTest, IsTheModeOfTheFileItTakesItsModeOfFromTheStart)
+{
+    const NewFileModeCase& c = GetParam();
+    const ProgramDir dir;
+    const QString model = dir.filePath(QStringLiteral("properties.txt"));
+    if (c.modelMode >= 0) {
+        dir.write(QStringLiteral("properties.txt"), kOld);
+        ASSERT_EQ(::chmod(QFile::encodeName(model).constData(), static_cast<mode_t>(c.modelMode)), 0);
+    }
+    const QString path = dir.filePath(QStringLiteral("plans.json"));
+    const ScopedUmask mask(c.umask);
+    SaveFileOptions options;
+    if (c.modelMode != -1)
+        options.newFileModeOf = model;
+    QList<mode_t> made;
+    options.faults.created = [&](const QString& file) {
+        made.append(modeOf(file));
+    };
+
+    saveFile(path, kNew, options);
+
+    EXPECT_EQ(made, QList<mode_t>{c.made});
+    EXPECT_EQ(modeOf(path), c.final);
+    EXPECT_EQ(dir.read(QStringLiteral("plans.json")), kNew);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NewFileModeTest,
+                         ::testing::Values(NewFileModeCase{"PrivateListUnderUmask022", 022, 0600, 0600, 0600},
+                                           NewFileModeCase{"PrivateListUnderUmask002", 002, 0600, 0600, 0600},
+                                           NewFileModeCase{"GroupListUnderUmask022", 022, 0660, 0640, 0660},
+                                           NewFileModeCase{"ReadableListUnderUmask077", 077, 0644, 0600,
+                                                           0644},
+                                           NewFileModeCase{"NoModelUnderUmask002", 002, -1, 0664, 0664},
+                                           NewFileModeCase{"NoModelUnderUmask022", 022, -1, 0644, 0644},
+                                           NewFileModeCase{"MissingModelUnderUmask002", 002, -2, 0664, 0664}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is there keeps its own mode, whatever the file named for new ones.
+TEST(NewFileModeTest, AFileThatIsThereKeepsItsOwnMode)
+{
+    const ProgramDir dir;
+    dir.write(QStringLiteral("properties.txt"), kOld);
+    dir.write(QStringLiteral("plans.json"), kOld);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("properties.txt"))).constData(), 0600),
+              0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("plans.json"))).constData(), 0640), 0);
+    SaveFileOptions options;
+    options.newFileModeOf = dir.filePath(QStringLiteral("properties.txt"));
+    saveFile(dir.filePath(QStringLiteral("plans.json")), kNew, options);
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("plans.json"))), 0640u);
+}
+
+// A hard-linked 0600 list is rewritten in place with a copy of it kept meanwhile.
+// When the last check refuses (the list changed on disk), its reason is what the
+// write says, the list is as it was under both names, and neither the copy nor
+// any other file is left; every file made on the way was 0600 from the start.
+TEST(SaveFileTest, AnInPlaceRewriteThatTheLastCheckRefusesLeavesNothingBehind)
+{
+    const ProgramDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    dir.write(QStringLiteral("list.txt"), kOld);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                     QFile::encodeName(dir.filePath(QStringLiteral("other.txt"))).constData()),
+              0);
+    const ScopedUmask mask(022);
+    SaveFileOptions options;
+    QStringList made;
+    options.faults.created = [&](const QString& file) {
+        made.append(QFileInfo(file).fileName());
+        EXPECT_EQ(modeOf(file), 0600u) << file.toStdString() << " as it was made";
+    };
+    int checks = 0;
+    options.lastCheck = [&](const QString& target) {
+        ++checks;
+        EXPECT_EQ(target, QFileInfo(path).canonicalFilePath());
+        // The copy is on the disk before the list is touched.
+        EXPECT_EQ(dir.read(QStringLiteral("list.txt.before-save")), kOld);
+        EXPECT_EQ(dir.read(QStringLiteral("list.txt")), kOld);
+        for (const QString& name : namesIn(dir.path()))
+            EXPECT_EQ(modeOf(dir.filePath(name)), 0600u) << name.toStdString();
+        return QStringLiteral("The list was changed by another program.");
+    };
+    try {
+        saveFile(path, kNew, options);
+        ADD_FAILURE() << "the last check's refusal was not heeded";
+    } catch (const FileWriteError& error) {
+        EXPECT_EQ(error.stage(), FileWriteError::Stage::Refused);
+        EXPECT_EQ(error.reason(), QStringLiteral("The list was changed by another program."));
+    }
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(made, QStringList{QStringLiteral("list.txt.before-save")});
+    EXPECT_EQ(dir.read(QStringLiteral("list.txt")), kOld);
+    EXPECT_EQ(dir.read(QStringLiteral("other.txt")), kOld);
+    EXPECT_EQ(namesIn(dir.path()), (QStringList{QStringLiteral("list.txt"), QStringLiteral("other.txt")}));
+}
+
+struct LeftoverCase {
+    const char* name;
+    const char* leftover; // its name beside list.txt
+    // Makes it; returns whether the next write removes it.
+    bool (*make)(const ProgramDir& dir, const QString& path);
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LeftoverTest : public ::testing::TestWithParam<LeftoverCase> {};
+
+const QByteArray kNotes = "a file of the user's, not the list\n";
+
+// A write killed before its new file replaced the list left that file behind under
+// the writer's own pattern (list.txt.saving- and six letters); the next write
+// removes it. Anything else under such a name stays: a second name of another file
+// (removing it would take a name the user gave), a link, a folder, another
+// user's file, and names of another pattern.
+TEST_P(LeftoverTest, TheNextWriteRemovesOnlyAPartWrittenFileOfItsOwn)
+{
+    const ProgramDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    dir.write(QStringLiteral("list.txt"), kOld);
+    dir.write(QStringLiteral("notes.txt"), kNotes);
+    const QString leftover = dir.filePath(QString::fromLatin1(GetParam().leftover));
+    const bool removed = GetParam().make(dir, leftover);
+
+    saveFile(path, kNew);
+
+    EXPECT_EQ(dir.read(QStringLiteral("list.txt")), kNew);
+    EXPECT_EQ(dir.read(QStringLiteral("notes.txt")), kNotes);
+    EXPECT_EQ(QFileInfo::exists(leftover) || QFileInfo(leftover).isSymLink(), !removed);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, LeftoverTest,
+    ::testing::Values(
+        LeftoverCase{"PartWritten", "list.txt.saving-x7Yq2Z",
+                     [](const ProgramDir& dir, const QString& path) {
+                         dir.write(QFileInfo(path).fileName(), "Killed\t1\t2");
+                         return true;
+                     }},
+        LeftoverCase{"SecondNameOfAnotherFile", "list.txt.saving-Ab12Cd",
+                     [](const ProgramDir& dir, const QString& path) {
+                         EXPECT_EQ(
+                             ::link(QFile::encodeName(dir.filePath(QStringLiteral("notes.txt"))).constData(),
+                                    QFile::encodeName(path).constData()),
+                             0);
+                         return false;
+                     }},
+        LeftoverCase{"LinkToAnotherFile", "list.txt.saving-Ab12Cd",
+                     [](const ProgramDir& dir, const QString& path) {
+                         EXPECT_TRUE(QFile::link(dir.filePath(QStringLiteral("notes.txt")), path));
+                         return false;
+                     }},
+        LeftoverCase{"Folder", "list.txt.saving-Ab12Cd",
+                     [](const ProgramDir&, const QString& path) {
+                         EXPECT_TRUE(QDir().mkdir(path));
+                         return false;
+                     }},
+        LeftoverCase{"AnotherPattern", "list.txt.saving",
+                     [](const ProgramDir& dir, const QString& path) {
+                         dir.write(QFileInfo(path).fileName(), "not the writer's");
+                         return false;
+                     }},
+        LeftoverCase{"FiveLetters", "list.txt.saving-Ab12C",
+                     [](const ProgramDir& dir, const QString& path) {
+                         dir.write(QFileInfo(path).fileName(), "not the writer's");
+                         return false;
+                     }},
+        LeftoverCase{"AnotherUsersFile", "list.txt.saving-Ab12Cd",
+                     [](const ProgramDir& dir, const QString& path) {
+                         dir.write(QFileInfo(path).fileName(), "another user's");
+                         if (::geteuid() != 0)
+                             return true; // only the administrator gives a file away: as the user's own
+                         EXPECT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+                         return false;
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A link to a device (/dev/zero, which reads without end) and a pipe are refused
 // at once, before anything opens them.
 TEST(SaveFileTest, ANonFileTargetIsRefusedAtOnce)
@@ -116,6 +332,29 @@ TEST(SaveFileTest, LinksAreResolvedByTheKernelsRules)
     EXPECT_EQ(dir.read(QStringLiteral("far/real.txt")), kNew);
     EXPECT_EQ(dir.read(QStringLiteral("real.txt")), QByteArray("another file\r\n"));
     EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
+// The path itself given through a link and "..": sub/link/../list.txt is
+// far/list.txt, for a file that is there and for a new one, as for every other
+// program that opens the path.
+TEST(SaveFileTest, APathThroughALinkAndDotDotIsWhereTheKernelLeads)
+{
+    const ProgramDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("far/away")));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("far/away")), dir.filePath(QStringLiteral("sub/link"))));
+    dir.write(QStringLiteral("far/list.txt"), kOld);
+    dir.write(QStringLiteral("list.txt"), "another file\r\n");
+
+    EXPECT_EQ(saveFile(dir.filePath(QStringLiteral("sub/link/../list.txt")), kNew),
+              QFileInfo(dir.filePath(QStringLiteral("far/list.txt"))).canonicalFilePath());
+    EXPECT_EQ(dir.read(QStringLiteral("far/list.txt")), kNew);
+    EXPECT_EQ(dir.read(QStringLiteral("list.txt")), QByteArray("another file\r\n"));
+
+    saveFile(dir.filePath(QStringLiteral("sub/link/../new.txt")), kNew);
+    EXPECT_EQ(dir.read(QStringLiteral("far/new.txt")), kNew);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("new.txt"))));
 }
 
 struct RefusalCase {

@@ -163,6 +163,32 @@ TEST(TextEncoding, AmountsOfEveryLocaleFitWindows1252)
     EXPECT_EQ(amountStandIn(u'\u2019'), std::nullopt);
 }
 
+// Whether a figure fits the list's encoding, so that one whose separators do not
+// can be written in the plain form: ar_EG's decimal separator U+066B and the
+// direction mark U+061C of its minus sign have no byte in Windows-1252; fr_FR's
+// narrow no-break space and sv_SE's minus sign do through their stand-ins.
+TEST(TextEncoding, TellsWhetherAnEncodingHoldsAFigure)
+{
+    struct Case {
+        TextEncoding encoding;
+        const char16_t* text;
+        bool holds;
+    };
+    for (const Case& c :
+         {Case{TextEncoding::Windows1252, u"8\u066B76", false},
+          Case{TextEncoding::Windows1252, u"\u061C-8.76", false},
+          Case{TextEncoding::Windows1252, u"8.76", true},
+          Case{TextEncoding::Windows1252, u"1\u202F435,45", true},
+          Case{TextEncoding::Windows1252, u"\u22121\u00A0435,45", true},
+          Case{TextEncoding::Windows1252, u"1\u2019435.45", true}, Case{TextEncoding::Windows1252, u"", true},
+          Case{TextEncoding::Utf8, u"\u061C-1\u066C234\u066B50", true},
+          Case{TextEncoding::Utf8Bom, u"8\u066B76", true}, Case{TextEncoding::Utf16Le, u"8\u066B76", true},
+          Case{TextEncoding::Utf8, u"\xD800", false}}) {
+        EXPECT_EQ(encodingHolds(c.encoding, QStringView(c.text)), c.holds)
+            << encodingName(c.encoding).toStdString() << " " << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
 TEST(TextEncoding, DecoderKeepsAByteOrderMarkInsideTheText)
 {
     TextDecoder utf8(TextEncoding::Utf8);

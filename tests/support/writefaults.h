@@ -13,12 +13,16 @@ inline constexpr qint64 kNoLimit = -1;
 
 inline WriteFaults failingOpen()
 {
-    return {EACCES, kNoLimit};
+    WriteFaults faults;
+    faults.createError = EACCES;
+    return faults;
 }
 
 inline WriteFaults diskFullAfter(qint64 room)
 {
-    return {0, room};
+    WriteFaults faults;
+    faults.room = room;
+    return faults;
 }
 
 } // namespace quillmere::test
