@@ -175,21 +175,6 @@ bool durableWrite(const QString& path, const QByteArray& bytes)
     return ok;
 }
 
-std::vector<QString> expandArithmetic(const Loan& loan, int months)
-{
-    std::vector<QString> texts;
-    texts.reserve(static_cast<std::size_t>(months) * 4 + 4);
-    const loan::ScheduleTotals totals = forEachMonth(loan, months, [&texts](const loan::MonthFigures& m) {
-        texts.push_back(FormatAmount(m.balance));
-        texts.push_back(FormatAmount(m.interest));
-        texts.push_back(FormatAmount(m.capital));
-        texts.push_back(FormatAmount(m.payment));
-    });
-    for (const double total : {totals.interest, totals.capital, totals.payments, totals.extra})
-        texts.push_back(FormatAmount(total));
-    return texts;
-}
-
 std::vector<QString> scheduleCells(const Loan& loan)
 {
     std::vector<QString> cells;

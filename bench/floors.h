@@ -19,11 +19,6 @@ namespace quillmere::bench {
 
 struct Loan;
 
-// Expand's arithmetic month by month for the first `months` months of the loan,
-// with FormatAmount of the balance, interest, capital and payment of every month
-// (four texts a month) and of the four totals, into a plain vector.
-std::vector<QString> expandArithmetic(const Loan& loan, int months);
-
 // The cells of the schedule Expand shows for the loan on a fresh window, six texts
 // a row (month, balance, interest, capital, payment and an empty extra).
 std::vector<QString> scheduleCells(const Loan& loan);
