@@ -76,7 +76,12 @@ protected:
 
 } // namespace
 
-Grid::Grid(QWidget* parent) : QTableView(parent), m_ownTable(new PlainTable(this)), m_table(m_ownTable)
+Grid::Grid(QWidget* parent) : Grid(nullptr, parent) {}
+
+Grid::Grid(CellTable& table, QWidget* parent) : Grid(&table, parent) {}
+
+Grid::Grid(CellTable* table, QWidget* parent)
+    : QTableView(parent), m_ownTable(new PlainTable(this)), m_table(table ? table : m_ownTable)
 {
     setEditTriggers(NoEditTriggers);
     // A rectangle of data cells, as spreadsheets select them, for Copy.

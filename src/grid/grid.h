@@ -42,6 +42,9 @@ public:
     using KeyPressHandler = std::function<void(qint16& keyAscii)>;
 
     explicit Grid(QWidget* parent = nullptr);
+    // A grid that shows the table from the start (as setTable(table) would, with
+    // no table of its own shown first).
+    Grid(CellTable& table, QWidget* parent);
     ~Grid() override;
 
     // The table shown: the grid's own until another is given. A table given
@@ -142,6 +145,7 @@ public:
     void keyboardSearch(const QString& search) override;
 
 private:
+    Grid(CellTable* table, QWidget* parent);
     // Defined in grid.cpp, the only place that uses them, and inlined there: every
     // cell access goes through them.
     inline void checkRow(int row, const char* operation) const;

@@ -142,9 +142,10 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader
 
 Form1::~Form1()
 {
-    // The windows that show the document go first; the grids stop showing it. The
-    // focus leaving the controls as they go (a program that quits before the window
-    // manager took the focus away) is nobody's business: the focus marks go first.
+    // The windows that show the document go first; the grids go before the
+    // document, which the window took as its child after them. The focus leaving
+    // the controls as they go (a program that quits before the window manager took
+    // the focus away) is nobody's business: the focus marks go first.
     disconnect(qApp, nullptr, this, nullptr);
     delete std::exchange(m_focusMarks, nullptr);
     disconnect(&m_undo->stack(), nullptr, this, nullptr);
@@ -152,9 +153,6 @@ Form1::~Form1()
     disconnect(m_data, nullptr, this, nullptr);
     m_overview.reset();
     m_portfolio.reset();
-    for (Grid* grid : {grdInfo, GrdResults, grdTotals}) {
-        grid->setTable(nullptr);
-    }
 }
 
 void Form1::createControls()
@@ -177,8 +175,14 @@ void Form1::createControls()
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_client);
 
-    auto makeGrid = [this](const char* name, Placement at) {
-        auto* grid = new Grid(m_client);
+    // The document and its tables come before the grids, so that each grid shows
+    // its table from the start.
+    m_data = new Document;
+    m_propertyTable = new PropertyTable(*m_data, m_data);
+    m_scheduleTable = new ScheduleTable(*m_data, m_data);
+    m_totalsTable = new TotalsTable(*m_data, m_data);
+    auto makeGrid = [this](const char* name, CellTable& table, Placement at) {
+        auto* grid = new Grid(table, m_client);
         grid->setObjectName(QLatin1String(name));
         grid->setFont(gridFont());
         grid->setGeometry(pixels(at));
@@ -196,15 +200,18 @@ void Form1::createControls()
 
     // Created in tab order: the property list, Save, the schedule, Expand,
     // Calculate Payment, Help, the totals, Clear.
-    grdInfo = makeGrid("grdInfo", kInfoAt);
+    grdInfo = makeGrid("grdInfo", *m_propertyTable, kInfoAt);
     cmdSave = makeButton("cmdSave", mainwindow::tr("&Save"), kSaveAt);
-    GrdResults = makeGrid("GrdResults", kResultsAt);
+    GrdResults = makeGrid("GrdResults", *m_scheduleTable, kResultsAt);
     cmdExpand = makeButton("cmdExpand", mainwindow::tr("&Expand"), kExpandAt);
     cmdCalcPay = makeButton("cmdCalcPay", mainwindow::tr("&Calculate Payment"), kCalcPayAt);
     cmdHelp = makeButton("cmdHelp", mainwindow::tr("&Help"), kHelpAt);
-    grdTotals = makeGrid("grdTotals", kTotalsAt);
+    grdTotals = makeGrid("grdTotals", *m_totalsTable, kTotalsAt);
     cmdClear = makeButton("cmdClear", mainwindow::tr("C&lear"), kClearAt);
     m_activeGrid = grdInfo;
+
+    // The window's children go in the order they came: the document after the grids.
+    m_data->setParent(this);
 
     const std::array<QWidget*, 8> tabOrder{grdInfo,    cmdSave, GrdResults, cmdExpand,
                                            cmdCalcPay, cmdHelp, grdTotals,  cmdClear};
@@ -212,15 +219,7 @@ void Form1::createControls()
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
 
-    // The grids show the document; the totals row has no header row of its own:
-    // it stands under the schedule's.
-    m_data = new Document(this);
-    m_propertyTable = new PropertyTable(*m_data, m_data);
-    m_scheduleTable = new ScheduleTable(*m_data, m_data);
-    m_totalsTable = new TotalsTable(*m_data, m_data);
-    grdInfo->setTable(m_propertyTable);
-    GrdResults->setTable(m_scheduleTable);
-    grdTotals->setTable(m_totalsTable);
+    // The totals row has no header row of its own: it stands under the schedule's.
     grdTotals->setFixedRows(0);
     grdTotals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdTotals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
