@@ -1,5 +1,6 @@
 #include "report/overviewwindow.h"
 
+#include "report/texts.h"
 #include "widgets/windowactions.h"
 
 #include "common/cellvalue.h"
@@ -37,7 +38,7 @@ namespace quillmere {
 OverviewWindow::OverviewWindow(ExportDialogs& dialogs) : m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("OverviewWindow"));
-    setWindowTitle(tr("Loan Overview"));
+    setWindowTitle(report::tr("Loan Overview"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
 
     auto* layout = new QVBoxLayout(this);
@@ -73,7 +74,7 @@ QChartView* OverviewWindow::makeChartView(const char* name)
     view->setObjectName(QLatin1String(name));
     view->setRenderHint(QPainter::Antialiasing);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* save = new QAction(tr("Save Chart as PNG\u2026"), view);
+    auto* save = new QAction(report::tr("Save Chart as PNG\u2026"), view);
     save->setObjectName(QStringLiteral("saveChartAction"));
     connect(save, &QAction::triggered, this, [this, view] {
         try {
@@ -107,8 +108,8 @@ void OverviewWindow::setPropertyName(const QString& name)
 {
     m_propertyName = name;
     // A name of any length: the caption shows at most its first 200 characters.
-    setWindowTitle(name.isEmpty() ? tr("Loan Overview")
-                                  : tr("Loan Overview \u2014 %1").arg(shortenedName(name)));
+    setWindowTitle(name.isEmpty() ? report::tr("Loan Overview")
+                                  : report::tr("Loan Overview \u2014 %1").arg(shortenedName(name)));
 }
 
 void OverviewWindow::setListFile(const QString& path)
@@ -152,12 +153,12 @@ void OverviewWindow::fitToContents()
 void OverviewWindow::updateFigures()
 {
     // Before any Expand there is nothing to show but how to get a schedule.
-    m_notice->setText(!m_schedule
-                          ? tr("There is no schedule yet. Press Expand in the main window to list the "
-                               "first property's months; this window then shows when its loan is paid "
-                               "off, what the extras save, and its charts.")
-                      : m_outOfDate ? tr("Press Expand to bring the schedule up to date")
-                                    : QString());
+    m_notice->setText(
+        !m_schedule   ? report::tr("There is no schedule yet. Press Expand in the main window to list the "
+                                     "first property's months; this window then shows when its loan is paid "
+                                     "off, what the extras save, and its charts.")
+        : m_outOfDate ? report::tr("Press Expand to bring the schedule up to date")
+                      : QString());
     m_notice->setVisible(!m_notice->text().isEmpty());
     m_balanceView->setVisible(m_schedule != nullptr);
     m_yearView->setVisible(m_schedule != nullptr);
@@ -211,10 +212,10 @@ QList<QPointF> OverviewWindow::onMonthAxis(QList<QPointF> points) const
 
 QChart* OverviewWindow::newBalanceChart(const std::vector<loan::MonthFigures>& months) const
 {
-    QChart* balance = newChart(tr("Balance"));
+    QChart* balance = newChart(report::tr("Balance"));
     auto* withExtras = new QLineSeries;
     // "With the extras" only where there are extras to tell apart.
-    withExtras->setName(m_figures.extrasTotal > 0.0 ? tr("With the extras") : tr("Balance"));
+    withExtras->setName(m_figures.extrasTotal > 0.0 ? report::tr("With the extras") : report::tr("Balance"));
     const QList<QPointF> points = balancePoints(months);
     withExtras->replace(onMonthAxis(decimated(points, kLineBuckets)));
     double top = 0.0;
@@ -228,7 +229,7 @@ QChart* OverviewWindow::newBalanceChart(const std::vector<loan::MonthFigures>& m
     withExtras->setPen(linePen);
     if (m_schedule && m_figures.baseline && m_figures.extrasTotal > 0.0) {
         auto* without = new QLineSeries;
-        without->setName(tr("Without extras"));
+        without->setName(report::tr("Without extras"));
         try {
             const QList<QPointF> basePoints = balancePoints(loan::baselineMonths(*m_schedule));
             for (const QPointF& p : basePoints) {
@@ -246,7 +247,7 @@ QChart* OverviewWindow::newBalanceChart(const std::vector<loan::MonthFigures>& m
     if (!extras.isEmpty()) {
         // Small open rings: the line runs on through them.
         auto* marks = new QScatterSeries;
-        marks->setName(tr("Extra repayments"));
+        marks->setName(report::tr("Extra repayments"));
         marks->setMarkerSize(7.0);
         const QColor colour(214, 120, 0);
         marks->setBrush(Qt::NoBrush);
@@ -260,7 +261,7 @@ QChart* OverviewWindow::newBalanceChart(const std::vector<loan::MonthFigures>& m
     if (m_figures.start.isValid()) {
         // Calendar months, labelled with their years as the yearly bars are.
         QDateTimeAxis* calendar = calendarAxis(lastMonth, m_figures.start);
-        calendar->setTitleText(tr("Year"));
+        calendar->setTitleText(report::tr("Year"));
         monthAxis = calendar;
     } else {
         monthAxis = newMonthAxis(lastMonth);
@@ -295,7 +296,7 @@ void OverviewWindow::addRateMarks(QChart* balance, const std::vector<loan::Month
             marker->setVisible(false);
         }
         auto* mark = new QScatterSeries;
-        mark->setName(tr("Rate changes"));
+        mark->setName(report::tr("Rate changes"));
         mark->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
         mark->setMarkerSize(9.0);
         mark->setColor(changeColour);
@@ -318,7 +319,7 @@ void OverviewWindow::addRateMarks(QChart* balance, const std::vector<loan::Month
 QValueAxis* OverviewWindow::newMonthAxis(double lastMonth)
 {
     auto* monthAxis = new QValueAxis;
-    monthAxis->setTitleText(tr("Month"));
+    monthAxis->setTitleText(report::tr("Month"));
     monthAxis->setLabelFormat(QStringLiteral("%.0f"));
     monthAxis->setRange(0.0, lastMonth);
     // Ticks on whole years, about eight of them.
@@ -337,9 +338,9 @@ QValueAxis* OverviewWindow::newMonthAxis(double lastMonth)
 
 QChart* OverviewWindow::newYearChart(const std::vector<loan::MonthFigures>& months) const
 {
-    QChart* yearly = newChart(tr("Interest and capital of each year"));
-    auto* interest = new QBarSet(tr("Interest"));
-    auto* capital = new QBarSet(tr("Capital"));
+    QChart* yearly = newChart(report::tr("Interest and capital of each year"));
+    auto* interest = new QBarSet(report::tr("Interest"));
+    auto* capital = new QBarSet(report::tr("Capital"));
     double highest = 0.0;
     const QList<YearBar> spans =
         yearBars(loan::yearlyFigures(months, m_figures.start), kMaxBars, m_figures.start.isValid());
@@ -356,8 +357,9 @@ QChart* OverviewWindow::newYearChart(const std::vector<loan::MonthFigures>& mont
     // The bars stand at 0, 1, 2, …; the years are written level under every bar, or
     // under every few, on round years, so that they never crowd or turn.
     auto* yearAxis = new QCategoryAxis;
-    yearAxis->setTitleText(span == 1 ? tr("Year")
-                                     : tr("Year (a bar for every %1 years)").arg(QLocale().toString(span)));
+    yearAxis->setTitleText(span == 1
+                               ? report::tr("Year")
+                               : report::tr("Year (a bar for every %1 years)").arg(QLocale().toString(span)));
     yearAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     yearAxis->setStartValue(-0.5);
     const qsizetype count = spans.size();
@@ -390,10 +392,11 @@ void OverviewWindow::saveChartAsPng(QChartView* view)
 {
     const QString chart = view == m_yearView ? QStringLiteral("yearly") : QStringLiteral("balance");
     const QString name = fileNameOfProperty(m_propertyName);
-    const QString suggested = name.isEmpty() ? QStringLiteral("%1.png").arg(chart)
-                                             : tr("%1 %2.png", "property name, chart").arg(name, chart);
-    const QString path =
-        m_dialogs.saveFileName(this, tr("Save Chart as PNG"), suggested, tr("PNG images (*.png)"));
+    const QString suggested = name.isEmpty()
+                                  ? QStringLiteral("%1.png").arg(chart)
+                                  : report::tr("%1 %2.png", "property name, chart").arg(name, chart);
+    const QString path = m_dialogs.saveFileName(this, report::tr("Save Chart as PNG"), suggested,
+                                                report::tr("PNG images (*.png)"));
     if (path.isEmpty()) {
         return;
     }
@@ -401,18 +404,19 @@ void OverviewWindow::saveChartAsPng(QChartView* view)
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     if (!pixmap.save(&png, "PNG")) {
-        throw StorageError(tr("The chart could not be saved as %1: it could not be drawn as a PNG image.")
-                               .arg(QDir::toNativeSeparators(path)));
+        throw StorageError(
+            report::tr("The chart could not be saved as %1: it could not be drawn as a PNG image.")
+                .arg(QDir::toNativeSeparators(path)));
     }
     try {
         SaveFileOptions options;
         options.newFileModeOf = m_listFile;
         saveFile(path, png.data(), options);
     } catch (const FileWriteError& error) {
-        throw StorageError(
-            tr("The chart could not be saved as %1: %2 %3")
-                .arg(QDir::toNativeSeparators(path), error.reason(),
-                     error.existed() ? tr("The file there was not changed.") : tr("No file was written.")));
+        throw StorageError(report::tr("The chart could not be saved as %1: %2 %3")
+                               .arg(QDir::toNativeSeparators(path), error.reason(),
+                                    error.existed() ? report::tr("The file there was not changed.")
+                                                    : report::tr("No file was written.")));
     }
 }
 

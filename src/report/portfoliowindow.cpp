@@ -1,6 +1,7 @@
 #include "report/portfoliowindow.h"
 
 #include "document/document.h"
+#include "report/texts.h"
 #include "widgets/windowactions.h"
 
 #include "common/cellvalue.h"
@@ -56,12 +57,12 @@ QAbstractAxis* monthAxis(int months, const QDate& firstMonth)
 {
     if (firstMonth.isValid()) {
         QDateTimeAxis* axis = calendarAxis(months, firstMonth);
-        axis->setTitleText(PortfolioWindow::tr("Year"));
+        axis->setTitleText(report::tr("Year"));
         return axis;
     }
     auto* axis = new QValueAxis;
     axis->setLabelFormat(QStringLiteral("%.0f"));
-    axis->setTitleText(PortfolioWindow::tr("Month of each loan"));
+    axis->setTitleText(report::tr("Month of each loan"));
     axis->setRange(0.0, std::max(12, months));
     axis->applyNiceNumbers();
     return axis;
@@ -99,7 +100,7 @@ QStandardItem* item(const QString& text, bool number = true)
 
 QString monthText(int month)
 {
-    return month > 0 ? QLocale().toString(month) : PortfolioWindow::tr("not repaid");
+    return month > 0 ? QLocale().toString(month) : report::tr("not repaid");
 }
 
 // A table as a view shows it, for the printed page as wide as the page: its
@@ -151,7 +152,7 @@ PortfolioWindow::PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, co
       m_clock([] { return QDate::currentDate(); })
 {
     setObjectName(QStringLiteral("PortfolioWindow"));
-    setWindowTitle(tr("Portfolio"));
+    setWindowTitle(report::tr("Portfolio"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
     // The size the charts read well at, within the screen the window opens on.
     resize(QSize(1260, 900).boundedTo(screen()->availableGeometry().size() * 0.92));
@@ -217,7 +218,7 @@ void PortfolioWindow::createBudgetControls(QVBoxLayout* layout)
 {
     // The extra budget.
     auto* controls = new QHBoxLayout;
-    auto* amountLabel = new QLabel(tr("&Pay"), this);
+    auto* amountLabel = new QLabel(report::tr("&Pay"), this);
     m_amount = new QDoubleSpinBox(this);
     m_amount->setObjectName(QStringLiteral("budgetAmount"));
     m_amount->setDecimals(2);
@@ -226,7 +227,7 @@ void PortfolioWindow::createBudgetControls(QVBoxLayout* layout)
     m_amount->setGroupSeparatorShown(true);
     m_amount->setAccelerated(true);
     amountLabel->setBuddy(m_amount);
-    auto* moreLabel = new QLabel(tr("more each month, spread"), this);
+    auto* moreLabel = new QLabel(report::tr("more each month, spread"), this);
     m_strategy = new QComboBox(this);
     m_strategy->setObjectName(QStringLiteral("budgetStrategy"));
     for (const loan::BudgetStrategy s :
@@ -234,12 +235,12 @@ void PortfolioWindow::createBudgetControls(QVBoxLayout* layout)
           loan::BudgetStrategy::InProportion}) {
         m_strategy->addItem(loan::strategyName(s), static_cast<int>(s));
     }
-    m_addRepaid = new QCheckBox(tr("Add the payments of repaid loans"), this);
+    m_addRepaid = new QCheckBox(report::tr("Add the payments of repaid loans"), this);
     m_addRepaid->setObjectName(QStringLiteral("addRepaidPayments"));
-    m_addRepaid->setToolTip(
-        tr("Once a loan is repaid, its payment goes to the others, and so does what a lower payment after "
-           "an extra frees (the payment before the first lowering less the payment now): the total paid "
-           "each month stays the same until the last loan is repaid."));
+    m_addRepaid->setToolTip(report::tr(
+        "Once a loan is repaid, its payment goes to the others, and so does what a lower payment after "
+        "an extra frees (the payment before the first lowering less the payment now): the total paid "
+        "each month stays the same until the last loan is repaid."));
     m_addRepaid->setChecked(true);
     controls->addWidget(amountLabel);
     controls->addWidget(m_amount);
@@ -294,7 +295,7 @@ void PortfolioWindow::createCharts(QVBoxLayout* layout)
 
 void PortfolioWindow::createCommands(QVBoxLayout* layout)
 {
-    m_exportCsv = addCommand("actionExportCsv", tr("Export CSV\u2026"), {});
+    m_exportCsv = addCommand("actionExportCsv", report::tr("Export CSV\u2026"), {});
     connect(m_exportCsv, &QAction::triggered, this, [this] {
         try {
             exportCsv();
@@ -302,7 +303,7 @@ void PortfolioWindow::createCommands(QVBoxLayout* layout)
             emit failed(error.message());
         }
     });
-    m_exportPdf = addCommand("actionExportPdf", tr("Export PDF\u2026"), {});
+    m_exportPdf = addCommand("actionExportPdf", report::tr("Export PDF\u2026"), {});
     connect(m_exportPdf, &QAction::triggered, this, [this] {
         try {
             exportPdf();
@@ -311,10 +312,10 @@ void PortfolioWindow::createCommands(QVBoxLayout* layout)
         }
     });
     QAction* close = addCloseAction(*this);
-    m_applyToPlans = addCommand("actionApplyToPlans", tr("&Apply to Plans"),
+    m_applyToPlans = addCommand("actionApplyToPlans", report::tr("&Apply to Plans"),
                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
     m_applyToPlans->setToolTip(
-        tr("Adds the budget's extras of the chosen strategy to each property's plan (Ctrl+Shift+P)"));
+        report::tr("Adds the budget's extras of the chosen strategy to each property's plan (Ctrl+Shift+P)"));
     connect(m_applyToPlans, &QAction::triggered, this, &PortfolioWindow::applyToPlans);
     m_table->addAction(m_applyToPlans);
     m_table->addAction(m_exportCsv);
@@ -421,12 +422,12 @@ void PortfolioWindow::updateBudget()
     m_budgetModel->clear();
     // Headers of two lines, so that the two tables stand side by side without a
     // scroll bar.
-    m_budgetModel->setHorizontalHeaderLabels({tr("Property"), tr("Repaid,\nno budget"),
-                                              tr("Repaid,\nwith the budget"), tr("Interest,\nno budget"),
-                                              tr("Interest,\nwith the budget")});
+    m_budgetModel->setHorizontalHeaderLabels(
+        {report::tr("Property"), report::tr("Repaid,\nno budget"), report::tr("Repaid,\nwith the budget"),
+         report::tr("Interest,\nno budget"), report::tr("Interest,\nwith the budget")});
     m_rankingModel->clear();
-    m_rankingModel->setHorizontalHeaderLabels(
-        {tr("Strategy"), tr("Last loan\nrepaid"), tr("Total\ninterest"), tr("Interest\nsaved")});
+    m_rankingModel->setHorizontalHeaderLabels({report::tr("Strategy"), report::tr("Last loan\nrepaid"),
+                                               report::tr("Total\ninterest"), report::tr("Interest\nsaved")});
     if (!m_failure.isEmpty()) {
         showBudgetFailure();
         return;
@@ -442,7 +443,7 @@ void PortfolioWindow::updateBudget()
     }
     QFont bold;
     bold.setBold(true);
-    QList<QStandardItem*> all{item(tr("All loans"), false),
+    QList<QStandardItem*> all{item(report::tr("All loans"), false),
                               item(runMonthText(without, without.lastPaidOffMonth)),
                               item(runMonthText(with, with.lastPaidOffMonth)),
                               item(FormatAmount(without.interest)), item(FormatAmount(with.interest))};
@@ -452,7 +453,7 @@ void PortfolioWindow::updateBudget()
     m_budgetModel->appendRow(all);
     // The other two strategies run once the window has painted this much: until
     // then the ranking says it is being worked out, and shows no figure.
-    m_rankingModel->appendRow({item(tr("Working\u2026"), false), item({}), item({}), item({})});
+    m_rankingModel->appendRow({item(report::tr("Working\u2026"), false), item({}), item({}), item({})});
     m_rankingPending = true;
     if (!m_rankingTable->isVisible()) {
         m_rankingTimer.start(); // no paint to wait for
@@ -461,25 +462,29 @@ void PortfolioWindow::updateBudget()
     m_applyToPlans->setEnabled(!budgetAdditions().empty());
 
     if (m_portfolio.loans.empty()) {
-        m_budgetSummary->setText(tr("No property's figures can be computed."));
+        m_budgetSummary->setText(report::tr("No property's figures can be computed."));
         return;
     }
     if (b.centsPerMonth == 0 && !b.addRepaidPayments) {
         // Nothing on top of the plans, as after Apply to Plans: their figures alone.
         m_budgetSummary->setText(
             (with.firstMonth.isValid()
-                 ? tr("No budget on top of the plans: the last loan is repaid in %1, interest %2. Give "
-                      "an amount to see what it would save.")
-                 : tr("No budget on top of the plans: the last loan is repaid in month %1, interest %2. Give "
-                      "an amount to see what it would save."))
+                 ? report::tr(
+                       "No budget on top of the plans: the last loan is repaid in %1, interest %2. Give "
+                       "an amount to see what it would save.")
+                 : report::tr("No budget on top of the plans: the last loan is repaid in month %1, interest "
+                              "%2. Give "
+                              "an amount to see what it would save."))
                 .arg(runMonthText(with, with.lastPaidOffMonth), FormatAmount(with.interest)));
         return;
     }
     const QString summary =
         with.firstMonth.isValid()
-            ? tr("%1: the last loan is repaid in %2 instead of %3; interest %4 instead of %5, saving %6.")
-            : tr("%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving "
-                 "%6.");
+            ? report::tr(
+                  "%1: the last loan is repaid in %2 instead of %3; interest %4 instead of %5, saving %6.")
+            : report::tr(
+                  "%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving "
+                  "%6.");
     m_budgetSummary->setText(summary.arg(budgetText(b), runMonthText(with, with.lastPaidOffMonth),
                                          runMonthText(without, without.lastPaidOffMonth),
                                          FormatAmount(with.interest), FormatAmount(without.interest),
@@ -559,7 +564,7 @@ std::vector<std::vector<std::size_t>> PortfolioWindow::balanceGroups(std::size_t
         } else {
             if (groups.size() < static_cast<std::size_t>(kMaxStacked)) {
                 groups.emplace_back();
-                names->append(tr("The other %1 properties").arg(QLocale().toString(loans - i)));
+                names->append(report::tr("The other %1 properties").arg(QLocale().toString(loans - i)));
             }
             groups.back().push_back(i);
         }
@@ -585,7 +590,7 @@ QChart* PortfolioWindow::newBalanceChart(const loan::PortfolioRun& run) const
         samples.push_back(months);
     }
 
-    QChart* balance = newChart(tr("Balance of each property"));
+    QChart* balance = newChart(report::tr("Balance of each property"));
     QStringList names;
     const std::vector<std::vector<std::size_t>> groups = balanceGroups(run.balances.size(), &names);
     std::vector<double> lower(samples.size(), 0.0);
@@ -635,9 +640,9 @@ QChart* PortfolioWindow::newPaidChart(const loan::PortfolioRun& run) const
     const auto monthEnd = [&](int month) {
         return first.isValid() ? monthPosition(first, month + 1) : month;
     };
-    QChart* paid = newChart(tr("Total paid each month (payments and extras)"));
+    QChart* paid = newChart(report::tr("Total paid each month (payments and extras)"));
     auto* line = new QLineSeries;
-    line->setName(tr("Paid"));
+    line->setName(report::tr("Paid"));
     QList<QPointF> points;
     points.reserve(2 * static_cast<qsizetype>(months));
     double highest = 0.0;
@@ -665,7 +670,7 @@ QString PortfolioWindow::loanMonthText(std::size_t loan, int month) const
     if (month <= 0 || !start.isValid()) {
         return monthText(month);
     }
-    return tr("%1, %2").arg(monthText(month), monthYearText(loan::calendarMonth(start, month)));
+    return report::tr("%1, %2").arg(monthText(month), monthYearText(loan::calendarMonth(start, month)));
 }
 
 QString PortfolioWindow::runMonthText(const loan::PortfolioRun& run, int month) const
@@ -691,7 +696,7 @@ QString PortfolioWindow::budgetText(const loan::Budget& b) const
         spread[0] = spread[0].toLower();
     }
     if (!b.addRepaidPayments) {
-        return tr("With %1 more each month, %2").arg(amount, spread);
+        return report::tr("With %1 more each month, %2").arg(amount, spread);
     }
     // With a plan that lowers its payment after an extra, what the lowering frees
     // joins the budget as well.
@@ -699,9 +704,11 @@ QString PortfolioWindow::budgetText(const loan::Budget& b) const
         return loan.plan.afterExtra == loan::AfterExtra::LowerPayment;
     });
     return lowers
-               ? tr("With %1 more each month, the payments of repaid loans and what lower payments free, %2")
+               ? report::tr(
+                     "With %1 more each month, the payments of repaid loans and what lower payments free, %2")
                      .arg(amount, spread)
-               : tr("With %1 more each month and the payments of repaid loans, %2").arg(amount, spread);
+               : report::tr("With %1 more each month and the payments of repaid loans, %2")
+                     .arg(amount, spread);
 }
 
 void PortfolioWindow::setBudgetControls(double amount, int strategy, bool addRepaid)
@@ -737,12 +744,14 @@ void PortfolioWindow::applyToPlans()
             }
         }
     }
-    const QString whose = names.size() <= 3 ? QLocale().createSeparatedList(names)
-                                            : tr("%1 properties").arg(QLocale().toString(names.size()));
-    applied.note = tr("Applied to the plans of %1. %2: these extras are now the plans' own, so the budget is "
-                      "back at %3 without the payments of repaid loans; Undo in the main window takes them "
-                      "out and brings the budget back.")
-                       .arg(whose, budgetText(budget()), FormatAmount(0.0));
+    const QString whose = names.size() <= 3
+                              ? QLocale().createSeparatedList(names)
+                              : report::tr("%1 properties").arg(QLocale().toString(names.size()));
+    applied.note =
+        report::tr("Applied to the plans of %1. %2: these extras are now the plans' own, so the budget is "
+                   "back at %3 without the payments of repaid loans; Undo in the main window takes them "
+                   "out and brings the budget back.")
+            .arg(whose, budgetText(budget()), FormatAmount(0.0));
     applied.before = m_document.plans();
     emit applyToPlansRequested(additions);
     applied.after = m_document.plans();
@@ -803,7 +812,7 @@ QByteArray PortfolioWindow::csvBytes()
     // a start; amounts plain.
     const QList<CsvColumn> text(1, CsvColumn::Text);
     TextTable summary(1);
-    summary.appendRow({tr("Extra budget")});
+    summary.appendRow({report::tr("Extra budget")});
     summary.appendRow({m_budgetSummary->text()});
     csv += "\r\n" + toCsv(summary, text);
     if (!m_failure.isEmpty()) {
@@ -828,7 +837,7 @@ QByteArray PortfolioWindow::csvBytes()
                           plainAmountText(without.loans[i].interest),
                           plainAmountText(with.loans[i].interest)});
     }
-    budget.appendRow({tr("All loans"), csvMonthText(without, none, without.lastPaidOffMonth),
+    budget.appendRow({report::tr("All loans"), csvMonthText(without, none, without.lastPaidOffMonth),
                       csvMonthText(with, none, with.lastPaidOffMonth), plainAmountText(without.interest),
                       plainAmountText(with.interest)});
     csv += toCsv(budget, QList<CsvColumn>(budget.columns(), CsvColumn::Text));
@@ -860,8 +869,8 @@ void PortfolioWindow::exportCsv()
     if (m_stale) {
         recompute();
     }
-    const QString path =
-        m_dialogs.saveFileName(this, tr("Export CSV"), tr("Portfolio.csv"), tr("CSV files (*.csv)"));
+    const QString path = m_dialogs.saveFileName(this, report::tr("Export CSV"), report::tr("Portfolio.csv"),
+                                                report::tr("CSV files (*.csv)"));
     if (path.isEmpty()) {
         return;
     }
@@ -872,10 +881,10 @@ QByteArray PortfolioWindow::pdfBytes()
 {
     finishRanking();
     QTextDocument document;
-    QString html = QStringLiteral("<h2>%1</h2>").arg(tr("Portfolio").toHtmlEscaped());
+    QString html = QStringLiteral("<h2>%1</h2>").arg(report::tr("Portfolio").toHtmlEscaped());
     html += tableHtml(*m_table);
     html += QStringLiteral("<h3>%1</h3><p>%2</p>")
-                .arg(tr("Extra budget").toHtmlEscaped(), m_budgetSummary->text().toHtmlEscaped());
+                .arg(report::tr("Extra budget").toHtmlEscaped(), m_budgetSummary->text().toHtmlEscaped());
     if (m_appliedNote->isVisible()) {
         html += QStringLiteral("<p>%1</p>").arg(m_appliedNote->text().toHtmlEscaped());
     }
@@ -903,7 +912,7 @@ QByteArray PortfolioWindow::pdfBytes()
         QPdfWriter writer(&buffer);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                          QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        writer.setTitle(tr("Portfolio"));
+        writer.setTitle(report::tr("Portfolio"));
         writer.setCreator(QStringLiteral("Quillmere"));
         document.print(&writer);
     }
@@ -915,8 +924,8 @@ void PortfolioWindow::exportPdf()
     if (m_stale) {
         recompute();
     }
-    const QString path =
-        m_dialogs.saveFileName(this, tr("Export PDF"), tr("Portfolio.pdf"), tr("PDF files (*.pdf)"));
+    const QString path = m_dialogs.saveFileName(this, report::tr("Export PDF"), report::tr("Portfolio.pdf"),
+                                                report::tr("PDF files (*.pdf)"));
     if (path.isEmpty()) {
         return;
     }
