@@ -364,6 +364,31 @@ TEST(Portfolio, EveryPlanWithAStartRunsTheBudgetOverCalendarMonths)
     EXPECT_EQ(additions[1].cents, run.loans[1].budgetCents);
 }
 
+// Over calendar months the run starts with the earliest start, whichever row it
+// is in: Late, 1,200.00 at 0 % paying 100.00 from March 2027, is listed before
+// Early, 600.00 at 0 % paying 100.00 from January 2027. The run's month 1 is
+// January: Early alone pays 100.00 in January and February, and Late enters in
+// March, the run's month 3; Early's sixth payment, June, its last, is month 6,
+// and Late's twelfth, February 2028, the run's month 14.
+TEST(Portfolio, CalendarMonthsStartWithTheEarliestStartInAnyRow)
+{
+    std::vector<loan::Plan> plans(2);
+    plans[0].start = QDate(2027, 3, 1);
+    plans[1].start = QDate(2027, 1, 1);
+    const loan::Portfolio portfolio = loan::readPortfolio(
+        {propertyRow("Late", "1200", "0", "1", "100"), propertyRow("Early", "600", "0", "0.5", "100")},
+        plans);
+    ASSERT_EQ(portfolio.loans.size(), 2u);
+    const loan::PortfolioRun run = loan::runPortfolio(portfolio.loans, nullptr, true);
+    EXPECT_EQ(run.firstMonth, QDate(2027, 1, 1));
+    EXPECT_EQ(run.paidEachMonth[0], 100.0);
+    EXPECT_EQ(run.paidEachMonth[1], 100.0);
+    EXPECT_EQ(run.paidEachMonth[2], 200.0);
+    EXPECT_EQ(run.balances[0][1], 0.0) << "Late owes nothing before it starts";
+    EXPECT_EQ(run.lastPaidOffMonth, 14);
+    EXPECT_EQ(run.monthDate(run.lastPaidOffMonth), QDate(2028, 2, 1));
+}
+
 TEST(Portfolio, HighestRateFirstGoesByTheRateInForceThatMonth)
 {
     // A at 6 % until its month 3, then 0 %; B at 3 % throughout: 10.00 a month to
@@ -383,13 +408,17 @@ TEST(Portfolio, HighestRateFirstGoesByTheRateInForceThatMonth)
 
 TEST(Portfolio, APlanThatExpandWouldRefuseIsTheRowsMessage)
 {
-    std::vector<loan::Plan> plans(2);
+    std::vector<loan::Plan> plans(3);
     plans[0].extras = {{3, loan::Extra::typed(QStringLiteral("abc"))}};
     plans[1].rates = {{2, -1.0, std::nullopt}};
-    const loan::Portfolio portfolio = loan::readPortfolio(
-        {propertyRow("Alpha", "1000", "12", "1", "200"), propertyRow("Beta", "1000", "12", "1", "200")},
-        plans);
+    // The term's last month too, though the loan is repaid before it.
+    plans[2].extras = {{12, loan::Extra::typed(QStringLiteral("-5"))}};
+    const loan::Portfolio portfolio = loan::readPortfolio({propertyRow("Alpha", "1000", "12", "1", "200"),
+                                                           propertyRow("Beta", "1000", "12", "1", "200"),
+                                                           propertyRow("Gamma", "1000", "12", "1", "200")},
+                                                          plans);
     EXPECT_EQ(portfolio.loans.size(), 0u);
+    EXPECT_FALSE(portfolio.rows[2].message.isEmpty()) << "an extra below 0 in month 12";
     EXPECT_EQ(
         portfolio.rows[0].message,
         QStringLiteral("The \u201cExtra\u201d of month 3 holds \u201cabc\u201d, which is not a number."));

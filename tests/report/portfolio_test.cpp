@@ -218,6 +218,14 @@ TEST(PortfolioWindow, ShowsTheRateNowTheCalendarMonthsAndWhatIsOwedNow)
     const PortfolioModel& model = *f.window->model();
     QAbstractItemModelTester tester(f.window->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(column(model, PortfolioModel::Rate), (QStringList{"12", "0", "0", ""}));
+    // In the change's own month, February 2027 (Alpha's month 4), its rate is the new one.
+    f.window->setClock([] { return QDate(2027, 2, 1); });
+    setPlans(f.fixture, plans);
+    QTest::qWait(0);
+    EXPECT_EQ(model.data(model.index(0, PortfolioModel::Rate)).toString(), QStringLiteral("12"));
+    f.window->setClock([] { return QDate(2027, 3, 15); });
+    setPlans(f.fixture, plans);
+    QTest::qWait(0);
     EXPECT_EQ(column(model, PortfolioModel::PaidOff),
               (QStringList{"month 7 of 12, May 2027", "month 6 of 6", "month 24 of 24, Nov 2028",
                            "all by month 24"}));
