@@ -12,6 +12,7 @@
 #include "report/exportdialogs.h"
 #include "report/portfoliomodel.h"
 #include "report/scheduleexport.h"
+#include "report/yearstatement.h"
 #include "storage/safefile.h"
 
 #include <QAction>
@@ -189,6 +190,7 @@ void PortfolioWindow::createControls()
     auto* layout = new QVBoxLayout(this);
     createTable(layout);
     createBudgetControls(layout);
+    createYearStatement(layout);
     createCharts(layout);
     createCommands(layout);
 }
@@ -401,6 +403,7 @@ void PortfolioWindow::recompute()
     m_table->resizeColumnsToContents();
     updateBudget();
     updateCharts();
+    updateYearStatement();
 }
 
 void PortfolioWindow::updateBudget()
@@ -855,6 +858,49 @@ QByteArray PortfolioWindow::csvBytes()
 void PortfolioWindow::setListFile(const QString& path)
 {
     m_listFile = path;
+    m_years->setListFile(path);
+}
+
+void PortfolioWindow::createYearStatement(QVBoxLayout* layout)
+{
+    m_years = new YearStatementView(*this, m_dialogs);
+    m_years->setFileName(report::tr("Portfolio years"));
+    connect(m_years, &YearStatementView::failed, this, &PortfolioWindow::failed);
+    layout->addWidget(m_years, 2);
+    layout->addWidget(m_years->newButtonRow(this));
+}
+
+void PortfolioWindow::updateYearStatement()
+{
+    // Every property that reads, its schedule as Expand computes it over its term
+    // from its plan, a missing payment being the one Calculate Payment writes.
+    std::vector<YearStatement> properties;
+    std::vector<loan::Schedule> schedules;
+    const PropertyList list = m_document.propertyList();
+    for (const loan::PortfolioLoan& loan : m_portfolio.loans) {
+        PropertyRow row = list.value(loan.listIndex);
+        if (loan.paymentCalculated) {
+            row.field(InfoCol::Payment) = FormatAmount(loan.payment);
+        }
+        loan::Schedule schedule;
+        QString failure;
+        try {
+            schedule = loan::computeSchedule(row, 0, m_document.planOf(loan.id));
+            if (schedule.failure) {
+                std::rethrow_exception(schedule.failure);
+            }
+        } catch (const Error& error) {
+            failure = error.message();
+        }
+        YearStatement statement = quillmere::yearStatement(loan.name, schedule);
+        statement.failure = failure;
+        properties.push_back(std::move(statement));
+        schedules.push_back(std::move(schedule));
+    }
+    std::vector<YearStatement> statements{yearStatementTotal(properties, schedules)};
+    statements.insert(statements.end(), properties.begin(), properties.end());
+    m_years->setToday(m_clock ? m_clock() : QDate::currentDate());
+    m_years->setStatements(std::move(statements), true);
 }
 
 SaveFileOptions PortfolioWindow::exportOptions() const
