@@ -257,7 +257,7 @@ Ohne die Zeilen ohne Namen speichern?</translation>
     <message>
         <source>The property list %1 is open in another Quillmere window.
 
-Open it read-only here (Save is refused, so the other window's edits stay), or open it anyway?</source>
+Open it read-only here (Save is refused, so the other window&apos;s edits stay), or open it anyway?</source>
         <translation>Die Objektliste %1 ist in einem anderen Quillmere-Fenster geöffnet.
 
 Hier schreibgeschützt öffnen (Speichern wird verweigert, die Änderungen im anderen Fenster bleiben also erhalten) oder trotzdem öffnen?</translation>
@@ -294,11 +294,11 @@ Hier schreibgeschützt öffnen (Speichern wird verweigert, die Änderungen im an
         </translation>
     </message>
     <message>
-        <source>%1 holds a plan for “%2”, which is not in the list. It is kept in the file; Plans Without a Property… on the property list's context menu gives it to a property or deletes it.</source>
+        <source>%1 holds a plan for “%2”, which is not in the list. It is kept in the file; Plans Without a Property… on the property list&apos;s context menu gives it to a property or deletes it.</source>
         <translation>%1 enthält einen Plan für „%2“, das nicht in der Liste steht. Er bleibt in der Datei; „Pläne ohne Objekt…“ im Kontextmenü der Objektliste gibt ihn einem Objekt oder löscht ihn.</translation>
     </message>
     <message>
-        <source>%1 holds %2 plans for properties that are not in the list (%3). They are kept in the file; Plans Without a Property… on the property list's context menu gives each to a property or deletes it.</source>
+        <source>%1 holds %2 plans for properties that are not in the list (%3). They are kept in the file; Plans Without a Property… on the property list&apos;s context menu gives each to a property or deletes it.</source>
         <translation>%1 enthält %2 Pläne für Objekte, die nicht in der Liste stehen (%3). Sie bleiben in der Datei; „Pläne ohne Objekt…“ im Kontextmenü der Objektliste gibt jeden einem Objekt oder löscht ihn.</translation>
     </message>
     <message>
@@ -1014,11 +1014,11 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Der Tilgungsplan hat %1 Monate, mehr als die %2, die er umfassen kann. Leeren Sie ihn, um neu zu beginnen.</translation>
     </message>
     <message>
-        <source>the bank's balance after month %1</source>
+        <source>the bank&apos;s balance after month %1</source>
         <translation>die Restschuld laut Bank nach Monat %1</translation>
     </message>
     <message>
-        <source>the difference from the bank's balance after month %1</source>
+        <source>the difference from the bank&apos;s balance after month %1</source>
         <translation>die Abweichung von der Restschuld laut Bank nach Monat %1</translation>
     </message>
     <message>
@@ -1042,11 +1042,11 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Bank: %1, hier ebenso</translation>
     </message>
     <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the schedule's totals by up to a cent.</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the schedule&apos;s totals by up to a cent.</source>
         <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu einen Cent von den Summen des Tilgungsplans abweichen.</translation>
     </message>
     <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the schedule's totals by up to %1 cents.</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the schedule&apos;s totals by up to %1 cents.</source>
         <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu %1 Cent von den Summen des Tilgungsplans abweichen.</translation>
     </message>
     <message>
@@ -1449,7 +1449,7 @@ Speichern schreibt sie in %1.</translation>
         <translation>Löschen</translation>
     </message>
     <message>
-        <source>Recurring extras (each repays its amount in every month it covers; an extra typed into a month's Extra cell stands in its place there, 0 skipping the month):</source>
+        <source>Recurring extras (each repays its amount in every month it covers; an extra typed into a month&apos;s Extra cell stands in its place there, 0 skipping the month):</source>
         <translation>Wiederkehrende Sondertilgungen (jede tilgt ihren Betrag in jedem Monat, den sie umfasst; eine in die Zelle „Sondertilgung“ eines Monats eingegebene Sondertilgung tritt dort an ihre Stelle, 0 lässt den Monat aus):</translation>
     </message>
     <message>
@@ -1497,11 +1497,11 @@ Speichern schreibt sie in %1.</translation>
         <translation>Über Quillmere</translation>
     </message>
     <message>
-        <source>Works out the monthly payment of the first property's loan</source>
+        <source>Works out the monthly payment of the first property&apos;s loan</source>
         <translation>Berechnet die Monatsrate des Darlehens des ersten Objekts</translation>
     </message>
     <message>
-        <source>Works out the first property's loan month by month into the schedule</source>
+        <source>Works out the first property&apos;s loan month by month into the schedule</source>
         <translation>Listet das Darlehen des ersten Objekts Monat für Monat im Tilgungsplan auf</translation>
     </message>
     <message>
@@ -1577,7 +1577,7 @@ Freie Software unter der GNU General Public License, Version 3 oder (nach Ihrer 
 Erstellt mit Qt %2.</translation>
     </message>
     <message>
-        <source>The first property's plan: its start month, its rate changes, and whether an extra repayment shortens the term or lowers the payment</source>
+        <source>The first property&apos;s plan: its start month, its rate changes, and whether an extra repayment shortens the term or lowers the payment</source>
         <translation>Der Plan des ersten Objekts: sein erster Monat, seine Zinsänderungen und ob eine Sondertilgung die Laufzeit verkürzt oder die Rate senkt</translation>
     </message>
     <message>
@@ -1585,7 +1585,7 @@ Erstellt mit Qt %2.</translation>
         <translation>Trägt eine Sondertilgung in eine Reihe von Monaten ein</translation>
     </message>
     <message>
-        <source>Removes every extra repayment of the first property's plan</source>
+        <source>Removes every extra repayment of the first property&apos;s plan</source>
         <translation>Entfernt alle Sondertilgungen aus dem Plan des ersten Objekts</translation>
     </message>
     <message>
@@ -1636,7 +1636,7 @@ Erstellt mit Qt %2.</translation>
         <translation>Darlehensübersicht — %1</translation>
     </message>
     <message>
-        <source>There is no schedule yet. Press Expand in the main window to list the first property's months; this window then shows when its loan is paid off, what the extras save, and its charts.</source>
+        <source>There is no schedule yet. Press Expand in the main window to list the first property&apos;s months; this window then shows when its loan is paid off, what the extras save, and its charts.</source>
         <translation>Es gibt noch keinen Tilgungsplan. Klicken Sie im Hauptfenster auf „Auflisten“, um die Monate des ersten Objekts aufzulisten; dieses Fenster zeigt dann, wann sein Darlehen getilgt ist, was die Sondertilgungen sparen, und seine Diagramme.</translation>
     </message>
     <message>
@@ -1837,7 +1837,7 @@ Erstellt mit Qt %2.</translation>
         <translation>&amp;In die Pläne übernehmen</translation>
     </message>
     <message>
-        <source>Adds the budget's extras of the chosen strategy to each property's plan (Ctrl+Shift+P)</source>
+        <source>Adds the budget&apos;s extras of the chosen strategy to each property&apos;s plan (Ctrl+Shift+P)</source>
         <translation>Trägt die Sondertilgungen des Budgets nach der gewählten Strategie in den Plan jedes Objekts ein (Strg+Umschalt+P)</translation>
     </message>
     <message>
@@ -1895,7 +1895,7 @@ Zinsen</translation>
         <translation>Wird berechnet…</translation>
     </message>
     <message>
-        <source>No property's figures can be computed.</source>
+        <source>No property&apos;s figures can be computed.</source>
         <translation>Für kein Objekt lassen sich die Zahlen berechnen.</translation>
     </message>
     <message>
@@ -1951,7 +1951,7 @@ Zinsen</translation>
         <translation>%1 Objekte</translation>
     </message>
     <message>
-        <source>Applied to the plans of %1. %2: these extras are now the plans' own, so the budget is back at %3 without the payments of repaid loans; Undo in the main window takes them out and brings the budget back.</source>
+        <source>Applied to the plans of %1. %2: these extras are now the plans&apos; own, so the budget is back at %3 without the payments of repaid loans; Undo in the main window takes them out and brings the budget back.</source>
         <translation>In die Pläne von %1 übernommen. %2: Diese Sondertilgungen gehören jetzt zu den Plänen, daher steht das Budget wieder auf %3, ohne die Raten getilgter Darlehen; Rückgängig im Hauptfenster nimmt sie wieder heraus und stellt das Budget wieder her.</translation>
     </message>
     <message>
@@ -2017,6 +2017,156 @@ Zinsen</translation>
     <message>
         <source>Date</source>
         <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Loan</source>
+        <translation>Darlehen</translation>
+    </message>
+    <message>
+        <source>Portfolio years</source>
+        <translation>Portfolio Jahresübersicht</translation>
+    </message>
+    <message>
+        <source>Months</source>
+        <translation>Monate</translation>
+    </message>
+    <message>
+        <source>Of it not paid</source>
+        <translation>Davon nicht gezahlt</translation>
+    </message>
+    <message>
+        <source>Capital without extras</source>
+        <translation>Tilgung ohne Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Extras</source>
+        <translation>Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Payments</source>
+        <translation>Zahlungen</translation>
+    </message>
+    <message>
+        <source>Owed at the year&apos;s end</source>
+        <translation>Restschuld am Jahresende</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <comment>first and last month</comment>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>All years</source>
+        <translation>Alle Jahre</translation>
+    </message>
+    <message>
+        <source>All properties</source>
+        <translation>Alle Objekte</translation>
+    </message>
+    <message>
+        <source>%1: interest and repayment by year of each loan</source>
+        <translation>%1: Zinsen und Tilgung nach Darlehensjahren</translation>
+    </message>
+    <message>
+        <source>%1: interest and repayment by calendar year</source>
+        <translation>%1: Zinsen und Tilgung nach Kalenderjahren</translation>
+    </message>
+    <message>
+        <source>%1: interest and repayment by contract year</source>
+        <translation>%1: Zinsen und Tilgung nach Vertragsjahren</translation>
+    </message>
+    <message>
+        <source>Not every plan has a start month, so the years are each loan&apos;s own: year 1 is months 1 to 12 of each loan, and so on, added up.</source>
+        <translation>Nicht jeder Plan hat einen Startmonat, daher zählt jedes Darlehen seine eigenen Jahre: Jahr 1 sind die Monate 1 bis 12 jedes Darlehens und so weiter, zusammengezählt.</translation>
+    </message>
+    <message>
+        <source>Calendar years: each property&apos;s months that fall in the year, added up; owed at the year&apos;s end is what all of them owe then.</source>
+        <translation>Kalenderjahre: die Monate jedes Objekts, die in das Jahr fallen, zusammengezählt; die Restschuld am Jahresende ist, was alle dann zusammen schulden.</translation>
+    </message>
+    <message>
+        <source>Calendar years, from the plan&apos;s start month (%1): a year holds the months of the loan that fall in it.</source>
+        <translation>Kalenderjahre ab dem Startmonat des Plans (%1): Ein Jahr umfasst die Monate des Darlehens, die in dieses Jahr fallen.</translation>
+    </message>
+    <message>
+        <source>Contract years: the plan has no start month, so year 1 is months 1 to 12 of the loan, year 2 months 13 to 24, and so on. A start month in Loan Plan gives calendar years.</source>
+        <translation>Vertragsjahre: Der Plan hat keinen Startmonat, daher sind Jahr 1 die Monate 1 bis 12 des Darlehens, Jahr 2 die Monate 13 bis 24 und so weiter. Ein Startmonat im Darlehensplan ergibt Kalenderjahre.</translation>
+    </message>
+    <message>
+        <source>There is no year with anything owed or paid.</source>
+        <translation>Es gibt kein Jahr, in dem etwas geschuldet oder gezahlt wurde.</translation>
+    </message>
+    <message>
+        <source>Of it not paid: the part of the year&apos;s interest that was not paid but added to what is owed (a payment holiday, or a month paid short of its interest).</source>
+        <translation>Davon nicht gezahlt: der Teil der Zinsen des Jahres, der nicht gezahlt, sondern der Restschuld zugeschlagen wurde (eine Zahlungspause oder ein Monat, in dem weniger als die Zinsen gezahlt wurde).</translation>
+    </message>
+    <message>
+        <source>Not counted, their schedules could not be computed: %1.</source>
+        <translation>Nicht mitgezählt, da ihre Tilgungspläne nicht berechnet werden konnten: %1.</translation>
+    </message>
+    <message>
+        <source>Interest in %1: %2</source>
+        <translation>Zinsen %1: %2</translation>
+    </message>
+    <message>
+        <source>Interest in year %1 of each loan: %2</source>
+        <translation>Zinsen im %1. Jahr jedes Darlehens: %2</translation>
+    </message>
+    <message>
+        <source>Interest in year %1 of the loan: %2</source>
+        <translation>Zinsen im %1. Darlehensjahr: %2</translation>
+    </message>
+    <message>
+        <source>%1, of it %2 not paid but added to what is owed</source>
+        <translation>%1, davon %2 nicht gezahlt, sondern der Restschuld zugeschlagen</translation>
+    </message>
+    <message>
+        <source>Interest in all years: %1</source>
+        <translation>Zinsen aller Jahre: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Years of</source>
+        <translation>&amp;Jahre von</translation>
+    </message>
+    <message>
+        <source>Copy Years</source>
+        <translation>Jahre kopieren</translation>
+    </message>
+    <message>
+        <source>Copies the years shown, for a spreadsheet or a letter (Ctrl+C)</source>
+        <translation>Kopiert die angezeigten Jahre, für eine Tabellenkalkulation oder einen Brief (Strg+C)</translation>
+    </message>
+    <message>
+        <source>Export Years as CSV…</source>
+        <translation>Jahre als CSV exportieren…</translation>
+    </message>
+    <message>
+        <source>Writes the years shown into a CSV file (Ctrl+E)</source>
+        <translation>Schreibt die angezeigten Jahre in eine CSV-Datei (Strg+E)</translation>
+    </message>
+    <message>
+        <source>Export Years as PDF…</source>
+        <translation>Jahre als PDF exportieren…</translation>
+    </message>
+    <message>
+        <source>Writes the years shown into a PDF file, each year under its heading, to hand to a tax adviser (Ctrl+Shift+E)</source>
+        <translation>Schreibt die angezeigten Jahre in eine PDF-Datei, jedes Jahr unter seiner Überschrift, zur Weitergabe an die Steuerberatung (Strg+Umschalt+E)</translation>
+    </message>
+    <message>
+        <source>%1 years</source>
+        <comment>property name</comment>
+        <translation>%1 Jahre</translation>
+    </message>
+    <message>
+        <source>Years</source>
+        <translation>Jahre</translation>
+    </message>
+    <message>
+        <source>Export Years as CSV</source>
+        <translation>Jahre als CSV exportieren</translation>
+    </message>
+    <message>
+        <source>Export Years as PDF</source>
+        <translation>Jahre als PDF exportieren</translation>
     </message>
 </context>
 <context>
@@ -2106,7 +2256,7 @@ Zinsen</translation>
         <translation>Auch die Objektliste wurde nicht gespeichert: %1 wurde nicht verändert.</translation>
     </message>
     <message>
-        <source>Row %1, column %2, holds the character %3, which the system's text encoding cannot hold. Type it another way, then save again.</source>
+        <source>Row %1, column %2, holds the character %3, which the system&apos;s text encoding cannot hold. Type it another way, then save again.</source>
         <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das die Textkodierung des Systems nicht darstellen kann. Schreiben Sie es anders und speichern Sie dann erneut.</translation>
     </message>
     <message>
@@ -2266,11 +2416,11 @@ Zinsen</translation>
         <translation>Diese Qt-Version kann keinen Text in %1 umwandeln.</translation>
     </message>
     <message>
-        <source>the system's text encoding</source>
+        <source>the system&apos;s text encoding</source>
         <translation>der Textkodierung des Systems</translation>
     </message>
     <message>
-        <source>The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that the list is open here; the list's folder is locked instead. Remove %1 to have it made anew.</source>
+        <source>The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that the list is open here; the list&apos;s folder is locked instead. Remove %1 to have it made anew.</source>
         <translation>Die Sperrdatei %1 ist %2, keine Datei; Quillmere zeigt anderen Fenstern darüber also nicht an, dass die Liste hier offen ist, und sperrt stattdessen den Ordner der Liste. Entfernen Sie %1, damit sie neu angelegt wird.</translation>
     </message>
 </context>
