@@ -66,11 +66,11 @@ public:
     static constexpr int kMaxRateMarks = 60;
     // The window's size with a schedule, and its width before there is one.
     static constexpr int kWidth = 760;
-    static constexpr int kHeight = 800;
+    static constexpr int kHeight = 960;
     static constexpr int kCompactWidth = 460;
     static constexpr int kBalanceChartHeight = 260;
     static constexpr int kYearChartHeight = 230;
-    static constexpr int kYearTableHeight = 200;
+    static constexpr int kYearTableHeight = 160;
 
 signals:
     // A chart could not be saved; the text says why.

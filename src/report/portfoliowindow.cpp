@@ -866,7 +866,7 @@ void PortfolioWindow::createYearStatement(QVBoxLayout* layout)
     m_years = new YearStatementView(*this, m_dialogs);
     m_years->setFileName(report::tr("Portfolio years"));
     connect(m_years, &YearStatementView::failed, this, &PortfolioWindow::failed);
-    layout->addWidget(m_years, 2);
+    layout->addWidget(m_years, 1);
     layout->addWidget(m_years->newButtonRow(this));
 }
 

@@ -45,6 +45,10 @@ QList<YearColumn> columnsOf(const YearStatement& statement)
     if (!statement.showsNotPaid()) {
         columns.removeOne(YearColumn::NotPaid);
     }
+    // A total's year holds each property's own months: it names none.
+    if (statement.total) {
+        columns.removeOne(YearColumn::Months);
+    }
     return columns;
 }
 

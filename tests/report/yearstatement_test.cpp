@@ -423,9 +423,9 @@ TEST(YearStatement, ThePortfolioAddsUpEveryPropertysYears)
     EXPECT_EQ(years.title()->text(),
               QStringLiteral("All properties: interest and repayment by calendar year"));
     EXPECT_EQ(f.rows(), (QList<QStringList>{
-                            {"2026", "", "50.30", "1,949.70", "500.00", "2,500.00", "550.30"},
-                            {"2027", "", "15.50", "1,550.30", "0.00", "1,565.80", "0.00"},
-                            {"All years", "", "65.80", "3,500.00", "500.00", "4,065.80", "0.00"},
+                            {"2026", "50.30", "1,949.70", "500.00", "2,500.00", "550.30"},
+                            {"2027", "15.50", "1,550.30", "0.00", "1,565.80", "0.00"},
+                            {"All years", "65.80", "3,500.00", "500.00", "4,065.80", "0.00"},
                         }));
 
     // Each property chosen from the keyboard.
@@ -486,8 +486,8 @@ TEST(YearStatement, WithoutAStartForEveryPlanTheTotalAddsUpEachLoansOwnYears)
     EXPECT_EQ(years.title()->text(),
               QStringLiteral("All properties: interest and repayment by year of each loan"));
     EXPECT_EQ(f.rows(), (QList<QStringList>{
-                            {"1", "", "65.80", "3,500.00", "500.00", "4,065.80", "0.00"},
-                            {"All years", "", "65.80", "3,500.00", "500.00", "4,065.80", "0.00"},
+                            {"1", "65.80", "3,500.00", "500.00", "4,065.80", "0.00"},
+                            {"All years", "65.80", "3,500.00", "500.00", "4,065.80", "0.00"},
                         }));
     EXPECT_TRUE(years.notes()->text().startsWith(QStringLiteral("Not every plan has a start month")));
     EXPECT_EQ(years.heading()->text(), QStringLiteral("Interest in year 1 of each loan: 65.80"));
