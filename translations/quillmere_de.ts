@@ -2031,24 +2031,12 @@ Zinsen</translation>
         <translation>Monate</translation>
     </message>
     <message>
-        <source>Of it not paid</source>
-        <translation>Davon nicht gezahlt</translation>
-    </message>
-    <message>
-        <source>Capital without extras</source>
-        <translation>Tilgung ohne Sondertilgungen</translation>
-    </message>
-    <message>
         <source>Extras</source>
         <translation>Sondertilgungen</translation>
     </message>
     <message>
         <source>Payments</source>
         <translation>Zahlungen</translation>
-    </message>
-    <message>
-        <source>Owed at the year&apos;s end</source>
-        <translation>Restschuld am Jahresende</translation>
     </message>
     <message>
         <source>%1 – %2</source>
@@ -2167,6 +2155,24 @@ Zinsen</translation>
     <message>
         <source>Export Years as PDF</source>
         <translation>Jahre als PDF exportieren</translation>
+    </message>
+    <message>
+        <source>Of it
+not paid</source>
+        <translation>Davon nicht
+gezahlt</translation>
+    </message>
+    <message>
+        <source>Capital
+without extras</source>
+        <translation>Tilgung ohne
+Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Owed at
+the year&apos;s end</source>
+        <translation>Restschuld am
+Jahresende</translation>
     </message>
 </context>
 <context>

@@ -52,7 +52,8 @@ QList<YearColumn> columnsOf(const YearStatement& statement)
     return columns;
 }
 
-QString columnName(YearColumn column)
+// A column's title on screen, on two lines where it is long.
+QString columnTitle(YearColumn column)
 {
     switch (column) {
     case YearColumn::Year:
@@ -62,17 +63,23 @@ QString columnName(YearColumn column)
     case YearColumn::Interest:
         return report::tr("Interest");
     case YearColumn::NotPaid:
-        return report::tr("Of it not paid");
+        return report::tr("Of it\nnot paid");
     case YearColumn::Capital:
-        return report::tr("Capital without extras");
+        return report::tr("Capital\nwithout extras");
     case YearColumn::Extras:
         return report::tr("Extras");
     case YearColumn::Payments:
         return report::tr("Payments");
     case YearColumn::Owed:
-        return report::tr("Owed at the year's end");
+        return report::tr("Owed at\nthe year's end");
     }
     return {};
+}
+
+// The title on one line, as files and the clipboard take it.
+QString columnName(YearColumn column)
+{
+    return columnTitle(column).replace(u'\n', u' ');
 }
 
 bool isAmount(YearColumn column)
@@ -599,8 +606,8 @@ void YearStatementView::showStatement(int index)
     const TextTable rows = yearStatementRows(statement);
     const QList<CsvColumn> kinds = yearStatementCsvColumns(statement);
     QStringList header;
-    for (int c = 0; c < rows.columns(); ++c) {
-        header.append(rows.at(0, c));
+    for (const YearColumn column : columnsOf(statement)) {
+        header.append(columnTitle(column));
     }
     m_model->setHorizontalHeaderLabels(header);
     for (int r = 1; r < rows.rows(); ++r) {

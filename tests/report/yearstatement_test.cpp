@@ -52,11 +52,12 @@ QList<QStringList> modelRows(const QAbstractItemModel& model)
     return rows;
 }
 
+// The column titles, each on one line (long ones stand on two on screen).
 QStringList header(const QAbstractItemModel& model)
 {
     QStringList texts;
     for (int c = 0; c < model.columnCount(); ++c)
-        texts.append(model.headerData(c, Qt::Horizontal).toString());
+        texts.append(model.headerData(c, Qt::Horizontal).toString().replace(u'\n', u' '));
     return texts;
 }
 
