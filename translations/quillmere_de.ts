@@ -2174,6 +2174,14 @@ the year&apos;s end</source>
         <translation>Restschuld am
 Jahresende</translation>
     </message>
+    <message>
+        <source>Each year is rounded to the cent: added up, the years may differ from the properties&apos; totals added up by up to a cent.</source>
+        <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu einen Cent von den zusammengezählten Summen der Objekte abweichen.</translation>
+    </message>
+    <message>
+        <source>Each year is rounded to the cent: added up, the years may differ from the properties&apos; totals added up by up to %1 cents.</source>
+        <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu %1 Cent von den zusammengezählten Summen der Objekte abweichen.</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::storage</name>

@@ -254,6 +254,7 @@ YearStatement yearStatementTotal(const std::vector<YearStatement>& properties,
         // Without calendar years for all, each loan's own years from its month 1.
         tables.push_back(everyCalendar ? properties[i].table
                                        : loan::yearTable(schedules[i].months, schedules[i].balanceAfter, {}));
+        total.centsOfRounding += loan::yearsMayDifferByCents(static_cast<int>(tables.back().years.size()));
     }
     total.table.calendar = true;
     total.contractYearsOfEach = !everyCalendar;
@@ -295,6 +296,13 @@ QStringList yearStatementNotes(const YearStatement& statement)
     }
     if (statement.table.years.empty()) {
         notes.append(report::tr("There is no year with anything owed or paid."));
+    } else if (!statement.cents && statement.total) {
+        notes.append(statement.centsOfRounding == 1
+                         ? report::tr("Each year is rounded to the cent: added up, the years may differ from "
+                                      "the properties' totals added up by up to a cent.")
+                         : report::tr("Each year is rounded to the cent: added up, the years may differ from "
+                                      "the properties' totals added up by up to %1 cents.")
+                               .arg(QLocale().toString(statement.centsOfRounding)));
     } else if (!statement.cents) {
         notes.append(loan::yearRoundingNote(static_cast<int>(statement.table.years.size())));
     }

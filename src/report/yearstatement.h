@@ -43,6 +43,10 @@ struct YearStatement {
     // For a total: the years are each loan's own contract years, since not every
     // plan has a start month.
     bool contractYearsOfEach = false;
+    // For a total with interest carried unrounded: the cents by which its years,
+    // added up, may differ from the properties' totals added up (each property's
+    // years may differ from its own totals, loan::yearsMayDifferByCents).
+    int centsOfRounding = 0;
 
     bool showsNotPaid() const;
 };

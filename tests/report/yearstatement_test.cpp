@@ -423,6 +423,11 @@ TEST(YearStatement, ThePortfolioAddsUpEveryPropertysYears)
     EXPECT_EQ(chooser.itemText(0), QStringLiteral("All properties"));
     EXPECT_EQ(years.title()->text(),
               QStringLiteral("All properties: interest and repayment by calendar year"));
+    // Each property's years may be a cent off its own totals (two years, then one
+    // year: a cent each), so the total's years up to 2 cents off theirs added up.
+    EXPECT_TRUE(years.notes()->text().contains(
+        QStringLiteral("the years may differ from the properties' totals added up by up to 2 cents.")))
+        << years.notes()->text().toStdString();
     EXPECT_EQ(f.rows(), (QList<QStringList>{
                             {"2026", "50.30", "1,949.70", "500.00", "2,500.00", "550.30"},
                             {"2027", "15.50", "1,550.30", "0.00", "1,565.80", "0.00"},
