@@ -466,6 +466,11 @@ TEST(YearStatement, ThePortfolioAddsUpEveryPropertysYears)
     EXPECT_EQ(readCsv(out.read(QStringLiteral("mill.csv"))).value(0),
               QStringList{"Mill Lane Cottage: interest and repayment by calendar year"});
     chooser.setCurrentIndex(0);
+    years.copyAction()->trigger();
+    const QString all = QApplication::clipboard()->text();
+    for (const char* title :
+         {"All properties: interest", "Harbour View Flat: interest", "Mill Lane Cottage: interest"})
+        EXPECT_TRUE(all.contains(QLatin1String(title))) << title;
     f.dialogs.answer = out.filePath(QStringLiteral("all.csv"));
     years.exportCsvAction()->trigger();
     EXPECT_EQ(f.dialogs.suggestions.value(1), QStringLiteral("Portfolio years.csv"));
@@ -481,6 +486,29 @@ TEST(YearStatement, ThePortfolioAddsUpEveryPropertysYears)
     for (const char* line :
          {"Interest in 2027: 15.50", "Interest in all years: 65.80", "Interest in 2027: 10.00"})
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
+}
+
+// The year a tax return asks for first: the last calendar year that has ended,
+// or, before any has, the first year.
+TEST(YearStatement, TheHeadingStartsOnTheLastYearThatHasEnded)
+{
+    PortfolioYears f;
+    YearStatementView& years = f.years();
+    const struct {
+        QDate today;
+        const char* heading;
+    } cases[] = {
+        {QDate(2026, 12, 19), "Interest in 2026: 50.30"}, // 2026 has not ended: the first year
+        {QDate(2027, 6, 1), "Interest in 2026: 50.30"},
+        {QDate(2028, 1, 2), "Interest in 2027: 15.50"},
+        {QDate(2040, 1, 1), "Interest in 2027: 15.50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        f.portfolio->setClock([today = c.today] { return today; });
+        f.portfolio->recompute();
+        EXPECT_EQ(years.heading()->text(), QLatin1String(c.heading));
+    }
 }
 
 TEST(YearStatement, WithoutAStartForEveryPlanTheTotalAddsUpEachLoansOwnYears)
