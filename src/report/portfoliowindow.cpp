@@ -866,7 +866,9 @@ void PortfolioWindow::createYearStatement(QVBoxLayout* layout)
     m_years = new YearStatementView(*this, m_dialogs);
     m_years->setFileName(report::tr("Portfolio years"));
     connect(m_years, &YearStatementView::failed, this, &PortfolioWindow::failed);
-    layout->addWidget(m_years, 1);
+    // As tall as a few years need: the tables above and the charts below keep their shares.
+    m_years->table()->setFixedHeight(kYearTableHeight);
+    layout->addWidget(m_years, 0);
     layout->addWidget(m_years->newButtonRow(this));
 }
 

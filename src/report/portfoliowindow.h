@@ -92,6 +92,8 @@ public:
     // Properties drawn one by one in the stacked chart; the rest are one area.
     static constexpr int kMaxStacked = 8;
     static constexpr int kMaxPoints = 800;
+    // The height of the table of years.
+    static constexpr int kYearTableHeight = 170;
 
 signals:
     // An export failed; the text says why.

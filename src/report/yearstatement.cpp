@@ -504,7 +504,6 @@ YearStatementView::YearStatementView(QWidget& window, ExportDialogs& dialogs)
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &YearStatementView::updateHeading);
     layout->addWidget(m_table, 1);
