@@ -566,16 +566,32 @@ QWidget* YearStatementView::newButtonRow(QWidget* parent) const
 
 void YearStatementView::setStatements(std::vector<YearStatement> statements, bool allOfThem)
 {
-    const int shown = m_chooser->currentIndex();
+    // The statement and the row shown stay when they are there again (the
+    // portfolio computes its years again after each change of the list).
+    const int index = m_chooser->currentIndex();
+    const bool wasShown = index >= 0 && static_cast<std::size_t>(index) < m_statements.size();
+    const QString shownName = wasShown ? m_statements[static_cast<std::size_t>(index)].name : QString();
+    // The year the cursor is on: its number, or past the years the row of all years.
+    const int row = m_table->currentIndex().row();
+    const std::vector<loan::YearRow>* years =
+        wasShown ? &m_statements[static_cast<std::size_t>(index)].table.years : nullptr;
+    const bool onAllYears = years && row >= static_cast<int>(years->size());
+    const int year = years && row >= 0 && !onAllYears ? (*years)[static_cast<std::size_t>(row)].year : 0;
     m_statements = std::move(statements);
     m_allOfThem = allOfThem;
+    int again = -1;
+    for (std::size_t i = 0; wasShown && i < m_statements.size() && again < 0; ++i) {
+        if (m_statements[i].name == shownName) {
+            again = static_cast<int>(i);
+        }
+    }
     {
         const QSignalBlocker blocker(m_chooser);
         m_chooser->clear();
         for (const YearStatement& statement : m_statements) {
             m_chooser->addItem(shortenedName(statement.name));
         }
-        m_chooser->setCurrentIndex(shown >= 0 && shown < m_chooser->count() ? shown : 0);
+        m_chooser->setCurrentIndex(m_statements.empty() ? -1 : std::max(again, 0));
     }
     const bool several = m_statements.size() > 1;
     m_chooser->setVisible(several);
@@ -585,6 +601,26 @@ void YearStatementView::setStatements(std::vector<YearStatement> statements, boo
         }
     }
     showStatement(m_chooser->currentIndex());
+    if (again < 0 || row < 0) {
+        return;
+    }
+    const std::vector<loan::YearRow>& now = m_statements[static_cast<std::size_t>(again)].table.years;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (!onAllYears && now[i].year == year) {
+            m_table->setCurrentIndex(m_model->index(static_cast<int>(i), 0));
+        }
+    }
+    if (onAllYears && !now.empty()) {
+        m_table->setCurrentIndex(m_model->index(static_cast<int>(now.size()), 0));
+    }
+}
+
+void YearStatementView::setToday(const QDate& today)
+{
+    if (today != m_today) {
+        m_today = today;
+        m_table->setCurrentIndex({});
+    }
 }
 
 std::vector<YearStatement> YearStatementView::chosen() const

@@ -105,8 +105,10 @@ public:
     const std::vector<YearStatement>& statements() const { return m_statements; }
     // The statements the commands write: the one shown, or with the total every one.
     std::vector<YearStatement> chosen() const;
-    // Today, for the year first shown: the last calendar year that has ended.
-    void setToday(const QDate& today) { m_today = today; }
+    // Today, for the year first shown: the last calendar year that has ended. A
+    // new day chooses that year again at the next setStatements; otherwise the
+    // year the cursor is on stays.
+    void setToday(const QDate& today);
     // The property list's file: an export that makes a new file takes its mode.
     void setListFile(const QString& path) { m_listFile = path; }
     // The file name an export offers ("Harbour View Flat years"), without its suffix.

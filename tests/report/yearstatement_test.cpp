@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QStandardItemModel>
@@ -509,6 +510,18 @@ TEST(YearStatement, TheHeadingStartsOnTheLastYearThatHasEnded)
         f.portfolio->recompute();
         EXPECT_EQ(years.heading()->text(), QLatin1String(c.heading));
     }
+    // The year the cursor is moved to stays while the figures are computed again.
+    years.table()->setFocus();
+    QTest::keyClick(years.table(), Qt::Key_Up);
+    EXPECT_EQ(years.heading()->text(), QStringLiteral("Interest in 2026: 50.30"));
+    const int computed = f.portfolio->recomputeCount();
+    f.portfolio->budgetAmount()->setFocus();
+    QTest::keyClick(f.portfolio->budgetAmount(), Qt::Key_A, Qt::ControlModifier);
+    typeKeys(f.portfolio->budgetAmount(), QStringLiteral("100"));
+    ASSERT_EQ(f.portfolio->budgetAmount()->value(), 100.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.portfolio->recomputeCount() > computed; }));
+    EXPECT_EQ(years.heading()->text(), QStringLiteral("Interest in 2026: 50.30"));
+    EXPECT_EQ(years.table()->currentIndex().row(), 0);
 }
 
 TEST(YearStatement, WithoutAStartForEveryPlanTheTotalAddsUpEachLoansOwnYears)
