@@ -656,9 +656,14 @@ void YearStatementView::showStatement(int index)
     for (int r = 1; r < rows.rows(); ++r) {
         QList<QStandardItem*> items;
         const bool allYears = r == rows.rows() - 1;
+        // A year whose interest was not all paid is marked: its heading as the tooltip.
+        const loan::YearRow* year =
+            allYears ? nullptr : &statement.table.years[static_cast<std::size_t>(r - 1)];
+        const QString mark = year && year->interestAdded != 0.0 ? yearHeading(statement, *year) : QString();
         for (int c = 0; c < rows.columns(); ++c) {
             auto* item = new QStandardItem(rows.at(r, c));
             item->setEditable(false);
+            item->setToolTip(mark);
             if (kinds.value(c) == CsvColumn::Amount) {
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }

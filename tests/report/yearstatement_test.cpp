@@ -286,6 +286,11 @@ TEST(YearStatement, HolidayInterestIsMarkedNotPaidAndCentsAddUpExactly)
                   {"2027", "Jan \u2013 Mar", "32.03", "0.00", "2,050.30", "0.00", "2,082.33", "0.00"},
                   {"All years", "", "82.33", "20.30", "3,000.00", "0.00", "3,082.33", "0.00"},
               }));
+    // The year whose interest was not all paid is marked, the other not.
+    const QAbstractItemModel& model = *years.model();
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::ToolTipRole).toString(),
+              QStringLiteral("Interest in 2026: 50.30, of it 20.30 not paid but added to what is owed"));
+    EXPECT_TRUE(model.data(model.index(1, 2), Qt::ToolTipRole).toString().isEmpty());
     // To the cent each month: the years are the schedule's totals exactly.
     EXPECT_EQ(FormatAmount(schedule->totals.interest), QStringLiteral("82.33"));
     EXPECT_EQ(FormatAmount(schedule->totals.payments), QStringLiteral("3,082.33"));
@@ -543,6 +548,49 @@ TEST(YearStatement, WithoutAStartForEveryPlanTheTotalAddsUpEachLoansOwnYears)
     EXPECT_EQ(f.rows().value(0).value(0), QStringLiteral("2026"));
     years.chooser()->setCurrentIndex(2);
     EXPECT_EQ(f.rows().value(0).value(0), QStringLiteral("1"));
+}
+
+// A property whose schedule could not be computed: its statement says why and
+// shows no year, and the total counts it in no year and names it.
+TEST(YearStatement, APropertyWithoutAScheduleIsNamedAndCountsInNoYear)
+{
+    loan::RunTerms terms;
+    terms.cents = true;
+    terms.holidays = {loan::MonthRange{2, 2}};
+    // The holiday loan worked out above: 2026 interest 50.30, 2027 32.03.
+    const auto holiday = runSchedule(3000.0, 12.0, 1000.0, 12, terms, QDate(2026, 11, 1));
+    std::vector<YearStatement> properties{yearStatement(QStringLiteral("Mill Lane Cottage"), *holiday),
+                                          YearStatement{}};
+    properties[1].name = QStringLiteral("Station Road Shop");
+    properties[1].failure = QStringLiteral("Month 1 pays no more than its interest.");
+    std::vector<YearStatement> statements{yearStatementTotal(properties, {*holiday, loan::Schedule{}})};
+    statements.insert(statements.end(), properties.begin(), properties.end());
+
+    QWidget window;
+    FakeExportDialogs dialogs;
+    auto* years = new YearStatementView(window, dialogs);
+    years->setStatements(statements, true);
+    EXPECT_EQ(modelRows(*years->model()),
+              (QList<QStringList>{
+                  {"2026", "50.30", "20.30", "949.70", "0.00", "1,000.00", "2,050.30"},
+                  {"2027", "32.03", "0.00", "2,050.30", "0.00", "2,082.33", "0.00"},
+                  {"All years", "82.33", "20.30", "3,000.00", "0.00", "3,082.33", "0.00"},
+              }));
+    const QString notes = years->notes()->text();
+    EXPECT_TRUE(
+        notes.contains(QStringLiteral("Not counted, their schedules could not be computed: Station Road "
+                                      "Shop.")))
+        << notes.toStdString();
+    // To the cent each month: no cents of rounding to tell of.
+    EXPECT_FALSE(notes.contains(QStringLiteral("may differ"))) << notes.toStdString();
+
+    years->chooser()->setCurrentIndex(2);
+    EXPECT_EQ(years->model()->rowCount(), 0);
+    EXPECT_EQ(years->notes()->text(), QStringLiteral("Month 1 pays no more than its interest."));
+    EXPECT_TRUE(years->heading()->text().isEmpty());
+    const QList<QStringList> records = readCsv(yearStatementsCsv(years->chosen()));
+    EXPECT_EQ(records.value(0), QStringList{"Station Road Shop: interest and repayment by contract year"});
+    EXPECT_EQ(records.value(2), QStringList{"Month 1 pays no more than its interest."});
 }
 
 } // namespace
