@@ -1031,7 +1031,8 @@ Record readRecord(const QString& markerPath)
             storage::tr("%1 cannot be read: it is not a record of a Save.").arg(shown(markerPath));
         return record;
     }
-    for (const QJsonValue& value : top.value(QStringLiteral("files")).toArray()) {
+    const QJsonArray files = top.value(QStringLiteral("files")).toArray();
+    for (const auto& value : files) {
         const QJsonObject entry = value.toObject();
         RecordedFile file;
         file.file = entry.value(QStringLiteral("file")).toString();
