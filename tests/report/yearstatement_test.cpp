@@ -12,6 +12,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/windowundo.h"
 #include "report/overviewwindow.h"
+#include "report/portfoliomodel.h"
 #include "report/portfoliowindow.h"
 #include "report/yearstatement.h"
 #include "reportfixture.h"
@@ -591,6 +592,50 @@ TEST(YearStatement, APropertyWithoutAScheduleIsNamedAndCountsInNoYear)
     const QList<QStringList> records = readCsv(yearStatementsCsv(years->chosen()));
     EXPECT_EQ(records.value(0), QStringList{"Station Road Shop: interest and repayment by contract year"});
     EXPECT_EQ(records.value(2), QStringList{"Month 1 pays no more than its interest."});
+}
+
+// Every property of the list, one of them without a payment (the portfolio takes
+// the one Calculate Payment would write), no plan: each property's years add up
+// to the interest the portfolio's table shows for it, within the cents of
+// rounding its note gives, and the years of all of them to the table's total.
+TEST(YearStatement, EachPropertysYearsAddUpToThePortfoliosInterest)
+{
+    WindowFixture window("Harbour View Flat\t185000\t4.2\t25\t997.04\r\n"
+                         "Mill Lane Cottage\t240000\t3.85\t20\t1435.45\r\n"
+                         "Station Road Shop\t320000\t5.1\t15\t\r\n");
+    FakeExportDialogs dialogs;
+    window.window->setExportDialogs(dialogs);
+    showWindow(*window.window);
+    window.info().setFocus();
+    QTest::keyClick(&window.info(), Qt::Key_F9, Qt::ControlModifier);
+    PortfolioWindow& portfolio = *window.window->portfolioWindow();
+    YearStatementView& years = *portfolio.yearStatement();
+    const QAbstractItemModel& table = *portfolio.model();
+    ASSERT_EQ(table.rowCount(), 4);
+    ASSERT_EQ(years.chooser()->count(), 4);
+    const auto cents = [](const QString& text) {
+        return std::llround(CellValue(text) * 100.0);
+    };
+    std::int64_t centsAllowed = 0;
+    for (int i = 0; i <= 3; ++i) {
+        years.chooser()->setCurrentIndex(i == 3 ? 0 : i + 1);
+        const QList<QStringList> rows = modelRows(*years.model());
+        ASSERT_GE(rows.size(), 2);
+        SCOPED_TRACE(table.data(table.index(i, PortfolioModel::Property)).toString().toStdString());
+        // Each property: contract years (no plan has a start), as many as its loan runs.
+        const std::int64_t allowed =
+            i == 3 ? centsAllowed : loan::yearsMayDifferByCents(static_cast<int>(rows.size()) - 1);
+        centsAllowed += allowed;
+        const QString interest = table.data(table.index(i, PortfolioModel::Interest)).toString();
+        // The all-years row's interest: the second column of a total, the third of a property.
+        const QString sum = rows.back()[i == 3 ? 1 : 2];
+        EXPECT_LE(std::abs(cents(sum) - cents(interest)), allowed)
+            << sum.toStdString() << " against " << interest.toStdString();
+    }
+    // The shop's loan runs its 15 years: 180 months, 15 contract years.
+    years.chooser()->setCurrentIndex(3);
+    EXPECT_EQ(years.model()->rowCount(), 16);
+    EXPECT_EQ(modelRows(*years.model()).value(14).value(1), QStringLiteral("169 \u2013 180"));
 }
 
 } // namespace
