@@ -874,27 +874,38 @@ void PortfolioWindow::createYearStatement(QVBoxLayout* layout)
 
 void PortfolioWindow::updateYearStatement()
 {
-    // Every property that reads, its schedule as Expand computes it over its term
-    // from its plan, a missing payment being the one Calculate Payment writes.
+    // Every named property in list order: one that reads with its schedule as
+    // Expand computes it over its term from its plan, a missing payment being the
+    // one Calculate Payment writes; one that does not with the portfolio's message.
     std::vector<YearStatement> properties;
     std::vector<loan::Schedule> schedules;
     const PropertyList list = m_document.propertyList();
+    std::map<int, const loan::PortfolioLoan*> loans;
     for (const loan::PortfolioLoan& loan : m_portfolio.loans) {
-        PropertyRow row = list.value(loan.listIndex);
-        if (loan.paymentCalculated) {
-            row.field(InfoCol::Payment) = FormatAmount(loan.payment);
-        }
+        loans.emplace(loan.listIndex, &loan);
+    }
+    for (const loan::PortfolioRow& portfolioRow : m_portfolio.rows) {
+        const auto found = loans.find(portfolioRow.listIndex);
         loan::Schedule schedule;
-        QString failure;
-        try {
-            schedule = loan::computeSchedule(row, 0, m_document.planOf(loan.id));
-            if (schedule.failure) {
-                std::rethrow_exception(schedule.failure);
+        QString failure = portfolioRow.message;
+        if (found != loans.end()) {
+            const loan::PortfolioLoan& loan = *found->second;
+            PropertyRow row = list.value(loan.listIndex);
+            if (loan.paymentCalculated) {
+                row.field(InfoCol::Payment) = FormatAmount(loan.payment);
             }
-        } catch (const Error& error) {
-            failure = error.message();
+            try {
+                schedule = loan::computeSchedule(row, 0, m_document.planOf(loan.id));
+                if (schedule.failure) {
+                    std::rethrow_exception(schedule.failure);
+                }
+            } catch (const Error& error) {
+                failure = error.message();
+            }
+        } else if (failure.isEmpty()) {
+            continue;
         }
-        YearStatement statement = quillmere::yearStatement(loan.name, schedule);
+        YearStatement statement = quillmere::yearStatement(portfolioRow.name, schedule);
         statement.failure = failure;
         properties.push_back(std::move(statement));
         schedules.push_back(std::move(schedule));

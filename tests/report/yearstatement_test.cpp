@@ -638,5 +638,38 @@ TEST(YearStatement, EachPropertysYearsAddUpToThePortfoliosInterest)
     EXPECT_EQ(modelRows(*years.model()).value(14).value(1), QStringLiteral("169 \u2013 180"));
 }
 
+// A row whose loan does not read is in the portfolio with its message: among the
+// years too, with the same message, named in the total and counted in no year.
+TEST(YearStatement, ARowThatDoesNotReadIsNamedWithItsMessage)
+{
+    WindowFixture window("Harbour View Flat\t3000\t12\t1\t1000\r\n"
+                         "Broken Row\t1000\tabc\t1\t10\r\n");
+    FakeExportDialogs dialogs;
+    window.window->setExportDialogs(dialogs);
+    showWindow(*window.window);
+    window.info().setFocus();
+    QTest::keyClick(&window.info(), Qt::Key_F9, Qt::ControlModifier);
+    PortfolioWindow& portfolio = *window.window->portfolioWindow();
+    YearStatementView& years = *portfolio.yearStatement();
+    ASSERT_EQ(years.chooser()->count(), 3);
+    EXPECT_EQ(years.chooser()->itemText(2), QStringLiteral("Broken Row"));
+    // The first loan alone, in contract years: 3,000.00 at 12 %, payment 1,000.00, no extra:
+    //   month 1: interest 30.00, capital 970.00, owed 2,030.00
+    //   month 2: interest 20.30, capital 979.70, owed 1,050.30
+    //   month 3: interest 10.503, capital 989.497, owed 60.803
+    //   month 4: interest 0.60803, pays 60.803 + 0.60803 = 61.41103, owed 0.00
+    // year 1: interest 61.41103 (61.41), capital 3,000.00, paid 3,061.41103 (3,061.41).
+    EXPECT_EQ(modelRows(*years.model()).value(0),
+              (QStringList{"1", "61.41", "3,000.00", "0.00", "3,061.41", "0.00"}));
+    EXPECT_TRUE(years.notes()->text().contains(
+        QStringLiteral("Not counted, their schedules could not be computed: Broken Row.")))
+        << years.notes()->text().toStdString();
+    years.chooser()->setCurrentIndex(2);
+    EXPECT_EQ(years.model()->rowCount(), 0);
+    const QAbstractItemModel& table = *portfolio.model();
+    EXPECT_EQ(years.notes()->text(), table.data(table.index(1, PortfolioModel::LoanAmount)).toString());
+    EXPECT_TRUE(years.notes()->text().contains(QStringLiteral("abc"))) << years.notes()->text().toStdString();
+}
+
 } // namespace
 } // namespace quillmere::test
