@@ -848,7 +848,13 @@ void PortfolioRunner::shareMonth(const Budget& budget)
         m_pending[i] =
             m_pending[i] == 0.0 ? static_cast<double>(share) / 100.0 : addCents(m_pending[i], share);
         if (m_keepMonths) {
-            m_result.loans[i].budgetCents.emplace_back(m_begun[i], share);
+            MonthCents& kept = m_result.loans[i].budgetCents;
+            if (kept.empty()) {
+                // A loan the budget reaches mostly gets some every month from
+                // then on: room for the rest of its term at once.
+                kept.reserve(static_cast<std::size_t>(m_term[i] - m_begun[i] + 1));
+            }
+            kept.emplace_back(m_begun[i], share);
         }
     }
 }
