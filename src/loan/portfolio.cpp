@@ -668,7 +668,7 @@ private:
         run.endMonth();
         if (repaid) {
             m_result.loans[i].paidOffMonth = month;
-            lane.active = false;
+            done(i, lane);
             // A lowered loan hands on the payment it made before its first
             // lowering, the rest of which it has handed on month by month.
             m_carried += centsNearest(lane.lowered ? lane.beforeLowering : lane.regular);
@@ -680,10 +680,16 @@ private:
                 lane.beforeLowering = inForce;
             }
             if (month >= lane.term) {
-                lane.active = false;
+                done(i, lane);
             }
         }
-        if (!lane.active && !m_space.done.empty()) {
+    }
+
+    // A loan repaid or at the end of its term takes no part in the months after.
+    void done(std::size_t i, Lane& lane)
+    {
+        lane.active = false;
+        if (!m_space.done.empty()) {
             m_space.done[i] = 1;
         }
     }
@@ -717,7 +723,7 @@ private:
     std::vector<double> m_owed;
     std::vector<double> m_rates;
     std::vector<std::size_t> m_live; // the loans not yet done, in list order
-    bool m_byRates = false;
+    bool m_followRates = false;      // highest rate first over loans whose rates change
     bool m_bySmallest = false;
     bool m_inProportion = false;
 };
@@ -751,14 +757,15 @@ void PortfolioRunner::prepareBudget(const Budget& budget)
     const std::size_t n = m_lanes.size();
     m_owed.assign(n, 0.0);
     m_rates.assign(n, 0.0);
-    m_byRates = budget.strategy == BudgetStrategy::HighestRateFirst;
-    if (m_byRates) {
+    const bool byRates = budget.strategy == BudgetStrategy::HighestRateFirst;
+    if (byRates) {
         for (std::size_t i = 0; i < n; ++i) {
             m_rates[i] = m_lanes[i].run.monthlyRate();
         }
         m_space.rateOrder = byRate(m_rates);
         m_space.done.assign(n, 0);
     }
+    m_followRates = byRates && m_rateChanges;
     m_live.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         m_live.push_back(i);
@@ -815,7 +822,7 @@ void PortfolioRunner::beginMonths(int at)
             const std::int64_t now = centsNearest(clears ? inForce : run.payment());
             m_freed += std::max<std::int64_t>(0, centsNearest(lane.beforeLowering) - now);
         }
-        if (m_byRates && m_rateChanges && run.monthlyRate() != m_rates[i]) {
+        if (m_followRates && run.monthlyRate() != m_rates[i]) {
             m_rates[i] = run.monthlyRate();
             ratesMoved = true;
         }
