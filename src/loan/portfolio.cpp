@@ -705,7 +705,7 @@ private:
     void prepareBudget(const Budget& budget);
     // Ends each live loan's month before at and begins its month at: what it
     // still owes after its plan's extra, the loans that owe, and those done
-    // dropped from m_live.
+    // counted out of m_liveCount.
     void beginMonths(int at);
     // The month's budget shared among the loans that still owe.
     void shareMonth(const Budget& budget);
@@ -722,8 +722,8 @@ private:
     // The budget's run.
     std::vector<double> m_owed;
     std::vector<double> m_rates;
-    std::vector<std::size_t> m_live; // the loans not yet done, in list order
-    bool m_followRates = false;      // highest rate first over loans whose rates change
+    std::size_t m_liveCount = 0; // the loans not yet done
+    bool m_followRates = false;  // highest rate first over loans whose rates change
     bool m_bySmallest = false;
     bool m_inProportion = false;
 };
@@ -766,10 +766,7 @@ void PortfolioRunner::prepareBudget(const Budget& budget)
         m_space.done.assign(n, 0);
     }
     m_followRates = byRates && m_rateChanges;
-    m_live.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        m_live.push_back(i);
-    }
+    m_liveCount = n;
     m_bySmallest = budget.strategy == BudgetStrategy::SmallestBalanceFirst;
     m_inProportion = budget.strategy == BudgetStrategy::InProportion;
 }
@@ -777,11 +774,11 @@ void PortfolioRunner::prepareBudget(const Budget& budget)
 void PortfolioRunner::runWithBudget(const Budget& budget)
 {
     prepareBudget(budget);
-    for (int at = 1; at <= m_result.months && !m_live.empty(); ++at) {
+    for (int at = 1; at <= m_result.months && m_liveCount > 0; ++at) {
         beginMonths(at);
         shareMonth(budget);
     }
-    for (const std::size_t i : m_live) {
+    for (std::size_t i = 0; i < m_lanes.size(); ++i) {
         endBegun(i, m_lanes[i]);
     }
 }
@@ -793,18 +790,20 @@ void PortfolioRunner::beginMonths(int at)
     std::size_t smallest = n;
     double totalOwed = 0.0;
     bool ratesMoved = false;
-    std::size_t kept = 0;
     m_freed = 0;
-    for (const std::size_t i : m_live) {
+    for (std::size_t i = 0; i < n; ++i) {
         Lane& lane = m_lanes[i];
+        if (!lane.active) {
+            continue; // done in an earlier month: it owes nothing, and no month of it is begun
+        }
         endBegun(i, lane);
         const int month = at - lane.offset;
         if (!lane.active || month > lane.term) {
             lane.active = false;
             m_owed[i] = 0.0;
+            --m_liveCount;
             continue;
         }
-        m_live[kept++] = i;
         if (month < 1) {
             m_owed[i] = 0.0; // not started yet
             continue;
@@ -842,7 +841,6 @@ void PortfolioRunner::beginMonths(int at)
     }
     m_space.smallest = smallest;
     m_space.totalOwed = m_inProportion ? totalOwed : -1.0;
-    m_live.resize(kept);
     if (ratesMoved) {
         // Highest rate first goes by the rates in force this month.
         m_space.rateOrder = byRate(m_rates);
