@@ -786,7 +786,15 @@ void PortfolioRunner::runWithBudget(const Budget& budget)
 void PortfolioRunner::beginMonths(int at)
 {
     const std::size_t n = m_lanes.size();
-    m_space.owing.clear();
+    // What the pass reads and writes for every loan, held here: the loans' own
+    // months in between may not move it.
+    const bool followRates = m_followRates;
+    const bool bySmallest = m_bySmallest;
+    const bool inProportion = m_inProportion;
+    double* const owed = m_owed.data();
+    m_space.owing.resize(n); // at most every loan owes
+    std::size_t* const owing = m_space.owing.data();
+    std::size_t owingCount = 0;
     std::size_t smallest = n;
     double totalOwed = 0.0;
     bool ratesMoved = false;
@@ -800,12 +808,12 @@ void PortfolioRunner::beginMonths(int at)
         const int month = at - lane.offset;
         if (!lane.active || month > lane.term) {
             lane.active = false;
-            m_owed[i] = 0.0;
+            owed[i] = 0.0;
             --m_liveCount;
             continue;
         }
         if (month < 1) {
-            m_owed[i] = 0.0; // not started yet
+            owed[i] = 0.0; // not started yet
             continue;
         }
         ScheduleRun& run = lane.run;
@@ -821,26 +829,27 @@ void PortfolioRunner::beginMonths(int at)
             const std::int64_t now = centsNearest(clears ? inForce : run.payment());
             m_freed += std::max<std::int64_t>(0, centsNearest(lane.beforeLowering) - now);
         }
-        if (m_followRates && run.monthlyRate() != m_rates[i]) {
+        if (followRates && run.monthlyRate() != m_rates[i]) {
             m_rates[i] = run.monthlyRate();
             ratesMoved = true;
         }
         const double planned = lane.hasPlan ? extraOf(*lane.extras, month) : 0.0;
         lane.pending = planned;
         const double stillOwed = owedAfter(run, planned);
-        m_owed[i] = stillOwed;
+        owed[i] = stillOwed;
         if (stillOwed > 0.0) {
-            m_space.owing.push_back(i);
-            if (m_bySmallest && (smallest >= n || stillOwed < m_owed[smallest])) {
+            owing[owingCount++] = i;
+            if (bySmallest && (smallest >= n || stillOwed < owed[smallest])) {
                 smallest = i;
             }
-            if (m_inProportion) {
+            if (inProportion) {
                 totalOwed += stillOwed;
             }
         }
     }
+    m_space.owing.resize(owingCount);
     m_space.smallest = smallest;
-    m_space.totalOwed = m_inProportion ? totalOwed : -1.0;
+    m_space.totalOwed = inProportion ? totalOwed : -1.0;
     if (ratesMoved) {
         // Highest rate first goes by the rates in force this month.
         m_space.rateOrder = byRate(m_rates);
