@@ -875,7 +875,8 @@ void PortfolioRunner::shareMonth(const Budget& budget)
             if (kept.empty()) {
                 // A loan the budget reaches mostly gets some every month from
                 // then on: room for the rest of its term at once.
-                kept.reserve(static_cast<std::size_t>(lane.term - lane.begun + 1));
+                const int monthsLeft = lane.term - lane.begun + 1;
+                kept.reserve(static_cast<std::size_t>(monthsLeft));
             }
             kept.emplace_back(lane.begun, share);
         }
