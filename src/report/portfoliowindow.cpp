@@ -462,7 +462,9 @@ void PortfolioWindow::updateBudget()
         m_rankingTimer.start(); // no paint to wait for
     }
     fitBudgetTables();
-    m_applyToPlans->setEnabled(!budgetAdditions().empty());
+    m_applyToPlans->setEnabled(
+        std::any_of(with.loans.begin(), with.loans.end(),
+                    [](const loan::LoanOutcome& l) { return !l.budgetCents.empty(); }));
 
     if (m_portfolio.loans.empty()) {
         m_budgetSummary->setText(report::tr("No property's figures can be computed."));
@@ -530,11 +532,18 @@ void PortfolioWindow::fitBudgetTables()
     // two in proportion to those widths: where the row is wide enough for both,
     // neither needs a scroll bar.
     const auto contentWidth = [](QTableView* table) {
+        // The columns sized to their texts once; the last one stretches, so its
+        // texts' width is asked for on its own.
         table->resizeColumnsToContents();
+        const QHeaderView& header = *table->horizontalHeader();
         const QAbstractItemView& view = *table; // where the width a column's cells want is public
         int width = 2 * table->frameWidth();
-        for (int c = 0; c < table->model()->columnCount(); ++c) {
-            width += std::max(view.sizeHintForColumn(c), table->horizontalHeader()->sectionSizeHint(c));
+        const int last = table->model()->columnCount() - 1;
+        for (int c = 0; c < last; ++c) {
+            width += header.sectionSize(c);
+        }
+        if (last >= 0) {
+            width += std::max(view.sizeHintForColumn(last), header.sectionSizeHint(last));
         }
         return width;
     };
