@@ -1287,6 +1287,98 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <source>%1 The extra of a month so marked was not applied, or only in part: no month repays more than it owes. The totals count what was applied.</source>
         <translation>%1 Die Sondertilgung eines so markierten Monats wurde nicht oder nur zum Teil angerechnet: Kein Monat tilgt mehr, als er schuldet. Die Summen zählen, was angerechnet wurde.</translation>
     </message>
+    <message>
+        <source>the “repaymentRate” of rate change %1 is not a number from 0 to 100</source>
+        <translation>der „repaymentRate“ der Zinsänderung %1 ist keine Zahl von 0 bis 100</translation>
+    </message>
+    <message>
+        <source>the “keep” of rate change %1 is none of “term”, “end” and “payment”</source>
+        <translation>das „keep“ der Zinsänderung %1 ist weder „term“ noch „end“ noch „payment“</translation>
+    </message>
+    <message>
+        <source>rate change %1 names more than one of “payment”, “repaymentRate” and “keep”</source>
+        <translation>die Zinsänderung %1 nennt mehr als eines von „payment“, „repaymentRate“ und „keep“</translation>
+    </message>
+    <message>
+        <source>range %1 of “%2” is not an object with “from” and “to”</source>
+        <translation>der Zeitraum %1 von „%2“ ist kein Objekt mit „from“ und „to“</translation>
+    </message>
+    <message>
+        <source>the “from” of range %1 of “%2” is not a month from 1 to %3</source>
+        <translation>das „from“ des Zeitraums %1 von „%2“ ist kein Monat von 1 bis %3</translation>
+    </message>
+    <message>
+        <source>the “to” of range %1 of “%2” is not a month from its “from” to %3</source>
+        <translation>das „to“ des Zeitraums %1 von „%2“ ist kein Monat von seinem „from“ bis %3</translation>
+    </message>
+    <message>
+        <source>“%1” is not a list of ranges of months</source>
+        <translation>„%1“ ist keine Liste von Monatszeiträumen</translation>
+    </message>
+    <message>
+        <source>range %1 of “%2” (months %3 to %4) overlaps range %5 of “%6” (months %7 to %8), and a month can be in one range only</source>
+        <translation>der Zeitraum %1 von „%2“ (Monate %3 bis %4) überschneidet sich mit dem Zeitraum %5 von „%6“ (Monate %7 bis %8), und ein Monat kann nur in einem Zeitraum liegen</translation>
+    </message>
+    <message>
+        <source>fee %1 is not an object with a “month” and an “amount”</source>
+        <translation>die Gebühr %1 ist kein Objekt mit „month“ und „amount“</translation>
+    </message>
+    <message>
+        <source>the “month” of fee %1 is not a month from 0 to %2</source>
+        <translation>der „month“ der Gebühr %1 ist kein Monat von 0 bis %2</translation>
+    </message>
+    <message>
+        <source>the “amount” of fee %1 is not a number from 0 on</source>
+        <translation>der „amount“ der Gebühr %1 ist keine Zahl ab 0</translation>
+    </message>
+    <message>
+        <source>“fees” is not a list of fees</source>
+        <translation>„fees“ ist keine Liste von Gebühren</translation>
+    </message>
+    <message>
+        <source>“%1” is not an object of months</source>
+        <translation>„%1“ ist kein Objekt aus Monaten</translation>
+    </message>
+    <message>
+        <source>the month “%1” of “%2” is not a month from 1 to %3 written in plain digits</source>
+        <translation>der Monat „%1“ von „%2“ ist kein in einfachen Ziffern geschriebener Monat von 1 bis %3</translation>
+    </message>
+    <message>
+        <source>the “follow” of the statement of month %1 is neither true nor false</source>
+        <translation>das „follow“ des Kontoauszugs von Monat %1 ist weder true noch false</translation>
+    </message>
+    <message>
+        <source>the statement of month %1 is not an amount from 0 on, nor an object with a “balance” that is one</source>
+        <translation>der Kontoauszug von Monat %1 ist weder ein Betrag ab 0 noch ein Objekt mit einem solchen „balance“</translation>
+    </message>
+    <message>
+        <source>“rounding” is not “cent”</source>
+        <translation>„rounding“ ist nicht „cent“</translation>
+    </message>
+    <message>
+        <source>“repaymentRate” is not a number from 0 to 100</source>
+        <translation>„repaymentRate“ ist keine Zahl von 0 bis 100</translation>
+    </message>
+    <message>
+        <source>“fixedUntil” is not a month from 1 to %1</source>
+        <translation>„fixedUntil“ ist kein Monat von 1 bis %1</translation>
+    </message>
+    <message>
+        <source>“allowance” is not an object with a “percent” from 0 to 100</source>
+        <translation>„allowance“ ist kein Objekt mit einem „percent“ von 0 bis 100</translation>
+    </message>
+    <message>
+        <source>the “year” of “allowance” is neither “calendar” nor “contract”</source>
+        <translation>das „year“ von „allowance“ ist weder „calendar“ noch „contract“</translation>
+    </message>
+    <message>
+        <source>the payment made in month %1 is not an amount from 0 on</source>
+        <translation>die in Monat %1 geleistete Zahlung ist kein Betrag ab 0</translation>
+    </message>
+    <message>
+        <source>the rate change of month %1 falls within “fixedUntil”, month %2</source>
+        <translation>die Zinsänderung von Monat %1 fällt in die Zinsbindung „fixedUntil“, Monat %2</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::grid</name>
@@ -1697,6 +1789,50 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
     <message>
         <source>The recurring extra of every %1 needs the calendar month of month 1: choose it in Loan Plan.</source>
         <translation>Die wiederkehrende Sondertilgung jeden %1 braucht den Kalendermonat von Monat 1: Wählen Sie ihn im Darlehensplan.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the initial repayment rate of %1 % is not from 0 to 100 %.</source>
+        <translation>Die Rate kann nicht berechnet werden: die anfängliche Tilgung von %1 % liegt nicht zwischen 0 und 100 %.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the loan amount of %1 at a rate of %2 % is out of range for a payment to the cent.</source>
+        <translation>Die Rate kann nicht berechnet werden: der Darlehensbetrag von %1 zu einem Zins von %2 % ist für eine centgenaue Rate zu groß.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the interest-only months 1 to %1 take the whole term, and no month is left to repay the loan.</source>
+        <translation>Die Rate kann nicht berechnet werden: die tilgungsfreien Monate 1 bis %1 füllen die ganze Laufzeit, und kein Monat bleibt, um das Darlehen zu tilgen.</translation>
+    </message>
+    <message>
+        <source>The initial repayment rate is %1 %: it must be from 0 to 100 %.</source>
+        <translation>Die anfängliche Tilgung ist %1 %: sie muss zwischen 0 und 100 % liegen.</translation>
+    </message>
+    <message>
+        <source>The yearly allowance for extras is %1 %: it must be from 0 to 100 %.</source>
+        <translation>Das jährliche Sondertilgungsrecht ist %1 %: es muss zwischen 0 und 100 % liegen.</translation>
+    </message>
+    <message>
+        <source>The fixed rate ends with month %1: it must be a month from 1 to %2, the term's last.</source>
+        <translation>Die Zinsbindung endet mit Monat %1: das muss ein Monat von 1 bis %2, dem letzten der Laufzeit, sein.</translation>
+    </message>
+    <message>
+        <source>The rate change of month %1 has a repayment rate of %2 %: it must be from 0 to 100 %.</source>
+        <translation>Die Zinsänderung von Monat %1 hat eine Tilgung von %2 %: sie muss zwischen 0 und 100 % liegen.</translation>
+    </message>
+    <message>
+        <source>A fee is for month %1: it must be a month from 0 (paid out) to %2, the term's last.</source>
+        <translation>Eine Gebühr ist für Monat %1: das muss ein Monat von 0 (Auszahlung) bis %2, dem letzten der Laufzeit, sein.</translation>
+    </message>
+    <message>
+        <source>The fee of month %1 is %2: a fee cannot be below 0.</source>
+        <translation>Die Gebühr von Monat %1 ist %2: eine Gebühr kann nicht unter 0 liegen.</translation>
+    </message>
+    <message>
+        <source>The bank's statement after month %1 is %2: what is owed cannot be below 0.</source>
+        <translation>Der Kontoauszug der Bank nach Monat %1 ist %2: die Restschuld kann nicht unter 0 liegen.</translation>
+    </message>
+    <message>
+        <source>The payment made in month %1 is %2: a payment cannot be below 0.</source>
+        <translation>Die in Monat %1 geleistete Zahlung ist %2: eine Zahlung kann nicht unter 0 liegen.</translation>
     </message>
 </context>
 <context>

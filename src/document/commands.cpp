@@ -120,7 +120,8 @@ PropertyRow firstProperty(const Document& document)
 
 void calculatePayment(Document& document, TextEncoding listEncoding)
 {
-    const double amount = loan::monthlyPayment(firstProperty(document));
+    const PropertyRow first = firstProperty(document);
+    const double amount = loan::monthlyPayment(first, document.planOf(document.firstId()));
     QString payment = FormatAmount(amount);
     bool holds = false;
     try {

@@ -19,8 +19,13 @@ namespace quillmere::loan {
 // its grids. A failure throws quillmere::Error with a message for the user
 // (CellValueError naming the cell, ArithmeticError naming the figure).
 
-// Calculate Payment: the annuity payment of the first property.
-double monthlyPayment(const PropertyRow& first);
+// Calculate Payment: the annuity payment of the first property. With a plan
+// that sets an initial repayment rate, the loan amount × (rate + repayment
+// rate) / 1200 to the cent (paymentFromRepaymentRate); otherwise, with
+// interest-only months from month 1 on, the level payment over the months of
+// the term after them (annuityPaymentAfterInterestOnly), which is what the
+// first month after them pays.
+double monthlyPayment(const PropertyRow& first, const Plan& plan = {});
 
 // The schedule of a run of Expand, up to the month where the run stopped.
 struct Schedule {

@@ -34,7 +34,7 @@ bool readField(const PropertyRow& row, int infoCol, double* value, QString* mess
 }
 
 // Reads a row's loan, or gives the message that says why it does not read.
-bool readLoan(const PropertyRow& row, int listIndex, PortfolioLoan* loan, QString* message)
+bool readLoan(const PropertyRow& row, int listIndex, const Plan& plan, PortfolioLoan* loan, QString* message)
 {
     loan->listIndex = listIndex;
     loan->name = row.name();
@@ -51,7 +51,7 @@ bool readLoan(const PropertyRow& row, int listIndex, PortfolioLoan* loan, QStrin
             loan->payment = payment;
         } else {
             // What Calculate Payment writes into the cell, to the cent, as Expand reads it.
-            loan->payment = roundToCents(monthlyPayment(row));
+            loan->payment = roundToCents(monthlyPayment(row, plan));
             loan->paymentCalculated = true;
         }
         loan->termMonths = termMonths(row);
@@ -521,7 +521,10 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
         row.name = property.name();
         PortfolioLoan loan;
         loan.id = row.id;
-        if (readLoan(property, i, &loan, &row.message) &&
+        static const Plan none;
+        const Plan& plan =
+            static_cast<std::size_t>(i) < plans.size() ? plans[static_cast<std::size_t>(i)] : none;
+        if (readLoan(property, i, plan, &loan, &row.message) &&
             (static_cast<std::size_t>(i) >= plans.size() ||
              readPlan(plans[static_cast<std::size_t>(i)], loan.termMonths, &loan.plan, &row.message))) {
             row.loanAmount = loan.loanAmount;

@@ -83,7 +83,7 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int monthRows, co
                                   .arg(QLocale().toString(monthRows), QLocale().toString(kMaxMonths)));
     }
     const int length = std::max(months, monthRows);
-    checkPlan(plan, length);
+    checkPlan(plan, length, months);
 
     Schedule schedule;
     schedule.loanAmount = loanAmount;
