@@ -1834,6 +1834,90 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <source>The payment made in month %1 is %2: a payment cannot be below 0.</source>
         <translation>Die in Monat %1 geleistete Zahlung ist %2: eine Zahlung kann nicht unter 0 liegen.</translation>
     </message>
+    <message>
+        <source>month %1</source>
+        <translation>Monat %1</translation>
+    </message>
+    <message>
+        <source>%1: then %2 owed</source>
+        <translation>%1: dann %2 Restschuld</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <translation>Vertrag</translation>
+    </message>
+    <message>
+        <source>Year %1</source>
+        <translation>Jahr %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 allowed, %4 over</source>
+        <translation>%1: %2 von %3 erlaubt, %4 darüber</translation>
+    </message>
+    <message>
+        <source>Contract rate</source>
+        <translation>Sollzins</translation>
+    </message>
+    <message>
+        <source>%1 % a year, the interest rounded to the cent each month</source>
+        <translation>%1 % im Jahr, die Zinsen jeden Monat auf den Cent gerundet</translation>
+    </message>
+    <message>
+        <source>%1 % a year</source>
+        <translation>%1 % im Jahr</translation>
+    </message>
+    <message>
+        <source>%1 % a year: %2 a month</source>
+        <translation>%1 % im Jahr: %2 im Monat</translation>
+    </message>
+    <message>
+        <source>%1; the term ends first, its last month (%2) paying the %3 still owed</source>
+        <translation>%1; die Laufzeit endet vorher, ihr letzter Monat (%2) zahlt die noch geschuldeten %3</translation>
+    </message>
+    <message>
+        <source>%1, repaid in month %2 (%3)</source>
+        <translation>%1, getilgt in Monat %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Initial repayment</source>
+        <translation>Anfängliche Tilgung</translation>
+    </message>
+    <message>
+        <source>Fixed rate until</source>
+        <translation>Zinsbindung bis</translation>
+    </message>
+    <message>
+        <source>%1 % of the loan: %2 a calendar year</source>
+        <translation>%1 % des Darlehens: %2 je Kalenderjahr</translation>
+    </message>
+    <message>
+        <source>%1 % of the loan: %2 a year from month 1</source>
+        <translation>%1 % des Darlehens: %2 je Jahr ab Monat 1</translation>
+    </message>
+    <message>
+        <source>%1 (the plan has no start month, so the years count from month 1)</source>
+        <translation>%1 (der Plan hat keinen Startmonat, daher zählen die Jahre ab Monat 1)</translation>
+    </message>
+    <message>
+        <source>Yearly allowance for extras</source>
+        <translation>Sondertilgungsrecht im Jahr</translation>
+    </message>
+    <message>
+        <source>Over the allowance</source>
+        <translation>Über dem Sondertilgungsrecht</translation>
+    </message>
+    <message>
+        <source>Effective rate</source>
+        <translation>Effektivzins</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>The fixed rate ends with this month: then %1 owed.</source>
+        <translation>Die Zinsbindung endet mit diesem Monat: dann %1 Restschuld.</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::mainwindow</name>

@@ -173,7 +173,7 @@ int PropertyTable::rowOfId(quint64 id) const
 
 ScheduleTable::ScheduleTable(Document& document, QObject* parent)
     : HeadedTable(ResultsCol::Count, parent), m_document(document), m_sheet(document.sharedSheet()),
-      m_repaid(repaidMonth(*m_sheet))
+      m_repaid(repaidMonth(*m_sheet)), m_marks(marksOf(*m_sheet))
 {
     connect(&document, &Document::sheetChanged, this, &ScheduleTable::sheetChanged);
     connect(&document, &Document::extraChanged, this, [this](quint64 id, int month) {
@@ -248,10 +248,31 @@ int ScheduleTable::cellMarks(int row, int col) const
 
 QString ScheduleTable::cellTip(int row, int col) const
 {
-    if (row == kHeaderRow || col != ResultsCol::Extra) {
+    if (row == kHeaderRow) {
         return {};
     }
-    return extraCell(m_document.planOf(m_document.firstId()), *m_sheet, m_repaid, row, true).tip;
+    if (col == ResultsCol::Balance && row == m_marks.fixedUntil && row > 0) {
+        return m_marks.fixedNote;
+    }
+    if (col != ResultsCol::Extra) {
+        return {};
+    }
+    QString tip = extraCell(m_document.planOf(m_document.firstId()), *m_sheet, m_repaid, row, true).tip;
+    if (const auto over = m_marks.allowanceNotes.find(row); over != m_marks.allowanceNotes.end()) {
+        tip = tip.isEmpty() ? over->second : tip + QLatin1Char('\n') + over->second;
+    }
+    return tip;
+}
+
+// The contract's marks of the schedule shown: the fixed rate's end and the months
+// that take a year's extras over the allowance.
+loan::ContractMarks ScheduleTable::marksOf(const ScheduleSheet& sheet)
+{
+    const ScheduleRecord* record = sheet.record();
+    if (!record || !record->schedule.contractTerms) {
+        return {};
+    }
+    return loan::contractMarks(loan::contractFigures(record->schedule));
 }
 
 bool ScheduleTable::setTexts(int row, int col, int width, std::span<const QString> texts)
@@ -338,6 +359,7 @@ void ScheduleTable::sheetChanged()
     // The Extra cells show what the record applied, and a recurring extra
     // without a last month as far as the month it repays the loan in.
     m_repaid = repaidMonth(*next);
+    m_marks = marksOf(*next);
     if (next->rows > now) {
         // The rows both have show their new texts first, then the rows put in come.
         auto kept = std::make_shared<ScheduleSheet>(*next);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace quillmere::loan {
@@ -50,6 +51,13 @@ struct Schedule {
     RunTerms terms;                      // how the plan's loan is run (runTerms)
     QDate start;                         // the plan's calendar month of month 1, or none
     double balanceAfter = 0.0;           // owed after the last month run
+    // The plan's contract terms that no month's figures hold, for the contract's
+    // figures (contractFigures): each as the plan states it.
+    bool contractTerms = false; // the plan states any of them (Plan::hasContractTerms)
+    std::optional<double> repaymentRate;
+    int fixedUntil = 0;
+    std::optional<Allowance> allowance;
+    std::vector<Fee> fees;
 
     bool empty() const { return months.empty(); }
     bool operator==(const Schedule& other) const;

@@ -85,6 +85,7 @@ void OverviewWindow::setSchedule(std::shared_ptr<const loan::Schedule> schedule)
 {
     m_schedule = std::move(schedule);
     m_figures = m_schedule ? loan::overviewFigures(*m_schedule) : loan::OverviewFigures{};
+    m_contract = m_schedule ? loan::contractFigures(*m_schedule) : loan::ContractFigures{};
     updateFigures();
     m_chartsStale = true;
     if (isVisible()) {
@@ -143,6 +144,23 @@ void OverviewWindow::updateFigures()
     }
     int line = 0;
     for (const loan::OverviewLine& l : loan::overviewLines(m_figures)) {
+        auto* value = new QLabel(l.value);
+        value->setObjectName(QStringLiteral("figure%1").arg(line++));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_figureLayout->addRow(l.label + QLatin1Char(':'), value);
+    }
+    // The contract's terms as the bank states them, in a block of their own.
+    const QList<loan::OverviewLine> contract = loan::contractLines(m_contract);
+    if (contract.isEmpty()) {
+        return;
+    }
+    auto* heading = new QLabel(loan::contractTitle());
+    heading->setObjectName(QStringLiteral("contractHeading"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    m_figureLayout->addRow(heading);
+    for (const loan::OverviewLine& l : contract) {
         auto* value = new QLabel(l.value);
         value->setObjectName(QStringLiteral("figure%1").arg(line++));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "document/document.h"
+#include "loan/contract.h"
 #include "storage/safefile.h"
 
 #include <QBuffer>
@@ -48,6 +49,9 @@ ScheduleDocument scheduleDocument(const Document& document)
         firstPropertyTexts(document),
         record ? loan::overviewFigures(record->schedule) : loan::OverviewFigures{},
         TextTable::copyOf(DatedRows(texts, document.planOf(document.firstId()).start, DateForm::Shown)));
+    if (record) {
+        printed.figures += loan::contractLines(loan::contractFigures(record->schedule));
+    }
     printed.markedRows = texts.notAppliedRows();
     if (!printed.markedRows.empty()) {
         printed.mark = ScheduleTexts::notAppliedMark();

@@ -9,6 +9,8 @@
 #include "common/gridlayout.h"
 #include "loan/plan.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -250,6 +252,55 @@ TEST(ExpandTerms, APaymentAsMadeTakesThePlacesOfTheMonthsPayment)
     // Month 7 owes 199,229.15 − 168.60 = 199,060.55, interest 497.651375 → 497.65, paid nothing.
     EXPECT_EQ(f.month(7), row(7, "199,060.55", "497.65", "-497.65", "0.00"));
     EXPECT_EQ(f.month(8)[1], QStringLiteral("199,558.20")); // 199,060.55 + 497.65
+}
+
+// The schedule's tooltips of the contract: the Balance of the month the fixed
+// rate ends with (200,000 at 2 %, 833.33, to the cent: 133,640.67 owed after
+// month 120, the bank's figure), and the Extra of the month that takes a year's
+// extras over the allowance (5 % of 200,000 = 10,000.00; 5,000 in month 3 and
+// 7,000 in month 9 of 2027 make 12,000.00, 2,000.00 over), beside the Extra's own.
+TEST(ExpandTerms, TheScheduleMarksTheFixedRatesEndAndTheAllowancePassed)
+{
+    DocumentFixture f;
+    loan::Plan plan;
+    plan.rounding = loan::Rounding::Cent;
+    plan.fixedUntil = 120;
+    plan.start = QDate(2027, 1, 1);
+    plan.allowance = loan::Allowance{5.0, loan::AllowanceYear::Calendar};
+    plan.recurring = {loan::RecurringExtra{7000.0, 9, 1, 9}};
+    addLoan(f, "200000", "2", "30", "833.33", plan);
+    f.typeExtra(3, QStringLiteral("5000"));
+    const auto tip = [&](int row, int col) {
+        return f.results
+            .data(f.results.index(row - f.results.fixedRows(), col - f.results.fixedCols()), Qt::ToolTipRole)
+            .toString();
+    };
+    EXPECT_TRUE(tip(120, ResultsCol::Balance).isEmpty()) << "nothing before Expand";
+    f.expand();
+    EXPECT_EQ(tip(3, ResultsCol::Extra), QString());
+    EXPECT_TRUE(tip(9, ResultsCol::Extra).endsWith("2027: 12,000.00 of 10,000.00 allowed, 2,000.00 over"))
+        << tip(9, ResultsCol::Extra).toStdString();
+    EXPECT_NE(tip(9, ResultsCol::Extra),
+              QStringLiteral("2027: 12,000.00 of 10,000.00 allowed, 2,000.00 over"))
+        << "the recurring extra's own tip stays";
+    EXPECT_TRUE(tip(10, ResultsCol::Extra).isEmpty());
+    EXPECT_TRUE(tip(119, ResultsCol::Balance).isEmpty());
+    EXPECT_TRUE(tip(121, ResultsCol::Balance).isEmpty());
+    // With the extras the fixed rate's end owes less than the bank's 133,640.67.
+    const QString fixedNote = tip(120, ResultsCol::Balance);
+    EXPECT_TRUE(fixedNote.startsWith("The fixed rate ends with this month: then "))
+        << fixedNote.toStdString();
+    EXPECT_NE(fixedNote, QStringLiteral("The fixed rate ends with this month: then 133,640.67 owed."));
+
+    // Without the extras: the bank's figure.
+    f.clear();
+    loan::Plan without = f.document.planOf(f.document.firstId());
+    without.recurring.clear();
+    f.document.setPlan(f.document.firstId(), without);
+    f.expand();
+    EXPECT_EQ(tip(120, ResultsCol::Balance),
+              QStringLiteral("The fixed rate ends with this month: then 133,640.67 owed."));
+    EXPECT_TRUE(tip(9, ResultsCol::Extra).isEmpty());
 }
 
 // A plan whose terms Expand refuses leaves the schedule as it was.
