@@ -2142,10 +2142,6 @@ Speichern schreibt sie in %1.</translation>
         <translation>&amp;Monat 1 ist:</translation>
     </message>
     <message>
-        <source>Rate changes (an empty payment: the payment that repays the loan over the months left at the new rate):</source>
-        <translation>Zinsänderungen (eine leere Rate: die Rate, die das Darlehen in den restlichen Monaten zum neuen Zinssatz tilgt):</translation>
-    </message>
-    <message>
         <source>From month</source>
         <translation>Ab Monat</translation>
     </message>
@@ -2320,6 +2316,158 @@ Speichern schreibt sie in %1.</translation>
     <message>
         <source>This recurring extra cannot be used: %1.</source>
         <translation>Diese wiederkehrende Sondertilgung ist nicht möglich: %1.</translation>
+    </message>
+    <message>
+        <source>%1: “%2” is not a month, nor months from and to such as 1-12.</source>
+        <translation>%1: „%2“ ist weder ein Monat noch Monate von–bis wie 1-12.</translation>
+    </message>
+    <message>
+        <source>%1: “%2” is not a month and an amount such as 13: 25.00.</source>
+        <translation>%1: „%2“ ist kein Monat mit Betrag wie 13: 25,00.</translation>
+    </message>
+    <message>
+        <source>%1: month %2 is given twice.</source>
+        <translation>%1: Monat %2 ist zweimal angegeben.</translation>
+    </message>
+    <message>
+        <source>Rate changes (with neither a payment nor a repayment rate: the payment that keeps what the last column says, the months left of the term unless chosen):</source>
+        <translation>Zinsänderungen (ohne Rate und ohne Tilgungssatz: die Rate, die beibehält, was die letzte Spalte sagt, sonst die restlichen Monate der Laufzeit):</translation>
+    </message>
+    <message>
+        <source>Repayment (%)</source>
+        <translation>Tilgung (%)</translation>
+    </message>
+    <message>
+        <source>Keeping</source>
+        <translation>Beibehalten</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <translation>Vertrag</translation>
+    </message>
+    <message>
+        <source>&amp;Interest rounded to the cent each month, as the bank does</source>
+        <translation>&amp;Zinsen jeden Monat auf den Cent gerundet, wie die Bank rechnet</translation>
+    </message>
+    <message>
+        <source>Initial re&amp;payment (% a year):</source>
+        <translation>Anfängliche &amp;Tilgung (% im Jahr):</translation>
+    </message>
+    <message>
+        <source>Calculate Payment then writes the loan amount × (rate + repayment) / 1200; empty: the payment over the term</source>
+        <translation>„Rate berechnen“ schreibt dann Darlehensbetrag × (Zinssatz + Tilgung) / 1200; leer: die Rate über die Laufzeit</translation>
+    </message>
+    <message>
+        <source>&amp;Fixed rate up to month:</source>
+        <translation>Zinsbindung bis Mo&amp;nat:</translation>
+    </message>
+    <message>
+        <source>The last month at the contract's rate; empty: none</source>
+        <translation>Der letzte Monat zum Vertragszins; leer: keine</translation>
+    </message>
+    <message>
+        <source>Yearly allo&amp;wance for extras (%):</source>
+        <translation>Sondertilgungs&amp;recht im Jahr (%):</translation>
+    </message>
+    <message>
+        <source>The percentage of the loan amount the contract lets you repay extra each year; empty: none</source>
+        <translation>Der Anteil des Darlehensbetrags, den der Vertrag jedes Jahr zusätzlich zu tilgen erlaubt; leer: keiner</translation>
+    </message>
+    <message>
+        <source>in each calendar year</source>
+        <translation>in jedem Kalenderjahr</translation>
+    </message>
+    <message>
+        <source>in each year from month 1</source>
+        <translation>in jedem Jahr ab Monat 1</translation>
+    </message>
+    <message>
+        <source>Months from and to, both counted, as 1-12; 37-39</source>
+        <translation>Monate von und bis, beide mitgezählt, etwa 1-12; 37-39</translation>
+    </message>
+    <message>
+        <source>I&amp;nterest-only months:</source>
+        <translation>T&amp;ilgungsfreie Monate:</translation>
+    </message>
+    <message>
+        <source>Payment &amp;holidays:</source>
+        <translation>Zahlungs&amp;pausen:</translation>
+    </message>
+    <message>
+        <source>F&amp;ees (month: amount):</source>
+        <translation>&amp;Gebühren (Monat: Betrag):</translation>
+    </message>
+    <message>
+        <source>Each fee as month: amount, as 0: 1,500.00; 13: 25.00 (month 0: taken from what is paid out)</source>
+        <translation>Jede Gebühr als Monat: Betrag, etwa 0: 1.500,00; 13: 25,00 (Monat 0: von der Auszahlung abgezogen)</translation>
+    </message>
+    <message>
+        <source>Bank &amp;statements (month: owed):</source>
+        <translation>&amp;Kontoauszüge der Bank (Monat: Restschuld):</translation>
+    </message>
+    <message>
+        <source>What the bank says is owed after a month, as 120: 176,700.00; the month after it starts from that figure</source>
+        <translation>Die Restschuld laut Bank nach einem Monat, etwa 120: 176.700,00; der Monat danach beginnt mit diesem Betrag</translation>
+    </message>
+    <message>
+        <source>Pa&amp;yments as made (month: paid):</source>
+        <translation>Geleistete Zahl&amp;ungen (Monat: gezahlt):</translation>
+    </message>
+    <message>
+        <source>What was paid in a month that paid other than planned, as 5: 600.00</source>
+        <translation>Was in einem Monat gezahlt wurde, der anders als geplant zahlte, etwa 5: 600,00</translation>
+    </message>
+    <message>
+        <source>the months left</source>
+        <translation>die restlichen Monate</translation>
+    </message>
+    <message>
+        <source>the end month</source>
+        <translation>den Endmonat</translation>
+    </message>
+    <message>
+        <source>the payment</source>
+        <translation>die Rate</translation>
+    </message>
+    <message>
+        <source>The initial repayment “%1” is not a number.</source>
+        <translation>Die anfängliche Tilgung „%1“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>The fixed rate's last month “%1” is not a month from 1 to %2.</source>
+        <translation>Der letzte Monat der Zinsbindung „%1“ ist kein Monat von 1 bis %2.</translation>
+    </message>
+    <message>
+        <source>The yearly allowance “%1” is not a number.</source>
+        <translation>Das jährliche Sondertilgungsrecht „%1“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>Interest-only months</source>
+        <translation>Tilgungsfreie Monate</translation>
+    </message>
+    <message>
+        <source>Payment holidays</source>
+        <translation>Zahlungspausen</translation>
+    </message>
+    <message>
+        <source>Fees</source>
+        <translation>Gebühren</translation>
+    </message>
+    <message>
+        <source>Bank statements</source>
+        <translation>Kontoauszüge der Bank</translation>
+    </message>
+    <message>
+        <source>Payments as made</source>
+        <translation>Geleistete Zahlungen</translation>
+    </message>
+    <message>
+        <source>Rate change %1: the repayment rate “%2” is not a percentage from 0 to 100.</source>
+        <translation>Zinsänderung %1: der Tilgungssatz „%2“ ist kein Prozentsatz von 0 bis 100.</translation>
+    </message>
+    <message>
+        <source>Rate change %1 names more than one of a payment, a repayment rate and what it keeps: it can name one of them.</source>
+        <translation>Zinsänderung %1 nennt mehr als eines von Rate, Tilgungssatz und dem, was sie beibehält: sie kann eines davon nennen.</translation>
     </message>
 </context>
 <context>

@@ -453,6 +453,19 @@ void setPlanChoices(Document& document, loan::AfterExtra afterExtra, const QDate
     document.setPlan(id, std::move(plan));
 }
 
+void setPlanTerms(Document& document, const loan::Plan& terms)
+{
+    const quint64 id = document.firstId();
+    if (id == 0) {
+        return;
+    }
+    loan::Plan plan = document.planOf(id);
+    loan::setTermsOf(plan, terms);
+    if (plan != document.planOf(id)) {
+        document.setPlan(id, std::move(plan));
+    }
+}
+
 void giveOrphanPlan(Document& document, int orphan, quint64 id)
 {
     std::vector<NamedPlan> orphans = document.orphans();

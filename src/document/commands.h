@@ -123,6 +123,10 @@ void setPlanChoices(Document& document, loan::AfterExtra afterExtra, const QDate
                     const std::vector<loan::RateChange>& rates,
                     const std::vector<loan::RecurringExtra>& recurring);
 
+// Loan Plan: the first property's contract terms, statements and payments as
+// made (loan::setTermsOf), in one change of the plan; checked by the dialog.
+void setPlanTerms(Document& document, const loan::Plan& terms);
+
 // Plans Without a Property: the orphan at that place given to the property with
 // the id (which must have no plan of its own), or deleted.
 void giveOrphanPlan(Document& document, int orphan, quint64 id);

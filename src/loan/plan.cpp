@@ -114,6 +114,19 @@ RunTerms runTerms(const Plan& plan)
     return terms;
 }
 
+void setTermsOf(Plan& plan, const Plan& terms)
+{
+    plan.rounding = terms.rounding;
+    plan.repaymentRate = terms.repaymentRate;
+    plan.fixedUntil = terms.fixedUntil;
+    plan.allowance = terms.allowance;
+    plan.interestOnly = terms.interestOnly;
+    plan.holidays = terms.holidays;
+    plan.fees = terms.fees;
+    plan.statements = terms.statements;
+    plan.paid = terms.paid;
+}
+
 int interestOnlyStartMonths(const Plan& plan)
 {
     int last = 0;

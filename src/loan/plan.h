@@ -187,6 +187,10 @@ RunTerms runTerms(const Plan& plan);
 // payment as made below 0.
 void checkPlan(const Plan& plan, int lastMonth, int termMonths = -1);
 
+// The contract's terms, the bank's statements and the payments as made of terms
+// put into plan in place of its own; its extras, choices and rate changes stay.
+void setTermsOf(Plan& plan, const Plan& terms);
+
 // The months at the start of the loan that pay only their interest: the
 // interest-only months that run on from month 1 without a gap (1 to 6 and 7 to
 // 12 make 12), 0 when month 1 is not one.

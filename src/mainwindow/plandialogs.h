@@ -40,6 +40,12 @@ public:
     const std::vector<loan::RateChange>& rates() const { return m_rates; }
     // The recurring extras, in the order of their table.
     const std::vector<loan::RecurringExtra>& recurring() const { return m_recurring; }
+    // The months of the first property's term, which the contract's months must
+    // lie within (none known: the longest schedule's).
+    void setTermMonths(int months) { m_termMonths = months; }
+    // A plan holding the contract's terms, the bank's statements and the
+    // payments as made as chosen (loan::setTermsOf); only after accept().
+    const loan::Plan& terms() const { return m_terms; }
 
     void accept() override;
 
@@ -57,10 +63,28 @@ public:
     // The dialog a recurring extra is added or edited in, once it was opened.
     FillExtraDialog* recurringDialog() const { return m_recurringDialog; }
     QLabel* problem() const { return m_problem; }
+    // The contract's terms, each typed: a rate in percent, months as "1-12; 37-39",
+    // amounts by month as "0: 1,500.00; 13: 25.00" (each empty: none).
+    QCheckBox* centRounding() const { return m_cents; }
+    QLineEdit* repaymentRate() const { return m_repaymentRate; }
+    QLineEdit* fixedUntil() const { return m_fixedUntil; }
+    QLineEdit* allowance() const { return m_allowance; }
+    QComboBox* allowanceYear() const { return m_allowanceYear; } // calendar years, years from month 1
+    QLineEdit* interestOnly() const { return m_interestOnly; }
+    QLineEdit* holidays() const { return m_holidays; }
+    QLineEdit* fees() const { return m_fees; }
+    QLineEdit* statements() const { return m_statements; }
+    QLineEdit* paid() const { return m_paid; }
+    // The keep choice of a rate change's row: none (the term), the term, the end month, the payment.
+    QComboBox* keepOf(int row) const;
 
 private:
     // The table's changes, or a message saying what is wrong.
     QString readTable(std::vector<loan::RateChange>& rates) const;
+    // The contract's fields into terms, or a message saying what is wrong.
+    QString readTerms(loan::Plan& terms) const;
+    void addRateRow(const loan::RateChange* change);
+    void showTerms(const loan::Plan& plan);
     void showRecurring();
     // Opens the Recurring Extra dialog on the extra at that place, or on a new one (-1).
     void openRecurring(int index);
@@ -81,6 +105,19 @@ private:
     QLabel* m_problem;
     std::vector<loan::RateChange> m_rates;
     std::vector<loan::RecurringExtra> m_recurring;
+    QCheckBox* m_cents;
+    QLineEdit* m_repaymentRate;
+    QLineEdit* m_fixedUntil;
+    QLineEdit* m_allowance;
+    QComboBox* m_allowanceYear;
+    QLineEdit* m_interestOnly;
+    QLineEdit* m_holidays;
+    QLineEdit* m_fees;
+    QLineEdit* m_statements;
+    QLineEdit* m_paid;
+    int m_termMonths = loan::kMaxMonths;
+    loan::Plan m_shown; // the plan given, whose fields the program does not read are kept
+    loan::Plan m_terms;
 };
 
 // Fill Extra…, and Recurring Extra in Loan Plan: a recurring extra, an amount
