@@ -1918,6 +1918,10 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <source>The fixed rate ends with this month: then %1 owed.</source>
         <translation>Die Zinsbindung endet mit diesem Monat: dann %1 Restschuld.</translation>
     </message>
+    <message>
+        <source>Paid as made; the plan's payment was %1.</source>
+        <translation>So gezahlt; die Rate des Plans war %1.</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::mainwindow</name>

@@ -173,7 +173,8 @@ int PropertyTable::rowOfId(quint64 id) const
 
 ScheduleTable::ScheduleTable(Document& document, QObject* parent)
     : HeadedTable(ResultsCol::Count, parent), m_document(document), m_sheet(document.sharedSheet()),
-      m_repaid(repaidMonth(*m_sheet)), m_marks(marksOf(*m_sheet))
+      m_repaid(repaidMonth(*m_sheet)), m_marks(marksOf(*m_sheet)),
+      m_bankMarks(m_sheet->record() ? loan::bankMarks(m_sheet->record()->schedule) : loan::BankMarks{})
 {
     connect(&document, &Document::sheetChanged, this, &ScheduleTable::sheetChanged);
     connect(&document, &Document::extraChanged, this, [this](quint64 id, int month) {
@@ -251,8 +252,19 @@ QString ScheduleTable::cellTip(int row, int col) const
     if (row == kHeaderRow) {
         return {};
     }
-    if (col == ResultsCol::Balance && row == m_marks.fixedUntil && row > 0) {
-        return m_marks.fixedNote;
+    if (col == ResultsCol::Balance) {
+        QStringList notes;
+        if (const auto bank = m_bankMarks.balanceNotes.find(row); bank != m_bankMarks.balanceNotes.end()) {
+            notes << bank->second;
+        }
+        if (row == m_marks.fixedUntil && row > 0) {
+            notes << m_marks.fixedNote;
+        }
+        return notes.join(QLatin1Char('\n'));
+    }
+    if (col == ResultsCol::Payment) {
+        const auto paid = m_bankMarks.paymentNotes.find(row);
+        return paid != m_bankMarks.paymentNotes.end() ? paid->second : QString();
     }
     if (col != ResultsCol::Extra) {
         return {};
@@ -360,6 +372,7 @@ void ScheduleTable::sheetChanged()
     // without a last month as far as the month it repays the loan in.
     m_repaid = repaidMonth(*next);
     m_marks = marksOf(*next);
+    m_bankMarks = next->record() ? loan::bankMarks(next->record()->schedule) : loan::BankMarks{};
     if (next->rows > now) {
         // The rows both have show their new texts first, then the rows put in come.
         auto kept = std::make_shared<ScheduleSheet>(*next);

@@ -91,6 +91,7 @@ private:
     int m_repaid = 0; // the month m_sheet's record repays the loan in (repaidMonth)
     static loan::ContractMarks marksOf(const ScheduleSheet& sheet);
     loan::ContractMarks m_marks; // the contract's tooltips of m_sheet's record (marksOf)
+    loan::BankMarks m_bankMarks; // the bank's statements and payments as made of m_sheet's record
 };
 
 // The totals row under the schedule: one row without a header, the totals of the

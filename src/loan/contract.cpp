@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "loan/effectiverate.h"
 #include "loan/plan.h"
+#include "loan/statements.h"
 #include "loan/texts.h"
 
 #include <QCoreApplication>
@@ -68,7 +69,7 @@ QString monthName(const QDate& start, int month, const QLocale& locale)
 
 QString fixedRateValue(const ContractFigures& f, const QLocale& locale)
 {
-    const QString until = monthName(f.start, f.fixedUntil, locale);
+    QString until = monthName(f.start, f.fixedUntil, locale);
     if (!f.owedAtFixedEnd) {
         return until;
     }
@@ -208,6 +209,23 @@ ContractMarks contractMarks(const ContractFigures& f)
     for (const AllowanceYearFigures& year : f.allowanceYears.years) {
         if (year.passedInMonth > 0) {
             marks.allowanceNotes[year.passedInMonth] = allowanceNote(year, f.allowanceYears.counted);
+        }
+    }
+    return marks;
+}
+
+BankMarks bankMarks(const Schedule& schedule)
+{
+    BankMarks marks;
+    for (const StatementCheck& check : schedule.statementChecks) {
+        marks.balanceNotes[check.markedMonth()] = statementNote(check);
+    }
+    if (!schedule.terms.paid.empty()) {
+        for (const MonthFigures& month : schedule.months) {
+            if (month.planned) {
+                marks.paymentNotes[month.month] =
+                    loan::tr("Paid as made; the plan's payment was %1.").arg(FormatAmount(*month.planned));
+            }
         }
     }
     return marks;

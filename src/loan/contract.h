@@ -75,4 +75,15 @@ struct ContractMarks {
 };
 ContractMarks contractMarks(const ContractFigures& figures);
 
+// The schedule's marks of the bank's figures, by month, as tooltips: on the
+// Balance of the month after a statement, what the bank says against the
+// schedule's own figure (statementNote); on the Payment of a month paid as
+// made, that it was and what the plan would have paid.
+struct BankMarks {
+    std::map<int, QString> balanceNotes;
+    std::map<int, QString> paymentNotes;
+    bool empty() const { return balanceNotes.empty() && paymentNotes.empty(); }
+};
+BankMarks bankMarks(const Schedule& schedule);
+
 } // namespace quillmere::loan

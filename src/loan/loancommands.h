@@ -58,6 +58,8 @@ struct Schedule {
     int fixedUntil = 0;
     std::optional<Allowance> allowance;
     std::vector<Fee> fees;
+    // Each bank statement of the months run against the schedule's own figure.
+    std::vector<StatementCheck> statementChecks;
 
     bool empty() const { return months.empty(); }
     bool operator==(const Schedule& other) const;

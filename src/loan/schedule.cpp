@@ -118,8 +118,10 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int monthRows, co
         }
     } catch (const Error&) {
         schedule.failure = std::current_exception();
+        schedule.statementChecks = run.statementChecks();
         return schedule;
     }
+    schedule.statementChecks = run.statementChecks();
     schedule.totals = run.totals();
     schedule.balanceAfter = run.balance();
     return schedule;

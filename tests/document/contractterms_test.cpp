@@ -36,6 +36,14 @@ void addLoan(DocumentFixture& f, const char* amount, const char* rate, const cha
     f.document.setPlan(f.document.firstId(), plan);
 }
 
+// A schedule cell's tooltip, as the grid asks for it.
+QString tipOf(const DocumentFixture& f, int row, int col)
+{
+    return f.results
+        .data(f.results.index(row - f.results.fixedRows(), col - f.results.fixedCols()), Qt::ToolTipRole)
+        .toString();
+}
+
 QString paymentCell(const DocumentFixture& f)
 {
     return f.document.properties().front().field(InfoCol::Payment).toString();
@@ -227,6 +235,10 @@ TEST(ExpandTerms, TheBanksStatementMovesTheMonthAfterIt)
         EXPECT_EQ(f.month(121)[1].toStdString(), c.balance);
         EXPECT_EQ(f.month(121)[2].toStdString(), c.interest);
         EXPECT_EQ(f.month(121)[4], QStringLiteral("666.67")); // the payment is not changed
+        // Month 121's Balance says what the bank said against the schedule's own 176,709.30.
+        EXPECT_EQ(tipOf(f, 121, ResultsCol::Balance),
+                  c.statement ? QStringLiteral("bank: 176,700.00, here 176,709.30, 9.30 less") : QString());
+        EXPECT_TRUE(tipOf(f, 120, ResultsCol::Balance).isEmpty());
     }
 }
 
@@ -252,6 +264,11 @@ TEST(ExpandTerms, APaymentAsMadeTakesThePlacesOfTheMonthsPayment)
     // Month 7 owes 199,229.15 − 168.60 = 199,060.55, interest 497.651375 → 497.65, paid nothing.
     EXPECT_EQ(f.month(7), row(7, "199,060.55", "497.65", "-497.65", "0.00"));
     EXPECT_EQ(f.month(8)[1], QStringLiteral("199,558.20")); // 199,060.55 + 497.65
+    EXPECT_EQ(tipOf(f, 5, ResultsCol::Payment),
+              QStringLiteral("Paid as made; the plan's payment was 666.67."));
+    EXPECT_EQ(tipOf(f, 7, ResultsCol::Payment),
+              QStringLiteral("Paid as made; the plan's payment was 666.67."));
+    EXPECT_TRUE(tipOf(f, 6, ResultsCol::Payment).isEmpty());
 }
 
 // The schedule's tooltips of the contract: the Balance of the month the fixed
