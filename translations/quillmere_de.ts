@@ -1922,6 +1922,10 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <source>Paid as made; the plan's payment was %1.</source>
         <translation>So gezahlt; die Rate des Plans war %1.</translation>
     </message>
+    <message>
+        <source>End of the fixed rate</source>
+        <translation>Ende der Zinsbindung</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::mainwindow</name>

@@ -138,6 +138,11 @@ QString contractTitle()
     return loan::tr("Contract");
 }
 
+QString fixedRateEndName()
+{
+    return loan::tr("End of the fixed rate");
+}
+
 QString allowanceNote(const AllowanceYearFigures& year, AllowanceYear counted)
 {
     const QString name =

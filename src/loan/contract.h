@@ -55,6 +55,8 @@ ContractFigures contractFigures(const Schedule& schedule);
 
 // The title of the overview's block of the contract's terms: "Contract".
 QString contractTitle();
+// The name of the balance chart's mark of the fixed rate's last month.
+QString fixedRateEndName();
 
 // The lines of the overview's "Contract" block, one label and its value to a
 // line; none when the plan states no contract term.

@@ -223,6 +223,16 @@ QChart* OverviewWindow::newBalanceChart(const std::vector<loan::MonthFigures>& m
         balance->addSeries(marks);
     }
     addRateMarks(balance, months, top);
+    if (m_contract.fixedUntil > 0 && m_contract.owedAtFixedEnd) {
+        // The fixed rate's last month: a dashed line up the chart, named in the legend.
+        auto* fixedEnd = new QLineSeries;
+        fixedEnd->setObjectName(QStringLiteral("fixedRateEnd"));
+        fixedEnd->setName(loan::fixedRateEndName());
+        fixedEnd->setPen(QPen(QColor(46, 125, 50), 1.5, Qt::DashDotLine));
+        fixedEnd->append(m_contract.fixedUntil, 0.0);
+        fixedEnd->append(m_contract.fixedUntil, std::max(top, *m_contract.owedAtFixedEnd));
+        balance->addSeries(fixedEnd);
+    }
     QValueAxis* monthAxis = newMonthAxis(std::max<double>(12.0, static_cast<double>(months.size())));
     balance->addAxis(monthAxis, Qt::AlignBottom);
     QValueAxis* balanceAxis = amountAxis(top);

@@ -19,6 +19,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -28,6 +30,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -1116,6 +1119,16 @@ TEST_F(PlanWindowTest, LoanPlanTakesTheContractsTermsTypedAsOneUndoStep)
     EXPECT_TRUE(values.contains(QStringLiteral("Mar 2035: then 133,640.67 owed")))
         << values.join('|').toStdString();
     EXPECT_TRUE(values.contains(QStringLiteral("5 % of the loan: 10,000.00 a calendar year")));
+    // The balance chart marks the fixed rate's last month.
+    const auto* chart = overview->findChild<QChartView*>(QStringLiteral("balanceChart"));
+    ASSERT_NE(chart, nullptr);
+    const QLineSeries* fixedLine = nullptr;
+    for (QAbstractSeries* series : chart->chart()->series())
+        if (series->objectName() == QStringLiteral("fixedRateEnd"))
+            fixedLine = qobject_cast<QLineSeries*>(series);
+    ASSERT_NE(fixedLine, nullptr);
+    EXPECT_EQ(fixedLine->name(), QStringLiteral("End of the fixed rate"));
+    EXPECT_EQ(fixedLine->at(0).x(), 120.0);
     overview->close();
 
     fixture.click("cmdSave");
