@@ -284,7 +284,7 @@ loan::ContractMarks ScheduleTable::marksOf(const ScheduleSheet& sheet)
     if (!record || !record->schedule.contractTerms) {
         return {};
     }
-    return loan::contractMarks(loan::contractFigures(record->schedule));
+    return loan::contractMarks(loan::contractFigures(record->schedule, false));
 }
 
 bool ScheduleTable::setTexts(int row, int col, int width, std::span<const QString> texts)

@@ -84,7 +84,7 @@ QString fixedRateValue(const ContractFigures& f, const QLocale& locale)
 
 } // namespace
 
-ContractFigures contractFigures(const Schedule& schedule)
+ContractFigures contractFigures(const Schedule& schedule, bool withEffectiveRate)
 {
     ContractFigures figures;
     figures.any = schedule.contractTerms;
@@ -122,7 +122,7 @@ ContractFigures contractFigures(const Schedule& schedule)
                                                 schedule.allowance->year, schedule.start);
     }
 
-    if (schedule.termMonths >= 1) {
+    if (withEffectiveRate && schedule.termMonths >= 1) {
         try {
             figures.effectiveRate =
                 effectiveAnnualRate(contractRun(schedule, schedule.termMonths), schedule.fees);

@@ -50,8 +50,9 @@ struct ContractFigures {
     std::optional<double> effectiveRate;
 };
 
-// The contract figures of a schedule as Expand made it (its plan's terms are in it).
-ContractFigures contractFigures(const Schedule& schedule);
+// The contract figures of a schedule as Expand made it (its plan's terms are in
+// it); without withEffectiveRate the effective rate is left out, for the marks.
+ContractFigures contractFigures(const Schedule& schedule, bool withEffectiveRate = true);
 
 // The title of the overview's block of the contract's terms: "Contract".
 QString contractTitle();
