@@ -1379,6 +1379,10 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <source>the rate change of month %1 falls within “fixedUntil”, month %2</source>
         <translation>die Zinsänderung von Monat %1 fällt in die Zinsbindung „fixedUntil“, Monat %2</translation>
     </message>
+    <message>
+        <source>This extra goes over the contract's yearly allowance: %1.</source>
+        <translation>Diese Sondertilgung überschreitet das jährliche Sondertilgungsrecht des Vertrags: %1.</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::grid</name>
@@ -2476,6 +2480,10 @@ Speichern schreibt sie in %1.</translation>
     <message>
         <source>Rate change %1 names more than one of a payment, a repayment rate and what it keeps: it can name one of them.</source>
         <translation>Zinsänderung %1 nennt mehr als eines von Rate, Tilgungssatz und dem, was sie beibehält: sie kann eines davon nennen.</translation>
+    </message>
+    <message>
+        <source>%1 Click OK again to take it all the same.</source>
+        <translation>%1 Klicken Sie erneut auf OK, um sie trotzdem zu übernehmen.</translation>
     </message>
 </context>
 <context>

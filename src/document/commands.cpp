@@ -5,6 +5,7 @@
 #include "common/gridlayout.h"
 #include "common/plainamount.h"
 #include "document/texts.h"
+#include "loan/contract.h"
 #include "loan/loancommands.h"
 #include "storage/sheetformats.h"
 #include "storage/textcodec.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace quillmere {
 
@@ -451,6 +453,43 @@ void setPlanChoices(Document& document, loan::AfterExtra afterExtra, const QDate
     plan.rates = rates;
     plan.recurring = recurring;
     document.setPlan(id, std::move(plan));
+}
+
+QString allowanceWarning(const Document& document, const loan::RecurringExtra& added)
+{
+    if (document.propertyCount() == 0) {
+        return {};
+    }
+    const loan::Plan& plan = document.planOf(document.firstId());
+    if (!plan.allowance) {
+        return {};
+    }
+    loan::Plan with = plan;
+    with.recurring.push_back(added);
+    try {
+        const PropertyRow first = firstProperty(document);
+        const auto yearsOf = [&](const loan::Plan& of) {
+            const loan::ContractFigures figures =
+                loan::contractFigures(loan::computeSchedule(first, 0, of), false);
+            std::map<int, double> over;
+            for (const loan::AllowanceYearFigures& year : figures.allowanceYears.years) {
+                over[year.year] = year.over;
+            }
+            return std::pair{figures, over};
+        };
+        const auto [before, overBefore] = yearsOf(plan);
+        const auto [after, overAfter] = yearsOf(with);
+        for (const loan::AllowanceYearFigures& year : after.allowanceYears.years) {
+            const auto was = overBefore.find(year.year);
+            if (year.over > 0.0 && (was == overBefore.end() || year.over > was->second)) {
+                return document::tr("This extra goes over the contract's yearly allowance: %1.")
+                    .arg(loan::allowanceNote(year, after.allowanceYears.counted));
+            }
+        }
+    } catch (const Error&) {
+        // Expand says why the schedule cannot be computed
+    }
+    return {};
 }
 
 void setPlanTerms(Document& document, const loan::Plan& terms)

@@ -154,6 +154,8 @@ void Form1::showFillExtra()
 {
     if (!m_fillExtraDialog) {
         m_fillExtraDialog = new FillExtraDialog(this);
+        m_fillExtraDialog->setWarning(
+            [this](const loan::RecurringExtra& added) { return allowanceWarning(*m_data, added); });
         connect(m_fillExtraDialog, &QDialog::accepted, this,
                 [this] { fillExtra(m_fillExtraDialog->amount()->text(), m_fillExtraDialog->accepted()); });
     }

@@ -762,6 +762,7 @@ void FillExtraDialog::updateControls()
 
 void FillExtraDialog::setMonths(int lastMonth, const QDate& start)
 {
+    m_warned.reset();
     m_start = start;
     m_otherFields = {};
     m_amount->clear();
@@ -778,6 +779,7 @@ void FillExtraDialog::setMonths(int lastMonth, const QDate& start)
 
 void FillExtraDialog::setRule(const loan::RecurringExtra& rule, const QDate& start)
 {
+    m_warned.reset();
     m_start = start;
     m_otherFields = rule.otherFields;
     m_amount->setText(loan::Extra::of(rule.amount).text);
@@ -823,6 +825,16 @@ void FillExtraDialog::accept()
         m_problem->show();
         return;
     }
+    // Warned once: a second OK on the same extra takes it.
+    if (m_warning && m_warned != chosen) {
+        if (const QString warning = m_warning(chosen); !warning.isEmpty()) {
+            m_warned = chosen;
+            m_problem->setText(mainwindow::tr("%1 Click OK again to take it all the same.").arg(warning));
+            m_problem->show();
+            return;
+        }
+    }
+    m_warned.reset();
     m_problem->hide();
     m_accepted = std::move(chosen);
     QDialog::accept();

@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -141,6 +144,10 @@ public:
     loan::RecurringExtra rule() const;
     // The extra with its amount; only after accept().
     const loan::RecurringExtra& accepted() const { return m_accepted; }
+    // What to say before an extra is taken (the yearly allowance it passes), or
+    // the empty text: OK then shows it, and a second OK takes the extra as it is.
+    using Warning = std::function<QString(const loan::RecurringExtra&)>;
+    void setWarning(Warning warning) { m_warning = std::move(warning); }
 
     void accept() override;
 
@@ -169,6 +176,8 @@ private:
     QDate m_start;
     QJsonObject m_otherFields; // those of the extra edited
     loan::RecurringExtra m_accepted;
+    Warning m_warning;
+    std::optional<loan::RecurringExtra> m_warned; // the extra OK warned about
 };
 
 // Plans Without a Property…: the plans read from plans.json whose property is not

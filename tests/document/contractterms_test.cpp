@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 
 namespace quillmere::test {
@@ -318,6 +319,53 @@ TEST(ExpandTerms, TheScheduleMarksTheFixedRatesEndAndTheAllowancePassed)
     EXPECT_EQ(tip(120, ResultsCol::Balance),
               QStringLiteral("The fixed rate ends with this month: then 133,640.67 owed."));
     EXPECT_TRUE(tip(9, ResultsCol::Extra).isEmpty());
+}
+
+// Fill Extra warns before a recurring extra takes a year over the allowance: 5 %
+// of 200,000 is 10,000.00 a year, and month 1 is January 2027.
+TEST(FillExtraTerms, WarnsBeforeAYearGoesOverTheAllowance)
+{
+    struct Case {
+        const char* name;
+        bool allowance;
+        std::optional<double> oneOff; // an extra of month 3 the plan holds already
+        loan::RecurringExtra added;
+        const char* warning;
+    };
+    const auto monthly = [](double amount, int from, int to) {
+        return loan::RecurringExtra{amount, from, 1, to};
+    };
+    for (
+        const Case& c : {
+            // 12 × 1,000.00 = 12,000.00 in 2027: 2,000.00 over.
+            Case{
+                "OverInItsYear", true, std::nullopt, monthly(1000.0, 1, 12),
+                "This extra goes over the contract's yearly allowance: 2027: 12,000.00 of 10,000.00 allowed, "
+                "2,000.00 over."},
+            // 12 × 800.00 = 9,600.00: within it.
+            Case{"WithinIt", true, std::nullopt, monthly(800.0, 1, 12), ""},
+            Case{"NoAllowance", false, std::nullopt, monthly(1000.0, 1, 12), ""},
+            // 2027 is over already with 11,000 in March; 100 a month in 2028 makes 1,200.00 there.
+            Case{"AnotherYear", true, 11000.0, monthly(100.0, 13, 24), ""},
+            // March's own extra stands in place of the recurring one there: 11,000 + 11 × 100 =
+            // 12,100.00 in 2027, further over than the 1,000.00 it was.
+            Case{
+                "FurtherOver", true, 11000.0, monthly(100.0, 1, 12),
+                "This extra goes over the contract's yearly allowance: 2027: 12,100.00 of 10,000.00 allowed, "
+                "2,100.00 over."},
+        }) {
+        DocumentFixture f;
+        loan::Plan plan;
+        plan.start = QDate(2027, 1, 1);
+        if (c.allowance) {
+            plan.allowance = loan::Allowance{5.0, loan::AllowanceYear::Calendar};
+        }
+        if (c.oneOff) {
+            plan.extras[3] = loan::Extra::of(*c.oneOff);
+        }
+        addLoan(f, "200000", "3", "30", "843.21", plan);
+        EXPECT_EQ(allowanceWarning(f.document, c.added).toStdString(), c.warning) << c.name;
+    }
 }
 
 // A plan whose terms Expand refuses leaves the schedule as it was.

@@ -1302,5 +1302,41 @@ TEST_F(PlanWindowTest, LoanPlanTakesWhatARateChangeKeeps)
     EXPECT_EQ(plansFile()["plans"][0]["rates"][0]["keep"].toString(), QStringLiteral("end"));
 }
 
+// Fill Extra says so before a recurring extra takes a year over the contract's
+// allowance, and takes it on a second OK: Harbour View Flat's 185,000 × 5 % =
+// 9,250.00 a year; 1,000 a month in months 1 to 12 (2027) make 12,000.00,
+// 2,750.00 over (12,000.00 − 9,250.00).
+TEST_F(PlanWindowTest, FillExtraWarnsBeforeTheAllowanceIsPassed)
+{
+    restart(R"({"plans": [{"property": "Harbour View Flat", "start": "2027-01",
+                           "allowance": {"percent": 5, "year": "calendar"}}]})");
+    fixture.click("cmdExpand");
+    const int steps = stack().index();
+    fixture.results().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    FillExtraDialog* dialog = fixture.window->fillExtraDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    QTest::keyClicks(dialog->amount(), QStringLiteral("1000"));
+    QTest::mouseClick(dialog->untilRepaid(), Qt::LeftButton);
+    typeNumber(dialog->toMonth(), 12);
+    QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ok->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(
+        dialog->problem()->text(),
+        QStringLiteral("This extra goes over the contract's yearly allowance: 2027: 12,000.00 of 9,250.00 "
+                       "allowed, 2,750.00 over. Click OK again to take it all the same."));
+    EXPECT_EQ(stack().index(), steps);
+    ok->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(stack().index(), steps + 1);
+    EXPECT_EQ(shown(12), QStringLiteral("1,000.00"));
+    // The running sum passes 9,250.00 in month 10 (10 × 1,000.00), whose Extra says so.
+    fixture.click("cmdExpand");
+    EXPECT_TRUE(tip(10).endsWith(QStringLiteral("2027: 12,000.00 of 9,250.00 allowed, 2,750.00 over")))
+        << tip(10).toStdString();
+    EXPECT_FALSE(tip(9).contains(QStringLiteral("allowed")));
+}
+
 } // namespace
 } // namespace quillmere::test
