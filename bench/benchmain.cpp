@@ -32,16 +32,12 @@ int main(int argc, char** argv)
 
     if (argc > 1 && quillmere::bench::isMemoryProbe(argv[1]))
         return quillmere::bench::runMemoryProbe(argv[1]);
-    constexpr char portfolioFlag[] = "--portfolio-budgets";
-    if (argc > 1 && std::strncmp(argv[1], portfolioFlag, std::strlen(portfolioFlag)) == 0) {
-        const char* rounds = argv[1] + std::strlen(portfolioFlag);
-        quillmere::bench::runPortfolioBudgets(*rounds == '=' ? std::max(1, std::atoi(rounds + 1)) : 3);
-        return 0;
-    }
     // The budgets, timed in pairs; a missed budget is reported, not an exit code.
     if (argc > 1 && quillmere::bench::isBudgetsArgument(argv[1])) {
         const int missed = quillmere::bench::runBudgets(argv[1]);
-        return std::strncmp(argv[1], "--budgets", 9) == 0 ? 0 : missed;
+        const bool rounds = std::strncmp(argv[1], "--budgets", 9) == 0 ||
+                            std::strncmp(argv[1], "--portfolio-budgets", 19) == 0;
+        return rounds ? 0 : missed;
     }
 
     // Five repetitions of every figure by default, and the medians in the closing

@@ -41,6 +41,7 @@ class FixedPathDialogs : public ExportDialogs {
 public:
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return path; }
     void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
+    void print(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
     QString path;
 };
 

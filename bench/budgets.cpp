@@ -2,16 +2,20 @@
 
 #include "benchsupport.h"
 #include "floors.h"
+#include "lazyview.h"
+#include "portfoliocase.h"
 
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
+#include "document/commands.h"
+#include "document/document.h"
+#include "document/scheduletexts.h"
+#include "document/tables.h"
 #include "grid/grid.h"
 #include "loan/loancommands.h"
 #include "loan/loanmath.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/gridcommands.h"
 #include "report/exportdialogs.h"
-#include "report/scheduletable.h"
 #include "storage/propertiesfile.h"
 #include "storage/propertiesformat.h"
 #include "storage/textcodec.h"
@@ -29,7 +33,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -46,6 +49,7 @@ namespace quillmere::bench {
 namespace {
 
 constexpr char kBudgetsFlag[] = "--budgets";
+constexpr char kPortfolioFlag[] = "--portfolio-budgets";
 constexpr char kLoadMemoryFlag[] = "--load-memory-probe=";
 constexpr char kSaveProbeFlag[] = "--save-probe";
 constexpr int kLoadLines = 100000;
@@ -121,55 +125,28 @@ double expandOnce(const ProgramDir& dir, const Loan& loan, bool repaint)
     return ms;
 }
 
-// The floor of Expand and its repaint: the same months computed, and their four
-// amounts formatted with QLocale::toString into a vector, as a grid that held
-// every text would have to.
-double expandQLocaleFloorOnce(const Loan& loan, double payment)
+// The floor of Expand: its arithmetic alone, the same months computed by
+// ScheduleRun into a vector, which Expand cannot do without.
+double expandArithmeticOnce(const Loan& loan, double payment)
 {
     const auto start = Clock::now();
-    const QLocale locale;
-    std::vector<QString> texts;
-    texts.reserve(static_cast<std::size_t>(loan.months) * 4);
-    loan::ScheduleRun run(loan.amount, loan::scheduleMonthlyRate(loan.ratePercent), payment, loan.months);
-    for (int month = 1; month <= loan.months; ++month) {
-        const loan::MonthFigures& m = run.step();
-        if (!m.counted())
-            continue;
-        for (const double amount : {m.balance, m.interest, m.capital, m.payment})
-            texts.push_back(locale.toString(amount, 'f', 2));
-    }
+    const ScheduleMonths computed = expandMonths(loan, payment);
     const double ms = msSince(start);
-    return texts.empty() ? -1 : ms;
+    return static_cast<int>(computed.months.size()) == loan.months ? ms : -1;
 }
 
-// The floor: Expand's month arithmetic, each amount written with std::to_chars
-// into one buffer.
-double expandFloorOnce(const Loan& loan, double payment)
+// Expand and its repaint in a fresh process, and its floor there: the time the
+// probe reports (quillmere_expand_probe).
+double expandProbeOnce(const char* mode)
 {
-    const auto start = Clock::now();
-    std::string buffer;
-    buffer.reserve(static_cast<std::size_t>(loan.months) * 48);
-    char digits[64];
-    const auto put = [&](double amount) {
-        const auto end =
-            std::to_chars(digits, digits + sizeof digits, amount, std::chars_format::fixed, 2).ptr;
-        buffer.append(digits, end);
-        buffer.push_back('\t');
-    };
-    loan::ScheduleRun run(loan.amount, loan::scheduleMonthlyRate(loan.ratePercent), payment, loan.months);
-    for (int month = 1; month <= loan.months; ++month) {
-        const loan::MonthFigures& m = run.step();
-        if (!m.counted())
-            continue;
-        put(m.balance);
-        put(m.interest);
-        put(m.capital);
-        put(m.payment);
-    }
-    for (const double total : {run.totals().interest, run.totals().capital, run.totals().payments})
-        put(total);
-    const double ms = msSince(start);
-    return buffer.empty() ? -1 : ms;
+    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/quillmere_expand_probe");
+    QProcess child;
+    child.start(probe, {QString::fromLatin1(mode)});
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? ms : -1;
 }
 
 // ---- Copy Schedule ----
@@ -184,65 +161,16 @@ double copyOnce(Form1& window)
     return data && data->hasText() && data->hasHtml() ? ms : -1;
 }
 
-// The floor of Copy Schedule: the texts of the same schedule, its month numbers
-// and four amounts a month and the totals, each written with std::to_chars
-// straight into the plain text and the HTML table in one pass, then handed to
-// the clipboard. The figures are the record's, computed beforehand, as the
-// window holds them.
+// The floor of Copy Schedule: the same plain text and HTML, written from the
+// whole cents of the record's figures in one pass (sheetFromCents), then handed
+// to the clipboard.
 double copyFloorOnce(const std::vector<loan::MonthFigures>& months, const loan::ScheduleTotals& totals)
 {
     const auto start = Clock::now();
-    // Room for the longest rows, written through plain pointers with no checks.
-    const qsizetype rows = static_cast<qsizetype>(months.size()) + 2;
-    QString plain(rows * 160, Qt::Uninitialized);
-    QString html(rows * 260 + 128, Qt::Uninitialized);
-    char16_t* p = reinterpret_cast<char16_t*>(plain.data());
-    char16_t* h = reinterpret_cast<char16_t*>(html.data());
-    const auto write = [](char16_t* to, std::u16string_view text) {
-        return std::copy(text.begin(), text.end(), to);
-    };
-    h = write(h, u"<html><head><meta charset=\"utf-8\"></head><body><table>\n");
-    h = write(h, u"<tr><th>Month</th><th>Balance</th><th>Interest</th><th>Capital</th><th>Payment</th>"
-                 u"<th>Extra</th></tr>\n");
-    p = write(p, u"Month\tBalance\tInterest\tCapital\tPayment\tExtra\r\n");
-    char digits[64];
-    const auto put = [&](const char* begin, const char* end, bool last) {
-        h = write(h, u"<td>");
-        for (const char* c = begin; c != end; ++c) {
-            *p++ = static_cast<char16_t>(*c);
-            *h++ = static_cast<char16_t>(*c);
-        }
-        h = write(h, u"</td>");
-        p = last ? write(p, u"\r\n") : write(p, u"\t");
-    };
-    const auto amount = [&](double value, bool last = false) {
-        put(digits, std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr,
-            last);
-    };
-    for (const loan::MonthFigures& m : months) {
-        h = write(h, u"<tr>");
-        put(digits, std::to_chars(digits, digits + sizeof digits, m.month).ptr, false);
-        amount(m.balance);
-        amount(m.interest);
-        amount(m.capital);
-        amount(m.payment);
-        put(digits, digits, true);
-        h = write(h, u"</tr>\n");
-    }
-    h = write(h, u"<tr>");
-    const char total[] = "Total";
-    put(total, total + 5, false);
-    put(digits, digits, false);
-    amount(totals.interest);
-    amount(totals.capital);
-    amount(totals.payments);
-    amount(totals.extra, true);
-    h = write(h, u"</tr>\n</table></body></html>\n");
-    plain.truncate(p - reinterpret_cast<char16_t*>(plain.data()));
-    html.truncate(h - reinterpret_cast<char16_t*>(html.data()));
+    SheetFloor texts = sheetFromCents(months, totals);
     auto* data = new QMimeData;
-    data->setText(plain);
-    data->setHtml(html);
+    data->setText(texts.plain);
+    data->setHtml(texts.html);
     QGuiApplication::clipboard()->setMimeData(data);
     return msSince(start);
 }
@@ -258,14 +186,14 @@ double csvOnce(Form1& window, const RecordingFeedback& feedback)
     return feedback.firstComplaint().empty() ? ms : -1;
 }
 
-// The floor of Export CSV: the same bytes through QSaveFile, a new file beside
-// the old one, written, synced and renamed over it, as an export must write.
-double csvFloorOnce(const QString& path, const QByteArray& bytes)
+// The floor of Export CSV: the same bytes written from the whole cents of the
+// record's figures (csvFromCents), then to a new file beside the target, fsync,
+// renamed over it and the rename synced (durableWrite).
+double csvFloorOnce(const QString& path, const std::vector<loan::MonthFigures>& months,
+                    const loan::ScheduleTotals& totals)
 {
     const auto start = Clock::now();
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const bool written = durableWrite(path, csvFromCents(months, totals));
     const double ms = msSince(start);
     return written ? ms : -1;
 }
@@ -281,28 +209,35 @@ QByteArray bigList(int lines)
     return bytes;
 }
 
-// A grid laid out like grdInfo, in a shown window.
+// A grid laid out like grdInfo, in a shown window, showing the property list
+// of a document of its own.
 struct InfoGrid {
-    InfoGrid()
+    InfoGrid() : table(document)
     {
         grid = new Grid(&window);
+        grid->setTable(&table);
         grid->setCols(InfoCol::Count);
-        grid->setRows(1);
         grid->resize(385, 41);
         window.show();
         settle();
     }
+    ~InfoGrid() { grid->setTable(nullptr); }
+    InfoGrid(const InfoGrid&) = delete;
+    InfoGrid& operator=(const InfoGrid&) = delete;
+    Document document;
+    PropertyTable table;
     QWidget window;
     Grid* grid = nullptr;
 };
 
-// Load as the window does it: the file read straight into the grid's rows.
+// Load as the window does it: the file read straight into the document's rows,
+// which the grid shows.
 double loadOnce(const QString& path, int lines)
 {
     InfoGrid info;
     const auto start = Clock::now();
     try {
-        loadPropertiesInto(*info.grid, path);
+        loadPropertiesInto(info.document, path);
     } catch (const std::exception&) {
         return -1;
     }
@@ -360,26 +295,13 @@ double loadFloorOnce(const QString& path, int lines)
 
 // ---- Save ----
 
-// The floor of a durable Save: the same bytes written to a file beside the target,
-// put on the disk with fsync, renamed over the target, and the rename put on
-// the disk too.
+// The floor of a durable Save: the same bytes written to a file beside the
+// list, put on the disk with fsync, renamed over it, and the rename put on the
+// disk too (durableWrite).
 double durableWriteOnce(const QString& folder, const QByteArray& bytes)
 {
-    const QByteArray temp = QFile::encodeName(folder + QStringLiteral("/floor.txt.saving"));
-    const QByteArray target = QFile::encodeName(folder + QStringLiteral("/floor.txt"));
     const auto start = Clock::now();
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return -1;
-    bool ok = ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) == bytes.size();
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.constData(), target.constData()) == 0;
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    const bool ok = durableWrite(folder + QStringLiteral("/floor.txt"), bytes);
     const double ms = msSince(start);
     return ok ? ms : -1;
 }
@@ -477,8 +399,7 @@ struct PdfCase {
     PdfCase()
     {
         shown.dialogs.path = shown.dir.filePath(QStringLiteral("schedule.pdf"));
-        const TextTable table = TextTable::copyOf(
-            ScheduleTexts(gridOf(*shown.window, "GrdResults"), gridOf(*shown.window, "grdTotals")));
+        const TextTable table = TextTable::copyOf(ScheduleTexts(shown.window->document()));
         for (int r = 0; r < table.rows(); ++r) {
             QStringList cells;
             for (int c = 0; c < table.columns(); ++c)
@@ -510,9 +431,30 @@ struct PdfCase {
 struct Budget {
     std::string figure;
     std::string floor;
-    double budget;
+    double budget; // the most the figure may cost, in floors; negative for a figure shown for insight
     Paired measured;
     std::string failure;
+};
+
+// The budgets of a round, each measured as it is added.
+class Round {
+public:
+    explicit Round(int runs) : m_runs(runs) {}
+
+    void add(std::string figure, std::string floor, double budget, const Run& a, const Run& b, int pairs = 0)
+    {
+        Budget entry{std::move(figure), std::move(floor), budget, {}, {}};
+        measurePaired(std::max(pairs, m_runs), a, b, entry.measured, entry.failure);
+        m_budgets.push_back(std::move(entry));
+    }
+    // Marks the budget added last as failed.
+    void fail(std::string why) { m_budgets.back().failure = std::move(why); }
+    const std::vector<Budget>& budgets() const { return m_budgets; }
+    int runs() const { return m_runs; }
+
+private:
+    int m_runs;
+    std::vector<Budget> m_budgets;
 };
 
 std::string ms(double value)
@@ -534,90 +476,152 @@ std::string ratio(double value)
     return text;
 }
 
-int round(int number, int runs)
+// A window over the 32,767-month loan.
+ProgramDir& expandDir()
 {
-    ProgramDir expandDir;
-    const Loan loan = longestTerm();
-    expandDir.writeProperties(propertiesLine(QStringLiteral("Bench Street 1"), loan));
-    const double payment = CellValue(paymentText(loan));
+    static ProgramDir dir = [] {
+        ProgramDir made;
+        made.writeProperties(propertiesLine(QStringLiteral("Bench Street 1"), longestTerm()));
+        return made;
+    }();
+    return dir;
+}
 
+void expandBudgets(Round& round)
+{
+    const Loan loan = longestTerm();
+    const double payment = CellValue(paymentText(loan));
+    round.add(
+        "Expand, 32,767 months (cmdExpand_Click)",
+        "its arithmetic alone: the same months computed by ScheduleRun into a vector", 2.0,
+        [&] { return expandOnce(expandDir(), loan, false); },
+        [&] { return expandArithmeticOnce(loan, payment); });
+    const ViewLook look = scheduleLook();
+    round.add(
+        "Expand, 32,767 months, and the repaint of GrdResults",
+        "the same arithmetic, then the first paint of a lazy QTableView of the same size and font", 1.5,
+        [&] { return expandOnce(expandDir(), loan, true); },
+        [&] { return lazyExpandAndPaint(look, loan, payment); });
+    round.add(
+        "Expand and the repaint, the first in a fresh process",
+        "the same arithmetic and lazy view, the first in a fresh process", 1.5,
+        [] { return expandProbeOnce("form1"); }, [] { return expandProbeOnce("lazy"); });
+}
+
+void exportBudgets(Round& round)
+{
+    RecordingFeedback feedback;
+    auto expanded = openWindow(expandDir(), feedback);
+    expanded->cmdExpand_Click();
+    settle();
+    const ScheduleRecord* record = expanded->document().sheet().record();
+    const std::vector<loan::MonthFigures> months =
+        record ? record->schedule.months : std::vector<loan::MonthFigures>();
+    const loan::ScheduleTotals totals = record ? record->schedule.totals : loan::ScheduleTotals();
+
+    // Each floor writes what the window writes, to the last character.
+    expanded->copySchedule();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    const SheetFloor sheet = sheetFromCents(months, totals);
+    const bool sameSheet =
+        !months.empty() && copied && copied->text() == sheet.plain && copied->html() == sheet.html;
+    round.add(
+        "Copy Schedule, 32,767 months",
+        "the same plain text and HTML, written from the record's whole cents in one pass, to the clipboard",
+        1.5, [&] { return sameSheet ? copyOnce(*expanded) : -1; },
+        [&] { return copyFloorOnce(months, totals); });
+    if (!sameSheet)
+        round.fail("the floor's texts are not the window's");
+
+    FixedPathDialogs dialogs;
+    dialogs.path = expandDir().filePath(QStringLiteral("schedule.csv"));
+    expanded->setExportDialogs(dialogs);
+    expanded->exportCsv();
+    QFile written(dialogs.path);
+    const bool sameCsv = !months.empty() && written.open(QIODevice::ReadOnly) &&
+                         written.readAll() == csvFromCents(months, totals);
+    const QString floorPath = expandDir().filePath(QStringLiteral("floor.csv"));
+    round.add(
+        "Export CSV, 32,767 months",
+        "the same bytes, written from the record's whole cents; a new file written, fsync, renamed over the "
+        "old",
+        1.5, [&] { return sameCsv ? csvOnce(*expanded, feedback) : -1; },
+        [&] { return csvFloorOnce(floorPath, months, totals); });
+    if (!sameCsv)
+        round.fail("the floor's bytes are not the window's");
+}
+
+void portfolioBudgets(Round& round)
+{
+    // The window runs the chosen strategy keeping its months; the loans without
+    // the budget come from its reading of the list.
+    const std::vector<loan::PortfolioLoan> loans = portfolioLoans();
+    const std::pair<loan::BudgetStrategy, const char*> strategies[] = {
+        {loan::BudgetStrategy::HighestRateFirst, "highest rate first"},
+        {loan::BudgetStrategy::SmallestBalanceFirst, "smallest balance first"},
+        {loan::BudgetStrategy::InProportion, "in proportion to the balances"},
+    };
+    for (const auto& [strategy, label] : strategies) {
+        const loan::BudgetStrategy chosen = strategy;
+        round.add(
+            std::string("Portfolio, 1,000 properties of 360 months, 500.00 a month ") + label +
+                ", as the window runs it (runPortfolio keeping its months)",
+            "the plain schedules of the same loans, each run alone with ScheduleRun", 1.5,
+            [&] { return budgetStrategyOnce(loans, chosen); }, [&] { return plainSchedulesOnce(loans); });
+    }
+    ProgramDir portfolioDir;
+    portfolioDir.writeProperties(portfolioList());
+    round.add(
+        "Portfolio, first paint of 1,000 rows (table, budget, both charts)",
+        "the overview's first paint after Expand of 32,767 months", 3.0,
+        [&] { return portfolioPaintOnce(portfolioDir); }, [] { return overviewPaintOnce(expandDir()); });
+}
+
+void listBudgets(Round& round)
+{
     ProgramDir loadDir;
     loadDir.writeProperties(bigList(kMemoryLines));
+    round.add(
+        "Load, 1,000,000 lines", "the file read, decoded and cut into its fields", 4.0,
+        [&] { return loadOnce(loadDir.propertiesPath(), kMemoryLines); },
+        [&] { return loadFloorOnce(loadDir.propertiesPath(), kMemoryLines); });
+
     ProgramDir pasteDir;
     pasteDir.writeProperties(bigList(kLoadLines));
     const QString pasted = QString::fromUtf8(bigList(kLoadLines));
+    ProgramDir startDir;
+    startDir.writeProperties(sampleProperties());
+    round.add(
+        "Paste of 100,000 lines into the property list", "Load of the same 100,000 lines", 3.0,
+        [&] { return pasteOnce(startDir, pasted, kLoadLines); },
+        [&] { return loadOnce(pasteDir.propertiesPath(), kLoadLines); });
 
     // Save of a list of the size people keep, and of a list far longer.
     SaveCase smallSave(kSmallSaveLines);
     SaveCase bigSave(kLoadLines);
-
-    ProgramDir startDir;
-    startDir.writeProperties(sampleProperties());
-
-    std::vector<Budget> budgets;
-    const auto addPaired = [&](int pairs, std::string figure, std::string floor, double budget, const Run& a,
-                               const Run& b) {
-        Budget entry{std::move(figure), std::move(floor), budget, {}, {}};
-        measurePaired(pairs, a, b, entry.measured, entry.failure);
-        budgets.push_back(std::move(entry));
-    };
-    const auto add = [&](std::string figure, std::string floor, double budget, const Run& a, const Run& b) {
-        addPaired(runs, std::move(figure), std::move(floor), budget, a, b);
-    };
-    add(
-        "Expand, 32,767 months, and the repaint of GrdResults",
-        "the same months computed, their four amounts QLocale::toString into a vector", 0.25,
-        [&] { return expandOnce(expandDir, loan, true); },
-        [&] { return expandQLocaleFloorOnce(loan, payment); });
-    add(
-        "Expand, 32,767 months (cmdExpand_Click)", "its arithmetic, std::to_chars into one buffer", 1.0,
-        [&] { return expandOnce(expandDir, loan, false); }, [&] { return expandFloorOnce(loan, payment); });
-    {
-        RecordingFeedback feedback;
-        auto expanded = openWindow(expandDir, feedback);
-        expanded->cmdExpand_Click();
-        settle();
-        const loan::Schedule record =
-            loan::computeSchedule(firstProperty(gridOf(*expanded, "grdInfo")), 1, {});
-        add(
-            "Copy Schedule, 32,767 months",
-            "the same texts, std::to_chars into the plain text and the HTML in one pass, to the clipboard",
-            3.0, [&] { return copyOnce(*expanded); },
-            [&] { return copyFloorOnce(record.months, record.totals); });
-        FixedPathDialogs dialogs;
-        dialogs.path = expandDir.filePath(QStringLiteral("schedule.csv"));
-        expanded->setExportDialogs(dialogs);
-        expanded->exportCsv();
-        QFile written(expandDir.filePath(QStringLiteral("schedule.csv")));
-        const QByteArray csv = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
-        add(
-            "Export CSV, 32,767 months",
-            "the same bytes through QSaveFile: a new file, written, synced and renamed over the old", 3.0,
-            [&] { return csvOnce(*expanded, feedback); },
-            [&] { return csvFloorOnce(expandDir.filePath(QStringLiteral("floor.csv")), csv); });
-    }
-    add(
-        "Load, 1,000,000 lines", "the file read, decoded and cut into its fields", 4.0,
-        [&] { return loadOnce(loadDir.propertiesPath(), kMemoryLines); },
-        [&] { return loadFloorOnce(loadDir.propertiesPath(), kMemoryLines); });
-    add(
-        "Paste of 100,000 lines into the property list", "Load of the same 100,000 lines", 3.0,
-        [&] { return pasteOnce(startDir, pasted, kLoadLines); },
-        [&] { return loadOnce(pasteDir.propertiesPath(), kLoadLines); });
-    add(
+    round.add(
         "Save, 1,000 rows (cmdSave_Click)", "the same bytes: write, fsync, rename", 1.5,
         [&] { return smallSave.saveOnce(); },
         [&] { return durableWriteOnce(smallSave.dir.path(), smallSave.bytes); });
-    add(
+    round.add(
         "Save, 100,000 rows (cmdSave_Click)", "the same bytes: write, fsync, rename", 3.0,
         [&] { return bigSave.saveOnce(); },
         [&] { return durableWriteOnce(bigSave.dir.path(), bigSave.bytes); });
-    {
-        PdfCase pdf;
-        add(
-            "Export PDF, 32,767 months", "the same rows as one text each on as many PDF pages", 1.0,
-            [&] { return pdf.exportOnce(); }, [&] { return pdf.floorOnce(); });
-    }
+}
+
+void pdfFigure(Round& round)
+{
+    // No budget: the program beats this floor, so it bounds nothing.
+    PdfCase pdf;
+    round.add(
+        "Export PDF, 32,767 months", "the same rows as one text each on as many PDF pages", -1,
+        [&] { return pdf.exportOnce(); }, [&] { return pdf.floorOnce(); });
+}
+
+void startUpBudgets(Round& round)
+{
+    ProgramDir startDir;
+    startDir.writeProperties(sampleProperties());
     // Start-up against a hello-world window that links the same libraries and loads
     // the fonts for its one line of text as any window that shows text must; for
     // insight, a plain Qt hello-world that links Qt Widgets alone, and the same
@@ -625,47 +629,49 @@ int round(int number, int runs)
     // A whole process swings by a third from run to run (where the scheduler puts it,
     // how warm the caches are), so nine pairs leave its median anywhere between 1.0x
     // and 1.5x; kStartUpPairs pairs make it stable.
-    addPaired(
-        std::max(runs, kStartUpPairs), "Start-up, a whole process until Form1's first paint",
-        "a hello-world QLabel (\"Hello, world!\") of the same size, linking the same libraries", 1.3,
-        [&] {
-            return processOnce({QStringLiteral("form1"), startDir.path()});
-        },
-        [&] { return processOnce({QStringLiteral("hello")}); });
-    add(
+    const auto form1 = [&] {
+        return processOnce({QStringLiteral("form1"), startDir.path()});
+    };
+    round.add(
         "Start-up, a whole process until Form1's first paint",
-        "the same hello-world linking Qt Widgets alone (a plain Qt hello-world)", -1,
-        [&] {
-            return processOnce({QStringLiteral("form1"), startDir.path()});
-        },
-        [&] { return processOnce({QStringLiteral("hello")}, "quillmere_hello_probe"); });
+        "a hello-world QLabel (\"Hello, world!\") of the same size, linking the same libraries", 1.3, form1,
+        [] { return processOnce({QStringLiteral("hello")}); }, kStartUpPairs);
+    round.add("Start-up, a whole process until Form1's first paint",
+              "the same hello-world linking Qt Widgets alone (a plain Qt hello-world)", -1, form1,
+              [] { return processOnce({QStringLiteral("hello")}, "quillmere_hello_probe"); });
     // What Qt's own widgets cost for the same controls: three QTableViews over plain
     // models of the same list and five QPushButtons, placed as Form1 places its own.
-    add(
-        "Start-up, a whole process until Form1's first paint",
-        "the same controls from stock widgets (QTableView, QPushButton)", -1,
-        [&] {
-            return processOnce({QStringLiteral("form1"), startDir.path()});
-        },
-        [&] {
-            return processOnce({QStringLiteral("stock"), startDir.path()});
-        });
+    round.add("Start-up, a whole process until Form1's first paint",
+              "the same controls from stock widgets (QTableView, QPushButton)", -1, form1, [&] {
+                  return processOnce({QStringLiteral("stock"), startDir.path()});
+              });
+}
 
+// Prints the round's table; returns the number of budgets missed.
+int printRound(int number, const Round& round, bool withMemory)
+{
     // Memory: the peak of a process that starts with a list of 1,000,000 lines,
     // less that of one with an empty list, against the file's size.
-    ProgramDir memoryDir, emptyDir;
-    const QByteArray million = bigList(kMemoryLines);
-    memoryDir.writeProperties(million);
-    emptyDir.writeProperties({});
-    const long full = loadMemoryChild(memoryDir.path());
-    const long empty = loadMemoryChild(emptyDir.path());
+    long full = 0;
+    long empty = 0;
+    qsizetype fileBytes = 0;
+    if (withMemory) {
+        ProgramDir memoryDir, emptyDir;
+        const QByteArray million = bigList(kMemoryLines);
+        fileBytes = million.size();
+        memoryDir.writeProperties(million);
+        emptyDir.writeProperties({});
+        full = loadMemoryChild(memoryDir.path());
+        empty = loadMemoryChild(emptyDir.path());
+    }
 
-    std::cout << "\nRound " << number << ": " << runs << " pairs each (the start-up against the hello-world "
-              << std::max(runs, kStartUpPairs) << "), min / median / max in ms\n\n"
+    std::cout << "\nRound " << number << ": " << round.runs()
+              << " pairs each (the start-up against the hello-world " << std::max(round.runs(), kStartUpPairs)
+              << "), min / median / max in ms\n\n"
               << "| figure | time | floor | floor time | ratio (median of pairs) | budget | verdict |\n"
               << "|---|---:|---|---:|---:|---:|---|\n";
     int missed = 0;
-    for (const Budget& b : budgets) {
+    for (const Budget& b : round.budgets()) {
         std::cout << "| " << b.figure << " | ";
         if (!b.failure.empty()) {
             std::cout << "- | " << b.floor << " | - | - | - | " << b.failure << " |\n";
@@ -683,8 +689,12 @@ int round(int number, int runs)
                                    : "MISSED")
                   << " |\n";
     }
+    if (!withMemory) {
+        std::cout.flush();
+        return missed;
+    }
     if (full > 0 && empty > 0) {
-        const double fileMb = static_cast<double>(million.size()) / (1024.0 * 1024.0);
+        const double fileMb = static_cast<double>(fileBytes) / (1024.0 * 1024.0);
         const double addedMb = static_cast<double>(full - empty) / 1024.0;
         const double times = addedMb / fileMb;
         const bool met = times <= 8.0;
@@ -706,11 +716,28 @@ int round(int number, int runs)
     return missed;
 }
 
+int runRound(int number, int runs, bool portfolioOnly)
+{
+    Round round(runs);
+    if (portfolioOnly) {
+        portfolioBudgets(round);
+        return printRound(number, round, false);
+    }
+    expandBudgets(round);
+    exportBudgets(round);
+    portfolioBudgets(round);
+    listBudgets(round);
+    pdfFigure(round);
+    startUpBudgets(round);
+    return printRound(number, round, true);
+}
+
 } // namespace
 
 bool isBudgetsArgument(const char* argument)
 {
     return std::strncmp(argument, kBudgetsFlag, std::strlen(kBudgetsFlag)) == 0 ||
+           std::strncmp(argument, kPortfolioFlag, std::strlen(kPortfolioFlag)) == 0 ||
            std::strncmp(argument, kLoadMemoryFlag, std::strlen(kLoadMemoryFlag)) == 0 ||
            std::strncmp(argument, kSaveProbeFlag, std::strlen(kSaveProbeFlag)) == 0;
 }
@@ -723,13 +750,13 @@ int runBudgets(const char* argument)
         const char* times = argument + std::strlen(kSaveProbeFlag);
         return saveProbe(*times == '=' ? std::max(1, std::atoi(times + 1)) : 101);
     }
-    int rounds = 3;
-    if (argument[std::strlen(kBudgetsFlag)] == '=')
-        rounds = std::max(1, std::atoi(argument + std::strlen(kBudgetsFlag) + 1));
+    const bool portfolioOnly = std::strncmp(argument, kPortfolioFlag, std::strlen(kPortfolioFlag)) == 0;
+    const char* rest = argument + std::strlen(portfolioOnly ? kPortfolioFlag : kBudgetsFlag);
+    const int rounds = *rest == '=' ? std::max(1, std::atoi(rest + 1)) : 3;
     constexpr int kRuns = 9;
     int missedRounds = 0;
     for (int r = 1; r <= rounds; ++r)
-        missedRounds += round(r, kRuns) > 0 ? 1 : 0;
+        missedRounds += runRound(r, kRuns, portfolioOnly) > 0 ? 1 : 0;
     std::cout << "\n"
               << (missedRounds == 0
                       ? "Every budget was met in " + std::to_string(rounds) + " consecutive rounds."

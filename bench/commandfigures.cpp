@@ -1,17 +1,22 @@
 // Expand, Clear, Load and Save: each handler timed from its call until it returns.
-// The grids hand their batched updates to the view once control is back in the
-// event loop; that happens outside the timing, between iterations, and the first
-// paint after an Expand is a figure of its own (windowfigures.cpp).
+// Every change of the document reaches the views as it is made; the paints it
+// causes happen once control is back in the event loop, outside the timing,
+// between iterations, and the first paint after an Expand is a figure of its own
+// (windowfigures.cpp).
 
 #include "benchsupport.h"
 #include "figures.h"
 #include "floors.h"
+#include "lazyview.h"
 
+#include "common/cellvalue.h"
 #include "common/gridlayout.h"
 #include "common/units.h"
+#include "document/commands.h"
+#include "document/document.h"
+#include "document/tables.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/gridcommands.h"
 #include "storage/propertiesfile.h"
 #include "storage/propertiesformat.h"
 
@@ -46,13 +51,15 @@ std::string expandFailure(const RecordingFeedback& feedback, const Grid& results
     return {};
 }
 
+// Expand's arithmetic alone: the months computed by ScheduleRun into a vector.
 void expandFloor(benchmark::State& state, const Loan& loan)
 {
+    const double payment = CellValue(paymentText(loan));
     for (auto _ : state) {
         const auto start = Clock::now();
-        std::vector<QString> texts = expandArithmetic(loan, loan.months);
+        ScheduleMonths computed = expandMonths(loan, payment);
         const auto end = Clock::now();
-        benchmark::DoNotOptimize(texts.data());
+        benchmark::DoNotOptimize(computed.months.data());
         state.SetIterationTime(secondsBetween(start, end));
     }
 }
@@ -119,10 +126,8 @@ void expandFullSchedule(benchmark::State& state)
     }
 }
 
-// cmdClear_Click on the schedule of a fresh Expand of 32,767 months. With
-// handOver, the timing goes on until the grids have handed the removal to their
-// views (Grid::flush), the part of the work that Clear leaves to the event loop.
-void clearLongest(benchmark::State& state, bool handOver)
+// cmdClear_Click on the schedule of a fresh Expand of 32,767 months.
+void clearLongest(benchmark::State& state)
 {
     ProgramDir dir;
     const Loan loan = longestTerm();
@@ -131,7 +136,6 @@ void clearLongest(benchmark::State& state, bool handOver)
     for (auto _ : state) {
         auto window = openWindow(dir, feedback);
         Grid& results = gridOf(*window, "GrdResults");
-        Grid& totals = gridOf(*window, "grdTotals");
         feedback.clear();
         window->cmdExpand_Click();
         if (const std::string failure = expandFailure(feedback, results, loan.months + 1); !failure.empty()) {
@@ -141,10 +145,6 @@ void clearLongest(benchmark::State& state, bool handOver)
         settle();
         const auto start = Clock::now();
         window->cmdClear_Click();
-        if (handOver) {
-            results.flush();
-            totals.flush();
-        }
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
         if (!feedback.firstComplaint().empty() || results.rows() != 2) {
@@ -223,21 +223,25 @@ void loadFloor(benchmark::State& state)
     }
 }
 
-// loadProperties and appendProperties, the whole of LoadProperties but for the
-// default row and the current cell, on a grid laid out like grdInfo.
+// loadPropertiesInto, the whole of LoadProperties but for the default row and
+// the current cell, into a document whose property list a grid laid out like
+// grdInfo shows.
 void loadBigList(benchmark::State& state)
 {
     const QString path = bigListDir().propertiesPath();
     for (auto _ : state) {
+        Document document;
+        PropertyTable table(document);
         QWidget window;
         auto* grid = new Grid(&window);
+        grid->setTable(&table);
         layOutLikeInfo(*grid);
         settle();
         LoadResult loaded;
         std::string failure;
         const auto start = Clock::now();
         try {
-            loaded = loadPropertiesInto(*grid, path); // as the window reads it at start-up
+            loaded = loadPropertiesInto(document, path); // as the window reads it at start-up
         } catch (const std::exception& error) {
             failure = error.what();
         }
@@ -247,9 +251,11 @@ void loadBigList(benchmark::State& state)
             failure = "read " + std::to_string(grid->rows() - 1) + " lines";
         if (!failure.empty()) {
             skip(state, "Load failed: " + failure);
+            grid->setTable(nullptr);
             break;
         }
         settle();
+        grid->setTable(nullptr);
     }
 }
 
@@ -326,17 +332,17 @@ void saveBigList(benchmark::State& state)
     }
 }
 
-// Save's first step alone: the list's bytes, encoded straight from the grid's
-// cells as the file was read.
+// Save's first step alone: the list's bytes, encoded straight from the
+// document's rows as the file was read.
 void saveEncoding(benchmark::State& state)
 {
     const ProgramDir& dir = saveDir();
     RecordingFeedback feedback;
     auto window = openWindow(dir, feedback);
-    const Grid& info = gridOf(*window, "grdInfo");
+    const Document& document = window->document();
     for (auto _ : state) {
         const auto start = Clock::now();
-        const QByteArray bytes = encodePropertyList(rowsOf(info), TextEncoding::Utf8);
+        const QByteArray bytes = encodePropertyList(rowsOf(document), TextEncoding::Utf8);
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
         benchmark::DoNotOptimize(bytes.constData());
@@ -357,8 +363,7 @@ void registerCommandFigures()
     timed(benchmark::RegisterBenchmark(name::kExpandFloor32767, expandFloor, longestTerm()));
     timed(benchmark::RegisterBenchmark(name::kExpand32767, expandFresh, longestTerm()))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kExpandFull, expandFullSchedule))->Iterations(10);
-    timed(benchmark::RegisterBenchmark(name::kClear, clearLongest, false))->Iterations(10);
-    timed(benchmark::RegisterBenchmark(name::kClearHandOver, clearLongest, true))->Iterations(10);
+    timed(benchmark::RegisterBenchmark(name::kClear, clearLongest))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kLoadFloor, loadFloor));
     timed(benchmark::RegisterBenchmark(name::kLoad, loadBigList))->Iterations(10);
     timed(benchmark::RegisterBenchmark(name::kSaveFloor, saveFloor, false));

@@ -5,13 +5,13 @@
 #include "figures.h"
 #include "floors.h"
 
+#include "document/scheduletexts.h"
 #include "grid/grid.h"
 #include "loan/plan.h"
 #include "mainwindow/form1.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
 #include "report/scheduledocument.h"
-#include "report/scheduletable.h"
 
 #include <QChartView>
 #include <QClipboard>
@@ -40,9 +40,7 @@ benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
 
 QByteArray scheduleCsv(const ExpandedWindow& w)
 {
-    return toCsv(ScheduleTexts(gridOf(*w.window, "GrdResults"), gridOf(*w.window, "grdTotals"),
-                               ScheduleTexts::Form::Plain),
-                 scheduleCsvColumns());
+    return toCsv(ScheduleTexts(w.window->document(), ScheduleTexts::Form::Plain), scheduleCsvColumns());
 }
 
 // The same bytes written as the export must write them, through QSaveFile: a new
@@ -116,8 +114,7 @@ void csvExport(benchmark::State& state, bool dated)
 void pdfFloor(benchmark::State& state)
 {
     ExpandedWindow w;
-    const TextTable table =
-        TextTable::copyOf(ScheduleTexts(gridOf(*w.window, "GrdResults"), gridOf(*w.window, "grdTotals")));
+    const TextTable table = TextTable::copyOf(ScheduleTexts(w.window->document()));
     QStringList rows;
     for (int r = 0; r < table.rows(); ++r) {
         QStringList cells;
@@ -159,7 +156,7 @@ void pdfExport(benchmark::State& state)
 void copyFloor(benchmark::State& state)
 {
     ExpandedWindow w;
-    const ScheduleTexts texts(gridOf(*w.window, "GrdResults"), gridOf(*w.window, "grdTotals"));
+    const ScheduleTexts texts(w.window->document());
     const QString plain = toTabSeparated(texts);
     const QString html = toHtmlTable(texts, 1);
     for (auto _ : state) {

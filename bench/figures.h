@@ -10,9 +10,6 @@ void registerWindowFigures();    // Paint and Start-up and their floors
 void registerGridFigures();      // what the grid itself costs per row written, appended or removed
 void registerExportFigures();    // CSV, PDF, the clipboard and the overview, and their floors
 void registerPortfolioFigures(); // the portfolio's budget and first paint, and their floors
-// The portfolio's budgets timed in interleaved pairs, rounds one after the other:
-// `quillmere_bench --portfolio-budgets[=ROUNDS]`. Returns the ratios above 3x.
-int runPortfolioBudgets(int rounds);
 
 // Registered names, shared with the closing table.
 namespace name {
@@ -33,11 +30,10 @@ inline constexpr char kSaveEncoding[] = "SaveEncodingAlone/100000";
 inline constexpr char kStartupFloor[] = "Floor/StartupBareWidget";
 inline constexpr char kStartup[] = "Startup/Form1";
 inline constexpr char kStartupStock[] = "Startup/StockWidgets";
-inline constexpr char kClearHandOver[] = "ClearAndHandOver/32767";
 inline constexpr char kGridAppendFloor[] = "Floor/SplitRowTexts/32767";
 inline constexpr char kGridAppend[] = "Grid/AddItem/32767";
 inline constexpr char kGridRewriteFloor[] = "Floor/AssignCells/32766";
-inline constexpr char kGridRewrite[] = "Grid/RewriteRows/32766";
+inline constexpr char kGridRewrite[] = "Grid/SetCells/32766";
 inline constexpr char kGridRemoveBulk[] = "Grid/RemoveItems/32766";
 inline constexpr char kGridRemoveBulkShort[] = "Grid/RemoveItems/8191";
 inline constexpr char kGridRemoveEach[] = "Grid/RemoveItemRow1/8191";

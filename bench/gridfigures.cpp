@@ -123,8 +123,10 @@ void assignCellsFloor(benchmark::State& state)
     }
 }
 
-// Writing every cell of an existing row as a command does through the current
-// cell: Row once, then Col and Text per cell.
+// Writing the cells of the existing rows, five texts a row, as one block
+// (setCells). No command writes a cell at a time through the current cell (Row,
+// then Col and Text) any more: that costs a move of the current cell for every
+// text, and only typing writes one cell so.
 void rewriteRows(benchmark::State& state)
 {
     const std::vector<QString> texts[2] = {rewriteCells(longestTerm()),
@@ -136,15 +138,8 @@ void rewriteRows(benchmark::State& state)
     for (auto _ : state) {
         which = 1 - which;
         const std::vector<QString>& next = texts[which];
-        Grid& grid = w.grid;
         const auto start = Clock::now();
-        for (std::size_t r = 0; r < rows; ++r) {
-            grid.setRow(static_cast<int>(r) + 1);
-            for (int c = 0; c < 5; ++c) {
-                grid.setCol(c + 1);
-                grid.setText(next[r * 5 + static_cast<std::size_t>(c)]);
-            }
-        }
+        w.grid.setCells(1, 1, 5, next);
         const auto end = Clock::now();
         state.SetIterationTime(secondsBetween(start, end));
         settle();

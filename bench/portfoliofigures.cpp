@@ -1,11 +1,12 @@
-// The portfolio: 1,000 properties of 360 months with an extra budget against
-// their level-payment schedules alone, and the window's first paint of 1,000 rows.
+// The portfolio: 1,000 properties of 360 months, each strategy of the extra
+// budget as the window runs it, against their level-payment schedules alone, and
+// the window's first paint of 1,000 rows.
+
+#include "portfoliocase.h"
 
 #include "benchsupport.h"
 #include "figures.h"
 
-#include "common/cellvalue.h"
-#include "loan/loancommands.h"
 #include "loan/loanmath.h"
 #include "loan/portfolio.h"
 #include "mainwindow/form1.h"
@@ -16,12 +17,6 @@
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <iostream>
-#include <string>
 
 namespace quillmere::bench {
 
@@ -34,8 +29,45 @@ benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b)
     return b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-// 1,000 loans of 30 years, amounts and rates spread out, each with its level
-// payment as Calculate Payment writes it.
+double msSince(Clock::time_point start)
+{
+    return secondsBetween(start, Clock::now()) * 1e3;
+}
+
+// The floor, in the suite.
+void levelSchedules(benchmark::State& state)
+{
+    const std::vector<loan::PortfolioLoan> loans = portfolioLoans();
+    for (auto _ : state)
+        state.SetIterationTime(plainSchedulesOnce(loans) / 1e3);
+}
+
+// Each strategy as the window runs it, in the suite.
+void budget(benchmark::State& state, loan::BudgetStrategy strategy)
+{
+    const std::vector<loan::PortfolioLoan> loans = portfolioLoans();
+    for (auto _ : state)
+        state.SetIterationTime(budgetStrategyOnce(loans, strategy) / 1e3);
+}
+
+// Portfolio… over 1,000 properties: from the command until the table and both
+// charts are painted.
+void firstPaint(benchmark::State& state)
+{
+    ProgramDir dir;
+    dir.writeProperties(portfolioList());
+    for (auto _ : state) {
+        const double ms = portfolioPaintOnce(dir);
+        if (ms < 0) {
+            state.SkipWithError("the portfolio was never painted");
+            break;
+        }
+        state.SetIterationTime(ms / 1e3);
+    }
+}
+
+} // namespace
+
 QByteArray portfolioList()
 {
     QByteArray bytes;
@@ -48,7 +80,6 @@ QByteArray portfolioList()
 
 std::vector<loan::PortfolioLoan> portfolioLoans()
 {
-    ProgramDir dir;
     PropertyList list;
     for (const QByteArray& line : portfolioList().split('\n')) {
         const QList<QByteArray> fields = line.trimmed().split('\t');
@@ -62,75 +93,7 @@ std::vector<loan::PortfolioLoan> portfolioLoans()
     return loan::readPortfolio(list).loans;
 }
 
-// Each loan's level-payment schedule run alone, month by month.
-void levelSchedules(benchmark::State& state)
-{
-    const std::vector<loan::PortfolioLoan> loans = portfolioLoans();
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        double interest = 0.0;
-        for (const loan::PortfolioLoan& l : loans) {
-            loan::ScheduleRun run(l.loanAmount, l.monthlyRate, l.payment, l.termMonths);
-            for (int m = 0; m < l.termMonths; ++m)
-                run.step();
-            interest += run.totals().interest;
-        }
-        benchmark::DoNotOptimize(interest);
-        state.SetIterationTime(secondsBetween(start, Clock::now()));
-    }
-}
-
-// The budget's figures: the loans without the budget and with 500.00 a month,
-// the repaid loans' payments added, for each strategy.
-void budget(benchmark::State& state, loan::BudgetStrategy strategy)
-{
-    const std::vector<loan::PortfolioLoan> loans = portfolioLoans();
-    const loan::Budget b{50000, strategy, true};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        loan::BudgetComparison comparison;
-        comparison.withoutBudget = loan::runPortfolio(loans);
-        comparison.withBudget = loan::runPortfolio(loans, &b);
-        benchmark::DoNotOptimize(comparison.interestSaved());
-        state.SetIterationTime(secondsBetween(start, Clock::now()));
-    }
-}
-
-// Portfolio… over 1,000 properties: from the command until the table and both
-// charts are painted.
-void firstPaint(benchmark::State& state)
-{
-    for (auto _ : state) {
-        ProgramDir dir;
-        RecordingFeedback feedback;
-        dir.writeProperties(portfolioList());
-        std::unique_ptr<Form1> window = openWindow(dir, feedback);
-        const auto start = Clock::now();
-        window->showPortfolio();
-        PortfolioWindow* portfolio = window->portfolioWindow();
-        PaintWatch table(portfolio->table()->viewport());
-        PaintWatch balance(portfolio->balanceChart()->viewport());
-        PaintWatch paid(portfolio->paidChart()->viewport());
-        const bool painted = (table.painted() || waitForPaint(table)) &&
-                             (balance.painted() || waitForPaint(balance)) &&
-                             (paid.painted() || waitForPaint(paid));
-        state.SetIterationTime(secondsBetween(start, Clock::now()));
-        if (!painted) {
-            state.SkipWithError("the portfolio was never painted");
-            break;
-        }
-        settle();
-    }
-}
-
-// ---- Paired rounds ----
-
-double msSince(Clock::time_point start)
-{
-    return secondsBetween(start, Clock::now()) * 1e3;
-}
-
-double floorOnce(const std::vector<loan::PortfolioLoan>& loans)
+double plainSchedulesOnce(const std::vector<loan::PortfolioLoan>& loans)
 {
     const auto start = Clock::now();
     double interest = 0.0;
@@ -144,15 +107,14 @@ double floorOnce(const std::vector<loan::PortfolioLoan>& loans)
     return msSince(start);
 }
 
-double budgetOnce(const std::vector<loan::PortfolioLoan>& loans, loan::BudgetStrategy strategy)
+double budgetStrategyOnce(const std::vector<loan::PortfolioLoan>& loans, loan::BudgetStrategy strategy)
 {
     const loan::Budget b{50000, strategy, true};
     const auto start = Clock::now();
-    loan::BudgetComparison comparison;
-    comparison.withoutBudget = loan::runPortfolio(loans);
-    comparison.withBudget = loan::runPortfolio(loans, &b);
-    benchmark::DoNotOptimize(comparison.interestSaved());
-    return msSince(start);
+    const loan::PortfolioRun run = loan::runPortfolio(loans, &b, true);
+    const double ms = msSince(start);
+    benchmark::DoNotOptimize(run.interest);
+    return run.loans.size() == loans.size() ? ms : -1;
 }
 
 double portfolioPaintOnce(const ProgramDir& dir)
@@ -190,85 +152,6 @@ double overviewPaintOnce(const ProgramDir& dir)
     window.reset();
     settle();
     return painted && feedback.firstComplaint().empty() ? ms : -1;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-} // namespace
-
-int runPortfolioBudgets(int rounds)
-{
-    constexpr int kPairs = 9;
-    const std::vector<loan::PortfolioLoan> loans = portfolioLoans();
-    ProgramDir listDir;
-    listDir.writeProperties(portfolioList());
-    ProgramDir expandDir;
-    expandDir.writeProperties(propertiesLine(QStringLiteral("Bench Street 1"), longestTerm()));
-    struct Pair {
-        const char* figure;
-        const char* floor;
-        std::function<double()> a;
-        std::function<double()> b;
-    };
-    const std::vector<Pair> pairs{
-        {"Portfolio budget, highest rate first", "level-payment schedules",
-         [&] { return budgetOnce(loans, loan::BudgetStrategy::HighestRateFirst); },
-         [&] {
-             return floorOnce(loans);
-         }},
-        {"Portfolio budget, smallest balance first", "level-payment schedules",
-         [&] { return budgetOnce(loans, loan::BudgetStrategy::SmallestBalanceFirst); },
-         [&] {
-             return floorOnce(loans);
-         }},
-        {"Portfolio budget, in proportion", "level-payment schedules",
-         [&] { return budgetOnce(loans, loan::BudgetStrategy::InProportion); },
-         [&] {
-             return floorOnce(loans);
-         }},
-        {"Portfolio first paint, 1,000 rows", "overview first paint, 32,767 months",
-         [&] { return portfolioPaintOnce(listDir); },
-         [&] {
-             return overviewPaintOnce(expandDir);
-         }},
-    };
-    int missed = 0;
-    for (int r = 1; r <= rounds; ++r) {
-        std::cout << "\nPortfolio round " << r << ": " << kPairs
-                  << " interleaved pairs each, medians in ms\n\n| figure | time | floor | floor time | ratio "
-                     "(median "
-                     "of pairs) | budget |\n|---|---:|---|---:|---:|---:|\n";
-        for (const Pair& p : pairs) {
-            p.a();
-            p.b();
-            std::vector<double> fa, fb, ratio;
-            for (int i = 0; i < kPairs; ++i) {
-                const double x = p.a();
-                const double y = p.b();
-                if (x < 0 || y <= 0) {
-                    std::cout << "| " << p.figure << " | a run failed |\n";
-                    ++missed;
-                    break;
-                }
-                fa.push_back(x);
-                fb.push_back(y);
-                ratio.push_back(x / y);
-            }
-            if (ratio.size() != kPairs)
-                continue;
-            const double m = median(ratio);
-            missed += m <= 3.0 ? 0 : 1;
-            char line[256];
-            std::snprintf(line, sizeof line, "| %s | %.2f | %s | %.2f | %.2fx | <= 3x %s |\n", p.figure,
-                          median(fa), p.floor, median(fb), m, m <= 3.0 ? "met" : "MISSED");
-            std::cout << line;
-        }
-    }
-    return missed;
 }
 
 void registerPortfolioFigures()

@@ -4,6 +4,7 @@
 #include "benchsupport.h"
 #include "figures.h"
 #include "floors.h"
+#include "lazyview.h"
 #include "plainmodel.h"
 #include "stockwindow.h"
 
@@ -26,25 +27,6 @@ void skip(benchmark::State& state, const std::string& why)
     state.SkipWithError(why.c_str());
 }
 
-// What the schedule view looks like on a fresh window: its size, font and row height.
-struct ViewLook {
-    QSize size;
-    QFont font;
-    int rowHeight;
-    int colWidth;
-};
-
-ViewLook scheduleLook()
-{
-    ProgramDir dir;
-    dir.writeProperties(propertiesLine(QStringLiteral("Bench Street 1"), longestTerm()));
-    RecordingFeedback feedback;
-    auto window = openWindow(dir, feedback);
-    const Grid& results = gridOf(*window, "GrdResults");
-    return {results.size(), results.font(), results.verticalHeader()->defaultSectionSize(),
-            twipsToPixels(1250)};
-}
-
 // The first paint of a bare QTableView of the schedule's size, its model holding
 // the texts of the 32,767-month schedule: from the rows' announcement until the
 // paint has run.
@@ -63,7 +45,8 @@ void paintBareView(benchmark::State& state)
         view.setFont(look.font);
         view.verticalHeader()->hide();
         view.verticalHeader()->setDefaultSectionSize(look.rowHeight);
-        view.horizontalHeader()->setDefaultSectionSize(look.colWidth);
+        for (std::size_t c = 0; c < look.colWidths.size(); ++c)
+            view.setColumnWidth(static_cast<int>(c), look.colWidths[c]);
         {
             PaintWatch shown(view.viewport());
             view.show();
@@ -86,8 +69,7 @@ void paintBareView(benchmark::State& state)
 }
 
 // The first paint of GrdResults after an Expand of 32,767 months on a fresh
-// window: from Expand's return, through the grid's batched hand-over of the rows
-// to the view, until the paint of the schedule's cells has run.
+// window: from Expand's return until the paint of the schedule's cells has run.
 void paintSchedule(benchmark::State& state)
 {
     ProgramDir dir;

@@ -2,655 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
-    <name>quillmere</name>
-    <message>
-        <source>The system gave no reason.</source>
-        <translation>Das System nennt keinen Grund.</translation>
-    </message>
-    <message>
-        <source>It is a folder, not a file.</source>
-        <translation>Es ist ein Ordner, keine Datei.</translation>
-    </message>
-    <message>
-        <source>It is a symbolic link that leads round in a loop.</source>
-        <translation>Es ist eine symbolische Verknüpfung, die im Kreis führt.</translation>
-    </message>
-    <message>
-        <source>It is a link to %1, which does not exist.</source>
-        <translation>Es ist eine Verknüpfung auf %1, und dieses Ziel gibt es nicht.</translation>
-    </message>
-    <message>
-        <source>The schedule cannot be computed: %1 has no defined value.</source>
-        <translation>Der Tilgungsplan kann nicht berechnet werden: %1 hat keinen bestimmten Wert.</translation>
-    </message>
-    <message>
-        <source>Page %1 of %2</source>
-        <translation>Seite %1 von %2</translation>
-    </message>
-    <message>
-        <source>Repayment schedule</source>
-        <translation>Tilgungsplan</translation>
-    </message>
-    <message>
-        <source>Repayment schedule: %1</source>
-        <translation>Tilgungsplan: %1</translation>
-    </message>
-    <message>
-        <source>Loan amount: %1</source>
-        <translation>Darlehensbetrag: %1</translation>
-    </message>
-    <message>
-        <source>Rate: %1 %</source>
-        <translation>Zinssatz: %1 %</translation>
-    </message>
-    <message>
-        <source>Term: %1 years</source>
-        <translation>Laufzeit: %1 Jahre</translation>
-    </message>
-    <message>
-        <source>Payment: %1</source>
-        <translation>Rate: %1</translation>
-    </message>
-    <message>
-        <source>%1 could not be written: the pages could not be drawn. It was not changed.</source>
-        <translation>%1 konnte nicht geschrieben werden: Die Seiten ließen sich nicht zeichnen. Die Datei wurde nicht verändert.</translation>
-    </message>
-    <message>
-        <source>The property list could not be read from %1: %2</source>
-        <translation>Die Objektliste konnte nicht aus %1 gelesen werden: %2</translation>
-    </message>
-    <message>
-        <source>The file on disk was not changed.</source>
-        <translation>Die Datei auf dem Datenträger wurde nicht verändert.</translation>
-    </message>
-    <message>
-        <source>No file was written.</source>
-        <translation>Es wurde keine Datei geschrieben.</translation>
-    </message>
-    <message>
-        <source>The property list could not be saved to %1: %2 %3</source>
-        <translation>Die Objektliste konnte nicht in %1 gespeichert werden: %2 %3</translation>
-    </message>
-    <message>
-        <source>%1 was not changed.</source>
-        <translation>%1 wurde nicht verändert.</translation>
-    </message>
-    <message>
-        <source>The property list could not be saved: the new file that Save writes first beside %1 could not be written: %2 %3</source>
-        <translation>Die Objektliste konnte nicht gespeichert werden: Die neue Datei, die Speichern zuerst neben %1 schreibt, konnte nicht geschrieben werden: %2 %3</translation>
-    </message>
-    <message>
-        <source>No property was read.</source>
-        <translation>Es wurde kein Objekt gelesen.</translation>
-    </message>
-    <message>
-        <source>Only the first property was read.</source>
-        <translation>Nur das erste Objekt wurde gelesen.</translation>
-    </message>
-    <message>
-        <source>Only the first %1 properties were read.</source>
-        <translation>Nur die ersten %1 Objekte wurden gelesen.</translation>
-    </message>
-    <message>
-        <source>It is not an ordinary file but a pipe, a socket or a device.</source>
-        <translation>Es ist keine gewöhnliche Datei, sondern eine Pipe, ein Socket oder ein Gerät.</translation>
-    </message>
-    <message>
-        <source>It is larger than a property list can be (%1 bytes).</source>
-        <translation>Sie ist größer, als eine Objektliste sein kann (%1 Byte).</translation>
-    </message>
-    <message>
-        <source>Its extended attribute %1 cannot be kept: %2</source>
-        <translation>Ihr erweitertes Attribut %1 kann nicht erhalten werden: %2</translation>
-    </message>
-    <message>
-        <source>A copy of it as it was before a Save that did not finish is kept in %1. Put it back or remove it first.</source>
-        <translation>Eine Kopie ihres Stands vor einem nicht abgeschlossenen Speichern liegt in %1. Legen Sie sie zuerst zurück oder entfernen Sie sie.</translation>
-    </message>
-    <message>
-        <source>It cannot be read to keep a copy of it.</source>
-        <translation>Sie kann nicht gelesen werden, um eine Kopie davon aufzubewahren.</translation>
-    </message>
-    <message>
-        <source>%1 The file as it was is kept in %2.</source>
-        <translation>%1 Die Datei in ihrem bisherigen Stand liegt in %2.</translation>
-    </message>
-    <message>
-        <source>%1 could not be written: %2 %3</source>
-        <translation>%1 konnte nicht geschrieben werden: %2 %3</translation>
-    </message>
-    <message>
-        <source>It was not changed.</source>
-        <translation>Sie wurde nicht verändert.</translation>
-    </message>
-    <message>
-        <source>It cannot be read.</source>
-        <translation>Sie kann nicht gelesen werden.</translation>
-    </message>
-    <message>
-        <source>This build of Qt cannot convert text in %1.</source>
-        <translation>Diese Qt-Version kann keinen Text in %1 umwandeln.</translation>
-    </message>
-    <message>
-        <source>the system's text encoding</source>
-        <translation>der Textkodierung des Systems</translation>
-    </message>
-    <message>
-        <source>%1 %</source>
-        <translation>%1 %</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>The rate change of month %1 names more than one of a payment, a repayment rate and what to keep: it can name one of them.</source>
-        <translation>Die Zinsänderung von Monat %1 nennt mehr als eines von Rate, Tilgungssatz und dem, was gleich bleiben soll: Sie kann eines davon nennen.</translation>
-    </message>
-    <message>
-        <source>Months outside the term (%1): every month must be from 1 to %2.</source>
-        <translation>Monate außerhalb der Laufzeit (%1): Jeder Monat muss zwischen 1 und %2 liegen.</translation>
-    </message>
-    <message>
-        <source>Months that overlap: %1 and %2. A month can be in one of them only.</source>
-        <translation>Monate, die sich überschneiden: %1 und %2. Ein Monat kann nur zu einem davon gehören.</translation>
-    </message>
-    <message>
-        <source>The schedule stops at month %1: its payment of %2 does not exceed its interest of %3, so the loan would never be repaid.</source>
-        <translation>Der Tilgungsplan endet bei Monat %1: Seine Rate von %2 ist nicht höher als seine Zinsen von %3, das Darlehen würde also nie getilgt.</translation>
-    </message>
-    <message>
-        <source>%1 could not be read: %2</source>
-        <translation>%1 konnte nicht gelesen werden: %2</translation>
-    </message>
-    <message>
-        <source>It is larger than %1 bytes, the most that is read of it.</source>
-        <translation>Es ist größer als %1 Bytes, das Höchste, was davon gelesen wird.</translation>
-    </message>
-    <message>
-        <source>a symbolic link</source>
-        <translation>eine symbolische Verknüpfung</translation>
-    </message>
-    <message>
-        <source>a folder</source>
-        <translation>ein Ordner</translation>
-    </message>
-    <message>
-        <source>a pipe, a socket or a device</source>
-        <translation>eine Pipe, ein Socket oder ein Gerät</translation>
-    </message>
-    <message>
-        <source>The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that the list is open here; the list's folder is locked instead. Remove %1 to have it made anew.</source>
-        <translation>Die Sperrdatei %1 ist %2, keine Datei; Quillmere zeigt anderen Fenstern darüber also nicht an, dass die Liste hier offen ist, und sperrt stattdessen den Ordner der Liste. Entfernen Sie %1, damit sie neu angelegt wird.</translation>
-    </message>
-    <message>
-        <source>It belongs to %1, not to you, so it is not put back. Ask %1 or the system administrator to remove it.</source>
-        <translation>Es gehört %1, nicht Ihnen, und wird daher nicht zurückgelegt. Bitten Sie %1 oder die Systemverwaltung, es zu entfernen.</translation>
-    </message>
-    <message>
-        <source>It has become a symbolic link since Quillmere read it. Nothing was put back.</source>
-        <translation>Es ist zu einer symbolischen Verknüpfung geworden, seit Quillmere sie gelesen hat. Nichts wurde zurückgelegt.</translation>
-    </message>
-    <message>
-        <source>It is no ordinary file any more. Nothing was put back.</source>
-        <translation>Es ist keine gewöhnliche Datei mehr. Nichts wurde zurückgelegt.</translation>
-    </message>
-    <message>
-        <source>It is a symbolic link, not the copy a Save left, so it is not put back.</source>
-        <translation>Es ist eine symbolische Verknüpfung, nicht die Kopie, die ein Speichern hinterlassen hat, und wird daher nicht zurückgelegt.</translation>
-    </message>
-    <message>
-        <source>It was replaced while the copy was read. Nothing was put back.</source>
-        <translation>Es wurde ersetzt, während die Kopie gelesen wurde. Nichts wurde zurückgelegt.</translation>
-    </message>
-    <message>
-        <source>The copy was put back into %1, but %2 could not be removed: %3 Remove it yourself, or the next start asks about it again.</source>
-        <translation>Die Kopie wurde nach %1 zurückgelegt, aber %2 konnte nicht entfernt werden: %3 Entfernen Sie sie selbst, sonst fragt der nächste Start erneut danach.</translation>
-    </message>
-    <message>
-        <source>The property list was not saved either: %1 was not changed.</source>
-        <translation>Auch die Objektliste wurde nicht gespeichert: %1 wurde nicht verändert.</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2, holds the character %3, which the system's text encoding cannot hold. Type it another way, then save again.</source>
-        <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das die Textkodierung des Systems nicht darstellen kann. Schreiben Sie es anders und speichern Sie dann erneut.</translation>
-    </message>
-    <message>
-        <source>Row %1, column %2, holds the character %3, which %4, the encoding the file was read in, cannot hold. Type it another way, then save again.</source>
-        <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das %4, die Kodierung, in der die Datei gelesen wurde, nicht darstellen kann. Schreiben Sie es anders und speichern Sie dann erneut.</translation>
-    </message>
-    <message>
-        <source>It is a symbolic link that leads round in a loop. Make the link lead to a file, or remove it, then save again.</source>
-        <translation>Es ist eine symbolische Verknüpfung, die im Kreis führt. Lassen Sie die Verknüpfung auf eine Datei zeigen oder entfernen Sie sie und speichern Sie dann erneut.</translation>
-    </message>
-    <message>
-        <source>It is a link to %1, which does not exist. Put that file back, or remove the link, then save again.</source>
-        <translation>Es ist eine Verknüpfung auf %1, und dieses Ziel gibt es nicht. Legen Sie diese Datei zurück oder entfernen Sie die Verknüpfung und speichern Sie dann erneut.</translation>
-    </message>
-    <message>
-        <source>It is a folder, not a file. Move the folder away, then save again.</source>
-        <translation>Es ist ein Ordner, keine Datei. Verschieben Sie den Ordner und speichern Sie dann erneut.</translation>
-    </message>
-    <message>
-        <source>It is not an ordinary file but a pipe, a socket or a device. Remove it, or put the file back in its place, then save again.</source>
-        <translation>Es ist keine gewöhnliche Datei, sondern eine Pipe, ein Socket oder ein Gerät. Entfernen Sie es oder legen Sie die Datei an ihren Platz zurück und speichern Sie dann erneut.</translation>
-    </message>
-    <message>
-        <source>The file is read-only. Make it writable, then save again.</source>
-        <translation>Die Datei ist schreibgeschützt. Machen Sie sie beschreibbar und speichern Sie dann erneut.</translation>
-    </message>
-    <message>
-        <source>You do not have permission to change it. Ask its owner or the system administrator for that permission, then save again.</source>
-        <translation>Sie haben keine Berechtigung, sie zu ändern. Bitten Sie ihren Eigentümer oder die Systemverwaltung um diese Berechtigung und speichern Sie dann erneut.</translation>
-    </message>
-    <message>
-        <source>It stands where Quillmere keeps the record of a Save, but Quillmere did not write it. Remove it, then save again.</source>
-        <translation>Es steht dort, wo Quillmere den Vermerk eines Speicherns ablegt, wurde aber nicht von Quillmere geschrieben. Entfernen Sie es und speichern Sie dann erneut.</translation>
-    </message>
-    <message>
-        <source>Another Quillmere window is saving the list right now. Save again in a moment.</source>
-        <translation>Ein anderes Quillmere-Fenster speichert die Liste gerade. Speichern Sie in einem Augenblick erneut.</translation>
-    </message>
-    <message>
-        <source>It is %1 under another name, and the two cannot be saved into one file. Give each a file of its own, then save again.</source>
-        <translation>Es ist %1 unter anderem Namen, und beide lassen sich nicht in eine Datei speichern. Geben Sie jeder eine eigene Datei und speichern Sie dann erneut.</translation>
-    </message>
-    <message>
-        <source>%1 The Save is recorded in %2, and the next start of Quillmere finishes it.</source>
-        <translation>%1 Das Speichern ist in %2 vermerkt, und der nächste Start von Quillmere schließt es ab.</translation>
-    </message>
-    <message>
-        <source>%1 is not a record that Quillmere wrote (it is no ordinary file of yours with one name). Remove it yourself once you have looked at it.</source>
-        <translation>%1 ist kein Vermerk, den Quillmere geschrieben hat (es ist keine gewöhnliche Datei von Ihnen mit nur einem Namen). Entfernen Sie es selbst, nachdem Sie es angesehen haben.</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation>%1 kann nicht gelesen werden: %2</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: it is not a record of a Save.</source>
-        <translation>%1 kann nicht gelesen werden: Es ist kein Vermerk eines Speicherns.</translation>
-    </message>
-    <message>
-        <source>It names %1, which is neither the list nor its plans.</source>
-        <translation>Er nennt %1, das weder die Liste noch ihre Pläne ist.</translation>
-    </message>
-    <message>
-        <source>%1, which holds the new content of %2, is not as that Save left it.</source>
-        <translation>%1, das den neuen Inhalt von %2 enthält, ist nicht mehr so, wie jenes Speichern es hinterlassen hat.</translation>
-    </message>
-    <message>
-        <source>%1 was changed by another program after that Save stopped, so it is left as it is.</source>
-        <translation>%1 wurde von einem anderen Programm geändert, nachdem jenes Speichern abbrach, und bleibt daher, wie es ist.</translation>
-    </message>
-    <message>
-        <source>%1 could not take the place of %2: %3</source>
-        <translation>%1 konnte nicht an die Stelle von %2 treten: %3</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read.</source>
-        <translation>%1 kann nicht gelesen werden.</translation>
-    </message>
-    <message>
-        <source>%1 could not be written: %2 The copy of it as it was is kept in %3.</source>
-        <translation>%1 konnte nicht geschrieben werden: %2 Die Kopie ihres bisherigen Stands liegt in %3.</translation>
-    </message>
-    <message>
-        <source>It is a symbolic link, not the copy a Save left, so it is not put back. Remove it if you do not need it.</source>
-        <translation>Es ist eine symbolische Verknüpfung, nicht die Kopie, die ein Speichern hinterlassen hat, und wird daher nicht zurückgelegt. Entfernen Sie sie, wenn Sie sie nicht brauchen.</translation>
-    </message>
-    <message>
-        <source>It is not an ordinary file, so it is not put back. Remove it if you do not need it.</source>
-        <translation>Es ist keine gewöhnliche Datei und wird daher nicht zurückgelegt. Entfernen Sie es, wenn Sie es nicht brauchen.</translation>
-    </message>
-    <message>
-        <source>It belongs to %1, and the list to %2, so it is not put back. Remove it if you do not need it.</source>
-        <translation>Es gehört %1, die Liste aber %2, und wird daher nicht zurückgelegt. Entfernen Sie es, wenn Sie es nicht brauchen.</translation>
-    </message>
-    <message>
-        <source>It is no longer an ordinary file of yours with one name, so Quillmere leaves it alone. Remove it yourself if you do not need it.</source>
-        <translation>Es ist keine gewöhnliche Datei von Ihnen mit nur einem Namen mehr, daher lässt Quillmere es unberührt. Entfernen Sie es selbst, wenn Sie es nicht brauchen.</translation>
-    </message>
-    <message>
-        <source>The property list could not be saved, and nothing was written: %1 %2</source>
-        <translation>Die Objektliste konnte nicht gespeichert werden, und es wurde nichts geschrieben: %1 %2</translation>
-    </message>
-</context>
-<context>
-    <name>quillmere::OverviewWindow</name>
-    <message>
-        <source>Loan Overview</source>
-        <translation>Darlehensübersicht</translation>
-    </message>
-    <message>
-        <source>Save Chart as PNG…</source>
-        <translation>Diagramm als PNG speichern…</translation>
-    </message>
-    <message>
-        <source>Loan Overview — %1</source>
-        <translation>Darlehensübersicht — %1</translation>
-    </message>
-    <message>
-        <source>Press Expand to see the schedule</source>
-        <translation>Klicken Sie auf „Auflisten“, um den Tilgungsplan zu sehen</translation>
-    </message>
-    <message>
-        <source>Press Expand to bring the schedule up to date</source>
-        <translation>Klicken Sie auf „Auflisten“, um den Tilgungsplan zu aktualisieren</translation>
-    </message>
-    <message>
-        <source>Balance</source>
-        <translation>Restschuld</translation>
-    </message>
-    <message>
-        <source>With the extras</source>
-        <translation>Mit Sondertilgungen</translation>
-    </message>
-    <message>
-        <source>Without extras</source>
-        <translation>Ohne Sondertilgungen</translation>
-    </message>
-    <message>
-        <source>Extra repayments</source>
-        <translation>Sondertilgungen</translation>
-    </message>
-    <message>
-        <source>Month</source>
-        <translation>Monat</translation>
-    </message>
-    <message>
-        <source>Interest and capital of each year</source>
-        <translation>Zinsen und Tilgung je Jahr</translation>
-    </message>
-    <message>
-        <source>Interest</source>
-        <translation>Zinsen</translation>
-    </message>
-    <message>
-        <source>Capital</source>
-        <translation>Tilgung</translation>
-    </message>
-    <message>
-        <source>Year</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>Year (a bar for every %1 years)</source>
-        <translation>Jahr (ein Balken je %1 Jahre)</translation>
-    </message>
-    <message>
-        <source>%1 %2.png</source>
-        <comment>property name, chart</comment>
-        <translation>%1 %2.png</translation>
-    </message>
-    <message>
-        <source>Save Chart as PNG</source>
-        <translation>Diagramm als PNG speichern</translation>
-    </message>
-    <message>
-        <source>PNG images (*.png)</source>
-        <translation>PNG-Bilder (*.png)</translation>
-    </message>
-    <message>
-        <source>The chart could not be saved as %1: it could not be drawn as a PNG image.</source>
-        <translation>Das Diagramm konnte nicht als %1 gespeichert werden: Es ließ sich nicht als PNG-Bild zeichnen.</translation>
-    </message>
-    <message>
-        <source>The chart could not be saved as %1: %2 %3</source>
-        <translation>Das Diagramm konnte nicht als %1 gespeichert werden: %2 %3</translation>
-    </message>
-    <message>
-        <source>The file there was not changed.</source>
-        <translation>Die Datei dort wurde nicht verändert.</translation>
-    </message>
-    <message>
-        <source>No file was written.</source>
-        <translation>Es wurde keine Datei geschrieben.</translation>
-    </message>
-    <message>
-        <source>Rate changes</source>
-        <translation>Zinsänderungen</translation>
-    </message>
-</context>
-<context>
-    <name>quillmere::PortfolioModel</name>
-    <message>
-        <source>month %1 of %2</source>
-        <translation>Monat %1 von %2</translation>
-    </message>
-    <message>
-        <source>nothing to repay</source>
-        <translation>nichts zu tilgen</translation>
-    </message>
-    <message>
-        <source>%1 still owed after month %2</source>
-        <translation>%1 Restschuld nach Monat %2</translation>
-    </message>
-    <message>
-        <source>%1 (calculated)</source>
-        <translation>%1 (berechnet)</translation>
-    </message>
-    <message>
-        <source>Total</source>
-        <translation>Summe</translation>
-    </message>
-    <message>
-        <source>all by month %1</source>
-        <translation>alle bis Monat %1</translation>
-    </message>
-    <message>
-        <source>not all repaid</source>
-        <translation>nicht alle getilgt</translation>
-    </message>
-    <message>
-        <source>The row holds no payment: this is the level payment Calculate Payment would write.</source>
-        <translation>Die Zeile enthält keine Rate: Dies ist die gleichbleibende Rate, die „Rate berechnen“ eintragen würde.</translation>
-    </message>
-    <message>
-        <source>Property</source>
-        <translation>Objekt</translation>
-    </message>
-    <message>
-        <source>Loan amount</source>
-        <translation>Darlehen</translation>
-    </message>
-    <message>
-        <source>Rate (%)</source>
-        <translation>Zinssatz (%)</translation>
-    </message>
-    <message>
-        <source>Payment</source>
-        <translation>Rate</translation>
-    </message>
-    <message>
-        <source>Paid off</source>
-        <translation>Getilgt</translation>
-    </message>
-    <message>
-        <source>Interest</source>
-        <translation>Zinsen</translation>
-    </message>
-    <message>
-        <source>Interest saved by the extras</source>
-        <translation>Durch Sondertilgungen gesparte Zinsen</translation>
-    </message>
-    <message>
-        <source>Message</source>
-        <translation>Meldung</translation>
-    </message>
-    <message>
-        <source>month %1 of %2, %3</source>
-        <translation>Monat %1 von %2, %3</translation>
-    </message>
-    <message>
-        <source>all by %1</source>
-        <translation>alle bis %1</translation>
-    </message>
-    <message>
-        <source>Owed now</source>
-        <translation>Restschuld heute</translation>
-    </message>
-</context>
-<context>
-    <name>quillmere::PortfolioWindow</name>
-    <message>
-        <source>Month of each loan</source>
-        <translation>Monat je Darlehen</translation>
-    </message>
-    <message>
-        <source>not repaid</source>
-        <translation>nicht getilgt</translation>
-    </message>
-    <message>
-        <source>Portfolio</source>
-        <translation>Portfolio</translation>
-    </message>
-    <message>
-        <source>&amp;Pay</source>
-        <translation>Monatlich &amp;zusätzlich</translation>
-    </message>
-    <message>
-        <source>more each month, spread</source>
-        <translation>zahlen, verteilt:</translation>
-    </message>
-    <message>
-        <source>Add the payments of repaid loans</source>
-        <translation>Raten getilgter Darlehen weiterzahlen</translation>
-    </message>
-    <message>
-        <source>Export CSV…</source>
-        <translation>Als CSV exportieren…</translation>
-    </message>
-    <message>
-        <source>Export PDF…</source>
-        <translation>Als PDF exportieren…</translation>
-    </message>
-    <message>
-        <source>Property</source>
-        <translation>Objekt</translation>
-    </message>
-    <message>
-        <source>Repaid, no budget</source>
-        <translation>Getilgt, ohne Budget</translation>
-    </message>
-    <message>
-        <source>Repaid, with the budget</source>
-        <translation>Getilgt, mit Budget</translation>
-    </message>
-    <message>
-        <source>Interest, no budget</source>
-        <translation>Zinsen, ohne Budget</translation>
-    </message>
-    <message>
-        <source>Interest, with the budget</source>
-        <translation>Zinsen, mit Budget</translation>
-    </message>
-    <message>
-        <source>Strategy</source>
-        <translation>Strategie</translation>
-    </message>
-    <message>
-        <source>Last loan repaid</source>
-        <translation>Letztes Darlehen getilgt</translation>
-    </message>
-    <message>
-        <source>Total interest</source>
-        <translation>Zinsen gesamt</translation>
-    </message>
-    <message>
-        <source>Interest saved</source>
-        <translation>Gesparte Zinsen</translation>
-    </message>
-    <message>
-        <source>All loans</source>
-        <translation>Alle Darlehen</translation>
-    </message>
-    <message>
-        <source>No property's figures can be computed.</source>
-        <translation>Für kein Objekt lassen sich die Zahlen berechnen.</translation>
-    </message>
-    <message>
-        <source>With %1 more each month and the payments of repaid loans, %2</source>
-        <translation>Mit monatlich %1 zusätzlich und den Raten getilgter Darlehen, %2</translation>
-    </message>
-    <message>
-        <source>With %1 more each month, %2</source>
-        <translation>Mit monatlich %1 zusätzlich, %2</translation>
-    </message>
-    <message>
-        <source>%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving %6.</source>
-        <translation>%1: Das letzte Darlehen ist in Monat %2 statt %3 getilgt; Zinsen %4 statt %5, eine Ersparnis von %6.</translation>
-    </message>
-    <message>
-        <source>Balance of each property</source>
-        <translation>Restschuld je Objekt</translation>
-    </message>
-    <message>
-        <source>The other %1 properties</source>
-        <translation>Die übrigen %1 Objekte</translation>
-    </message>
-    <message>
-        <source>Total paid each month (payments and extras)</source>
-        <translation>Monatlich gezahlt (Raten und Sondertilgungen)</translation>
-    </message>
-    <message>
-        <source>Paid</source>
-        <translation>Gezahlt</translation>
-    </message>
-    <message>
-        <source>Export CSV</source>
-        <translation>Als CSV exportieren</translation>
-    </message>
-    <message>
-        <source>Portfolio.csv</source>
-        <translation>Portfolio.csv</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSV-Dateien (*.csv)</translation>
-    </message>
-    <message>
-        <source>Extra budget</source>
-        <translation>Zusatzbudget</translation>
-    </message>
-    <message>
-        <source>Export PDF</source>
-        <translation>Als PDF exportieren</translation>
-    </message>
-    <message>
-        <source>Portfolio.pdf</source>
-        <translation>Portfolio.pdf</translation>
-    </message>
-    <message>
-        <source>PDF files (*.pdf)</source>
-        <translation>PDF-Dateien (*.pdf)</translation>
-    </message>
-    <message>
-        <source>Year</source>
-        <translation>Jahr</translation>
-    </message>
-    <message>
-        <source>&amp;Apply to Plans</source>
-        <translation>&amp;In die Pläne übernehmen</translation>
-    </message>
-    <message>
-        <source>Adds the budget's extras of the chosen strategy to each property's plan (Ctrl+Shift+P)</source>
-        <translation>Trägt die Sondertilgungen des Budgets nach der gewählten Strategie in den Plan jedes Objekts ein (Strg+Umschalt+P)</translation>
-    </message>
-    <message>
-        <source>%1: the last loan is repaid in %2 instead of %3; interest %4 instead of %5, saving %6.</source>
-        <translation>%1: letztes Darlehen getilgt %2 statt %3; Zinsen %4 statt %5, eine Ersparnis von %6.</translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
-        <source>Working…</source>
-        <translation>Wird berechnet…</translation>
-    </message>
-</context>
-<context>
     <name>quillmere::common</name>
     <message>
         <source>%1 is empty.</source>
@@ -1383,6 +734,14 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <source>This extra goes over the contract's yearly allowance: %1.</source>
         <translation>Diese Sondertilgung überschreitet das jährliche Sondertilgungsrecht des Vertrags: %1.</translation>
     </message>
+    <message>
+        <source>The property list and the repayment plans have changes that are not saved. Save them before closing?</source>
+        <translation>Die Objektliste und die Darlehenspläne haben ungespeicherte Änderungen. Vor dem Schließen speichern?</translation>
+    </message>
+    <message>
+        <source>The repayment plans have changes that are not saved. Save them before closing?</source>
+        <translation>Die Darlehenspläne haben ungespeicherte Änderungen. Vor dem Schließen speichern?</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::grid</name>
@@ -1930,6 +1289,42 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <source>End of the fixed rate</source>
         <translation>Ende der Zinsbindung</translation>
     </message>
+    <message>
+        <source>The rate change of month %1 names more than one of a payment, a repayment rate and what to keep: it can name one of them.</source>
+        <translation>Die Zinsänderung von Monat %1 nennt mehr als eines von Rate, Tilgungssatz und dem, was gleich bleiben soll: Sie kann eines davon nennen.</translation>
+    </message>
+    <message>
+        <source>Months outside the term (%1): every month must be from 1 to %2.</source>
+        <translation>Monate außerhalb der Laufzeit (%1): Jeder Monat muss zwischen 1 und %2 liegen.</translation>
+    </message>
+    <message>
+        <source>Months that overlap: %1 and %2. A month can be in one of them only.</source>
+        <translation>Monate, die sich überschneiden: %1 und %2. Ein Monat kann nur zu einem davon gehören.</translation>
+    </message>
+    <message>
+        <source>The schedule cannot be computed: %1 has no defined value.</source>
+        <translation>Der Tilgungsplan kann nicht berechnet werden: %1 hat keinen bestimmten Wert.</translation>
+    </message>
+    <message>
+        <source>The schedule stops at month %1: its payment of %2 does not exceed its interest of %3, so the loan would never be repaid.</source>
+        <translation>Der Tilgungsplan endet bei Monat %1: Seine Rate von %2 ist nicht höher als seine Zinsen von %3, das Darlehen würde also nie getilgt.</translation>
+    </message>
+    <message>
+        <source>from %1 down to %2</source>
+        <translation>von %1 sinkend bis %2</translation>
+    </message>
+    <message>
+        <source>from %1 up to %2</source>
+        <translation>von %1 steigend bis %2</translation>
+    </message>
+    <message>
+        <source>between %1 and %2</source>
+        <translation>zwischen %1 und %2</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Rate</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::mainwindow</name>
@@ -2270,10 +1665,6 @@ Speichern schreibt sie in %1.</translation>
         <translation>Nach unten</translation>
     </message>
     <message>
-        <source>Move to Top (the property Calculate Payment and Expand use)</source>
-        <translation>An den Anfang (das Objekt, mit dem „Rate berechnen“ und „Auflisten“ rechnen)</translation>
-    </message>
-    <message>
         <source>Makes this property the first one, which Calculate Payment and Expand work on</source>
         <translation>Macht dieses Objekt zum ersten, mit dem „Rate berechnen“ und „Auflisten“ rechnen</translation>
     </message>
@@ -2484,6 +1875,787 @@ Speichern schreibt sie in %1.</translation>
     <message>
         <source>%1 Click OK again to take it all the same.</source>
         <translation>%1 Klicken Sie erneut auf OK, um sie trotzdem zu übernehmen.</translation>
+    </message>
+    <message>
+        <source>About Quillmere</source>
+        <translation>Über Quillmere</translation>
+    </message>
+    <message>
+        <source>Works out the monthly payment of the first property's loan</source>
+        <translation>Berechnet die Monatsrate des Darlehens des ersten Objekts</translation>
+    </message>
+    <message>
+        <source>Works out the first property's loan month by month into the schedule</source>
+        <translation>Listet das Darlehen des ersten Objekts Monat für Monat im Tilgungsplan auf</translation>
+    </message>
+    <message>
+        <source>Empties the schedule and its totals</source>
+        <translation>Leert den Tilgungsplan und seine Summen</translation>
+    </message>
+    <message>
+        <source>Quillmere Help</source>
+        <translation>Quillmere-Hilfe</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Closes the window, asking first about changes that are not saved</source>
+        <translation>Schließt das Fenster und fragt zuvor nach ungespeicherten Änderungen</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>Über Qt</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copies the selected cells, then empties those that take typing</source>
+        <translation>Kopiert die gewählten Zellen und leert dann die, in die man schreiben kann</translation>
+    </message>
+    <message>
+        <source>The whole schedule with its totals, for a spreadsheet</source>
+        <translation>Der ganze Tilgungsplan mit seinen Summen, für eine Tabellenkalkulation</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>E&amp;dit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>P&amp;roperty</source>
+        <translation>&amp;Objekt</translation>
+    </message>
+    <message>
+        <source>L&amp;oan</source>
+        <translation>Darl&amp;ehen</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>A&amp;nsicht</translation>
+    </message>
+    <message>
+        <source>Hel&amp;p</source>
+        <translation>H&amp;ilfe</translation>
+    </message>
+    <message>
+        <source>Quillmere %1
+
+Works out the repayments of the annuity loans of the properties you finance.
+
+Free software under the GNU General Public License, version 3 or (at your option) any later version (GPL-3.0-or-later), with no warranty.
+
+Built with Qt %2.</source>
+        <translation>Quillmere %1
+
+Berechnet die Rückzahlung der Annuitätendarlehen der Objekte, die Sie finanzieren.
+
+Freie Software unter der GNU General Public License, Version 3 oder (nach Ihrer Wahl) jeder späteren Version (GPL-3.0-or-later), ohne jede Gewährleistung.
+
+Erstellt mit Qt %2.</translation>
+    </message>
+    <message>
+        <source>The first property's plan: its start month, its rate changes, and whether an extra repayment shortens the term or lowers the payment</source>
+        <translation>Der Plan des ersten Objekts: sein erster Monat, seine Zinsänderungen und ob eine Sondertilgung die Laufzeit verkürzt oder die Rate senkt</translation>
+    </message>
+    <message>
+        <source>Adds one extra repayment to a range of months</source>
+        <translation>Trägt eine Sondertilgung in eine Reihe von Monaten ein</translation>
+    </message>
+    <message>
+        <source>Removes every extra repayment of the first property's plan</source>
+        <translation>Entfernt alle Sondertilgungen aus dem Plan des ersten Objekts</translation>
+    </message>
+    <message>
+        <source>Every property of the list at a glance, with an extra budget</source>
+        <translation>Alle Objekte der Liste auf einen Blick, mit einem Budget für Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Print Preview…</source>
+        <translation>Druckvorschau…</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>%1 rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>%1 wiederholen</translation>
+    </message>
+    <message>
+        <source>Move to Top</source>
+        <translation>An den Anfang verschieben</translation>
+    </message>
+    <message>
+        <source>Adds an empty property at the end of the list</source>
+        <translation>Fügt am Ende der Liste ein leeres Objekt hinzu</translation>
+    </message>
+    <message>
+        <source>Removes the property of the current row</source>
+        <translation>Entfernt das Objekt der aktuellen Zeile</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::report</name>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Loan Overview</source>
+        <translation>Darlehensübersicht</translation>
+    </message>
+    <message>
+        <source>Save Chart as PNG…</source>
+        <translation>Diagramm als PNG speichern…</translation>
+    </message>
+    <message>
+        <source>Loan Overview — %1</source>
+        <translation>Darlehensübersicht — %1</translation>
+    </message>
+    <message>
+        <source>There is no schedule yet. Press Expand in the main window to list the first property's months; this window then shows when its loan is paid off, what the extras save, and its charts.</source>
+        <translation>Es gibt noch keinen Tilgungsplan. Klicken Sie im Hauptfenster auf „Auflisten“, um die Monate des ersten Objekts aufzulisten; dieses Fenster zeigt dann, wann sein Darlehen getilgt ist, was die Sondertilgungen sparen, und seine Diagramme.</translation>
+    </message>
+    <message>
+        <source>Press Expand to bring the schedule up to date</source>
+        <translation>Klicken Sie auf „Auflisten“, um den Tilgungsplan zu aktualisieren</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Restschuld</translation>
+    </message>
+    <message>
+        <source>With the extras</source>
+        <translation>Mit Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Without extras</source>
+        <translation>Ohne Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Extra repayments</source>
+        <translation>Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Rate changes</source>
+        <translation>Zinsänderungen</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Interest and capital of each year</source>
+        <translation>Zinsen und Tilgung je Jahr</translation>
+    </message>
+    <message>
+        <source>Interest</source>
+        <translation>Zinsen</translation>
+    </message>
+    <message>
+        <source>Capital</source>
+        <translation>Tilgung</translation>
+    </message>
+    <message>
+        <source>Year (a bar for every %1 years)</source>
+        <translation>Jahr (ein Balken je %1 Jahre)</translation>
+    </message>
+    <message>
+        <source>%1 %2.png</source>
+        <comment>property name, chart</comment>
+        <translation>%1 %2.png</translation>
+    </message>
+    <message>
+        <source>Save Chart as PNG</source>
+        <translation>Diagramm als PNG speichern</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>PNG-Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>The chart could not be saved as %1: it could not be drawn as a PNG image.</source>
+        <translation>Das Diagramm konnte nicht als %1 gespeichert werden: Es ließ sich nicht als PNG-Bild zeichnen.</translation>
+    </message>
+    <message>
+        <source>The chart could not be saved as %1: %2 %3</source>
+        <translation>Das Diagramm konnte nicht als %1 gespeichert werden: %2 %3</translation>
+    </message>
+    <message>
+        <source>The file there was not changed.</source>
+        <translation>Die Datei dort wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>Es wurde keine Datei geschrieben.</translation>
+    </message>
+    <message>
+        <source>month %1 of %2, %3</source>
+        <translation>Monat %1 von %2, %3</translation>
+    </message>
+    <message>
+        <source>month %1 of %2</source>
+        <translation>Monat %1 von %2</translation>
+    </message>
+    <message>
+        <source>nothing to repay</source>
+        <translation>nichts zu tilgen</translation>
+    </message>
+    <message>
+        <source>%1 still owed after month %2</source>
+        <translation>%1 Restschuld nach Monat %2</translation>
+    </message>
+    <message>
+        <source>%1 (calculated)</source>
+        <translation>%1 (berechnet)</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Summe</translation>
+    </message>
+    <message>
+        <source>not all repaid</source>
+        <translation>nicht alle getilgt</translation>
+    </message>
+    <message>
+        <source>all by %1</source>
+        <translation>alle bis %1</translation>
+    </message>
+    <message>
+        <source>all by month %1</source>
+        <translation>alle bis Monat %1</translation>
+    </message>
+    <message>
+        <source>The row holds no payment: this is the level payment Calculate Payment would write.</source>
+        <translation>Die Zeile enthält keine Rate: Dies ist die gleichbleibende Rate, die „Rate berechnen“ eintragen würde.</translation>
+    </message>
+    <message>
+        <source>What each loan owes at the start of %1, with its plan; only a plan with a start month says.</source>
+        <translation>Was jedes Darlehen zu Beginn von %1 noch schuldet, mit seinem Plan; das zeigt nur ein Plan mit einem Startmonat.</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>Objekt</translation>
+    </message>
+    <message>
+        <source>Loan amount</source>
+        <translation>Darlehen</translation>
+    </message>
+    <message>
+        <source>Rate (%)</source>
+        <translation>Zinssatz (%)</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Paid off</source>
+        <translation>Getilgt</translation>
+    </message>
+    <message>
+        <source>Interest saved by the extras</source>
+        <translation>Durch Sondertilgungen gesparte Zinsen</translation>
+    </message>
+    <message>
+        <source>Owed now (%1)</source>
+        <translation>Restschuld heute (%1)</translation>
+    </message>
+    <message>
+        <source>Owed now</source>
+        <translation>Restschuld heute</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Meldung</translation>
+    </message>
+    <message>
+        <source>Month of each loan</source>
+        <translation>Monat je Darlehen</translation>
+    </message>
+    <message>
+        <source>not repaid</source>
+        <translation>nicht getilgt</translation>
+    </message>
+    <message>
+        <source>Portfolio</source>
+        <translation>Portfolio</translation>
+    </message>
+    <message>
+        <source>&amp;Pay</source>
+        <translation>Monatlich &amp;zusätzlich</translation>
+    </message>
+    <message>
+        <source>more each month, spread</source>
+        <translation>zahlen, verteilt:</translation>
+    </message>
+    <message>
+        <source>Add the payments of repaid loans</source>
+        <translation>Raten getilgter Darlehen weiterzahlen</translation>
+    </message>
+    <message>
+        <source>Once a loan is repaid, its payment goes to the others, and so does what a lower payment after an extra frees (the payment before the first lowering less the payment now): the total paid each month stays the same until the last loan is repaid.</source>
+        <translation>Sobald ein Darlehen getilgt ist, geht seine Rate an die anderen, ebenso das, was eine nach einer Sondertilgung gesenkte Rate frei macht (die Rate vor der ersten Senkung abzüglich der Rate jetzt): Die monatlich gezahlte Summe bleibt gleich, bis das letzte Darlehen getilgt ist.</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Als CSV exportieren…</translation>
+    </message>
+    <message>
+        <source>Export PDF…</source>
+        <translation>Als PDF exportieren…</translation>
+    </message>
+    <message>
+        <source>&amp;Apply to Plans</source>
+        <translation>&amp;In die Pläne übernehmen</translation>
+    </message>
+    <message>
+        <source>Adds the budget's extras of the chosen strategy to each property's plan (Ctrl+Shift+P)</source>
+        <translation>Trägt die Sondertilgungen des Budgets nach der gewählten Strategie in den Plan jedes Objekts ein (Strg+Umschalt+P)</translation>
+    </message>
+    <message>
+        <source>Repaid,
+no budget</source>
+        <translation>Getilgt,
+ohne Budget</translation>
+    </message>
+    <message>
+        <source>Repaid,
+with the budget</source>
+        <translation>Getilgt,
+mit Budget</translation>
+    </message>
+    <message>
+        <source>Interest,
+no budget</source>
+        <translation>Zinsen,
+ohne Budget</translation>
+    </message>
+    <message>
+        <source>Interest,
+with the budget</source>
+        <translation>Zinsen,
+mit Budget</translation>
+    </message>
+    <message>
+        <source>Strategy</source>
+        <translation>Strategie</translation>
+    </message>
+    <message>
+        <source>Last loan
+repaid</source>
+        <translation>Letztes Darlehen
+getilgt</translation>
+    </message>
+    <message>
+        <source>Total
+interest</source>
+        <translation>Zinsen
+gesamt</translation>
+    </message>
+    <message>
+        <source>Interest
+saved</source>
+        <translation>Gesparte
+Zinsen</translation>
+    </message>
+    <message>
+        <source>All loans</source>
+        <translation>Alle Darlehen</translation>
+    </message>
+    <message>
+        <source>Working…</source>
+        <translation>Wird berechnet…</translation>
+    </message>
+    <message>
+        <source>No property's figures can be computed.</source>
+        <translation>Für kein Objekt lassen sich die Zahlen berechnen.</translation>
+    </message>
+    <message>
+        <source>No budget on top of the plans: the last loan is repaid in %1, interest %2. Give an amount to see what it would save.</source>
+        <translation>Kein Budget zusätzlich zu den Plänen: letztes Darlehen getilgt %1, Zinsen %2. Geben Sie einen Betrag ein, um zu sehen, was er sparen würde.</translation>
+    </message>
+    <message>
+        <source>No budget on top of the plans: the last loan is repaid in month %1, interest %2. Give an amount to see what it would save.</source>
+        <translation>Kein Budget zusätzlich zu den Plänen: Das letzte Darlehen ist in Monat %1 getilgt, Zinsen %2. Geben Sie einen Betrag ein, um zu sehen, was er sparen würde.</translation>
+    </message>
+    <message>
+        <source>%1: the last loan is repaid in %2 instead of %3; interest %4 instead of %5, saving %6.</source>
+        <translation>%1: letztes Darlehen getilgt %2 statt %3; Zinsen %4 statt %5, eine Ersparnis von %6.</translation>
+    </message>
+    <message>
+        <source>%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving %6.</source>
+        <translation>%1: Das letzte Darlehen ist in Monat %2 statt %3 getilgt; Zinsen %4 statt %5, eine Ersparnis von %6.</translation>
+    </message>
+    <message>
+        <source>The other %1 properties</source>
+        <translation>Die übrigen %1 Objekte</translation>
+    </message>
+    <message>
+        <source>Balance of each property</source>
+        <translation>Restschuld je Objekt</translation>
+    </message>
+    <message>
+        <source>Total paid each month (payments and extras)</source>
+        <translation>Monatlich gezahlt (Raten und Sondertilgungen)</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Gezahlt</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>With %1 more each month, %2</source>
+        <translation>Mit monatlich %1 zusätzlich, %2</translation>
+    </message>
+    <message>
+        <source>With %1 more each month, the payments of repaid loans and what lower payments free, %2</source>
+        <translation>Mit monatlich %1 zusätzlich, den Raten getilgter Darlehen und dem, was gesenkte Raten frei machen, %2</translation>
+    </message>
+    <message>
+        <source>With %1 more each month and the payments of repaid loans, %2</source>
+        <translation>Mit monatlich %1 zusätzlich und den Raten getilgter Darlehen, %2</translation>
+    </message>
+    <message>
+        <source>%1 properties</source>
+        <translation>%1 Objekte</translation>
+    </message>
+    <message>
+        <source>Applied to the plans of %1. %2: these extras are now the plans' own, so the budget is back at %3 without the payments of repaid loans; Undo in the main window takes them out and brings the budget back.</source>
+        <translation>In die Pläne von %1 übernommen. %2: Diese Sondertilgungen gehören jetzt zu den Plänen, daher steht das Budget wieder auf %3, ohne die Raten getilgter Darlehen; Rückgängig im Hauptfenster nimmt sie wieder heraus und stellt das Budget wieder her.</translation>
+    </message>
+    <message>
+        <source>Extra budget</source>
+        <translation>Zusatzbudget</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>Als CSV exportieren</translation>
+    </message>
+    <message>
+        <source>Portfolio.csv</source>
+        <translation>Portfolio.csv</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>Als PDF exportieren</translation>
+    </message>
+    <message>
+        <source>Portfolio.pdf</source>
+        <translation>Portfolio.pdf</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>Repayment schedule</source>
+        <translation>Tilgungsplan</translation>
+    </message>
+    <message>
+        <source>Repayment schedule: %1</source>
+        <translation>Tilgungsplan: %1</translation>
+    </message>
+    <message>
+        <source>Loan amount: %1</source>
+        <translation>Darlehensbetrag: %1</translation>
+    </message>
+    <message>
+        <source>Rate: %1 %</source>
+        <translation>Zinssatz: %1 %</translation>
+    </message>
+    <message>
+        <source>Term: %1 years</source>
+        <translation>Laufzeit: %1 Jahre</translation>
+    </message>
+    <message>
+        <source>Payment: %1</source>
+        <translation>Rate: %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: the pages could not be drawn. It was not changed.</source>
+        <translation>%1 konnte nicht geschrieben werden: Die Seiten ließen sich nicht zeichnen. Die Datei wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+</context>
+<context>
+    <name>quillmere::storage</name>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>Es ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is not an ordinary file but a pipe, a socket or a device.</source>
+        <translation>Es ist keine gewöhnliche Datei, sondern eine Pipe, ein Socket oder ein Gerät.</translation>
+    </message>
+    <message>
+        <source>The system gave no reason.</source>
+        <translation>Das System nennt keinen Grund.</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link that leads round in a loop.</source>
+        <translation>Es ist eine symbolische Verknüpfung, die im Kreis führt.</translation>
+    </message>
+    <message>
+        <source>It is a link to %1, which does not exist.</source>
+        <translation>Es ist eine Verknüpfung auf %1, und dieses Ziel gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>%1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>It is larger than %1 bytes, the most that is read of it.</source>
+        <translation>Es ist größer als %1 Bytes, das Höchste, was davon gelesen wird.</translation>
+    </message>
+    <message>
+        <source>a symbolic link</source>
+        <translation>eine symbolische Verknüpfung</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a pipe, a socket or a device</source>
+        <translation>eine Pipe, ein Socket oder ein Gerät</translation>
+    </message>
+    <message>
+        <source>The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that the list is open here; the list's folder is locked instead. Remove %1 to have it made anew.</source>
+        <translation>Die Sperrdatei %1 ist %2, keine Datei; Quillmere zeigt anderen Fenstern darüber also nicht an, dass die Liste hier offen ist, und sperrt stattdessen den Ordner der Liste. Entfernen Sie %1, damit sie neu angelegt wird.</translation>
+    </message>
+    <message>
+        <source>The property list could not be read from %1: %2</source>
+        <translation>Die Objektliste konnte nicht aus %1 gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The file on disk was not changed.</source>
+        <translation>Die Datei auf dem Datenträger wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>Es wurde keine Datei geschrieben.</translation>
+    </message>
+    <message>
+        <source>The property list could not be saved to %1: %2 %3</source>
+        <translation>Die Objektliste konnte nicht in %1 gespeichert werden: %2 %3</translation>
+    </message>
+    <message>
+        <source>%1 was not changed.</source>
+        <translation>%1 wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>The property list could not be saved: the new file that Save writes first beside %1 could not be written: %2 %3</source>
+        <translation>Die Objektliste konnte nicht gespeichert werden: Die neue Datei, die Speichern zuerst neben %1 schreibt, konnte nicht geschrieben werden: %2 %3</translation>
+    </message>
+    <message>
+        <source>No property was read.</source>
+        <translation>Es wurde kein Objekt gelesen.</translation>
+    </message>
+    <message>
+        <source>Only the first property was read.</source>
+        <translation>Nur das erste Objekt wurde gelesen.</translation>
+    </message>
+    <message>
+        <source>Only the first %1 properties were read.</source>
+        <translation>Nur die ersten %1 Objekte wurden gelesen.</translation>
+    </message>
+    <message>
+        <source>It is larger than a property list can be (%1 bytes).</source>
+        <translation>Sie ist größer, als eine Objektliste sein kann (%1 Byte).</translation>
+    </message>
+    <message>
+        <source>The property list was not saved either: %1 was not changed.</source>
+        <translation>Auch die Objektliste wurde nicht gespeichert: %1 wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2, holds the character %3, which the system's text encoding cannot hold. Type it another way, then save again.</source>
+        <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das die Textkodierung des Systems nicht darstellen kann. Schreiben Sie es anders und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>Row %1, column %2, holds the character %3, which %4, the encoding the file was read in, cannot hold. Type it another way, then save again.</source>
+        <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das %4, die Kodierung, in der die Datei gelesen wurde, nicht darstellen kann. Schreiben Sie es anders und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>Its extended attribute %1 cannot be kept: %2</source>
+        <translation>Ihr erweitertes Attribut %1 kann nicht erhalten werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2 %3</source>
+        <translation>%1 konnte nicht geschrieben werden: %2 %3</translation>
+    </message>
+    <message>
+        <source>It was not changed.</source>
+        <translation>Sie wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link that leads round in a loop. Make the link lead to a file, or remove it, then save again.</source>
+        <translation>Es ist eine symbolische Verknüpfung, die im Kreis führt. Lassen Sie die Verknüpfung auf eine Datei zeigen oder entfernen Sie sie und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>It is a link to %1, which does not exist. Put that file back, or remove the link, then save again.</source>
+        <translation>Es ist eine Verknüpfung auf %1, und dieses Ziel gibt es nicht. Legen Sie diese Datei zurück oder entfernen Sie die Verknüpfung und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file. Move the folder away, then save again.</source>
+        <translation>Es ist ein Ordner, keine Datei. Verschieben Sie den Ordner und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>It is not an ordinary file but a pipe, a socket or a device. Remove it, or put the file back in its place, then save again.</source>
+        <translation>Es ist keine gewöhnliche Datei, sondern eine Pipe, ein Socket oder ein Gerät. Entfernen Sie es oder legen Sie die Datei an ihren Platz zurück und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>The file is read-only. Make it writable, then save again.</source>
+        <translation>Die Datei ist schreibgeschützt. Machen Sie sie beschreibbar und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>You do not have permission to change it. Ask its owner or the system administrator for that permission, then save again.</source>
+        <translation>Sie haben keine Berechtigung, sie zu ändern. Bitten Sie ihren Eigentümer oder die Systemverwaltung um diese Berechtigung und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>A copy of it as it was before a Save that did not finish is kept in %1. Put it back or remove it first.</source>
+        <translation>Eine Kopie ihres Stands vor einem nicht abgeschlossenen Speichern liegt in %1. Legen Sie sie zuerst zurück oder entfernen Sie sie.</translation>
+    </message>
+    <message>
+        <source>It cannot be read to keep a copy of it.</source>
+        <translation>Sie kann nicht gelesen werden, um eine Kopie davon aufzubewahren.</translation>
+    </message>
+    <message>
+        <source>%1 The file as it was is kept in %2.</source>
+        <translation>%1 Die Datei in ihrem bisherigen Stand liegt in %2.</translation>
+    </message>
+    <message>
+        <source>It stands where Quillmere keeps the record of a Save, but Quillmere did not write it. Remove it, then save again.</source>
+        <translation>Es steht dort, wo Quillmere den Vermerk eines Speicherns ablegt, wurde aber nicht von Quillmere geschrieben. Entfernen Sie es und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>Another Quillmere window is saving the list right now. Save again in a moment.</source>
+        <translation>Ein anderes Quillmere-Fenster speichert die Liste gerade. Speichern Sie in einem Augenblick erneut.</translation>
+    </message>
+    <message>
+        <source>It is %1 under another name, and the two cannot be saved into one file. Give each a file of its own, then save again.</source>
+        <translation>Es ist %1 unter anderem Namen, und beide lassen sich nicht in eine Datei speichern. Geben Sie jeder eine eigene Datei und speichern Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>%1 The Save is recorded in %2, and the next start of Quillmere finishes it.</source>
+        <translation>%1 Das Speichern ist in %2 vermerkt, und der nächste Start von Quillmere schließt es ab.</translation>
+    </message>
+    <message>
+        <source>%1 is not a record that Quillmere wrote (it is no ordinary file of yours with one name). Remove it yourself once you have looked at it.</source>
+        <translation>%1 ist kein Vermerk, den Quillmere geschrieben hat (es ist keine gewöhnliche Datei von Ihnen mit nur einem Namen). Entfernen Sie es selbst, nachdem Sie es angesehen haben.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: it is not a record of a Save.</source>
+        <translation>%1 kann nicht gelesen werden: Es ist kein Vermerk eines Speicherns.</translation>
+    </message>
+    <message>
+        <source>It names %1, which is neither the list nor its plans.</source>
+        <translation>Er nennt %1, das weder die Liste noch ihre Pläne ist.</translation>
+    </message>
+    <message>
+        <source>%1, which holds the new content of %2, is not as that Save left it.</source>
+        <translation>%1, das den neuen Inhalt von %2 enthält, ist nicht mehr so, wie jenes Speichern es hinterlassen hat.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program after that Save stopped, so it is left as it is.</source>
+        <translation>%1 wurde von einem anderen Programm geändert, nachdem jenes Speichern abbrach, und bleibt daher, wie es ist.</translation>
+    </message>
+    <message>
+        <source>%1 could not take the place of %2: %3</source>
+        <translation>%1 konnte nicht an die Stelle von %2 treten: %3</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read.</source>
+        <translation>%1 kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2 The copy of it as it was is kept in %3.</source>
+        <translation>%1 konnte nicht geschrieben werden: %2 Die Kopie ihres bisherigen Stands liegt in %3.</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link, not the copy a Save left, so it is not put back. Remove it if you do not need it.</source>
+        <translation>Es ist eine symbolische Verknüpfung, nicht die Kopie, die ein Speichern hinterlassen hat, und wird daher nicht zurückgelegt. Entfernen Sie sie, wenn Sie sie nicht brauchen.</translation>
+    </message>
+    <message>
+        <source>It is not an ordinary file, so it is not put back. Remove it if you do not need it.</source>
+        <translation>Es ist keine gewöhnliche Datei und wird daher nicht zurückgelegt. Entfernen Sie es, wenn Sie es nicht brauchen.</translation>
+    </message>
+    <message>
+        <source>It belongs to %1, not to you, so it is not put back. Ask %1 or the system administrator to remove it.</source>
+        <translation>Es gehört %1, nicht Ihnen, und wird daher nicht zurückgelegt. Bitten Sie %1 oder die Systemverwaltung, es zu entfernen.</translation>
+    </message>
+    <message>
+        <source>It belongs to %1, and the list to %2, so it is not put back. Remove it if you do not need it.</source>
+        <translation>Es gehört %1, die Liste aber %2, und wird daher nicht zurückgelegt. Entfernen Sie es, wenn Sie es nicht brauchen.</translation>
+    </message>
+    <message>
+        <source>It has become a symbolic link since Quillmere read it. Nothing was put back.</source>
+        <translation>Es ist zu einer symbolischen Verknüpfung geworden, seit Quillmere sie gelesen hat. Nichts wurde zurückgelegt.</translation>
+    </message>
+    <message>
+        <source>It is no ordinary file any more. Nothing was put back.</source>
+        <translation>Es ist keine gewöhnliche Datei mehr. Nichts wurde zurückgelegt.</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link, not the copy a Save left, so it is not put back.</source>
+        <translation>Es ist eine symbolische Verknüpfung, nicht die Kopie, die ein Speichern hinterlassen hat, und wird daher nicht zurückgelegt.</translation>
+    </message>
+    <message>
+        <source>It cannot be read.</source>
+        <translation>Sie kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>It was replaced while the copy was read. Nothing was put back.</source>
+        <translation>Es wurde ersetzt, während die Kopie gelesen wurde. Nichts wurde zurückgelegt.</translation>
+    </message>
+    <message>
+        <source>The copy was put back into %1, but %2 could not be removed: %3 Remove it yourself, or the next start asks about it again.</source>
+        <translation>Die Kopie wurde nach %1 zurückgelegt, aber %2 konnte nicht entfernt werden: %3 Entfernen Sie sie selbst, sonst fragt der nächste Start erneut danach.</translation>
+    </message>
+    <message>
+        <source>It is no longer an ordinary file of yours with one name, so Quillmere leaves it alone. Remove it yourself if you do not need it.</source>
+        <translation>Es ist keine gewöhnliche Datei von Ihnen mit nur einem Namen mehr, daher lässt Quillmere es unberührt. Entfernen Sie es selbst, wenn Sie es nicht brauchen.</translation>
+    </message>
+    <message>
+        <source>The property list could not be saved, and nothing was written: %1 %2</source>
+        <translation>Die Objektliste konnte nicht gespeichert werden, und es wurde nichts geschrieben: %1 %2</translation>
+    </message>
+    <message>
+        <source>This build of Qt cannot convert text in %1.</source>
+        <translation>Diese Qt-Version kann keinen Text in %1 umwandeln.</translation>
+    </message>
+    <message>
+        <source>the system's text encoding</source>
+        <translation>der Textkodierung des Systems</translation>
     </message>
 </context>
 <context>

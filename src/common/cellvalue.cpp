@@ -230,8 +230,6 @@ QString formatAmountByQLocale(double amount)
     return text;
 }
 
-namespace {
-
 // How a locale writes an amount, read off QLocale's own texts once: its signs,
 // and where it groups the digits before the decimal point. A separator goes
 // after the digit that stands `first` places left of the point, then every
@@ -247,6 +245,8 @@ struct AmountStyle {
     int higher = 0;
     int least = 1;
 };
+
+namespace {
 
 AmountStyle styleOf(const QLocale& locale)
 {
@@ -316,21 +316,25 @@ std::uint64_t wholeCents(double magnitude)
 
 } // namespace
 
-QString FormatAmount(double amount)
+namespace {
+
+// FormatAmount's own text of an amount written at to, which has room for
+// kAmountRoom characters; returns the end, or nullptr for an amount it leaves
+// to QLocale.
+char16_t* writeAmount(char16_t* to, double amount, const AmountStyle& style)
 {
-    const AmountStyle& style = currentStyle();
     // Below 10^15 every cent of the amount fits a 64-bit integer with room to
     // spare; NaN fails this test too.
     const double magnitude = std::fabs(amount);
     if (!style.known || !(magnitude < 1e15)) {
-        return formatAmountByQLocale(amount);
+        return nullptr;
     }
     // QLocale rounds an amount exactly halfway between two cents away from zero.
     // Such an amount has a fraction of odd eighths (0.125, 0.375...); those few
     // go to QLocale itself.
     const double eighths = magnitude * 8.0;
     if (eighths == std::trunc(eighths) && std::fmod(eighths, 2.0) != 0.0) {
-        return formatAmountByQLocale(amount);
+        return nullptr;
     }
 
     // The digits, right to left: two decimals, then at least one before the point.
@@ -353,24 +357,52 @@ QString FormatAmount(double amount)
         }
     }
 
-    QString text(qsizetype(negative ? style.minus.size() : 0) + integral + count * style.group.size() +
-                     style.decimal.size() + 2,
-                 Qt::Uninitialized);
-    QChar* out = text.data();
+    if ((negative ? style.minus.size() : 0) + integral + count * style.group.size() + style.decimal.size() +
+            2 >
+        kAmountRoom) {
+        return nullptr; // signs too long for the room: QLocale writes it
+    }
+    const auto put = [&to](const QString& sign) {
+        for (const QChar c : sign) {
+            *to++ = c.unicode();
+        }
+    };
     if (negative) {
-        out = std::copy(style.minus.begin(), style.minus.end(), out);
+        put(style.minus);
     }
     for (int i = 0; i < integral; ++i) {
         if (count > 0 && separators[count - 1] == i) {
-            out = std::copy(style.group.begin(), style.group.end(), out);
+            put(style.group);
             --count;
         }
-        *out++ = QLatin1Char(digits[length - 1 - i]);
+        *to++ = static_cast<char16_t>(digits[length - 1 - i]);
     }
-    out = std::copy(style.decimal.begin(), style.decimal.end(), out);
-    *out++ = QLatin1Char(digits[1]);
-    *out++ = QLatin1Char(digits[0]);
-    return text;
+    put(style.decimal);
+    *to++ = static_cast<char16_t>(digits[1]);
+    *to++ = static_cast<char16_t>(digits[0]);
+    return to;
+}
+
+} // namespace
+
+QString FormatAmount(double amount)
+{
+    char16_t buffer[kAmountRoom];
+    const char16_t* end = writeAmount(buffer, amount, currentStyle());
+    return end ? QString::fromUtf16(buffer, end - buffer) : formatAmountByQLocale(amount);
+}
+
+AmountTexts::AmountTexts() : m_style(std::make_unique<const AmountStyle>(currentStyle())) {}
+
+AmountTexts::~AmountTexts() = default;
+
+QStringView AmountTexts::text(double amount, char16_t* buffer, QString& made) const
+{
+    if (const char16_t* end = writeAmount(buffer, amount, *m_style)) {
+        return {buffer, end - buffer};
+    }
+    made = formatAmountByQLocale(amount);
+    return made;
 }
 
 QString quotedCellText(const QString& text)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <memory>
 
 namespace quillmere {
 
@@ -39,6 +42,24 @@ QString notANumberMessage(const QString& place, const QString& text);
 // as a negative zero. The text is always that of formatAmountByQLocale, built
 // without QLocale's formatter for the amounts that a schedule holds.
 QString FormatAmount(double amount);
+
+// FormatAmount's texts of many amounts in a row, in the locale's form read once,
+// when it is made, each without a string made for it: written into buffer,
+// which has room for kAmountRoom characters, or, where FormatAmount leaves the
+// amount to QLocale, made into made; valid while both are.
+inline constexpr int kAmountRoom = 64;
+struct AmountStyle;
+class AmountTexts {
+public:
+    AmountTexts();
+    ~AmountTexts();
+    AmountTexts(const AmountTexts&) = delete;
+    AmountTexts& operator=(const AmountTexts&) = delete;
+    QStringView text(double amount, char16_t* buffer, QString& made) const;
+
+private:
+    std::unique_ptr<const AmountStyle> m_style;
+};
 
 // The same text through QLocale::toString(amount, 'f', 2), which rounds the exact
 // binary value, a half cent away from zero, with its digits made ASCII digits;

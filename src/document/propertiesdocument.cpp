@@ -173,11 +173,14 @@ QString PropertiesDocument::orphansMessage(const std::vector<NamedPlan>& orphans
 
 void PropertiesDocument::updateModified()
 {
+    setModified(listChanged() || plansChanged());
+}
+
+bool PropertiesDocument::listChanged() const
+{
     // A row without a name but with figures is not in the file, whatever was
-    // read or saved: it counts as a change until it has a name or goes. The plans
-    // count as well.
-    setModified(!sameList(m_document.properties(), m_saved) || firstNamelessRowWithFigures(m_document) != 0 ||
-                plansChanged());
+    // read or saved: it counts as a change until it has a name or goes.
+    return !sameList(m_document.properties(), m_saved) || firstNamelessRowWithFigures(m_document) != 0;
 }
 
 void PropertiesDocument::setPlansSaved()
@@ -581,9 +584,16 @@ bool PropertiesDocument::mayClose()
     if (!m_modified) {
         return true;
     }
-    const Answer answer = m_questions.ask(
-        document::tr("The property list has changes that are not saved. Save them before closing?"),
-        {Answer::Save, Answer::Discard, Answer::Cancel});
+    // The question names what changed: the list, the plans, or both.
+    QString question =
+        document::tr("The property list has changes that are not saved. Save them before closing?");
+    if (plansChanged()) {
+        question = listChanged() ? document::tr("The property list and the repayment plans have changes that "
+                                                "are not saved. Save them before closing?")
+                                 : document::tr("The repayment plans have changes that are not saved. Save "
+                                                "them before closing?");
+    }
+    const Answer answer = m_questions.ask(question, {Answer::Save, Answer::Discard, Answer::Cancel});
     switch (answer) {
     case Answer::Save:
         return save();

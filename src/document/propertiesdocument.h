@@ -102,8 +102,9 @@ public:
     // For tests: the faults the next Saves meet.
     void setWriteFaults(WriteFaults faults) { m_faults = std::move(faults); }
 
-    // Closing the window with a changed list asks Save, Discard or Cancel. Returns
-    // whether the window may close: Cancel and a Save that fails keep it open.
+    // Closing the window with a changed list or plans asks Save, Discard or Cancel,
+    // naming what changed. Returns whether the window may close: Cancel and a Save
+    // that fails keep it open.
     bool mayClose();
 
 signals:
@@ -116,6 +117,7 @@ private:
     QString askAboutLeftovers(const QString& file);
     bool confirmReplacePlans(const std::vector<NamedPlan>& plans);
     void setModified(bool modified);
+    bool listChanged() const;
     bool plansChanged() const;
     void setPlansSaved();
 

@@ -64,7 +64,7 @@ ScheduleTexts::ScheduleTexts(const Document& document, Form form)
                                   : c == ResultsCol::Payment ? sums.payments
                                                              : sums.extra;
             QString made;
-            text = plainAmount(amount, m_plain.data(), made).toString();
+            text = plainAmount(amount, m_written.data(), made).toString();
         } else {
             text = m_sheet.totalText(c);
         }
@@ -89,14 +89,16 @@ void ScheduleTexts::readRow(int row, QStringView* texts) const
         }
         return;
     }
+    // The cells that show the record are written from its figures, with no string made for them.
     const loan::MonthFigures* month =
-        m_form == Form::Plain && sheetRow <= m_sheet.recordMonths()
+        sheetRow <= m_sheet.recordMonths()
             ? &m_sheet.shown->schedule.months[static_cast<std::size_t>(sheetRow - 1)]
             : nullptr;
+    const bool plain = m_form == Form::Plain;
     for (int c = 0; c < m_columns; ++c) {
         const int col = kFirstCol + c;
         QString& made = m_made[static_cast<std::size_t>(c)];
-        char16_t* buffer = m_plain.data() + static_cast<std::size_t>(c) * kPlainRoom;
+        char16_t* buffer = m_written.data() + static_cast<std::size_t>(c) * kTextRoom;
         if (col > ResultsCol::Extra) {
             // Extra applied: what the month's run applied, in every month it ran.
             texts[c] = month ? plainAmount(month->extra, buffer, made) : QStringView();
@@ -107,7 +109,7 @@ void ScheduleTexts::readRow(int row, QStringView* texts) const
             const std::optional<double> value = extra.value();
             if (!extra.any()) {
                 texts[c] = QStringView();
-            } else if (m_form == Form::Plain && value) {
+            } else if (plain && value) {
                 texts[c] = plainAmount(*value, buffer, made);
             } else if (extra.oneOff) {
                 texts[c] = extra.oneOff->text;
@@ -124,15 +126,16 @@ void ScheduleTexts::readRow(int row, QStringView* texts) const
                     buffer, writeWhole(buffer, static_cast<unsigned long long>(month->month)) - buffer);
                 continue;
             }
+            // A month outside the loan shows plain zeros, not amounts.
             if (!month->counted()) {
-                texts[c] = u"0.00";
+                texts[c] = plain ? QStringView(u"0.00") : QStringView(u"0");
                 continue;
             }
             const double amount = col == ResultsCol::Balance    ? month->balance
                                   : col == ResultsCol::Interest ? month->interest
                                   : col == ResultsCol::Capital  ? month->capital
                                                                 : month->payment;
-            texts[c] = plainAmount(amount, buffer, made);
+            texts[c] = plain ? plainAmount(amount, buffer, made) : m_amounts.text(amount, buffer, made);
             continue;
         }
         made = m_sheet.text(sheetRow, col);

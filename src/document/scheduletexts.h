@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/cellvalue.h"
 #include "common/gridlayout.h"
 #include "storage/sheetformats.h"
 
@@ -48,17 +49,19 @@ public:
 private:
     static constexpr int kColumns = ResultsCol::Extra - ResultsCol::Month + 1;
     static constexpr int kMostColumns = kColumns + 1;
-    static constexpr int kPlainRoom = 24;
+    static constexpr int kTextRoom = kAmountRoom;
 
     const ScheduleSheet& m_sheet;
     const loan::Plan& m_plan;
     Form m_form;
     int m_columns;
-    int m_repaid;            // the month the schedule repays the loan in (repaidMonth)
+    int m_repaid; // the month the schedule repays the loan in (repaidMonth)
+    AmountTexts m_amounts;
     std::vector<int> m_rows; // the sheet's rows shown, the header row (0) first
     QStringList m_total;
     mutable std::array<QString, kMostColumns> m_made; // the texts of the row read last that were made
-    mutable std::array<char16_t, static_cast<std::size_t>(kMostColumns) * kPlainRoom> m_plain{};
+    // The texts of the row read last that were written from the figures, kTextRoom a column.
+    mutable std::array<char16_t, static_cast<std::size_t>(kMostColumns) * kTextRoom> m_written{};
 };
 
 // How each column of ScheduleTexts in plain form is written to CSV: as it gives it.

@@ -76,7 +76,12 @@ protected:
 
 } // namespace
 
-Grid::Grid(QWidget* parent) : QTableView(parent), m_ownTable(new PlainTable(this)), m_table(m_ownTable)
+Grid::Grid(QWidget* parent) : Grid(nullptr, parent) {}
+
+Grid::Grid(CellTable& table, QWidget* parent) : Grid(&table, parent) {}
+
+Grid::Grid(CellTable* table, QWidget* parent)
+    : QTableView(parent), m_ownTable(new PlainTable(this)), m_table(table ? table : m_ownTable)
 {
     setEditTriggers(NoEditTriggers);
     // A rectangle of data cells, as spreadsheets select them, for Copy.
@@ -318,6 +323,23 @@ void Grid::setCurrentCell(int row, int col)
     syncCurrent();
 }
 
+int Grid::firstVisibleRow() const
+{
+    return std::max(rowAt(0), 0) + m_table->fixedRows();
+}
+
+void Grid::setFirstVisibleRow(int row)
+{
+    // Rows just put in reach the scroll bar with the view's next layout: it is done now.
+    executeDelayedItemsLayout();
+    const int items = m_table->rowCount();
+    if (items == 0) {
+        return;
+    }
+    const int item = std::clamp(row - m_table->fixedRows(), 0, items - 1);
+    scrollTo(m_table->index(item, std::max(columnAt(0), 0)), PositionAtTop);
+}
+
 void Grid::removeItem(int row)
 {
     removeItems(row, 1);
@@ -494,6 +516,10 @@ void Grid::dispatchText(const QString& text)
 {
     if (!m_keyPress) {
         return;
+    }
+    // The key goes to the current cell: the user sees where it goes.
+    if (const QModelIndex current = currentIndex(); current.isValid()) {
+        scrollTo(current);
     }
     for (const QChar c : text) {
         qint16 keyAscii = static_cast<qint16>(c.unicode());

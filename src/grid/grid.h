@@ -26,9 +26,10 @@ class CellTable;
 //
 // Typing never edits a cell by itself: each key that produces a character goes to
 // the key press handler, which edits the current cell's text (or nothing, when the
-// grid has no handler). A key that is the shortcut of a command of the grid's
-// window (an action added to the window or to the grid) is that command's alone
-// and never reaches the handler, even while the command is disabled.
+// grid has no handler); a current cell out of view is first scrolled into view. A
+// key that is the shortcut of a command of the grid's window (an action added to
+// the window or to the grid) is that command's alone and never reaches the
+// handler, even while the command is disabled.
 //
 // The grid's context menu (right click, the menu key, Shift+F10) lists the actions
 // added to the grid (see mainwindow/gridmenu.h).
@@ -41,6 +42,9 @@ public:
     using KeyPressHandler = std::function<void(qint16& keyAscii)>;
 
     explicit Grid(QWidget* parent = nullptr);
+    // A grid that shows the table from the start (as setTable(table) would, with
+    // no table of its own shown first).
+    Grid(CellTable& table, QWidget* parent);
     ~Grid() override;
 
     // The table shown: the grid's own until another is given. A table given
@@ -84,8 +88,15 @@ public:
     // in one step; the current cell does not move. A block outside the grid throws
     // GridRangeError and writes nothing.
     void setCells(int row, int col, int width, std::span<const QString> texts);
-    // Moves the current cell to (row, col) in one step.
+    // Moves the current cell to (row, col) in one step, and scrolls it into view.
     void setCurrentCell(int row, int col);
+
+    // The row shown at the top of the data cells (the first row under the header
+    // rows while the view is scrolled to its top), and scrolling the view so that
+    // a row stands there, as far as the rows under it allow. The current cell does
+    // not move.
+    int firstVisibleRow() const;
+    void setFirstVisibleRow(int row);
     // Removes a row; the rows under it move up by one.
     void removeItem(int row);
     // Removes count rows from row on, in one step.
@@ -134,6 +145,7 @@ public:
     void keyboardSearch(const QString& search) override;
 
 private:
+    Grid(CellTable* table, QWidget* parent);
     // Defined in grid.cpp, the only place that uses them, and inlined there: every
     // cell access goes through them.
     inline void checkRow(int row, const char* operation) const;

@@ -157,6 +157,9 @@ void WebView::Form_Load()
     // Emptying the browser first makes it read the page from disk again even when
     // it was the page shown last; the pages of an earlier visit leave no history.
     WebBrowser1->clear();
+    // The lines of a preformatted example wrap at the window's edge like the text
+    // around them, so that the page never needs a horizontal scroll bar.
+    WebBrowser1->document()->setDefaultStyleSheet(QStringLiteral("pre { white-space: pre-wrap; }"));
     const QString page = helpPageName(m_programDir, programLanguage());
     WebBrowser1->setSource(helpPageUrl(helpPageAddress(m_programDir, page)));
     WebBrowser1->clearHistory();

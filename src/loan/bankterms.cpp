@@ -98,8 +98,7 @@ QString rateChangeRefusal(const RateChange& change)
     if (named <= 1) {
         return {};
     }
-    return QCoreApplication::translate(
-               "quillmere",
+    return loan::tr(
                "The rate change of month %1 names more than one of a payment, a repayment rate and what to "
                "keep: it can name one of them.")
         .arg(change.fromMonth);
@@ -131,8 +130,7 @@ QString monthRangesRefusal(const std::vector<MonthRange>& interestOnly,
             return loan::tr("Months out of order (%1): the first comes after the last.").arg(name(named));
         }
         if (named.range.from < 1 || named.range.to > termMonths) {
-            return QCoreApplication::translate(
-                       "quillmere", "Months outside the term (%1): every month must be from 1 to %2.")
+            return loan::tr("Months outside the term (%1): every month must be from 1 to %2.")
                 .arg(name(named))
                 .arg(termMonths);
         }
@@ -142,8 +140,7 @@ QString monthRangesRefusal(const std::vector<MonthRange>& interestOnly,
             const MonthRange& a = all[i].range;
             const MonthRange& b = all[j].range;
             if (a.from <= b.to && b.from <= a.to) {
-                return QCoreApplication::translate(
-                           "quillmere", "Months that overlap: %1 and %2. A month can be in one of them only.")
+                return loan::tr("Months that overlap: %1 and %2. A month can be in one of them only.")
                     .arg(name(all[i]), name(all[j]));
             }
         }

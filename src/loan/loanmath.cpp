@@ -102,9 +102,8 @@ QString figureName(Figure figure, int month)
 {
     const QString what = figureName(figure, month);
     if (std::isnan(value)) {
-        throw ArithmeticError(QCoreApplication::translate(
-                                  "quillmere", "The schedule cannot be computed: %1 has no defined value.")
-                                  .arg(what));
+        throw ArithmeticError(
+            loan::tr("The schedule cannot be computed: %1 has no defined value.").arg(what));
     }
     throw ArithmeticError(loan::tr("The schedule cannot be computed: %1 is too large.").arg(what));
 }
@@ -155,12 +154,11 @@ inline double monthInterest(double balance, double monthlyRate, double ratePerce
 [[noreturn]] void refuseNeverRepaid(int month, double payment, double interest)
 {
     if (std::fabs(payment) < kCentLimit && std::fabs(interest) < kCentLimit) {
-        throw ArithmeticError(QCoreApplication::translate(
-                                  "quillmere",
-                                  "The schedule stops at month %1: its payment of %2 does not exceed its "
-                                  "interest of %3, so the loan would never be repaid.")
-                                  .arg(month)
-                                  .arg(FormatAmount(payment), FormatAmount(interest)));
+        throw ArithmeticError(
+            loan::tr("The schedule stops at month %1: its payment of %2 does not exceed its "
+                     "interest of %3, so the loan would never be repaid.")
+                .arg(month)
+                .arg(FormatAmount(payment), FormatAmount(interest)));
     }
     throw ArithmeticError(loan::tr("The schedule stops at month %1: its payment does not "
                                    "exceed its interest, so the loan would never be repaid.")
@@ -296,6 +294,16 @@ double roundToCents(double x) noexcept
     const bool up = rest > 0.5 || (rest == 0.5 && error >= 0.0);
     const double cents = whole * 100.0 + below + (up ? 1.0 : 0.0);
     return std::copysign(cents / 100.0, x);
+}
+
+double addShown(double total, double amount) noexcept
+{
+    return roundToCents(total + roundToCents(amount));
+}
+
+double shownDifference(double a, double b) noexcept
+{
+    return addShown(roundToCents(a), -b);
 }
 
 double percentageToCents(double amount, double percent, int per) noexcept

@@ -59,6 +59,14 @@ double levelPayment(double balance, double monthlyRate, int months) noexcept;
 // x rounded to cents, an exact half cent away from zero.
 double roundToCents(double x) noexcept;
 
+// A total of amounts as they are shown: total plus amount rounded to the cent,
+// the sum kept in whole cents, so that a column's total is the sum of the figures
+// shown above it (FormatAmount rounds as roundToCents does).
+double addShown(double total, double amount) noexcept;
+// a less b, each rounded to the cent as shown: a saving is the difference of the
+// two figures it compares.
+double shownDifference(double a, double b) noexcept;
+
 // The annuity payment of annuityPayment over a month count given as a real number,
 // (r / ((1 + r)^n − 1) + r) × amount with n = months, with the same faults.
 PaymentResult annuityPaymentOverMonths(double loanAmount, double ratePercent, double months) noexcept;

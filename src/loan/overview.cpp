@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace quillmere::loan {
 
 std::optional<int> OverviewFigures::monthsSaved() const
@@ -24,7 +26,7 @@ std::optional<double> OverviewFigures::interestSaved() const
     if (!baseline) {
         return std::nullopt;
     }
-    return baseline->totalInterest - totalInterest;
+    return shownDifference(baseline->totalInterest, totalInterest);
 }
 
 int paidOffMonth(const std::vector<MonthFigures>& months)
@@ -54,6 +56,36 @@ std::vector<MonthFigures> baselineMonths(const Schedule& record, ScheduleTotals*
     }
     return months;
 }
+
+namespace {
+
+// The payments of months from to to (from 1), as OverviewFigures::Payments says.
+OverviewFigures::Payments paymentsOf(const std::vector<MonthFigures>& months, int from, int to)
+{
+    OverviewFigures::Payments payments;
+    bool any = false;
+    for (int month = from; month <= to && month <= static_cast<int>(months.size()); ++month) {
+        const MonthFigures& m = months[static_cast<std::size_t>(month - 1)];
+        const double payment = roundToCents(m.payment);
+        if (month == from) {
+            payments = {payment, payment, payment};
+        }
+        // A month after the loan is repaid owes nothing; the month that repays it
+        // pays what is left.
+        if (!(m.balance > 0.0) || m.balance - m.capital <= 0.0) {
+            continue;
+        }
+        if (!any) {
+            payments = {payments.first, payment, payment};
+            any = true;
+        }
+        payments.lowest = std::min(payments.lowest, payment);
+        payments.highest = std::max(payments.highest, payment);
+    }
+    return payments;
+}
+
+} // namespace
 
 OverviewFigures overviewFigures(const Schedule& record)
 {
@@ -90,9 +122,11 @@ OverviewFigures overviewFigures(const Schedule& record)
         figures.ratePeriods.push_back(period);
         for (OverviewFigures::RatePeriod& p : figures.ratePeriods) {
             p.payment = months[static_cast<std::size_t>(p.fromMonth - 1)].payment;
+            p.payments = paymentsOf(months, p.fromMonth, p.toMonth);
             p.owedAfter = owedAfter(months, p.toMonth, record.balanceAfter);
         }
     }
+    figures.payments = paymentsOf(months, 1, run);
     // A payment rounded to the cent leaves less than a cent a month for the last
     // month: more than that is a payment that no longer repays the loan.
     if (run >= 2 && months.back().counted() &&
@@ -129,13 +163,17 @@ std::vector<YearFigures> yearlyFigures(const std::vector<MonthFigures>& months, 
     const int offset = start.isValid() ? start.month() - 1 : 0;
     const int firstYear = start.isValid() ? start.year() : 1;
     for (const MonthFigures& m : months) {
+        // The months after the loan is repaid owe nothing: no year of their own.
+        if (m.counted() && !(m.balance > 0.0)) {
+            continue;
+        }
         const int year = firstYear + (m.month - 1 + offset) / 12;
         if (years.empty() || years.back().year != year) {
             years.push_back(YearFigures{year, 0.0, 0.0});
         }
         if (m.counted()) {
-            years.back().interest += m.interest;
-            years.back().capital += m.capital;
+            years.back().interest = addShown(years.back().interest, m.interest);
+            years.back().capital = addShown(years.back().capital, m.capital);
         }
     }
     return years;
@@ -152,6 +190,21 @@ QString monthName(const QDate& start, int month, const QLocale& locale)
 QString monthsText(int months, const QLocale& locale)
 {
     return (months == 1 ? loan::tr("%1 month") : loan::tr("%1 months")).arg(locale.toString(months));
+}
+
+// One payment, or the range of those that vary: never one payment that is not paid.
+QString paymentsText(const OverviewFigures::Payments& p)
+{
+    if (!p.vary()) {
+        return FormatAmount(p.first);
+    }
+    if (p.first == p.highest) {
+        return loan::tr("from %1 down to %2").arg(FormatAmount(p.first), FormatAmount(p.lowest));
+    }
+    if (p.first == p.lowest) {
+        return loan::tr("from %1 up to %2").arg(FormatAmount(p.first), FormatAmount(p.highest));
+    }
+    return loan::tr("between %1 and %2").arg(FormatAmount(p.lowest), FormatAmount(p.highest));
 }
 
 } // namespace
@@ -192,6 +245,9 @@ QList<OverviewLine> overviewLines(const OverviewFigures& f)
         {loan::tr("Interest saved by the extras"), interestSaved ? FormatAmount(*interestSaved) : none});
     lines.append({loan::tr("Extra repayments"), FormatAmount(f.extrasTotal)});
     lines.append({loan::tr("Total paid"), FormatAmount(f.totalPaid)});
+    if (f.ratePeriods.empty() && f.payments.vary()) {
+        lines.append({loan::tr("Payment"), paymentsText(f.payments)});
+    }
     for (const OverviewFigures::RatePeriod& p : f.ratePeriods) {
         const QString rate = locale.toString(p.rate, 'f', QLocale::FloatingPointShortest);
         QString months =
@@ -202,7 +258,7 @@ QList<OverviewLine> overviewLines(const OverviewFigures& f)
                               months);
         }
         lines.append(
-            {loan::tr("At %1 %").arg(rate), loan::tr("%1, paying %2").arg(months, FormatAmount(p.payment))});
+            {loan::tr("At %1 %").arg(rate), loan::tr("%1, paying %2").arg(months, paymentsText(p.payments))});
         if (p.toMonth >= f.monthsRun) {
             continue;
         }

@@ -416,7 +416,7 @@ void addUp(PortfolioRun& run, const std::vector<int>& offset)
     run.lastPaidOffMonth = 0;
     for (std::size_t i = 0; i < run.loans.size(); ++i) {
         const LoanOutcome& outcome = run.loans[i];
-        run.interest += outcome.interest;
+        run.interest = addShown(run.interest, outcome.interest);
         if (outcome.paidOffMonth > 0) {
             run.lastPaidOffMonth = std::max(run.lastPaidOffMonth, outcome.paidOffMonth + offset[i]);
         } else if (outcome.stillOwed > 0.0) {
@@ -443,7 +443,7 @@ LoanOutcome rowFigures(const PortfolioLoan& loan, const QDate& today, PortfolioR
     if (!loan.plan.extras.empty()) {
         PortfolioLoan plain = loan;
         plain.plan.extras.clear();
-        row.interestSaved = runAlone(plain).interest - row.interest;
+        row.interestSaved = shownDifference(runAlone(plain).interest, row.interest);
     }
     if (row.start.isValid() && today.isValid()) {
         row.owedNowKnown = true;
@@ -477,11 +477,11 @@ PortfolioTotals totalsOf(const std::vector<PortfolioRow>& rows, const std::vecto
     QDate lastDate;
     for (const std::size_t r : rowOfLoan) {
         const PortfolioRow& row = rows[r];
-        totals.payments += row.payment;
-        totals.interest += row.interest;
-        totals.interestSaved += row.interestSaved;
+        totals.payments = addShown(totals.payments, row.payment);
+        totals.interest = addShown(totals.interest, row.interest);
+        totals.interestSaved = addShown(totals.interestSaved, row.interestSaved);
         if (row.owedNowKnown) {
-            totals.owedNow += row.owedNow;
+            totals.owedNow = addShown(totals.owedNow, row.owedNow);
             ++totals.rowsOwedNow;
         }
         ++totals.rowsCounted;
@@ -509,6 +509,7 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
                         const std::vector<quint64>& ids)
 {
     Portfolio portfolio;
+    portfolio.today = today;
     std::vector<std::size_t> rowOfLoan;
     for (int i = 0; i < list.size(); ++i) {
         const PropertyRow& property = list[i];
@@ -634,13 +635,21 @@ private:
         }
         const bool repaid = m.counted() && m.balance - m.capital <= 0.0;
         const double payment = m.payment;
+        const double inForce = run.payment();
         run.endMonth();
         if (repaid) {
             m_result.loans[i].paidOffMonth = month;
             m_active[i] = 0;
-            m_carried += centsNearest(m_regular[i]);
+            // A lowered loan hands on the payment it made before its first
+            // lowering, the rest of which it has handed on month by month.
+            m_carried += centsNearest(m_lowered[i] ? m_beforeLowering[i] : m_regular[i]);
         } else {
             m_regular[i] = payment;
+            if (!m_lowered[i] && run.payment() != inForce) {
+                // The plan's lower payment after an extra, for the first time.
+                m_lowered[i] = 1;
+                m_beforeLowering[i] = inForce;
+            }
             if (month >= m_term[i]) {
                 m_active[i] = 0;
             }
@@ -680,6 +689,12 @@ private:
     // Each loan's payment as it stood before a last month lowered it.
     std::vector<double> m_regular;
     std::int64_t m_carried = 0; // the regular payments of the loans repaid in earlier months, in cents
+    // The loans whose payment a plan's extra has lowered, and the payment each
+    // made before its first lowering; m_freed what their lower payments free in
+    // the month begun, in cents.
+    std::vector<char> m_lowered;
+    std::vector<double> m_beforeLowering;
+    std::int64_t m_freed = 0;
     ShareSpace m_space;
 
     // The budget's run.
@@ -696,7 +711,7 @@ private:
 
 PortfolioRunner::PortfolioRunner(const std::vector<PortfolioLoan>& loans, bool keepMonths)
     : m_loans(loans), m_keepMonths(keepMonths), m_active(loans.size(), 1), m_term(loans.size(), 0),
-      m_regular(loans.size(), 0.0)
+      m_regular(loans.size(), 0.0), m_lowered(loans.size(), 0), m_beforeLowering(loans.size(), 0.0)
 {
     const std::size_t n = loans.size();
     m_result.loans.resize(n);
@@ -768,6 +783,7 @@ void PortfolioRunner::beginMonths(int at)
     double totalOwed = 0.0;
     bool ratesMoved = false;
     std::size_t kept = 0;
+    m_freed = 0;
     for (const std::size_t i : m_live) {
         endBegun(i);
         const int month = at - m_offset[i];
@@ -782,8 +798,18 @@ void PortfolioRunner::beginMonths(int at)
             continue;
         }
         ScheduleRun& run = m_runs[i];
+        const double inForce = run.payment();
         run.beginMonth();
         m_begun[i] = month;
+        if (m_lowered[i]) {
+            // What the lower payment frees this month: the payment before the
+            // first lowering less the one in force now (in the month whose payment
+            // clears the loan, the one in force before it was cut to what is left).
+            const MonthFigures& m = run.month();
+            const bool clears = m.counted() && m.balance - m.capital <= 0.0;
+            const std::int64_t now = centsNearest(clears ? inForce : run.payment());
+            m_freed += std::max<std::int64_t>(0, centsNearest(m_beforeLowering[i]) - now);
+        }
         if (m_byRates && m_rateChanges && run.monthlyRate() != m_rates[i]) {
             m_rates[i] = run.monthlyRate();
             ratesMoved = true;
@@ -814,7 +840,7 @@ void PortfolioRunner::beginMonths(int at)
 
 void PortfolioRunner::shareMonth(const Budget& budget)
 {
-    const std::int64_t cents = budget.centsPerMonth + (budget.addRepaidPayments ? m_carried : 0);
+    const std::int64_t cents = budget.centsPerMonth + (budget.addRepaidPayments ? m_carried + m_freed : 0);
     if (m_space.owing.empty() || cents <= 0) {
         return;
     }
@@ -869,13 +895,13 @@ std::vector<StrategyRank> rankStrategies(const std::vector<PortfolioLoan>& loans
           BudgetStrategy::InProportion}) {
         if (known.run && known.strategy == strategy) {
             ranks.push_back({strategy, known.run->lastPaidOffMonth, known.run->interest,
-                             withoutBudget.interest - known.run->interest});
+                             shownDifference(withoutBudget.interest, known.run->interest)});
             continue;
         }
         const Budget budget{centsPerMonth, strategy, addRepaidPayments};
         const PortfolioRun run = runPortfolio(loans, &budget);
-        ranks.push_back(
-            {strategy, run.lastPaidOffMonth, run.interest, withoutBudget.interest - run.interest});
+        ranks.push_back({strategy, run.lastPaidOffMonth, run.interest,
+                         shownDifference(withoutBudget.interest, run.interest)});
     }
     std::stable_sort(ranks.begin(), ranks.end(), [](const StrategyRank& a, const StrategyRank& b) {
         return a.interestSaved > b.interestSaved;

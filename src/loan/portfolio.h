@@ -58,10 +58,12 @@ struct PortfolioRow {
     double payment = 0.0; // with a start, the payment of the current calendar month (0 once repaid)
     bool paymentCalculated = false;
     int termMonths = 0;
-    int paidOffMonth = 0;       // the month whose repayment clears the loan; 0 when none does
-    double stillOwed = 0.0;     // after the term, when no month clears the loan
-    double interest = 0.0;      // over the whole run, with the plan's extras
-    double interestSaved = 0.0; // by the plan's extras, against the same loan without them
+    int paidOffMonth = 0;   // the month whose repayment clears the loan; 0 when none does
+    double stillOwed = 0.0; // after the term, when no month clears the loan
+    double interest = 0.0;  // over the whole run, with the plan's extras: the schedule's total
+    // By the plan's extras: the same loan's interest without them less interest,
+    // each to the cent as shown.
+    double interestSaved = 0.0;
     double rateNow = 0.0;      // percent: in force in the current calendar month with a start, else the row's
     QDate start;               // the plan's month 1; invalid when it has none
     bool owedNowKnown = false; // the plan has a start: what is owed now is known
@@ -72,6 +74,8 @@ struct PortfolioRow {
     bool ok() const { return message.isEmpty(); }
 };
 
+// The totals of the rows that read. Each is the sum of the figures the rows show,
+// each figure to the cent (addShown), so that a total is its column added up.
 struct PortfolioTotals {
     double payments = 0.0; // the monthly payments now of the rows that read
     double interest = 0.0;
@@ -99,7 +103,10 @@ enum class BudgetStrategy {
 inline constexpr int kBudgetStrategyCount = 3;
 
 // An extra budget: cents more each month, and whether the payments of the loans
-// repaid in earlier months are added to it.
+// repaid in earlier months are added to it, and with them what a plan's lower
+// payment frees (the loan's payment before its first lowering less its payment
+// now), so that the total paid each month stays as it was until the last loan is
+// repaid.
 struct Budget {
     std::int64_t centsPerMonth = 0;
     BudgetStrategy strategy = BudgetStrategy::HighestRateFirst;
@@ -131,7 +138,7 @@ struct PortfolioRun {
     std::vector<LoanOutcome> loans; // as the loans given
     int months = 0;                 // months run: up to the last month of the latest term
     int lastPaidOffMonth = 0;       // a month of the run; 0 when a loan is never repaid
-    double interest = 0.0;
+    double interest = 0.0;          // the loans' interest added up, each to the cent (addShown)
     QDate firstMonth; // the calendar month of the run's month 1; invalid when month 1 is each loan's
     // The calendar month of a month of the run; invalid without calendar months.
     QDate monthDate(int month) const
@@ -152,6 +159,9 @@ struct Portfolio {
     // The loans run without a budget, as runPortfolio(loans) gives them (the
     // months not kept): each row's figures come from it.
     PortfolioRun withoutBudget;
+    // The day "now" means: what is owed now is owed at the start of its calendar
+    // month. Invalid: none.
+    QDate today;
 };
 
 // Reads every named row of the list. plans holds the plan of each list row by its
@@ -170,8 +180,10 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
 
 // Runs the loans month by month, each with ScheduleRun: its own payment and its
 // plan's extra, then the budget, when given, spread over the loans that still
-// owe something, in whole cents, as an extra like a typed one: its amount, plus
-// the regular payments of the loans repaid in earlier months when it says so.
+// owe something, in whole cents, as an extra like a typed one: its amount, plus,
+// when it says so, the regular payments of the loans repaid in earlier months (a
+// lowered loan's payment before its first lowering) and what the lowered payments
+// free this month.
 // Without a budget the loans do not meet and each runs alone. Throws
 // ArithmeticError when a figure overflows.
 PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget* budget = nullptr,
@@ -181,7 +193,8 @@ PortfolioRun runPortfolio(const std::vector<PortfolioLoan>& loans, const Budget*
 struct BudgetComparison {
     PortfolioRun withoutBudget;
     PortfolioRun withBudget;
-    double interestSaved() const { return withoutBudget.interest - withBudget.interest; }
+    // The difference of the two totals, as shown.
+    double interestSaved() const { return shownDifference(withoutBudget.interest, withBudget.interest); }
 };
 
 // The three strategies ranked by the interest they save, most first (ties in

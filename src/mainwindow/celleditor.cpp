@@ -1,7 +1,6 @@
 #include "mainwindow/celleditor.h"
 
 #include "grid/grid.h"
-#include "mainwindow/gridmenu.h"
 #include "mainwindow/texts.h"
 
 #include <QAbstractButton>
@@ -34,20 +33,8 @@ bool isShortcutOf(const QWidget& window, const QKeySequence& pressed)
 } // namespace
 
 CellEditor::CellEditor(Grid& grid, Editable editable, Write write, QObject* parent)
-    : QObject(parent), m_grid(grid), m_editable(std::move(editable)), m_write(std::move(write)),
-      m_edit(new QAction(mainwindow::tr("Edit Cell"), parent)),
-      m_delete(new QAction(mainwindow::tr("Delete Contents"), parent))
+    : QObject(parent), m_grid(grid), m_editable(std::move(editable)), m_write(std::move(write))
 {
-    m_edit->setObjectName(QStringLiteral("actionEditCell.") + grid.objectName());
-    m_edit->setShortcut(QKeySequence(Qt::Key_F2));
-    m_edit->setShortcutContext(Qt::WidgetShortcut);
-    connect(m_edit, &QAction::triggered, this, &CellEditor::open);
-    m_delete->setObjectName(QStringLiteral("actionDeleteContents.") + grid.objectName());
-    m_delete->setShortcut(QKeySequence(Qt::Key_Delete));
-    m_delete->setShortcutContext(Qt::WidgetShortcut);
-    connect(m_delete, &QAction::triggered, this, &CellEditor::emptySelected);
-    addToGridMenu(grid, GridMenuSection::Clipboard, m_edit);
-    addToGridMenu(grid, GridMenuSection::Clipboard, m_delete);
     connect(&grid, &Grid::doubleClicked, this, [this] { open(); });
 }
 

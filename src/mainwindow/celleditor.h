@@ -6,20 +6,19 @@
 
 #include <functional>
 
-class QAction;
 #include <QLineEdit>
 
 namespace quillmere {
 
 class Grid;
 
-// Editing a cell as people expect, beside the keys that type into it: Edit Cell
-// (F2, or a double click) opens an editor over the current cell with its text
-// selected, where any character can be typed and the caret moved; Enter or Tab
-// commits, Escape cancels, and leaving the editor commits. Delete empties the
-// selected cells. Both act only on the cells that editable allows, and write
-// through write, which the window runs as one undo step; while no editor is open
-// the grid's keys are as before.
+// Editing a cell as people expect, beside the keys that type into it: open() (the
+// window's Edit Cell, F2, or a double click) puts an editor over the current cell
+// with its text selected, where any character can be typed and the caret moved;
+// Enter or Tab commits, Escape cancels, and leaving the editor commits.
+// emptySelected() (the window's Delete Contents) empties the selected cells. Both act
+// only on the cells that editable allows, and write through write, which the window
+// runs as one undo step; while no editor is open the grid's keys are as before.
 class CellEditor : public QObject {
     Q_OBJECT
 
@@ -52,8 +51,6 @@ private:
     Grid& m_grid;
     Editable m_editable;
     Write m_write;
-    QAction* m_edit;
-    QAction* m_delete;
     QPointer<QLineEdit> m_editor;
     int m_row = -1;
     int m_col = -1;

@@ -96,6 +96,12 @@ public:
         }
         return Answer::Cancel;
     }
+
+    void about(QWidget* parent, const QString& text) override
+    {
+        QMessageBox::about(parent, mainwindow::tr("About Quillmere"), text);
+    }
+    void aboutQt(QWidget* parent) override { QMessageBox::aboutQt(parent); }
 };
 
 } // namespace
@@ -114,6 +120,13 @@ UserFeedback::Answer UserFeedback::ask(QWidget*, const QString&, const QList<Ans
 {
     return Answer::Cancel;
 }
+
+void UserFeedback::about(QWidget* parent, const QString& text)
+{
+    message(parent, text);
+}
+
+void UserFeedback::aboutQt(QWidget*) {}
 
 UserFeedback& UserFeedback::standard()
 {

@@ -32,6 +32,11 @@ public:
     // Cancel, which changes nothing.
     virtual Answer ask(QWidget* parent, const QString& text, const QList<Answer>& answers);
 
+    // The program's About box, with the text given, and Qt's own. A feedback that
+    // has no About box tells the program's text as a message, and shows no Qt box.
+    virtual void about(QWidget* parent, const QString& text);
+    virtual void aboutQt(QWidget* parent);
+
     // Message boxes titled "Quillmere" and the system's beep.
     static UserFeedback& standard();
 };

@@ -10,7 +10,6 @@
 #include "document/tables.h"
 #include "grid/grid.h"
 #include "help/webview.h"
-#include "mainwindow/celleditor.h"
 #include "mainwindow/feedback.h"
 #include "mainwindow/focusmarks.h"
 #include "mainwindow/gridmenu.h"
@@ -24,17 +23,21 @@
 #include "report/portfoliowindow.h"
 #include "storage/listfolder.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImageReader>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <QUndoStack>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <array>
@@ -43,6 +46,8 @@ namespace quillmere {
 
 namespace {
 
+// The area under the menu bar at the window's design size, and where each control
+// stands in it.
 constexpr int kClientWidthTwips = 7965;
 constexpr int kClientHeightTwips = 7875;
 
@@ -50,10 +55,27 @@ struct Placement {
     int left, top, width, height;
 };
 
-void place(QWidget* widget, Placement twips)
+constexpr Placement kInfoAt{120, 120, 5775, 615};
+constexpr Placement kSaveAt{6600, 840, 1095, 255};
+constexpr Placement kResultsAt{0, 1200, 7935, 6255};
+constexpr Placement kExpandAt{2520, 840, 1095, 255};
+constexpr Placement kCalcPayAt{120, 840, 1935, 255};
+constexpr Placement kHelpAt{3960, 840, 1215, 255};
+constexpr Placement kTotalsAt{0, 7440, 7935, 375};
+constexpr Placement kClearAt{5400, 840, 1095, 255};
+
+QRect pixels(Placement twips)
 {
-    widget->setGeometry(twipsToPixels(twips.left), twipsToPixels(twips.top), twipsToPixels(twips.width),
-                        twipsToPixels(twips.height));
+    return {twipsToPixels(twips.left), twipsToPixels(twips.top), twipsToPixels(twips.width),
+            twipsToPixels(twips.height)};
+}
+
+const char kSizeKey[] = "mainWindow/size";
+const char kMaximizedKey[] = "mainWindow/maximized";
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Quillmere"), QStringLiteral("Quillmere"));
 }
 
 // The window's icon, read as the PNG it is. Left to find out the format itself, the
@@ -108,24 +130,29 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader
       m_read(std::move(read)), m_exportDialogs(&ExportDialogs::standard())
 {
     createControls();
+    createButtonCommands();
+    createEditCommands();
     createReportActions();
-    createCellEditors();
     createPlanActions();
     createPortfolioAction();
+    createMenuBar();
     Form_Load();
+    restoreSize();
 }
 
 Form1::~Form1()
 {
-    // The windows that show the document go first; the grids stop showing it.
+    // The windows that show the document go first; the grids go before the
+    // document, which the window took as its child after them. The focus leaving
+    // the controls as they go (a program that quits before the window manager took
+    // the focus away) is nobody's business: the focus marks go first.
+    disconnect(qApp, nullptr, this, nullptr);
+    delete std::exchange(m_focusMarks, nullptr);
     disconnect(&m_undo->stack(), nullptr, this, nullptr);
     disconnect(&m_undo->stack(), nullptr, m_document, nullptr);
     disconnect(m_data, nullptr, this, nullptr);
     m_overview.reset();
     m_portfolio.reset();
-    for (Grid* grid : {grdInfo, GrdResults, grdTotals}) {
-        grid->setTable(nullptr);
-    }
 }
 
 void Form1::createControls()
@@ -134,35 +161,57 @@ void Form1::createControls()
     // "Quillmere", with the mark of a changed list while the list differs from the file.
     setWindowTitle(QString::fromLatin1(kApplicationTitle) + QStringLiteral("[*]"));
     setWindowIcon(pngIcon(QStringLiteral(":/icons/quillmere.png")));
-    setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
 
-    auto makeGrid = [this](const char* name, Placement at) {
-        auto* grid = new Grid(this);
+    // The menu bar on top; under it the controls' own area, never smaller than the design.
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("clientArea"));
+    m_client->setMinimumSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
+    m_client->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_client);
+
+    // The document and its tables come before the grids, so that each grid shows
+    // its table from the start.
+    m_data = new Document;
+    m_propertyTable = new PropertyTable(*m_data, m_data);
+    m_scheduleTable = new ScheduleTable(*m_data, m_data);
+    m_totalsTable = new TotalsTable(*m_data, m_data);
+    auto makeGrid = [this](const char* name, CellTable& table, Placement at) {
+        auto* grid = new Grid(table, m_client);
         grid->setObjectName(QLatin1String(name));
         grid->setFont(gridFont());
-        place(grid, at);
+        grid->setGeometry(pixels(at));
         return grid;
     };
     auto makeButton = [this](const char* name, const QString& caption, Placement at) {
-        auto* button = new QPushButton(caption, this);
+        auto* button = new QPushButton(caption, m_client);
         button->setObjectName(QLatin1String(name));
         // Enter presses the button that has the focus, as Space does; the window
         // has no default button.
         button->setAutoDefault(true);
-        place(button, at);
+        button->setGeometry(pixels(at));
         return button;
     };
 
     // Created in tab order: the property list, Save, the schedule, Expand,
     // Calculate Payment, Help, the totals, Clear.
-    grdInfo = makeGrid("grdInfo", {120, 120, 5775, 615});
-    cmdSave = makeButton("cmdSave", mainwindow::tr("&Save"), {6600, 840, 1095, 255});
-    GrdResults = makeGrid("GrdResults", {0, 1200, 7935, 6255});
-    cmdExpand = makeButton("cmdExpand", mainwindow::tr("&Expand"), {2520, 840, 1095, 255});
-    cmdCalcPay = makeButton("cmdCalcPay", mainwindow::tr("&Calculate Payment"), {120, 840, 1935, 255});
-    cmdHelp = makeButton("cmdHelp", mainwindow::tr("&Help"), {3960, 840, 1215, 255});
-    grdTotals = makeGrid("grdTotals", {0, 7440, 7935, 375});
-    cmdClear = makeButton("cmdClear", mainwindow::tr("C&lear"), {5400, 840, 1095, 255});
+    grdInfo = makeGrid("grdInfo", *m_propertyTable, kInfoAt);
+    cmdSave = makeButton("cmdSave", mainwindow::tr("&Save"), kSaveAt);
+    GrdResults = makeGrid("GrdResults", *m_scheduleTable, kResultsAt);
+    cmdExpand = makeButton("cmdExpand", mainwindow::tr("&Expand"), kExpandAt);
+    cmdCalcPay = makeButton("cmdCalcPay", mainwindow::tr("&Calculate Payment"), kCalcPayAt);
+    cmdHelp = makeButton("cmdHelp", mainwindow::tr("&Help"), kHelpAt);
+    grdTotals = makeGrid("grdTotals", *m_totalsTable, kTotalsAt);
+    cmdClear = makeButton("cmdClear", mainwindow::tr("C&lear"), kClearAt);
+    m_activeGrid = grdInfo;
+
+    // The window's children go in the order they came: the document after the grids.
+    m_data->setParent(this);
 
     const std::array<QWidget*, 8> tabOrder{grdInfo,    cmdSave, GrdResults, cmdExpand,
                                            cmdCalcPay, cmdHelp, grdTotals,  cmdClear};
@@ -170,30 +219,24 @@ void Form1::createControls()
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
 
-    // The grids show the document; the totals row has no header row of its own:
-    // it stands under the schedule's.
-    m_data = new Document(this);
-    m_propertyTable = new PropertyTable(*m_data, m_data);
-    m_scheduleTable = new ScheduleTable(*m_data, m_data);
-    m_totalsTable = new TotalsTable(*m_data, m_data);
-    grdInfo->setTable(m_propertyTable);
-    GrdResults->setTable(m_scheduleTable);
-    grdTotals->setTable(m_totalsTable);
+    // The totals row has no header row of its own: it stands under the schedule's.
     grdTotals->setFixedRows(0);
     grdTotals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdTotals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    connect(cmdCalcPay, &QPushButton::clicked, this, &Form1::cmdCalcPay_Click);
-    connect(cmdExpand, &QPushButton::clicked, this, &Form1::cmdExpand_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &Form1::cmdHelp_Click);
-    connect(cmdClear, &QPushButton::clicked, this, &Form1::cmdClear_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &Form1::cmdSave_Click);
-    cmdSave->setToolTip(mainwindow::tr("Saves the property list to %1")
-                            .arg(QDir::toNativeSeparators(propertiesFilePath(m_listDir))));
     grdInfo->setKeyPressHandler([this](qint16& key) { grdInfo_KeyPress(key); });
     GrdResults->setKeyPressHandler([this](qint16& key) { GrdResults_KeyPress(key); });
+    // The commands of cells act on the grid the user works in.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QWidget* widget = now; widget && widget != this; widget = widget->parentWidget()) {
+            if (auto* grid = qobject_cast<Grid*>(widget)) {
+                setActiveGrid(grid);
+                return;
+            }
+        }
+    });
 
-    new FocusMarks({grdInfo, GrdResults, grdTotals}, this);
+    m_focusMarks = new FocusMarks({grdInfo, GrdResults, grdTotals}, this);
     m_undo = new WindowUndo(*m_data, {grdInfo, GrdResults, grdTotals}, this);
     m_questions = std::make_unique<WindowQuestions>(m_feedback, *this);
     m_document = new PropertiesDocument(*m_data, *m_questions, propertiesFilePath(m_listDir), this);
@@ -207,6 +250,122 @@ void Form1::createControls()
         addToGridMenu(*grid, GridMenuSection::History, m_commands->undo());
         addToGridMenu(*grid, GridMenuSection::History, m_commands->redo());
     }
+    // The file dialogs start in the list's folder until the user has written a file elsewhere.
+    setFirstExportFolder(m_listDir);
+}
+
+QAction* Form1::addCommand(const char* name, const QString& text, const QList<QKeySequence>& keys,
+                           Qt::ShortcutContext context)
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcuts(keys);
+    action->setShortcutContext(context);
+    addAction(action);
+    return action;
+}
+
+void Form1::createButtonCommands()
+{
+    // Each button runs its command's action, as the menu and any key of it do.
+    QAction* calculate = addCommand("actionCalculatePayment", mainwindow::tr("Calculate Payment"));
+    calculate->setToolTip(mainwindow::tr("Works out the monthly payment of the first property's loan"));
+    connect(calculate, &QAction::triggered, this, &Form1::cmdCalcPay_Click);
+    QAction* expand = addCommand("actionExpand", mainwindow::tr("Expand"));
+    expand->setToolTip(
+        mainwindow::tr("Works out the first property's loan month by month into the schedule"));
+    connect(expand, &QAction::triggered, this, &Form1::cmdExpand_Click);
+    QAction* clear = addCommand("actionClear", mainwindow::tr("Clear"));
+    clear->setToolTip(mainwindow::tr("Empties the schedule and its totals"));
+    connect(clear, &QAction::triggered, this, &Form1::cmdClear_Click);
+    QAction* help = addCommand("actionHelp", mainwindow::tr("Quillmere Help"),
+                               QKeySequence::keyBindings(QKeySequence::HelpContents));
+    connect(help, &QAction::triggered, this, &Form1::cmdHelp_Click);
+    QAction* save = m_commands->save();
+    save->setToolTip(mainwindow::tr("Saves the property list to %1")
+                         .arg(QDir::toNativeSeparators(propertiesFilePath(m_listDir))));
+    cmdSave->setToolTip(save->toolTip());
+    for (const auto& [button, action] :
+         {std::pair{cmdCalcPay, calculate}, std::pair{cmdExpand, expand}, std::pair{cmdClear, clear},
+          std::pair{cmdHelp, help}, std::pair{cmdSave, save}}) {
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    }
+
+    QAction* quit =
+        addCommand("actionQuit", mainwindow::tr("Quit"), QKeySequence::keyBindings(QKeySequence::Quit));
+    quit->setToolTip(mainwindow::tr("Closes the window, asking first about changes that are not saved"));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    QAction* about = addCommand("actionAbout", mainwindow::tr("About Quillmere"));
+    connect(about, &QAction::triggered, this, &Form1::showAbout);
+    QAction* aboutQt = addCommand("actionAboutQt", mainwindow::tr("About Qt"));
+    connect(aboutQt, &QAction::triggered, this, [this] { m_feedback.aboutQt(this); });
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize) {
+        layOutControls(m_client->size());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::layOutControls(const QSize& client)
+{
+    const int extraWidth = std::max(client.width() - twipsToPixels(kClientWidthTwips), 0);
+    const int extraHeight = std::max(client.height() - twipsToPixels(kClientHeightTwips), 0);
+    const int listGrows = extraHeight / 3;
+    grdInfo->setGeometry(pixels(kInfoAt).adjusted(0, 0, extraWidth, listGrows));
+    for (const auto& [button, at] :
+         {std::pair{cmdSave, kSaveAt}, std::pair{cmdExpand, kExpandAt}, std::pair{cmdCalcPay, kCalcPayAt},
+          std::pair{cmdHelp, kHelpAt}, std::pair{cmdClear, kClearAt}}) {
+        button->setGeometry(pixels(at).translated(0, listGrows));
+    }
+    GrdResults->setGeometry(
+        pixels(kResultsAt).translated(0, listGrows).adjusted(0, 0, extraWidth, extraHeight - listGrows));
+    grdTotals->setGeometry(pixels(kTotalsAt).translated(0, extraHeight).adjusted(0, 0, extraWidth, 0));
+
+    // The list's extra width is its names'; the schedule's columns widen alike,
+    // and each total with the column it stands under.
+    if (InfoCol::Name < grdInfo->cols()) {
+        grdInfo->setColWidth(InfoCol::Name,
+                             kInfoColumns[InfoCol::Name].widthTwips + extraWidth * kTwipsPerPixel);
+    }
+    const int eachColumn = extraWidth / (ResultsCol::Count - ResultsCol::Month) * kTwipsPerPixel;
+    for (Grid* grid : {GrdResults, grdTotals}) {
+        for (int col = ResultsCol::Month; col < std::min(grid->cols(), ResultsCol::Count); ++col) {
+            grid->setColWidth(col, kResultsColumns[static_cast<std::size_t>(col)].widthTwips + eachColumn);
+        }
+    }
+}
+
+void Form1::restoreSize()
+{
+    // The design size the first time; then the size the window was closed at, as
+    // far as the screen holds it.
+    layout()->activate();
+    const QSize design = minimumSize();
+    QSize size = settings().value(QLatin1String(kSizeKey)).toSize();
+    if (!size.isValid()) {
+        size = design;
+    }
+    if (const QScreen* shown = screen()) {
+        size = size.boundedTo(shown->availableSize());
+    }
+    resize(size.expandedTo(design));
+    if (settings().value(QLatin1String(kMaximizedKey)).toBool()) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void Form1::rememberSize() const
+{
+    const bool maximized = isMaximized() || isFullScreen();
+    const QSize size = maximized ? normalGeometry().size() : this->size();
+    QSettings kept = settings();
+    if (size.isValid()) {
+        kept.setValue(QLatin1String(kSizeKey), size);
+    }
+    kept.setValue(QLatin1String(kMaximizedKey), isMaximized());
 }
 
 void Form1::Form_Load()
@@ -358,6 +517,7 @@ void Form1::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    rememberSize();
     // The windows of the schedule and the list go with the main window; the help
     // window stays.
     for (QWidget* window :
@@ -388,13 +548,34 @@ void Form1::cmdCalcPay_Click()
     });
 }
 
+namespace {
+
+// The schedule shows the months it showed before, wherever its current cell went
+// meanwhile; restored on the way out, before a failure is told.
+class KeepFirstVisibleRow {
+public:
+    explicit KeepFirstVisibleRow(Grid& grid) : m_grid(grid), m_row(grid.firstVisibleRow()) {}
+    ~KeepFirstVisibleRow() { m_grid.setFirstVisibleRow(m_row); }
+    KeepFirstVisibleRow(const KeepFirstVisibleRow&) = delete;
+    KeepFirstVisibleRow& operator=(const KeepFirstVisibleRow&) = delete;
+
+private:
+    Grid& m_grid;
+    int m_row;
+};
+
+} // namespace
+
 void Form1::cmdExpand_Click()
 {
     runCommand([this] {
+        const KeepFirstVisibleRow keep(*GrdResults);
         m_undo->run(mainwindow::tr("Expand"), [this] {
             // The current cell goes where writing the rows one cell at a time
             // would have left it, on the "Payment" cell of the last row rewritten;
             // appending does not move it. A month that failed is told after that.
+            // The view stays where it was: the first key typed goes to the current
+            // cell and brings it into view.
             const ExpandOutcome outcome = expandSchedule(*m_data);
             if (outcome.rewritten > 0) {
                 GrdResults->setCurrentCell(outcome.rewritten, ResultsCol::Payment);
@@ -431,35 +612,6 @@ void Form1::cmdHelp_Click()
         m_webView = std::make_unique<WebView>(m_programDir);
     }
     m_webView->showHelp();
-}
-
-void Form1::createCellEditors()
-{
-    // The editor and Delete write through the current cell, as typing does, in one
-    // step of the history; the current cell stays where it was.
-    const auto writeInto = [this](Grid& grid) {
-        return [this, &grid](const QString& step, const QList<CellEditor::CellText>& cells) {
-            m_undo->run(step, [&] {
-                const int row = grid.row();
-                const int col = grid.col();
-                for (const CellEditor::CellText& cell : cells) {
-                    grid.setRow(cell.row);
-                    grid.setCol(cell.col);
-                    grid.setText(cell.text);
-                }
-                grid.setRow(row);
-                grid.setCol(col);
-            });
-        };
-    };
-    const auto infoCells = [](int, int col) {
-        return col >= InfoCol::Name;
-    };
-    const auto extraCells = [](int, int col) {
-        return col == ResultsCol::Extra;
-    };
-    new CellEditor(*grdInfo, infoCells, writeInto(*grdInfo), this);
-    new CellEditor(*GrdResults, extraCells, writeInto(*GrdResults), this);
 }
 
 void Form1::grdInfo_KeyPress(qint16& KeyAscii)

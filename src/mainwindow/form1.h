@@ -3,12 +3,17 @@
 #include "loan/plan.h"
 #include "storage/propertiesfile.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QAction;
+class QMenu;
+class QMenuBar;
 class QPrinter;
 class QPushButton;
 
@@ -19,7 +24,9 @@ struct PlanAddition;
 enum class AfterExtra;
 } // namespace loan
 
+class CellEditor;
 class Document;
+class FocusMarks;
 class ExportDialogs;
 class FillExtraDialog;
 class LoanPlanDialog;
@@ -38,10 +45,23 @@ class WebView;
 class WindowCommands;
 class WindowUndo;
 
-// The main window: the property list, the buttons of the commands, the repayment
-// schedule and its totals, which show the document (Document) through its tables.
-// Constructing it lays out the grids and reads the property list from
-// properties.txt in the program's directory, and the plans from plans.json.
+// The main window: a menu bar with every command, and under it the property list,
+// the buttons of the commands, the repayment schedule and its totals, which show
+// the document (Document) through its tables. Constructing it lays out the grids
+// and reads the property list from properties.txt in the program's directory, and
+// the plans from plans.json.
+//
+// Each command is one QAction of the window (its child, added to it), with an
+// object name of its own ("actionExpand"): the menu bar, the grids' context menus,
+// the buttons and the shortcuts all run that one action. The commands of cells
+// (Cut, Copy, Paste, Edit Cell, Delete Contents) act on the grid that has the
+// focus, or had it last while a menu has it.
+//
+// The window opens at its design size (the controls' area under the menu bar) or
+// at the size it had when it was last closed, and is never smaller than its design
+// size. Extra width widens the three grids, extra height goes one third to the
+// property list and two thirds to the schedule; the buttons keep their row under
+// the list and the totals stay under the schedule, each under its column.
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -77,6 +97,11 @@ public:
     // The help window, once Help has been clicked.
     WebView* helpWindow() const { return m_webView.get(); }
 
+    // The menu bar: File, Edit, Property, Loan, View, Help.
+    QMenuBar* menuBar() const { return m_menuBar; }
+    // The grid the commands of cells act on: the one that has the focus, or had it last.
+    Grid& activeGrid() const { return *m_activeGrid; }
+
     // The undo history: every change of the document runs through it as one step
     // (WindowUndo::run).
     WindowUndo& undoHistory() const { return *m_undo; }
@@ -88,17 +113,21 @@ public:
     PropertiesDocument& propertiesDocument() const { return *m_document; }
 
     // The commands of the schedule's context menu: the loan overview window, and
-    // the schedule on screen written to CSV, printed or written to PDF.
+    // the schedule on screen written to CSV, printed (through the print dialog, or
+    // the preview) or written to PDF.
     void showOverview();
     void exportCsv();
     void printSchedule();
+    void previewSchedule();
     void exportPdf();
     // Prints the document on the printer the preview gives; to a PDF file through saveFile.
     void printOn(QPrinter& target, const ScheduleDocument& document);
     // Copy: the selected cells of a grid (or its current cell) for a spreadsheet.
+    // Cut: Copy, then Delete Contents of the cells that take typing, as one step.
     // Copy Schedule: the whole schedule with its header row and a "Total" row.
     // Paste: numbers into the schedule's Extra column, rows into the property list.
     void copyCells(const Grid& grid);
+    void cutCells(Grid& grid);
     void copySchedule();
     void pasteInto(Grid& grid);
     // The commands of the first property's plan: Loan Plan… (the dialog, applied
@@ -126,10 +155,15 @@ public:
     void applyToPlans(const std::vector<loan::PlanAddition>& additions);
     // The file and print dialogs of those commands; the dialogs must outlive the window.
     void setExportDialogs(ExportDialogs& dialogs) { m_exportDialogs = &dialogs; }
+    // About: the program's name, version and licence.
+    void showAbout();
 
 protected:
-    // Closing with a changed list asks whether to save it first.
+    // Closing with a changed list or plans asks whether to save them first; a window
+    // that closes remembers its size.
     void closeEvent(QCloseEvent* event) override;
+    // The controls follow the size of the area under the menu bar.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A start-up message waits until the window is on screen.
     void showEvent(QShowEvent* event) override;
 
@@ -140,10 +174,25 @@ private:
     void createControls();
     void showError(const QString& text);
     template <typename Command> void runCommand(Command&& command);
+    // A command of the window: a QAction, its child, added to it.
+    QAction* addCommand(const char* name, const QString& text, const QList<QKeySequence>& keys = {},
+                        Qt::ShortcutContext context = Qt::WindowShortcut);
+    void createButtonCommands();
     void createReportActions();
-    void createCellEditors();
+    void createEditCommands();
     void createPlanActions();
     void createPortfolioAction();
+    void createMenuBar();
+    // The editor of a grid's cells; none for the totals.
+    CellEditor* editorOf(const Grid& grid) const;
+    void setActiveGrid(Grid* grid);
+    // The controls at the client area's size (see the class comment).
+    void layOutControls(const QSize& client);
+    void restoreSize();
+    void rememberSize() const;
+    // The document printed and exported as PDF: the first property, the overview's
+    // figures and the schedule.
+    ScheduleDocument printedSchedule() const;
     // The views follow the document: the totals greyed while the schedule is out
     // of date (scheduleOutOfDate), the overview's schedule and caption.
     void documentChanged();
@@ -171,6 +220,18 @@ private:
     std::unique_ptr<WebView> m_webView;
     WindowUndo* m_undo = nullptr;
     WindowCommands* m_commands = nullptr;
+
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    QWidget* m_client = nullptr;
+    FocusMarks* m_focusMarks = nullptr;
+    Grid* m_activeGrid = nullptr;
+    CellEditor* m_infoEditor = nullptr;
+    CellEditor* m_resultsEditor = nullptr;
+    QAction* m_cut = nullptr;
+    QAction* m_paste = nullptr;
+    QAction* m_editCell = nullptr;
+    QAction* m_deleteContents = nullptr;
 
     ExportDialogs* m_exportDialogs;
     const void* m_shownRecord = nullptr; // the record the overview shows

@@ -39,32 +39,27 @@ void tryCommand(const std::function<void(const QString&)>& tell, Command&& comma
 
 void Form1::createPlanActions()
 {
-    const auto command = [this](const char* name, const QString& text, const QKeySequence& shortcut) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QLatin1String(name));
-        if (!shortcut.isEmpty()) {
-            action->setShortcut(shortcut);
-            action->setShortcutContext(Qt::WindowShortcut);
-        }
-        addAction(action);
-        return action;
-    };
-    QAction* loanPlan = command("actionLoanPlan", mainwindow::tr("Loan Plan\u2026"),
-                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    QAction* loanPlan = addCommand("actionLoanPlan", mainwindow::tr("Loan Plan\u2026"),
+                                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)});
+    loanPlan->setToolTip(
+        mainwindow::tr("The first property's plan: its start month, its rate changes, and whether "
+                       "an extra repayment shortens the term or lowers the payment"));
     connect(loanPlan, &QAction::triggered, this, &Form1::showLoanPlan);
     addToGridMenu(*grdInfo, GridMenuSection::Other, loanPlan);
-    QAction* fill = command("actionFillExtra", mainwindow::tr("Fill Extra\u2026"),
-                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    QAction* fill = addCommand("actionFillExtra", mainwindow::tr("Fill Extra\u2026"),
+                               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)});
+    fill->setToolTip(mainwindow::tr("Adds one extra repayment to a range of months"));
     connect(fill, &QAction::triggered, this, &Form1::showFillExtra);
-    QAction* clear = command("actionClearExtras", mainwindow::tr("Clear Extras"), {});
+    QAction* clear = addCommand("actionClearExtras", mainwindow::tr("Clear Extras"));
+    clear->setToolTip(mainwindow::tr("Removes every extra repayment of the first property's plan"));
     connect(clear, &QAction::triggered, this, &Form1::clearExtrasOnScreen);
     addToGridMenu(*GrdResults, GridMenuSection::Other, fill);
     addToGridMenu(*GrdResults, GridMenuSection::Other, clear);
     addToGridMenu(*GrdResults, GridMenuSection::Other, loanPlan);
 
     QAction* orphans =
-        command("actionPlansWithoutProperty", mainwindow::tr("Plans Without a Property\u2026"), {});
-    orphans->setStatusTip(
+        addCommand("actionPlansWithoutProperty", mainwindow::tr("Plans Without a Property\u2026"));
+    orphans->setToolTip(
         mainwindow::tr("The plans of plans.json whose property is not in the list: give each to a "
                        "property or delete it"));
     connect(orphans, &QAction::triggered, this, &Form1::showOrphanPlans);

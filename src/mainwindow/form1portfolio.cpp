@@ -15,17 +15,16 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QMenu>
 #include <QUndoStack>
 
 namespace quillmere {
 
 void Form1::createPortfolioAction()
 {
-    auto* portfolio = new QAction(mainwindow::tr("Portfolio\u2026"), this);
-    portfolio->setObjectName(QStringLiteral("actionPortfolio"));
-    portfolio->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
-    portfolio->setShortcutContext(Qt::WindowShortcut);
-    addAction(portfolio);
+    QAction* portfolio = addCommand("actionPortfolio", mainwindow::tr("Portfolio\u2026"),
+                                    {QKeySequence(Qt::CTRL | Qt::Key_F9)});
+    portfolio->setToolTip(mainwindow::tr("Every property of the list at a glance, with an extra budget"));
     addToGridMenu(*grdInfo, GridMenuSection::Other, portfolio);
     connect(portfolio, &QAction::triggered, this, &Form1::showPortfolio);
     // Every change of the list or of a plan, typed, pasted, undone or redone,
@@ -44,6 +43,12 @@ void Form1::showPortfolio()
         m_portfolio->setListFile(propertiesFilePath(m_listDir));
         connect(m_portfolio.get(), &PortfolioWindow::failed, this, &Form1::showError);
         connect(m_portfolio.get(), &PortfolioWindow::applyToPlansRequested, this, &Form1::applyToPlans);
+        // The portfolio's own Apply to Plans is in the View menu from now on, and its
+        // key works here too.
+        QAction* apply = m_portfolio->applyToPlansAction();
+        m_viewMenu->addSeparator();
+        m_viewMenu->addAction(apply);
+        addAction(apply);
     }
     m_portfolio->showPortfolio();
 }

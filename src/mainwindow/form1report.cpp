@@ -36,21 +36,6 @@ namespace quillmere {
 
 namespace {
 
-// A command of the window, in the schedule's context menu.
-QAction* addCommand(QWidget* window, Grid& menuOwner, const char* name, const QString& text,
-                    const QKeySequence& shortcut = {})
-{
-    auto* action = new QAction(text, window);
-    action->setObjectName(QLatin1String(name));
-    if (!shortcut.isEmpty()) {
-        action->setShortcut(shortcut);
-        action->setShortcutContext(Qt::WindowShortcut);
-    }
-    window->addAction(action);
-    addToGridMenu(menuOwner, GridMenuSection::Other, action);
-    return action;
-}
-
 // A progress dialog that shows itself only for a job that takes a while, and whose
 // Cancel stops the job after the page in hand.
 class PageProgressDialog {
@@ -83,45 +68,21 @@ private:
 
 void Form1::createReportActions()
 {
-    GrdResults->setContextMenuPolicy(Qt::ActionsContextMenu);
-    QAction* overview = addCommand(this, *GrdResults, "actionOverview", mainwindow::tr("Overview\u2026"),
-                                   QKeySequence(Qt::Key_F9));
-    connect(overview, &QAction::triggered, this, &Form1::showOverview);
-    QAction* csv = addCommand(this, *GrdResults, "actionExportCsv", mainwindow::tr("Export CSV\u2026"));
-    connect(csv, &QAction::triggered, this, &Form1::exportCsv);
-    QAction* print =
-        addCommand(this, *GrdResults, "actionPrint", mainwindow::tr("Print\u2026"), QKeySequence::Print);
-    connect(print, &QAction::triggered, this, &Form1::printSchedule);
-    QAction* pdf = addCommand(this, *GrdResults, "actionExportPdf", mainwindow::tr("Export PDF\u2026"));
-    connect(pdf, &QAction::triggered, this, &Form1::exportPdf);
-
-    // Copy and Paste act on the grid that has the focus, one action of each for
-    // every grid; Copy Schedule is the window's, in the menus of the schedule and
-    // its totals.
-    const auto gridCommand = [this](Grid& grid, const char* name, const QString& text,
-                                    QKeySequence::StandardKey key) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QLatin1String(name) + grid.objectName());
-        action->setShortcuts(key);
-        action->setShortcutContext(Qt::WidgetShortcut);
-        addAction(action);
-        addToGridMenu(grid, GridMenuSection::Clipboard, action);
+    // The schedule's way out, in its context menu.
+    const auto command = [this](const char* name, const QString& text, const QList<QKeySequence>& keys,
+                                void (Form1::*run)()) {
+        QAction* action = addCommand(name, text, keys);
+        connect(action, &QAction::triggered, this, run);
+        addToGridMenu(*GrdResults, GridMenuSection::Other, action);
         return action;
     };
-    for (Grid* grid : {grdInfo, GrdResults, grdTotals}) {
-        QAction* copy = gridCommand(*grid, "actionCopy.", mainwindow::tr("Copy"), QKeySequence::Copy);
-        connect(copy, &QAction::triggered, this, [this, grid] { copyCells(*grid); });
-    }
-    for (Grid* grid : {grdInfo, GrdResults}) {
-        QAction* paste = gridCommand(*grid, "actionPaste.", mainwindow::tr("Paste"), QKeySequence::Paste);
-        connect(paste, &QAction::triggered, this, [this, grid] { pasteInto(*grid); });
-    }
-    auto* copySchedule = new QAction(mainwindow::tr("Copy Schedule"), this);
-    copySchedule->setObjectName(QStringLiteral("actionCopySchedule"));
-    addAction(copySchedule);
-    addToGridMenu(*GrdResults, GridMenuSection::Clipboard, copySchedule);
-    addToGridMenu(*grdTotals, GridMenuSection::Clipboard, copySchedule);
-    connect(copySchedule, &QAction::triggered, this, &Form1::copySchedule);
+    command("actionOverview", mainwindow::tr("Overview\u2026"), {QKeySequence(Qt::Key_F9)},
+            &Form1::showOverview);
+    command("actionExportCsv", mainwindow::tr("Export CSV\u2026"), {}, &Form1::exportCsv);
+    command("actionPrint", mainwindow::tr("Print\u2026"), QKeySequence::keyBindings(QKeySequence::Print),
+            &Form1::printSchedule);
+    command("actionPrintPreview", mainwindow::tr("Print Preview\u2026"), {}, &Form1::previewSchedule);
+    command("actionExportPdf", mainwindow::tr("Export PDF\u2026"), {}, &Form1::exportPdf);
 
     new MonthTips(*GrdResults, [this] { return scheduleStart(); });
 }
@@ -266,9 +227,23 @@ void Form1::exportCsv()
     }
 }
 
+ScheduleDocument Form1::printedSchedule() const
+{
+    return scheduleDocument(*m_data);
+}
+
 void Form1::printSchedule()
 {
-    const ScheduleDocument document = scheduleDocument(*m_data);
+    const ScheduleDocument document = printedSchedule();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(schedulePageLayout());
+    printer.setDocName(document.title);
+    m_exportDialogs->print(this, printer, [&](QPrinter* target) { printOn(*target, document); });
+}
+
+void Form1::previewSchedule()
+{
+    const ScheduleDocument document = printedSchedule();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(schedulePageLayout());
     printer.setDocName(document.title);
@@ -321,7 +296,7 @@ void Form1::exportPdf()
     if (path.isEmpty()) {
         return;
     }
-    const ScheduleDocument document = scheduleDocument(*m_data);
+    const ScheduleDocument document = printedSchedule();
     try {
         PageProgressDialog progress(this, mainwindow::tr("Writing %1\u2026").arg(path));
         quillmere::exportPdf(path, document, std::ref(progress), newExportOptions());

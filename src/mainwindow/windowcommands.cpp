@@ -16,13 +16,27 @@ WindowCommands::WindowCommands(QWidget& window, WindowUndo& undo, Grid& info, Do
                                const std::function<void()>& save)
     : QObject(&window), m_window(window), m_history(undo), m_info(info)
 {
+    // Undo and Redo name the step they would undo or redo ("Undo Expand"): each
+    // language words that its own way ("Auflisten rückgängig machen").
     QUndoStack& stack = undo.stack();
-    m_undo = stack.createUndoAction(&window, mainwindow::tr("Undo"));
+    m_undo = new QAction(mainwindow::tr("Undo"), &window);
     m_undo->setObjectName(QStringLiteral("actionUndo"));
     m_undo->setShortcuts(QKeySequence::Undo);
-    m_redo = stack.createRedoAction(&window, mainwindow::tr("Redo"));
+    m_undo->setEnabled(stack.canUndo());
+    connect(m_undo, &QAction::triggered, &stack, &QUndoStack::undo);
+    connect(&stack, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, m_undo, [this](const QString& step) {
+        m_undo->setText(step.isEmpty() ? mainwindow::tr("Undo") : mainwindow::tr("Undo %1").arg(step));
+    });
+    m_redo = new QAction(mainwindow::tr("Redo"), &window);
     m_redo->setObjectName(QStringLiteral("actionRedo"));
     m_redo->setShortcuts(QKeySequence::Redo);
+    m_redo->setEnabled(stack.canRedo());
+    connect(m_redo, &QAction::triggered, &stack, &QUndoStack::redo);
+    connect(&stack, &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::redoTextChanged, m_redo, [this](const QString& step) {
+        m_redo->setText(step.isEmpty() ? mainwindow::tr("Redo") : mainwindow::tr("Redo %1").arg(step));
+    });
     window.addAction(m_undo);
     window.addAction(m_redo);
 
@@ -41,11 +55,13 @@ WindowCommands::WindowCommands(QWidget& window, WindowUndo& undo, Grid& info, Do
                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), &movePropertyUp);
     m_moveDown = listCommand("actionMoveDown", mainwindow::tr("Move Down"),
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), &movePropertyDown);
-    m_moveToTop = listCommand("actionMoveToTop",
-                              mainwindow::tr("Move to Top (the property Calculate Payment and Expand use)"),
+    m_moveToTop = listCommand("actionMoveToTop", mainwindow::tr("Move to Top"),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Home), &movePropertyToTop);
+    // The menus' texts are short; what the commands are for is in their tooltips.
     m_moveToTop->setToolTip(
         mainwindow::tr("Makes this property the first one, which Calculate Payment and Expand work on"));
+    m_newProperty->setToolTip(mainwindow::tr("Adds an empty property at the end of the list"));
+    m_deleteProperty->setToolTip(mainwindow::tr("Removes the property of the current row"));
 
     addToGridMenu(info, GridMenuSection::History, m_undo);
     addToGridMenu(info, GridMenuSection::History, m_redo);
@@ -68,7 +84,7 @@ QAction* WindowCommands::listCommand(const char* name, const QString& text, cons
     action->setShortcutContext(Qt::WidgetShortcut);
     m_window.addAction(action);
     connect(action, &QAction::triggered, this, [this, action, command = std::move(command)] {
-        m_history.run(action->text().section(u'(', 0, 0).trimmed(), [this, command] { command(m_info); });
+        m_history.run(action->text(), [this, command] { command(m_info); });
         updateListCommands();
     });
     return action;

@@ -13,11 +13,12 @@ class Document;
 class Grid;
 class WindowUndo;
 
-// The commands of the main window that have no button: Undo and Redo, Save's
-// standard shortcut, and the commands that manage the property list. Each is a
-// QAction of the window (its parent, and added to it with QWidget::addAction),
-// shared by the grids' context menus, its shortcut and the tests; each has an
-// object name of its own ("actionUndo", "actionNewProperty"...).
+// The commands of the main window's history and list: Undo and Redo, Save (its
+// button's action and standard shortcut), and the commands that manage the
+// property list. Each is a QAction of the window (its parent, and added to it with
+// QWidget::addAction), shared by the menu bar, the grids' context menus, its
+// shortcut and the tests; each has an object name of its own ("actionUndo",
+// "actionNewProperty"...).
 //
 // Undo and Redo work wherever the focus is in the window, as does Save (Ctrl+S).
 // The property list commands act on the current row of grdInfo; their shortcuts

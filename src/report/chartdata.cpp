@@ -1,5 +1,7 @@
 #include "report/chartdata.h"
 
+#include "report/texts.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -82,9 +84,9 @@ QList<RateMark> rateMarks(const loan::OverviewFigures& figures, const std::vecto
             continue;
         }
         const loan::MonthFigures& month = months[index];
-        marks.append({QPointF(period.fromMonth, month.counted() ? month.balance : 0.0),
-                      QCoreApplication::translate("quillmere", "%1 %")
-                          .arg(locale.toString(period.rate, 'f', QLocale::FloatingPointShortest))});
+        marks.append(
+            {QPointF(period.fromMonth, month.counted() ? month.balance : 0.0),
+             report::tr("%1 %").arg(locale.toString(period.rate, 'f', QLocale::FloatingPointShortest))});
     }
     return marks;
 }

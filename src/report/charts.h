@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 class QChart;
+class QDateTimeAxis;
 class QValueAxis;
 
 namespace quillmere {
@@ -16,5 +18,14 @@ QChart* newChart(const QString& title);
 
 // An axis of amounts from 0 to at least top, on round numbers, without decimals.
 QValueAxis* amountAxis(double top);
+
+// Where a month's start lies on a calendar axis: the first day of the calendar
+// month of month (1 for firstMonth's) in milliseconds, as QDateTimeAxis counts.
+double monthPosition(const QDate& firstMonth, int month);
+
+// An axis of calendar months for months months from firstMonth, labelled with
+// the years: whole years from the first January, a tick every year or every few,
+// at most ten.
+QDateTimeAxis* calendarAxis(int months, const QDate& firstMonth);
 
 } // namespace quillmere

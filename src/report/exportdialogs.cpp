@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSettings>
@@ -13,6 +14,30 @@ namespace quillmere {
 namespace {
 
 const char kLastFolderKey[] = "export/lastFolder";
+
+QString& firstFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// The print dialog's printing to a file offers a file in the export folder, not in
+// the folder the program was started from (where there are printers, the dialog
+// keeps its own choice), and a file printed to is remembered as an export is.
+void offerPrintFile(QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+        const QString name = printer.docName().isEmpty() ? QStringLiteral("print") : printer.docName();
+        printer.setOutputFileName(exportStartPath(name + QStringLiteral(".pdf")));
+    }
+}
+
+void rememberPrintFile(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        rememberExportFolder(printer.outputFileName());
+    }
+}
 
 class StandardExportDialogs final : public ExportDialogs {
 public:
@@ -29,11 +54,26 @@ public:
     void printPreview(QWidget* parent, QPrinter& printer,
                       const std::function<void(QPrinter*)>& paint) override
     {
+        // The preview draws on the printer it prints with: a file name set now would
+        // have each page drawn written to it.
         QPrintPreviewDialog dialog(&printer, parent);
         dialog.setObjectName(QStringLiteral("printPreview"));
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [&paint](QPrinter* target) { paint(target); });
-        dialog.exec();
+        if (dialog.exec() == QDialog::Accepted) {
+            rememberPrintFile(printer);
+        }
+    }
+
+    void print(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint) override
+    {
+        offerPrintFile(printer);
+        QPrintDialog dialog(&printer, parent);
+        dialog.setObjectName(QStringLiteral("printDialog"));
+        if (dialog.exec() == QDialog::Accepted) {
+            rememberPrintFile(printer);
+            paint(&printer);
+        }
     }
 };
 
@@ -48,9 +88,17 @@ QString exportStartPath(const QString& suggestedName)
 {
     QString folder = settings().value(QLatin1String(kLastFolderKey)).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = firstFolder();
+    }
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     }
     return QDir(folder).filePath(suggestedName);
+}
+
+void setFirstExportFolder(const QString& folder)
+{
+    firstFolder() = folder;
 }
 
 void rememberExportFolder(const QString& path)

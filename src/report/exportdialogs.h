@@ -26,15 +26,22 @@ public:
     virtual void printPreview(QWidget* parent, QPrinter& printer,
                               const std::function<void(QPrinter*)>& paint) = 0;
 
+    // Shows the print dialog and prints the document on the printer chosen there;
+    // nothing when the user cancels.
+    virtual void print(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint) = 0;
+
     // QFileDialog, starting in the folder of the last file written (kept with
-    // QSettings), and QPrintPreviewDialog.
+    // QSettings), QPrintPreviewDialog and QPrintDialog, whose printing to a file
+    // starts there too.
     static ExportDialogs& standard();
 };
 
 // Where the file dialog of the standard dialogs starts: the suggested name in the
-// folder of the last file written, or in the user's documents folder when that
-// folder is not known or is gone.
+// folder of the last file written; before any, or when that folder is gone, in the
+// first folder given (the folder of the property list), else in the user's
+// documents folder.
 QString exportStartPath(const QString& suggestedName);
+void setFirstExportFolder(const QString& folder);
 // Remembers the folder of a file written, for the next file dialog.
 void rememberExportFolder(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "report/overviewwindow.h"
 
+#include "report/texts.h"
 #include "widgets/windowactions.h"
 
 #include "common/cellvalue.h"
@@ -10,11 +11,12 @@
 #include "storage/safefile.h"
 
 #include <QAction>
-#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QDateTimeAxis>
 #include <QDir>
 #include <QFormLayout>
 #include <QIcon>
@@ -24,6 +26,7 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QScatterSeries>
+#include <QScreen>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -35,9 +38,8 @@ namespace quillmere {
 OverviewWindow::OverviewWindow(ExportDialogs& dialogs) : m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("OverviewWindow"));
-    setWindowTitle(tr("Loan Overview"));
+    setWindowTitle(report::tr("Loan Overview"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
-    resize(760, 720);
 
     auto* layout = new QVBoxLayout(this);
     m_notice = new QLabel(this);
@@ -52,6 +54,10 @@ OverviewWindow::OverviewWindow(ExportDialogs& dialogs) : m_dialogs(dialogs)
     layout->addLayout(m_figureLayout);
     m_balanceView = makeChartView("balanceChart");
     m_yearView = makeChartView("yearChart");
+    // Heights at which the axes keep their labels and titles whole, however many
+    // lines of figures stand above them.
+    m_balanceView->setMinimumHeight(kBalanceChartHeight);
+    m_yearView->setMinimumHeight(kYearChartHeight);
     layout->addWidget(m_balanceView, 3);
     layout->addWidget(m_yearView, 2);
     layout->addStretch(0);
@@ -68,7 +74,7 @@ QChartView* OverviewWindow::makeChartView(const char* name)
     view->setObjectName(QLatin1String(name));
     view->setRenderHint(QPainter::Antialiasing);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* save = new QAction(tr("Save Chart as PNG\u2026"), view);
+    auto* save = new QAction(report::tr("Save Chart as PNG\u2026"), view);
     save->setObjectName(QStringLiteral("saveChartAction"));
     connect(save, &QAction::triggered, this, [this, view] {
         try {
@@ -103,8 +109,8 @@ void OverviewWindow::setPropertyName(const QString& name)
 {
     m_propertyName = name;
     // A name of any length: the caption shows at most its first 200 characters.
-    setWindowTitle(name.isEmpty() ? tr("Loan Overview")
-                                  : tr("Loan Overview \u2014 %1").arg(shortenedName(name)));
+    setWindowTitle(name.isEmpty() ? report::tr("Loan Overview")
+                                  : report::tr("Loan Overview \u2014 %1").arg(shortenedName(name)));
 }
 
 void OverviewWindow::setListFile(const QString& path)
@@ -127,18 +133,40 @@ void OverviewWindow::showEvent(QShowEvent* event)
     }
 }
 
+void OverviewWindow::fitToContents()
+{
+    if (!m_schedule) {
+        // Nothing but how to get a schedule: a small window around the words.
+        m_compact = true;
+        // The hidden charts no longer count in the window's least size.
+        layout()->activate();
+        const int width = kCompactWidth;
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                         : layout()->totalSizeHint().height();
+        resize(width, height);
+    } else if (m_compact) {
+        // The first schedule: room for its figures and charts, within the screen.
+        m_compact = false;
+        resize(QSize(kWidth, kHeight).boundedTo(screen()->availableGeometry().size() * 0.92));
+    }
+}
+
 void OverviewWindow::updateFigures()
 {
     // Before any Expand there is nothing to show but how to get a schedule.
-    m_notice->setText(!m_schedule   ? tr("Press Expand to see the schedule")
-                      : m_outOfDate ? tr("Press Expand to bring the schedule up to date")
-                                    : QString());
+    m_notice->setText(
+        !m_schedule   ? report::tr("There is no schedule yet. Press Expand in the main window to list the "
+                                     "first property's months; this window then shows when its loan is paid "
+                                     "off, what the extras save, and its charts.")
+        : m_outOfDate ? report::tr("Press Expand to bring the schedule up to date")
+                      : QString());
     m_notice->setVisible(!m_notice->text().isEmpty());
     m_balanceView->setVisible(m_schedule != nullptr);
     m_yearView->setVisible(m_schedule != nullptr);
     while (m_figureLayout->rowCount() > 0) {
         m_figureLayout->removeRow(0);
     }
+    fitToContents();
     if (!m_schedule) {
         return;
     }
@@ -185,28 +213,47 @@ void OverviewWindow::updateCharts()
     delete oldYearly;
 }
 
+double OverviewWindow::monthX(double month) const
+{
+    return m_figures.start.isValid() ? monthPosition(m_figures.start, static_cast<int>(month)) : month;
+}
+
+QList<QPointF> OverviewWindow::onMonthAxis(QList<QPointF> points) const
+{
+    if (m_figures.start.isValid()) {
+        for (QPointF& p : points) {
+            p.setX(monthX(p.x()));
+        }
+    }
+    return points;
+}
+
 QChart* OverviewWindow::newBalanceChart(const std::vector<loan::MonthFigures>& months) const
 {
-    QChart* balance = newChart(tr("Balance"));
+    QChart* balance = newChart(report::tr("Balance"));
     auto* withExtras = new QLineSeries;
     // "With the extras" only where there are extras to tell apart.
-    withExtras->setName(m_figures.extrasTotal > 0.0 ? tr("With the extras") : tr("Balance"));
+    withExtras->setName(m_figures.extrasTotal > 0.0 ? report::tr("With the extras") : report::tr("Balance"));
     const QList<QPointF> points = balancePoints(months);
-    withExtras->replace(decimated(points, kLineBuckets));
+    withExtras->replace(onMonthAxis(decimated(points, kLineBuckets)));
     double top = 0.0;
     for (const QPointF& p : points) {
         top = std::max(top, p.y());
     }
     balance->addSeries(withExtras);
+    // A line that a mark on every month leaves in sight, in the colour the chart gave it.
+    QPen linePen = withExtras->pen();
+    linePen.setWidthF(2.5);
+    withExtras->setPen(linePen);
     if (m_schedule && m_figures.baseline && m_figures.extrasTotal > 0.0) {
         auto* without = new QLineSeries;
-        without->setName(tr("Without extras"));
+        without->setName(report::tr("Without extras"));
         try {
             const QList<QPointF> basePoints = balancePoints(loan::baselineMonths(*m_schedule));
             for (const QPointF& p : basePoints) {
                 top = std::max(top, p.y());
             }
-            without->replace(decimated(basePoints, kLineBuckets));
+            without->replace(onMonthAxis(decimated(basePoints, kLineBuckets)));
         } catch (const Error&) {
         }
         QPen pen = without->pen();
@@ -216,10 +263,14 @@ QChart* OverviewWindow::newBalanceChart(const std::vector<loan::MonthFigures>& m
     }
     const QList<QPointF> extras = extraPoints(months, kMaxExtraMarks);
     if (!extras.isEmpty()) {
+        // Small open rings: the line runs on through them.
         auto* marks = new QScatterSeries;
-        marks->setName(tr("Extra repayments"));
-        marks->setMarkerSize(8.0);
-        marks->replace(extras);
+        marks->setName(report::tr("Extra repayments"));
+        marks->setMarkerSize(7.0);
+        const QColor colour(214, 120, 0);
+        marks->setBrush(Qt::NoBrush);
+        marks->setPen(QPen(colour, 1.5));
+        marks->replace(onMonthAxis(extras));
         balance->addSeries(marks);
     }
     addRateMarks(balance, months, top);
@@ -229,11 +280,20 @@ QChart* OverviewWindow::newBalanceChart(const std::vector<loan::MonthFigures>& m
         fixedEnd->setObjectName(QStringLiteral("fixedRateEnd"));
         fixedEnd->setName(loan::fixedRateEndName());
         fixedEnd->setPen(QPen(QColor(46, 125, 50), 1.5, Qt::DashDotLine));
-        fixedEnd->append(m_contract.fixedUntil, 0.0);
-        fixedEnd->append(m_contract.fixedUntil, std::max(top, *m_contract.owedAtFixedEnd));
+        fixedEnd->append(monthX(m_contract.fixedUntil), 0.0);
+        fixedEnd->append(monthX(m_contract.fixedUntil), std::max(top, *m_contract.owedAtFixedEnd));
         balance->addSeries(fixedEnd);
     }
-    QValueAxis* monthAxis = newMonthAxis(std::max<double>(12.0, static_cast<double>(months.size())));
+    const int lastMonth = std::max(12, static_cast<int>(months.size()));
+    QAbstractAxis* monthAxis = nullptr;
+    if (m_figures.start.isValid()) {
+        // Calendar months, labelled with their years as the yearly bars are.
+        QDateTimeAxis* calendar = calendarAxis(lastMonth, m_figures.start);
+        calendar->setTitleText(report::tr("Year"));
+        monthAxis = calendar;
+    } else {
+        monthAxis = newMonthAxis(lastMonth);
+    }
     balance->addAxis(monthAxis, Qt::AlignBottom);
     QValueAxis* balanceAxis = amountAxis(top);
     balance->addAxis(balanceAxis, Qt::AlignLeft);
@@ -254,21 +314,22 @@ void OverviewWindow::addRateMarks(QChart* balance, const std::vector<loan::Month
     const QColor changeColour(176, 72, 0);
     for (qsizetype i = 0; i < changes.size() && i < kMaxRateMarks; ++i) {
         const RateMark& change = changes[i];
+        const QPointF at(monthX(change.at.x()), change.at.y());
         auto* line = new QLineSeries;
         line->setPen(QPen(changeColour, 1.0, Qt::DotLine));
-        line->append(change.at.x(), 0.0);
-        line->append(change.at.x(), std::max(top, change.at.y()));
+        line->append(at.x(), 0.0);
+        line->append(at.x(), std::max(top, at.y()));
         balance->addSeries(line);
         for (QLegendMarker* marker : balance->legend()->markers(line)) {
             marker->setVisible(false);
         }
         auto* mark = new QScatterSeries;
-        mark->setName(tr("Rate changes"));
+        mark->setName(report::tr("Rate changes"));
         mark->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
         mark->setMarkerSize(9.0);
         mark->setColor(changeColour);
         mark->setBorderColor(changeColour);
-        mark->append(change.at);
+        mark->append(at);
         // The label format is the text itself: it holds no @ placeholder.
         QString label = change.label;
         label.remove(u'@');
@@ -286,7 +347,7 @@ void OverviewWindow::addRateMarks(QChart* balance, const std::vector<loan::Month
 QValueAxis* OverviewWindow::newMonthAxis(double lastMonth)
 {
     auto* monthAxis = new QValueAxis;
-    monthAxis->setTitleText(tr("Month"));
+    monthAxis->setTitleText(report::tr("Month"));
     monthAxis->setLabelFormat(QStringLiteral("%.0f"));
     monthAxis->setRange(0.0, lastMonth);
     // Ticks on whole years, about eight of them.
@@ -305,17 +366,15 @@ QValueAxis* OverviewWindow::newMonthAxis(double lastMonth)
 
 QChart* OverviewWindow::newYearChart(const std::vector<loan::MonthFigures>& months) const
 {
-    QChart* yearly = newChart(tr("Interest and capital of each year"));
-    auto* interest = new QBarSet(tr("Interest"));
-    auto* capital = new QBarSet(tr("Capital"));
-    QStringList labels;
+    QChart* yearly = newChart(report::tr("Interest and capital of each year"));
+    auto* interest = new QBarSet(report::tr("Interest"));
+    auto* capital = new QBarSet(report::tr("Capital"));
     double highest = 0.0;
     const QList<YearBar> spans =
         yearBars(loan::yearlyFigures(months, m_figures.start), kMaxBars, m_figures.start.isValid());
     for (const YearBar& bar : spans) {
         interest->append(bar.interest);
         capital->append(bar.capital);
-        labels.append(bar.label);
         highest = std::max(highest, bar.interest + bar.capital);
     }
     const int span = spans.isEmpty() ? 1 : spans.front().years;
@@ -323,15 +382,31 @@ QChart* OverviewWindow::newYearChart(const std::vector<loan::MonthFigures>& mont
     bars->append(interest);
     bars->append(capital);
     yearly->addSeries(bars);
-    auto* yearAxis = new QBarCategoryAxis;
-    yearAxis->setTitleText(span == 1 ? tr("Year")
-                                     : tr("Year (a bar for every %1 years)").arg(QLocale().toString(span)));
-    yearAxis->setTruncateLabels(false);
-    // Calendar years have four digits: more than a dozen side by side stand upright.
-    if (m_figures.start.isValid() && spans.size() > 12) {
-        yearAxis->setLabelsAngle(-90);
+    // The bars stand at 0, 1, 2, …; the years are written level under every bar, or
+    // under every few, on round years, so that they never crowd or turn.
+    auto* yearAxis = new QCategoryAxis;
+    yearAxis->setTitleText(span == 1
+                               ? report::tr("Year")
+                               : report::tr("Year (a bar for every %1 years)").arg(QLocale().toString(span)));
+    yearAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    yearAxis->setStartValue(-0.5);
+    const qsizetype count = spans.size();
+    qsizetype every = 1;
+    for (const qsizetype step : {1, 2, 5, 10}) {
+        every = step;
+        if (count <= kMaxYearLabels * step) {
+            break;
+        }
     }
-    yearAxis->append(labels);
+    for (qsizetype i = 0; i < count; ++i) {
+        // Calendar years on multiples of the step (2030, 2035), other bars by their place.
+        const bool labelled =
+            span == 1 && m_figures.start.isValid() ? spans[i].label.toInt() % every == 0 : i % every == 0;
+        if (labelled) {
+            yearAxis->append(spans[i].label, static_cast<double>(i));
+        }
+    }
+    yearAxis->setRange(-0.5, static_cast<double>(std::max<qsizetype>(count, 1)) - 0.5);
     yearly->addAxis(yearAxis, Qt::AlignBottom);
     QValueAxis* sumAxis = amountAxis(highest);
     yearly->addAxis(sumAxis, Qt::AlignLeft);
@@ -345,10 +420,11 @@ void OverviewWindow::saveChartAsPng(QChartView* view)
 {
     const QString chart = view == m_yearView ? QStringLiteral("yearly") : QStringLiteral("balance");
     const QString name = fileNameOfProperty(m_propertyName);
-    const QString suggested = name.isEmpty() ? QStringLiteral("%1.png").arg(chart)
-                                             : tr("%1 %2.png", "property name, chart").arg(name, chart);
-    const QString path =
-        m_dialogs.saveFileName(this, tr("Save Chart as PNG"), suggested, tr("PNG images (*.png)"));
+    const QString suggested = name.isEmpty()
+                                  ? QStringLiteral("%1.png").arg(chart)
+                                  : report::tr("%1 %2.png", "property name, chart").arg(name, chart);
+    const QString path = m_dialogs.saveFileName(this, report::tr("Save Chart as PNG"), suggested,
+                                                report::tr("PNG images (*.png)"));
     if (path.isEmpty()) {
         return;
     }
@@ -356,18 +432,19 @@ void OverviewWindow::saveChartAsPng(QChartView* view)
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     if (!pixmap.save(&png, "PNG")) {
-        throw StorageError(tr("The chart could not be saved as %1: it could not be drawn as a PNG image.")
-                               .arg(QDir::toNativeSeparators(path)));
+        throw StorageError(
+            report::tr("The chart could not be saved as %1: it could not be drawn as a PNG image.")
+                .arg(QDir::toNativeSeparators(path)));
     }
     try {
         SaveFileOptions options;
         options.newFileModeOf = m_listFile;
         saveFile(path, png.data(), options);
     } catch (const FileWriteError& error) {
-        throw StorageError(
-            tr("The chart could not be saved as %1: %2 %3")
-                .arg(QDir::toNativeSeparators(path), error.reason(),
-                     error.existed() ? tr("The file there was not changed.") : tr("No file was written.")));
+        throw StorageError(report::tr("The chart could not be saved as %1: %2 %3")
+                               .arg(QDir::toNativeSeparators(path), error.reason(),
+                                    error.existed() ? report::tr("The file there was not changed.")
+                                                    : report::tr("No file was written.")));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "loan/contract.h"
 #include "loan/overview.h"
 
+#include <QList>
+#include <QPointF>
 #include <QWidget>
 
 #include <memory>
@@ -54,8 +56,17 @@ public:
     // Points drawn at most per line: long schedules are thinned for the screen.
     static constexpr int kLineBuckets = 800;
     static constexpr int kMaxBars = 30;
-    static constexpr int kMaxExtraMarks = 400;
+    // Years written under the bars at most: under every bar, or every 2, 5 or 10.
+    static constexpr int kMaxYearLabels = 13;
+    // Extras marked on the balance: as many as the line can show apart.
+    static constexpr int kMaxExtraMarks = 40;
     static constexpr int kMaxRateMarks = 60;
+    // The window's size with a schedule, and its width before there is one.
+    static constexpr int kWidth = 760;
+    static constexpr int kHeight = 800;
+    static constexpr int kCompactWidth = 460;
+    static constexpr int kBalanceChartHeight = 260;
+    static constexpr int kYearChartHeight = 230;
 
 signals:
     // A chart could not be saved; the text says why.
@@ -66,8 +77,13 @@ protected:
 
 private:
     void updateFigures();
+    // Small with no schedule, full size once the first one comes.
+    void fitToContents();
     void updateCharts();
-    // The balance over the months, without the extras beside it where there are some.
+    // Where a month lies on the balance chart's x axis: its number, or with a start
+    // month its calendar month's first day.
+    double monthX(double month) const;
+    QList<QPointF> onMonthAxis(QList<QPointF> points) const;
     // The balance over the months, with and without the extras, the extras and the rate changes marked.
     QChart* newBalanceChart(const std::vector<loan::MonthFigures>& months) const;
     // Each rate change: a dotted line up to the top of the balance chart and a labelled mark.
@@ -85,6 +101,7 @@ private:
     loan::OverviewFigures m_figures;
     loan::ContractFigures m_contract;
     bool m_chartsStale = true;
+    bool m_compact = false;
     QFormLayout* m_figureLayout = nullptr;
     QLabel* m_notice = nullptr;
     bool m_outOfDate = false;

@@ -1,6 +1,7 @@
 #include "report/portfoliomodel.h"
 
 #include "common/plainamount.h"
+#include "report/texts.h"
 
 #include "common/cellvalue.h"
 
@@ -22,16 +23,15 @@ QString paidOffText(int paidOffMonth, int termMonths, double stillOwed, const QD
     const QLocale locale;
     if (paidOffMonth > 0) {
         if (paidOffDate.isValid()) {
-            return PortfolioModel::tr("month %1 of %2, %3")
+            return report::tr("month %1 of %2, %3")
                 .arg(locale.toString(paidOffMonth), locale.toString(termMonths), monthYearText(paidOffDate));
         }
-        return PortfolioModel::tr("month %1 of %2")
-            .arg(locale.toString(paidOffMonth), locale.toString(termMonths));
+        return report::tr("month %1 of %2").arg(locale.toString(paidOffMonth), locale.toString(termMonths));
     }
     if (stillOwed <= 0.0) {
-        return PortfolioModel::tr("nothing to repay");
+        return report::tr("nothing to repay");
     }
-    return PortfolioModel::tr("%1 still owed after month %2")
+    return report::tr("%1 still owed after month %2")
         .arg(FormatAmount(stillOwed), locale.toString(std::max(termMonths, 0)));
 }
 
@@ -74,7 +74,7 @@ QString PortfolioModel::text(const loan::PortfolioRow& row, int column) const
     case Rate:
         return QLocale().toString(row.rateNow, 'f', QLocale::FloatingPointShortest);
     case Payment:
-        return row.paymentCalculated ? tr("%1 (calculated)").arg(FormatAmount(row.payment))
+        return row.paymentCalculated ? report::tr("%1 (calculated)").arg(FormatAmount(row.payment))
                                      : FormatAmount(row.payment);
     case PaidOff:
         return paidOffText(row.paidOffMonth, row.termMonths, row.stillOwed,
@@ -95,7 +95,7 @@ QString PortfolioModel::totalText(int column) const
     const loan::PortfolioTotals& totals = m_portfolio.totals;
     switch (column) {
     case Property:
-        return tr("Total");
+        return report::tr("Total");
     case Payment:
         return FormatAmount(totals.payments);
     case PaidOff:
@@ -103,11 +103,11 @@ QString PortfolioModel::totalText(int column) const
             return {};
         }
         if (totals.lastPaidOffMonth == 0) {
-            return tr("not all repaid");
+            return report::tr("not all repaid");
         }
         return totals.lastPaidOffDate.isValid()
-                   ? tr("all by %1").arg(monthYearText(totals.lastPaidOffDate))
-                   : tr("all by month %1").arg(QLocale().toString(totals.lastPaidOffMonth));
+                   ? report::tr("all by %1").arg(monthYearText(totals.lastPaidOffDate))
+                   : report::tr("all by month %1").arg(QLocale().toString(totals.lastPaidOffMonth));
     case Interest:
         return FormatAmount(totals.interest);
     case InterestSaved:
@@ -174,7 +174,8 @@ QVariant PortfolioModel::data(const QModelIndex& index, int role) const
             return row.message;
         }
         if (column == Payment && row.paymentCalculated) {
-            return tr("The row holds no payment: this is the level payment Calculate Payment would write.");
+            return report::tr(
+                "The row holds no payment: this is the level payment Calculate Payment would write.");
         }
     }
     if (role == Qt::FontRole && r < 0) {
@@ -187,26 +188,35 @@ QVariant PortfolioModel::data(const QModelIndex& index, int role) const
 
 QVariant PortfolioModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == OwedNow &&
+        m_portfolio.today.isValid()) {
+        return report::tr(
+                   "What each loan owes at the start of %1, with its plan; only a plan with a start month "
+                   "says.")
+            .arg(QLocale().toString(m_portfolio.today, QStringLiteral("MMMM yyyy")));
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     switch (section) {
     case Property:
-        return tr("Property");
+        return report::tr("Property");
     case LoanAmount:
-        return tr("Loan amount");
+        return report::tr("Loan amount");
     case Rate:
-        return tr("Rate (%)");
+        return report::tr("Rate (%)");
     case Payment:
-        return tr("Payment");
+        return report::tr("Payment");
     case PaidOff:
-        return tr("Paid off");
+        return report::tr("Paid off");
     case Interest:
-        return tr("Interest");
+        return report::tr("Interest");
     case InterestSaved:
-        return tr("Interest saved by the extras");
+        return report::tr("Interest saved by the extras");
     case OwedNow:
-        return tr("Owed now");
+        // The month the clock says, whose start the balances are of.
+        return m_portfolio.today.isValid() ? report::tr("Owed now (%1)").arg(monthYearText(m_portfolio.today))
+                                           : report::tr("Owed now");
     default:
         return {};
     }
@@ -258,7 +268,7 @@ TextTable PortfolioModel::texts() const
     for (int c = 0; c < ColumnCount; ++c) {
         header.append(headerData(c, Qt::Horizontal).toString());
     }
-    header.append(tr("Message"));
+    header.append(report::tr("Message"));
     table.appendRow(header);
     const loan::PortfolioTotals& totals = m_portfolio.totals;
     for (int row = 0; row < rowCount(); ++row) {

@@ -1,10 +1,12 @@
 #include "report/portfoliowindow.h"
 
 #include "document/document.h"
+#include "report/texts.h"
 #include "widgets/windowactions.h"
 
 #include "common/cellvalue.h"
 #include "common/error.h"
+#include "common/plainamount.h"
 #include "report/chartdata.h"
 #include "report/charts.h"
 #include "report/exportdialogs.h"
@@ -33,6 +35,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextDocument>
@@ -43,39 +46,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quillmere {
 
 namespace {
 
-// Where a month's start lies on the x axis over calendar months: its first day
-// in milliseconds, as QDateTimeAxis counts.
-double monthPosition(const QDate& firstMonth, int month)
-{
-    return static_cast<double>(loan::calendarMonth(firstMonth, month).startOfDay().toMSecsSinceEpoch());
-}
-
 // The x axis: months since each loan's start, or calendar months shown as years.
 QAbstractAxis* monthAxis(int months, const QDate& firstMonth)
 {
     if (firstMonth.isValid()) {
-        auto* axis = new QDateTimeAxis;
-        axis->setTitleText(PortfolioWindow::tr("Year"));
-        axis->setFormat(QStringLiteral("yyyy"));
-        // Whole years from the first January, a tick every year or every few, at most ten.
-        const QDate from(firstMonth.year(), 1, 1);
-        const int years = loan::calendarMonth(firstMonth, std::max(12, months) + 1).year() + 1 - from.year();
-        const int step = (years + 9) / 10;
-        const int ticks = (years + step - 1) / step;
-        // The ticks are evenly spaced in time, years not quite: a day more for each
-        // keeps every tick just after its first of January, never on the last of December.
-        axis->setRange(from.startOfDay(), from.addYears(ticks * step).addDays(ticks).startOfDay());
-        axis->setTickCount(ticks + 1);
+        QDateTimeAxis* axis = calendarAxis(months, firstMonth);
+        axis->setTitleText(report::tr("Year"));
         return axis;
     }
     auto* axis = new QValueAxis;
     axis->setLabelFormat(QStringLiteral("%.0f"));
-    axis->setTitleText(PortfolioWindow::tr("Month of each loan"));
+    axis->setTitleText(report::tr("Month of each loan"));
     axis->setRange(0.0, std::max(12, months));
     axis->applyNiceNumbers();
     return axis;
@@ -113,39 +100,49 @@ QStandardItem* item(const QString& text, bool number = true)
 
 QString monthText(int month)
 {
-    return month > 0 ? QLocale().toString(month) : PortfolioWindow::tr("not repaid");
+    return month > 0 ? QLocale().toString(month) : report::tr("not repaid");
 }
 
-// The texts a view shows, the header row first, for the printed page.
-TextTable shownTexts(const QAbstractItemModel& model)
+// A table as a view shows it, for the printed page as wide as the page: its
+// header row, its cells with their alignment (amounts to the right), bold where
+// the view shows bold, and a cell that spans columns in the view spanning them.
+QString tableHtml(const QTableView& view)
 {
-    TextTable table(model.columnCount());
-    QStringList header;
+    const QAbstractItemModel& model = *view.model();
+    QString html =
+        QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
     for (int c = 0; c < model.columnCount(); ++c) {
-        header.append(model.headerData(c, Qt::Horizontal).toString());
+        QString header = model.headerData(c, Qt::Horizontal).toString().toHtmlEscaped();
+        header.replace(u'\n', QLatin1String("<br>"));
+        html += QStringLiteral("<th>%1</th>").arg(header);
     }
-    table.appendRow(header);
+    html += QStringLiteral("</tr>");
     for (int r = 0; r < model.rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < model.columnCount(); ++c) {
-            row.append(model.data(model.index(r, c)).toString());
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < model.columnCount();) {
+            const QModelIndex index = model.index(r, c);
+            const int span = std::max(1, view.columnSpan(r, c));
+            const auto alignment = Qt::Alignment(model.data(index, Qt::TextAlignmentRole).toInt());
+            const QFont font = qvariant_cast<QFont>(model.data(index, Qt::FontRole));
+            QString text = model.data(index).toString().toHtmlEscaped();
+            if (font.bold()) {
+                text = QStringLiteral("<b>%1</b>").arg(text);
+            }
+            html +=
+                QStringLiteral("<td%1%2>%3</td>")
+                    .arg(span > 1 ? QStringLiteral(" colspan=\"%1\"").arg(span) : QString(),
+                         alignment & Qt::AlignRight ? QStringLiteral(" align=\"right\"") : QString(), text);
+            c += span;
         }
-        table.appendRow(row);
+        html += QStringLiteral("</tr>");
     }
-    return table;
+    return html + QStringLiteral("</table>");
 }
 
-// A table of those texts for the printed page, as wide as the page.
-QString tableHtml(const TextRows& texts)
+// A calendar month as a CSV file holds it: 2046-03, which every spreadsheet sorts.
+QString csvMonth(const QDate& month)
 {
-    QString html = toHtmlTable(texts, 1);
-    const qsizetype from = html.indexOf(QLatin1String("<table>"));
-    const qsizetype to = html.lastIndexOf(QLatin1String("</table>"));
-    if (from < 0 || to < from) {
-        return html;
-    }
-    return QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">") +
-           html.mid(from + 7, to - from - 7) + QStringLiteral("</table>");
+    return month.toString(QStringLiteral("yyyy-MM"));
 }
 
 } // namespace
@@ -155,7 +152,7 @@ PortfolioWindow::PortfolioWindow(QWidget& mainWindow, ExportDialogs& dialogs, co
       m_clock([] { return QDate::currentDate(); })
 {
     setObjectName(QStringLiteral("PortfolioWindow"));
-    setWindowTitle(tr("Portfolio"));
+    setWindowTitle(report::tr("Portfolio"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
     // The size the charts read well at, within the screen the window opens on.
     resize(QSize(1260, 900).boundedTo(screen()->availableGeometry().size() * 0.92));
@@ -221,7 +218,7 @@ void PortfolioWindow::createBudgetControls(QVBoxLayout* layout)
 {
     // The extra budget.
     auto* controls = new QHBoxLayout;
-    auto* amountLabel = new QLabel(tr("&Pay"), this);
+    auto* amountLabel = new QLabel(report::tr("&Pay"), this);
     m_amount = new QDoubleSpinBox(this);
     m_amount->setObjectName(QStringLiteral("budgetAmount"));
     m_amount->setDecimals(2);
@@ -230,7 +227,7 @@ void PortfolioWindow::createBudgetControls(QVBoxLayout* layout)
     m_amount->setGroupSeparatorShown(true);
     m_amount->setAccelerated(true);
     amountLabel->setBuddy(m_amount);
-    auto* moreLabel = new QLabel(tr("more each month, spread"), this);
+    auto* moreLabel = new QLabel(report::tr("more each month, spread"), this);
     m_strategy = new QComboBox(this);
     m_strategy->setObjectName(QStringLiteral("budgetStrategy"));
     for (const loan::BudgetStrategy s :
@@ -238,8 +235,12 @@ void PortfolioWindow::createBudgetControls(QVBoxLayout* layout)
           loan::BudgetStrategy::InProportion}) {
         m_strategy->addItem(loan::strategyName(s), static_cast<int>(s));
     }
-    m_addRepaid = new QCheckBox(tr("Add the payments of repaid loans"), this);
+    m_addRepaid = new QCheckBox(report::tr("Add the payments of repaid loans"), this);
     m_addRepaid->setObjectName(QStringLiteral("addRepaidPayments"));
+    m_addRepaid->setToolTip(report::tr(
+        "Once a loan is repaid, its payment goes to the others, and so does what a lower payment after "
+        "an extra frees (the payment before the first lowering less the payment now): the total paid "
+        "each month stays the same until the last loan is repaid."));
     m_addRepaid->setChecked(true);
     controls->addWidget(amountLabel);
     controls->addWidget(m_amount);
@@ -257,8 +258,15 @@ void PortfolioWindow::createBudgetControls(QVBoxLayout* layout)
     m_budgetSummary->setWordWrap(true);
     m_budgetSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_budgetSummary);
+    m_appliedNote = new QLabel(this);
+    m_appliedNote->setObjectName(QStringLiteral("appliedNote"));
+    m_appliedNote->setWordWrap(true);
+    m_appliedNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_appliedNote->hide();
+    layout->addWidget(m_appliedNote);
 
     auto* budgetRow = new QHBoxLayout;
+    m_budgetRow = budgetRow;
     m_budgetModel = new QStandardItemModel(this);
     m_budgetTable = newTable(this, "budgetTable");
     m_budgetTable->setModel(m_budgetModel);
@@ -287,7 +295,7 @@ void PortfolioWindow::createCharts(QVBoxLayout* layout)
 
 void PortfolioWindow::createCommands(QVBoxLayout* layout)
 {
-    m_exportCsv = addCommand("actionExportCsv", tr("Export CSV\u2026"), {});
+    m_exportCsv = addCommand("actionExportCsv", report::tr("Export CSV\u2026"), {});
     connect(m_exportCsv, &QAction::triggered, this, [this] {
         try {
             exportCsv();
@@ -295,7 +303,7 @@ void PortfolioWindow::createCommands(QVBoxLayout* layout)
             emit failed(error.message());
         }
     });
-    m_exportPdf = addCommand("actionExportPdf", tr("Export PDF\u2026"), {});
+    m_exportPdf = addCommand("actionExportPdf", report::tr("Export PDF\u2026"), {});
     connect(m_exportPdf, &QAction::triggered, this, [this] {
         try {
             exportPdf();
@@ -304,10 +312,10 @@ void PortfolioWindow::createCommands(QVBoxLayout* layout)
         }
     });
     QAction* close = addCloseAction(*this);
-    m_applyToPlans = addCommand("actionApplyToPlans", tr("&Apply to Plans"),
+    m_applyToPlans = addCommand("actionApplyToPlans", report::tr("&Apply to Plans"),
                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
     m_applyToPlans->setToolTip(
-        tr("Adds the budget's extras of the chosen strategy to each property's plan (Ctrl+Shift+P)"));
+        report::tr("Adds the budget's extras of the chosen strategy to each property's plan (Ctrl+Shift+P)"));
     connect(m_applyToPlans, &QAction::triggered, this, &PortfolioWindow::applyToPlans);
     m_table->addAction(m_applyToPlans);
     m_table->addAction(m_exportCsv);
@@ -376,6 +384,7 @@ void PortfolioWindow::recompute()
     m_recomputeTimer.stop();
     m_stale = false;
     ++m_recomputes;
+    followAppliedBudget();
     // Each property with its plan and its id, in list order.
     std::vector<loan::Plan> plans;
     std::vector<quint64> ids;
@@ -411,12 +420,14 @@ void PortfolioWindow::updateBudget()
     }
 
     m_budgetModel->clear();
-    m_budgetModel->setHorizontalHeaderLabels({tr("Property"), tr("Repaid, no budget"),
-                                              tr("Repaid, with the budget"), tr("Interest, no budget"),
-                                              tr("Interest, with the budget")});
+    // Headers of two lines, so that the two tables stand side by side without a
+    // scroll bar.
+    m_budgetModel->setHorizontalHeaderLabels(
+        {report::tr("Property"), report::tr("Repaid,\nno budget"), report::tr("Repaid,\nwith the budget"),
+         report::tr("Interest,\nno budget"), report::tr("Interest,\nwith the budget")});
     m_rankingModel->clear();
-    m_rankingModel->setHorizontalHeaderLabels(
-        {tr("Strategy"), tr("Last loan repaid"), tr("Total interest"), tr("Interest saved")});
+    m_rankingModel->setHorizontalHeaderLabels({report::tr("Strategy"), report::tr("Last loan\nrepaid"),
+                                               report::tr("Total\ninterest"), report::tr("Interest\nsaved")});
     if (!m_failure.isEmpty()) {
         showBudgetFailure();
         return;
@@ -432,7 +443,7 @@ void PortfolioWindow::updateBudget()
     }
     QFont bold;
     bold.setBold(true);
-    QList<QStandardItem*> all{item(tr("All loans"), false),
+    QList<QStandardItem*> all{item(report::tr("All loans"), false),
                               item(runMonthText(without, without.lastPaidOffMonth)),
                               item(runMonthText(with, with.lastPaidOffMonth)),
                               item(FormatAmount(without.interest)), item(FormatAmount(with.interest))};
@@ -442,36 +453,39 @@ void PortfolioWindow::updateBudget()
     m_budgetModel->appendRow(all);
     // The other two strategies run once the window has painted this much: until
     // then the ranking says it is being worked out, and shows no figure.
-    m_rankingModel->appendRow({item(tr("Working\u2026"), false), item({}), item({}), item({})});
+    m_rankingModel->appendRow({item(report::tr("Working\u2026"), false), item({}), item({}), item({})});
     m_rankingPending = true;
     if (!m_rankingTable->isVisible()) {
         m_rankingTimer.start(); // no paint to wait for
     }
-    m_budgetTable->resizeColumnsToContents();
-    m_rankingTable->resizeColumnsToContents();
+    fitBudgetTables();
     m_applyToPlans->setEnabled(!budgetAdditions().empty());
 
     if (m_portfolio.loans.empty()) {
-        m_budgetSummary->setText(tr("No property's figures can be computed."));
+        m_budgetSummary->setText(report::tr("No property's figures can be computed."));
         return;
     }
-    const QString amount = FormatAmount(static_cast<double>(b.centsPerMonth) / 100.0);
-    // The strategy's name inside a sentence: its first letter small, the rest as the
-    // language writes it (German keeps its nouns' capitals).
-    QString spread = loan::strategyName(b.strategy);
-    if (!spread.isEmpty()) {
-        spread[0] = spread[0].toLower();
+    if (b.centsPerMonth == 0 && !b.addRepaidPayments) {
+        // Nothing on top of the plans, as after Apply to Plans: their figures alone.
+        m_budgetSummary->setText(
+            (with.firstMonth.isValid()
+                 ? report::tr(
+                       "No budget on top of the plans: the last loan is repaid in %1, interest %2. Give "
+                       "an amount to see what it would save.")
+                 : report::tr("No budget on top of the plans: the last loan is repaid in month %1, interest "
+                              "%2. Give "
+                              "an amount to see what it would save."))
+                .arg(runMonthText(with, with.lastPaidOffMonth), FormatAmount(with.interest)));
+        return;
     }
-    const QString budgetText =
-        b.addRepaidPayments
-            ? tr("With %1 more each month and the payments of repaid loans, %2").arg(amount, spread)
-            : tr("With %1 more each month, %2").arg(amount, spread);
     const QString summary =
         with.firstMonth.isValid()
-            ? tr("%1: the last loan is repaid in %2 instead of %3; interest %4 instead of %5, saving %6.")
-            : tr("%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving "
-                 "%6.");
-    m_budgetSummary->setText(summary.arg(budgetText, runMonthText(with, with.lastPaidOffMonth),
+            ? report::tr(
+                  "%1: the last loan is repaid in %2 instead of %3; interest %4 instead of %5, saving %6.")
+            : report::tr(
+                  "%1: the last loan is repaid in month %2 instead of %3; interest %4 instead of %5, saving "
+                  "%6.");
+    m_budgetSummary->setText(summary.arg(budgetText(b), runMonthText(with, with.lastPaidOffMonth),
                                          runMonthText(without, without.lastPaidOffMonth),
                                          FormatAmount(with.interest), FormatAmount(without.interest),
                                          FormatAmount(m_comparison.interestSaved())));
@@ -504,7 +518,25 @@ void PortfolioWindow::finishRanking()
             {item(loan::strategyName(rank.strategy), false), item(runMonthText(with, rank.lastPaidOffMonth)),
              item(FormatAmount(rank.interest)), item(FormatAmount(rank.interestSaved))});
     }
-    m_rankingTable->resizeColumnsToContents();
+    fitBudgetTables();
+}
+
+void PortfolioWindow::fitBudgetTables()
+{
+    // Each table's columns as wide as their texts, and the row shared between the
+    // two in proportion to those widths: where the row is wide enough for both,
+    // neither needs a scroll bar.
+    const auto contentWidth = [](QTableView* table) {
+        table->resizeColumnsToContents();
+        const QAbstractItemView& view = *table; // where the width a column's cells want is public
+        int width = 2 * table->frameWidth();
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            width += std::max(view.sizeHintForColumn(c), table->horizontalHeader()->sectionSizeHint(c));
+        }
+        return width;
+    };
+    m_budgetRow->setStretch(0, contentWidth(m_budgetTable));
+    m_budgetRow->setStretch(1, contentWidth(m_rankingTable));
 }
 
 void PortfolioWindow::showBudgetFailure()
@@ -532,7 +564,7 @@ std::vector<std::vector<std::size_t>> PortfolioWindow::balanceGroups(std::size_t
         } else {
             if (groups.size() < static_cast<std::size_t>(kMaxStacked)) {
                 groups.emplace_back();
-                names->append(tr("The other %1 properties").arg(QLocale().toString(loans - i)));
+                names->append(report::tr("The other %1 properties").arg(QLocale().toString(loans - i)));
             }
             groups.back().push_back(i);
         }
@@ -558,7 +590,7 @@ QChart* PortfolioWindow::newBalanceChart(const loan::PortfolioRun& run) const
         samples.push_back(months);
     }
 
-    QChart* balance = newChart(tr("Balance of each property"));
+    QChart* balance = newChart(report::tr("Balance of each property"));
     QStringList names;
     const std::vector<std::vector<std::size_t>> groups = balanceGroups(run.balances.size(), &names);
     std::vector<double> lower(samples.size(), 0.0);
@@ -608,9 +640,9 @@ QChart* PortfolioWindow::newPaidChart(const loan::PortfolioRun& run) const
     const auto monthEnd = [&](int month) {
         return first.isValid() ? monthPosition(first, month + 1) : month;
     };
-    QChart* paid = newChart(tr("Total paid each month (payments and extras)"));
+    QChart* paid = newChart(report::tr("Total paid each month (payments and extras)"));
     auto* line = new QLineSeries;
-    line->setName(tr("Paid"));
+    line->setName(report::tr("Paid"));
     QList<QPointF> points;
     points.reserve(2 * static_cast<qsizetype>(months));
     double highest = 0.0;
@@ -638,7 +670,7 @@ QString PortfolioWindow::loanMonthText(std::size_t loan, int month) const
     if (month <= 0 || !start.isValid()) {
         return monthText(month);
     }
-    return tr("%1, %2").arg(monthText(month), monthYearText(loan::calendarMonth(start, month)));
+    return report::tr("%1, %2").arg(monthText(month), monthYearText(loan::calendarMonth(start, month)));
 }
 
 QString PortfolioWindow::runMonthText(const loan::PortfolioRun& run, int month) const
@@ -654,15 +686,170 @@ std::vector<loan::PlanAddition> PortfolioWindow::budgetAdditions() const
     return loan::planAdditions(m_portfolio.loans, m_comparison.withBudget);
 }
 
+QString PortfolioWindow::budgetText(const loan::Budget& b) const
+{
+    const QString amount = FormatAmount(static_cast<double>(b.centsPerMonth) / 100.0);
+    // The strategy's name inside a sentence: its first letter small, the rest as the
+    // language writes it (German keeps its nouns' capitals).
+    QString spread = loan::strategyName(b.strategy);
+    if (!spread.isEmpty()) {
+        spread[0] = spread[0].toLower();
+    }
+    if (!b.addRepaidPayments) {
+        return report::tr("With %1 more each month, %2").arg(amount, spread);
+    }
+    // With a plan that lowers its payment after an extra, what the lowering frees
+    // joins the budget as well.
+    const bool lowers = std::any_of(m_portfolio.loans.begin(), m_portfolio.loans.end(), [](const auto& loan) {
+        return loan.plan.afterExtra == loan::AfterExtra::LowerPayment;
+    });
+    return lowers
+               ? report::tr(
+                     "With %1 more each month, the payments of repaid loans and what lower payments free, %2")
+                     .arg(amount, spread)
+               : report::tr("With %1 more each month and the payments of repaid loans, %2")
+                     .arg(amount, spread);
+}
+
+void PortfolioWindow::setBudgetControls(double amount, int strategy, bool addRepaid)
+{
+    // One recompute for the three, which follows.
+    const QSignalBlocker amountBlocker(m_amount);
+    const QSignalBlocker strategyBlocker(m_strategy);
+    const QSignalBlocker addRepaidBlocker(m_addRepaid);
+    m_amount->setValue(amount);
+    m_strategy->setCurrentIndex(strategy);
+    m_addRepaid->setChecked(addRepaid);
+}
+
 void PortfolioWindow::applyToPlans()
 {
     if (m_stale) {
         recompute();
     }
     const std::vector<loan::PlanAddition> additions = budgetAdditions();
-    if (!additions.empty()) {
-        emit applyToPlansRequested(additions);
+    if (additions.empty()) {
+        return;
     }
+    AppliedBudget applied;
+    applied.amount = m_amount->value();
+    applied.strategy = m_strategy->currentIndex();
+    applied.addRepaid = m_addRepaid->isChecked();
+    // Whom the extras went to: the names of a few properties, or how many.
+    QStringList names;
+    for (const loan::PlanAddition& addition : additions) {
+        for (const loan::PortfolioLoan& loan : m_portfolio.loans) {
+            if (loan.id == addition.id) {
+                names.append(loan.name);
+            }
+        }
+    }
+    const QString whose = names.size() <= 3
+                              ? QLocale().createSeparatedList(names)
+                              : report::tr("%1 properties").arg(QLocale().toString(names.size()));
+    applied.note =
+        report::tr("Applied to the plans of %1. %2: these extras are now the plans' own, so the budget is "
+                   "back at %3 without the payments of repaid loans; Undo in the main window takes them "
+                   "out and brings the budget back.")
+            .arg(whose, budgetText(budget()), FormatAmount(0.0));
+    applied.before = m_document.plans();
+    emit applyToPlansRequested(additions);
+    applied.after = m_document.plans();
+    if (applied.after == applied.before) {
+        return; // the main window could not apply them
+    }
+    m_applied = std::move(applied);
+    // The plans now hold the budget's extras: a budget on top of them would count
+    // it twice.
+    setBudgetControls(0.0, m_strategy->currentIndex(), false);
+    m_appliedNote->setText(m_applied->note);
+    m_appliedNote->show();
+    propertiesChanged();
+}
+
+void PortfolioWindow::followAppliedBudget()
+{
+    if (!m_applied) {
+        return;
+    }
+    const std::map<quint64, loan::Plan>& plans = m_document.plans();
+    if (!m_applied->undone && plans == m_applied->before) {
+        m_applied->undone = true;
+        setBudgetControls(m_applied->amount, m_applied->strategy, m_applied->addRepaid);
+        m_appliedNote->hide();
+    } else if (m_applied->undone && plans == m_applied->after) {
+        m_applied->undone = false;
+        setBudgetControls(0.0, m_strategy->currentIndex(), false);
+        m_appliedNote->setText(m_applied->note);
+        m_appliedNote->show();
+    }
+}
+
+QString PortfolioWindow::csvMonthText(const loan::PortfolioRun& run, std::size_t loan, int month) const
+{
+    if (month <= 0) {
+        return monthText(month);
+    }
+    // Over calendar months every loan has a start: its month is a calendar month.
+    if (run.firstMonth.isValid()) {
+        return csvMonth(loan < m_portfolio.loans.size()
+                            ? loan::calendarMonth(m_portfolio.loans[loan].plan.start, month)
+                            : run.monthDate(month));
+    }
+    return QString::number(month);
+}
+
+QByteArray PortfolioWindow::csvBytes()
+{
+    if (m_stale) {
+        recompute();
+    }
+    finishRanking();
+    QByteArray csv = toCsv(m_model->texts(), PortfolioModel::csvColumns());
+    // The budget's tables below the portfolio's, each after an empty line: its
+    // summary, then each loan with and without it, then the strategies ranked.
+    // Months are month numbers, or calendar months (2046-03) when every plan has
+    // a start; amounts plain.
+    const QList<CsvColumn> text(1, CsvColumn::Text);
+    TextTable summary(1);
+    summary.appendRow({report::tr("Extra budget")});
+    summary.appendRow({m_budgetSummary->text()});
+    csv += "\r\n" + toCsv(summary, text);
+    if (!m_failure.isEmpty()) {
+        return csv;
+    }
+    const loan::PortfolioRun& without = m_comparison.withoutBudget;
+    const loan::PortfolioRun& with = m_comparison.withBudget;
+    // A table's headers on one line each.
+    const auto headers = [](const QAbstractItemModel& model) {
+        QStringList texts;
+        for (int c = 0; c < model.columnCount(); ++c) {
+            texts.append(model.headerData(c, Qt::Horizontal).toString().replace(u'\n', u' '));
+        }
+        return texts;
+    };
+    TextTable budget(m_budgetModel->columnCount());
+    budget.appendRow(headers(*m_budgetModel));
+    const std::size_t none = std::numeric_limits<std::size_t>::max();
+    for (std::size_t i = 0; i < m_portfolio.loans.size(); ++i) {
+        budget.appendRow({m_portfolio.loans[i].name, csvMonthText(without, i, without.loans[i].paidOffMonth),
+                          csvMonthText(with, i, with.loans[i].paidOffMonth),
+                          plainAmountText(without.loans[i].interest),
+                          plainAmountText(with.loans[i].interest)});
+    }
+    budget.appendRow({report::tr("All loans"), csvMonthText(without, none, without.lastPaidOffMonth),
+                      csvMonthText(with, none, with.lastPaidOffMonth), plainAmountText(without.interest),
+                      plainAmountText(with.interest)});
+    csv += toCsv(budget, QList<CsvColumn>(budget.columns(), CsvColumn::Text));
+
+    TextTable ranking(m_rankingModel->columnCount());
+    ranking.appendRow(headers(*m_rankingModel));
+    for (const loan::StrategyRank& rank : m_ranks) {
+        ranking.appendRow({loan::strategyName(rank.strategy), csvMonthText(with, none, rank.lastPaidOffMonth),
+                           plainAmountText(rank.interest), plainAmountText(rank.interestSaved)});
+    }
+    csv += "\r\n" + toCsv(ranking, QList<CsvColumn>(ranking.columns(), CsvColumn::Text));
+    return csv;
 }
 
 void PortfolioWindow::setListFile(const QString& path)
@@ -682,31 +869,38 @@ void PortfolioWindow::exportCsv()
     if (m_stale) {
         recompute();
     }
-    const QString path =
-        m_dialogs.saveFileName(this, tr("Export CSV"), tr("Portfolio.csv"), tr("CSV files (*.csv)"));
+    const QString path = m_dialogs.saveFileName(this, report::tr("Export CSV"), report::tr("Portfolio.csv"),
+                                                report::tr("CSV files (*.csv)"));
     if (path.isEmpty()) {
         return;
     }
-    saveFile(path, toCsv(m_model->texts(), PortfolioModel::csvColumns()), exportOptions());
+    saveFile(path, csvBytes(), exportOptions());
 }
 
 QByteArray PortfolioWindow::pdfBytes()
 {
     finishRanking();
     QTextDocument document;
-    QString html = QStringLiteral("<h2>%1</h2>").arg(tr("Portfolio").toHtmlEscaped());
-    html += tableHtml(shownTexts(*m_model));
+    QString html = QStringLiteral("<h2>%1</h2>").arg(report::tr("Portfolio").toHtmlEscaped());
+    html += tableHtml(*m_table);
     html += QStringLiteral("<h3>%1</h3><p>%2</p>")
-                .arg(tr("Extra budget").toHtmlEscaped(), m_budgetSummary->text().toHtmlEscaped());
-    html += tableHtml(shownTexts(*m_budgetModel));
-    html += QStringLiteral("<p></p>") + tableHtml(shownTexts(*m_rankingModel));
+                .arg(report::tr("Extra budget").toHtmlEscaped(), m_budgetSummary->text().toHtmlEscaped());
+    if (m_appliedNote->isVisible()) {
+        html += QStringLiteral("<p>%1</p>").arg(m_appliedNote->text().toHtmlEscaped());
+    }
+    html += tableHtml(*m_budgetTable);
+    html += QStringLiteral("<p></p>") + tableHtml(*m_rankingTable);
+    // The two charts side by side on a page of their own.
+    html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
+                           "style=\"page-break-before: always\"><tr>");
     int n = 0;
     for (QChartView* view : {m_balanceView, m_paidView}) {
         const QImage image = view->grab().toImage();
         const QString name = QStringLiteral("chart%1.png").arg(n++);
         document.addResource(QTextDocument::ImageResource, QUrl(name), image);
-        html += QStringLiteral("<p><img src=\"%1\" width=\"640\"></p>").arg(name);
+        html += QStringLiteral("<td width=\"50%\"><img src=\"%1\" width=\"420\"></td>").arg(name);
     }
+    html += QStringLiteral("</tr></table>");
     QFont font = document.defaultFont();
     font.setPointSizeF(8.0);
     document.setDefaultFont(font);
@@ -718,7 +912,7 @@ QByteArray PortfolioWindow::pdfBytes()
         QPdfWriter writer(&buffer);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                          QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        writer.setTitle(tr("Portfolio"));
+        writer.setTitle(report::tr("Portfolio"));
         writer.setCreator(QStringLiteral("Quillmere"));
         document.print(&writer);
     }
@@ -730,8 +924,8 @@ void PortfolioWindow::exportPdf()
     if (m_stale) {
         recompute();
     }
-    const QString path =
-        m_dialogs.saveFileName(this, tr("Export PDF"), tr("Portfolio.pdf"), tr("PDF files (*.pdf)"));
+    const QString path = m_dialogs.saveFileName(this, report::tr("Export PDF"), report::tr("Portfolio.pdf"),
+                                                report::tr("PDF files (*.pdf)"));
     if (path.isEmpty()) {
         return;
     }

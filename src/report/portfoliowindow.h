@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
+#include <optional>
 
 class QAction;
 class QChart;
@@ -16,6 +18,7 @@ class QCheckBox;
 class QChartView;
 class QComboBox;
 class QDoubleSpinBox;
+class QHBoxLayout;
 class QLabel;
 class QStandardItemModel;
 class QTableView;
@@ -65,6 +68,8 @@ public:
     QDoubleSpinBox* budgetAmount() const { return m_amount; }
     QComboBox* strategyBox() const { return m_strategy; }
     QCheckBox* addRepaidBox() const { return m_addRepaid; }
+    // What Apply to Plans applied last, shown until it is undone.
+    QLabel* appliedNote() const { return m_appliedNote; }
     QChartView* balanceChart() const { return m_balanceView; }
     QChartView* paidChart() const { return m_paidView; }
     const loan::BudgetComparison& comparison() const { return m_comparison; }
@@ -109,6 +114,8 @@ private:
     QAction* addCommand(const char* name, const QString& text, const QList<QKeySequence>& keys);
     loan::Budget budget() const;
     void updateBudget();
+    // The budget's table and the ranking side by side, each as wide as its texts.
+    void fitBudgetTables();
     void showBudgetFailure();
     void updateCharts();
     // The first properties one by one, the rest as one group; names gets each group's name.
@@ -118,10 +125,21 @@ private:
     // The total paid each month, payments and extras.
     QChart* newPaidChart(const loan::PortfolioRun& run) const;
     void applyToPlans();
+    // Undo and redo of Apply to Plans in the main window: once the plans are back
+    // as they were before it, the budget it applied is back; once they are as it
+    // left them, the budget is 0.00 again.
+    void followAppliedBudget();
+    void setBudgetControls(double amount, int strategy, bool addRepaid);
+    // "With 500.00 more each month and the payments of repaid loans, highest rate first".
+    QString budgetText(const loan::Budget& budget) const;
     QString loanMonthText(std::size_t loan, int month) const;
     QString runMonthText(const loan::PortfolioRun& run, int month) const;
     QByteArray pdfBytes();
     SaveFileOptions exportOptions() const;
+    // Every table: the portfolio's, the budget's summary and table, and the ranking.
+    QByteArray csvBytes();
+    // A month of a loan (loan past the end: a month of the run) as CSV holds it.
+    QString csvMonthText(const loan::PortfolioRun& run, std::size_t loan, int month) const;
 
     QWidget& m_mainWindow;
     ExportDialogs& m_dialogs;
@@ -139,16 +157,31 @@ private:
     std::vector<loan::StrategyRank> m_ranks;
     QString m_failure;
 
+    // The last Apply to Plans: the budget's controls as it found them, what it
+    // applied, and the plans before and after it.
+    struct AppliedBudget {
+        double amount = 0.0;
+        int strategy = 0;
+        bool addRepaid = true;
+        QString note;
+        std::map<quint64, loan::Plan> before;
+        std::map<quint64, loan::Plan> after;
+        bool undone = false;
+    };
+    std::optional<AppliedBudget> m_applied;
+
     PortfolioModel* m_model = nullptr;
     QTableView* m_table = nullptr;
     QDoubleSpinBox* m_amount = nullptr;
     QComboBox* m_strategy = nullptr;
     QCheckBox* m_addRepaid = nullptr;
     QLabel* m_budgetSummary = nullptr;
+    QLabel* m_appliedNote = nullptr;
     QStandardItemModel* m_budgetModel = nullptr;
     QTableView* m_budgetTable = nullptr;
     QStandardItemModel* m_rankingModel = nullptr;
     QTableView* m_rankingTable = nullptr;
+    QHBoxLayout* m_budgetRow = nullptr;
     QChartView* m_balanceView = nullptr;
     QChartView* m_paidView = nullptr;
     QAction* m_exportCsv = nullptr;

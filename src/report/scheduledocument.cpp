@@ -1,5 +1,7 @@
 #include "report/scheduledocument.h"
 
+#include "report/texts.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
@@ -353,9 +355,9 @@ PaintOutcome paintScheduleDocument(QPagedPaintDevice& device, const ScheduleDocu
             }
         }
 
-        painter.drawText(QRectF(0, m.height - m.footerHeight, m.width, m.footerHeight), Qt::AlignCenter,
-                         QCoreApplication::translate("quillmere", "Page %1 of %2")
-                             .arg(locale.toString(page), locale.toString(layout.pageCount)));
+        painter.drawText(
+            QRectF(0, m.height - m.footerHeight, m.width, m.footerHeight), Qt::AlignCenter,
+            report::tr("Page %1 of %2").arg(locale.toString(page), locale.toString(layout.pageCount)));
         if (progress && !progress(page, layout.pageCount)) {
             painter.end();
             return PaintOutcome::Cancelled;

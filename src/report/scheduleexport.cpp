@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "document/document.h"
 #include "loan/contract.h"
+#include "report/texts.h"
 #include "storage/safefile.h"
 
 #include <QBuffer>
@@ -17,24 +18,19 @@ namespace quillmere {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("quillmere", text);
-}
-
 } // namespace
 
 ScheduleDocument scheduleDocument(const PropertyTexts& property, const loan::OverviewFigures& figures,
                                   TextTable table)
 {
     ScheduleDocument document;
-    document.title =
-        property.name.isEmpty() ? tr("Repayment schedule") : tr("Repayment schedule: %1").arg(property.name);
+    document.title = property.name.isEmpty() ? report::tr("Repayment schedule")
+                                             : report::tr("Repayment schedule: %1").arg(property.name);
     document.inputs = {
-        tr("Loan amount: %1").arg(property.loanAmount),
-        tr("Rate: %1 %").arg(property.rate),
-        tr("Term: %1 years").arg(property.years),
-        tr("Payment: %1").arg(property.payment),
+        report::tr("Loan amount: %1").arg(property.loanAmount),
+        report::tr("Rate: %1 %").arg(property.rate),
+        report::tr("Term: %1 years").arg(property.years),
+        report::tr("Payment: %1").arg(property.payment),
     };
     document.figures = loan::overviewLines(figures);
     document.table = std::move(table);
@@ -95,8 +91,9 @@ PaintOutcome exportPdf(const QString& path, const ScheduleDocument& document, co
         return outcome;
     }
     if (outcome == PaintOutcome::Failed) {
-        throw StorageError(tr("%1 could not be written: the pages could not be drawn. It was not changed.")
-                               .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+        throw StorageError(
+            report::tr("%1 could not be written: the pages could not be drawn. It was not changed.")
+                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
     }
     saveFile(path, bytes, options);
     return outcome;

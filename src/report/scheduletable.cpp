@@ -1,6 +1,7 @@
 #include "report/scheduletable.h"
 
 #include "grid/grid.h"
+#include "report/texts.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -36,7 +37,7 @@ DatedRows::DatedRows(const TextRows& schedule, const QDate& start, DateForm form
     for (int r = 0; r < rowCount; ++r) {
         m_offsets.push_back(m_dates.size());
         if (r == 0) {
-            m_dates += QCoreApplication::translate("quillmere", "Date");
+            m_dates += report::tr("Date");
             continue;
         }
         schedule.readRow(r, texts.data());

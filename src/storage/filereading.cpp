@@ -1,6 +1,7 @@
 #include "storage/filereading.h"
 
 #include "common/filedescriptor.h"
+#include "storage/texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,17 +18,24 @@ namespace quillmere {
 
 namespace {
 
-QString tr(const char* text)
+QString notAFile(const struct stat& status)
 {
-    return QCoreApplication::translate("quillmere", text);
+    if (S_ISREG(status.st_mode)) {
+        return {};
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return storage::tr("It is a folder, not a file.");
+    }
+    return storage::tr("It is not an ordinary file but a pipe, a socket or a device.");
 }
 
-// A reason as a sentence of its own: capitalised and with a full stop.
-QString sentence(const QString& reason)
+} // namespace
+
+QString reasonSentence(const QString& reason)
 {
     QString text = reason.trimmed();
     if (text.isEmpty()) {
-        return tr("The system gave no reason.");
+        return storage::tr("The system gave no reason.");
     }
     text[0] = text[0].toUpper();
     if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?')) {
@@ -35,19 +43,6 @@ QString sentence(const QString& reason)
     }
     return text;
 }
-
-QString notAFile(const struct stat& status)
-{
-    if (S_ISREG(status.st_mode)) {
-        return {};
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return tr("It is a folder, not a file.");
-    }
-    return tr("It is not an ordinary file but a pipe, a socket or a device.");
-}
-
-} // namespace
 
 int openForReading(const QString& path, QString* reason, bool* missing)
 {
@@ -61,12 +56,12 @@ int openForReading(const QString& path, QString* reason, bool* missing)
         struct stat link {};
         const bool isLink = ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode);
         if (error == ELOOP) {
-            *reason = tr("It is a symbolic link that leads round in a loop.");
+            *reason = storage::tr("It is a symbolic link that leads round in a loop.");
         } else if (error == ENOENT && isLink) {
-            *reason = tr("It is a link to %1, which does not exist.")
+            *reason = storage::tr("It is a link to %1, which does not exist.")
                           .arg(QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()));
         } else {
-            *reason = sentence(qt_error_string(error));
+            *reason = reasonSentence(qt_error_string(error));
             if (missing) {
                 *missing = error == ENOENT;
             }
@@ -79,14 +74,14 @@ int openForReading(const QString& path, QString* reason, bool* missing)
     }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        *reason = sentence(qt_error_string(errno));
+        *reason = reasonSentence(qt_error_string(errno));
         return -1;
     }
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         *reason = S_ISDIR(status.st_mode)
-                      ? tr("It is a folder, not a file.")
-                      : tr("It is not an ordinary file but a pipe, a socket or a device.");
+                      ? storage::tr("It is a folder, not a file.")
+                      : storage::tr("It is not an ordinary file but a pipe, a socket or a device.");
         return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -100,7 +95,7 @@ FileBytes readFileBeside(const QString& path, qint64 most)
         FileBytes failed;
         failed.state = FileBytes::State::Unreadable;
         failed.reason = reason;
-        failed.message = tr("%1 could not be read: %2")
+        failed.message = storage::tr("%1 could not be read: %2")
                              .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), reason);
         return failed;
     };
@@ -110,7 +105,8 @@ FileBytes readFileBeside(const QString& path, qint64 most)
     if (!file.ok()) {
         return missing ? read : unreadable(reason);
     }
-    const QString tooLarge = tr("It is larger than %1 bytes, the most that is read of it.").arg(most);
+    const QString tooLarge =
+        storage::tr("It is larger than %1 bytes, the most that is read of it.").arg(most);
     struct stat status {};
     if (::fstat(file.get(), &status) != 0 || status.st_size > most) {
         return unreadable(tooLarge);
@@ -131,7 +127,7 @@ FileBytes readFileBeside(const QString& path, qint64 most)
             continue;
         }
         if (got < 0) {
-            return unreadable(sentence(qt_error_string(errno)));
+            return unreadable(reasonSentence(qt_error_string(errno)));
         }
         if (got == 0) {
             break;

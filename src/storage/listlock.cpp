@@ -1,5 +1,7 @@
 #include "storage/listlock.h"
 
+#include "storage/texts.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -37,18 +39,17 @@ QString notAFile(const struct stat& status)
         return {};
     }
     if (S_ISLNK(status.st_mode)) {
-        return QCoreApplication::translate("quillmere", "a symbolic link");
+        return storage::tr("a symbolic link");
     }
     if (S_ISDIR(status.st_mode)) {
-        return QCoreApplication::translate("quillmere", "a folder");
+        return storage::tr("a folder");
     }
-    return QCoreApplication::translate("quillmere", "a pipe, a socket or a device");
+    return storage::tr("a pipe, a socket or a device");
 }
 
 QString refusalOf(const QByteArray& name, const QString& kind)
 {
-    return QCoreApplication::translate(
-               "quillmere",
+    return storage::tr(
                "The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that "
                "the list is open here; the list's folder is locked instead. Remove %1 to have it made anew.")
         .arg(QDir::toNativeSeparators(QFileInfo(QFile::decodeName(name)).absoluteFilePath()), kind);

@@ -1,8 +1,10 @@
 #include "storage/propertiesfile.h"
 
 #include "common/error.h"
+#include "storage/filereading.h"
 #include "storage/propertiesformat.h"
 #include "storage/savesafety.h"
+#include "storage/texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,20 +22,6 @@ namespace quillmere {
 
 namespace {
 
-// A reason as a sentence of its own: capitalised and with a full stop.
-QString sentence(const QString& reason)
-{
-    QString text = reason.trimmed();
-    if (text.isEmpty()) {
-        return QCoreApplication::translate("quillmere", "The system gave no reason.");
-    }
-    text[0] = text[0].toUpper();
-    if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?')) {
-        text += u'.';
-    }
-    return text;
-}
-
 QString shownPath(const QString& path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -41,8 +29,8 @@ QString shownPath(const QString& path)
 
 StorageError readError(const QString& path, const QString& reason, const QString& consequence = {})
 {
-    QString text = QCoreApplication::translate("quillmere", "The property list could not be read from %1: %2")
-                       .arg(shownPath(path), sentence(reason));
+    QString text = storage::tr("The property list could not be read from %1: %2")
+                       .arg(shownPath(path), reasonSentence(reason));
     if (!consequence.isEmpty()) {
         text += u' ' + consequence;
     }
@@ -52,34 +40,30 @@ StorageError readError(const QString& path, const QString& reason, const QString
 StorageError saveError(const QString& path, const QString& reason, bool fileExisted)
 {
     const QString consequence =
-        fileExisted ? QCoreApplication::translate("quillmere", "The file on disk was not changed.")
-                    : QCoreApplication::translate("quillmere", "No file was written.");
-    return StorageError(
-        QCoreApplication::translate("quillmere", "The property list could not be saved to %1: %2 %3")
-            .arg(shownPath(path), sentence(reason), consequence));
+        fileExisted ? storage::tr("The file on disk was not changed.") : storage::tr("No file was written.");
+    return StorageError(storage::tr("The property list could not be saved to %1: %2 %3")
+                            .arg(shownPath(path), reasonSentence(reason), consequence));
 }
 
 // A failure of the new file that Save writes first, beside the list.
 StorageError savingFileError(const QString& path, const QString& reason, bool fileExisted)
 {
-    const QString consequence =
-        fileExisted ? QCoreApplication::translate("quillmere", "%1 was not changed.").arg(shownPath(path))
-                    : QCoreApplication::translate("quillmere", "No file was written.");
-    return StorageError(QCoreApplication::translate("quillmere",
-                                                    "The property list could not be saved: the new file that "
-                                                    "Save writes first beside %1 could not be written: %2 %3")
-                            .arg(shownPath(path), sentence(reason), consequence));
+    const QString consequence = fileExisted ? storage::tr("%1 was not changed.").arg(shownPath(path))
+                                            : storage::tr("No file was written.");
+    return StorageError(storage::tr("The property list could not be saved: the new file that "
+                                    "Save writes first beside %1 could not be written: %2 %3")
+                            .arg(shownPath(path), reasonSentence(reason), consequence));
 }
 
 QString linesReadBeforeError(int lines)
 {
     if (lines == 0) {
-        return QCoreApplication::translate("quillmere", "No property was read.");
+        return storage::tr("No property was read.");
     }
     if (lines == 1) {
-        return QCoreApplication::translate("quillmere", "Only the first property was read.");
+        return storage::tr("Only the first property was read.");
     }
-    return QCoreApplication::translate("quillmere", "Only the first %1 properties were read.").arg(lines);
+    return storage::tr("Only the first %1 properties were read.").arg(lines);
 }
 
 } // namespace
@@ -125,10 +109,9 @@ LoadResult readProperties(QIODevice& device, const QString& path, const Property
                 parsePropertyList(QByteArrayView(bytes).first(endOfLastLineEnd(bytes)), sink);
             partial.bytes = bytes;
             const QString reason =
-                tooLong ? QCoreApplication::translate("quillmere",
-                                                      "It is larger than a property list can be (%1 bytes).")
-                              .arg(kMostListBytes)
-                        : device.errorString();
+                tooLong
+                    ? storage::tr("It is larger than a property list can be (%1 bytes).").arg(kMostListBytes)
+                    : device.errorString();
             const QString message =
                 readError(path, reason, linesReadBeforeError(partial.lineCount())).message();
             throw PartialReadError(message, std::move(partial));
@@ -205,9 +188,8 @@ EncodedList savePropertyRows(const PropertyRows& properties, const QString& path
             throw StorageError(error.message());
         }
         throw StorageError(error.message() + u' ' +
-                           QCoreApplication::translate("quillmere",
-                                                       "The property list was not saved either: %1 "
-                                                       "was not changed.")
+                           storage::tr("The property list was not saved either: %1 "
+                                       "was not changed.")
                                .arg(shownPath(path)));
     }
     return encoded;

@@ -3,6 +3,7 @@
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
 #include "storage/textcodec.h"
+#include "storage/texts.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -35,16 +36,14 @@ QString unencodableMessage(int row, int col, const QString& character, TextEncod
     const QString column = quotedCellText(infoColumnHeader(col));
     const QString where = QString::number(row);
     if (encoding == TextEncoding::Locale) {
-        return QCoreApplication::translate("quillmere",
-                                           "Row %1, column %2, holds the character %3, which the "
-                                           "system's text encoding cannot hold. Type it another way, then "
-                                           "save again.")
+        return storage::tr("Row %1, column %2, holds the character %3, which the "
+                           "system's text encoding cannot hold. Type it another way, then "
+                           "save again.")
             .arg(where, column, character);
     }
-    return QCoreApplication::translate("quillmere",
-                                       "Row %1, column %2, holds the character %3, which %4, the "
-                                       "encoding the file was read in, cannot hold. Type it another way, "
-                                       "then save again.")
+    return storage::tr("Row %1, column %2, holds the character %3, which %4, the "
+                       "encoding the file was read in, cannot hold. Type it another way, "
+                       "then save again.")
         .arg(where, column, character, encodingName(encoding));
 }
 

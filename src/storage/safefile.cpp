@@ -1,6 +1,8 @@
 #include "storage/safefile.h"
 
 #include "common/filedescriptor.h"
+#include "storage/filereading.h"
+#include "storage/texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,33 +34,14 @@ namespace quillmere {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("quillmere", text);
-}
-
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
 
-// A reason as a sentence of its own: capitalised and with a full stop.
-QString sentence(const QString& reason)
-{
-    QString text = reason.trimmed();
-    if (text.isEmpty()) {
-        return tr("The system gave no reason.");
-    }
-    text[0] = text[0].toUpper();
-    if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?')) {
-        text += u'.';
-    }
-    return text;
-}
-
 QString errnoReason(int error)
 {
-    return sentence(qt_error_string(error));
+    return reasonSentence(qt_error_string(error));
 }
 
 QString folderOf(const QString& path)
@@ -166,7 +149,7 @@ QString copyFileAttributes(const QByteArray& target, const struct stat& status, 
             return errnoReason(errno);
         }
         if (::fsetxattr(fd, attribute, value.data(), static_cast<std::size_t>(got), 0) != 0) {
-            return tr("Its extended attribute %1 cannot be kept: %2")
+            return storage::tr("Its extended attribute %1 cannot be kept: %2")
                 .arg(QString::fromLocal8Bit(attribute), errnoReason(errno));
         }
     }
@@ -200,12 +183,12 @@ void ignoreFileSizeSignal()
 constexpr qint64 kMostOldBytes = qint64(1) << 30;
 
 // Out here rather than in FileWriteError's constructor, where lupdate would file
-// its texts under a context of their own instead of the one tr() looks them up in.
+// its texts under a context of their own instead of the one storage::tr() looks them up in.
 QString writeErrorMessage(const QString& path, const QString& reason, bool existed)
 {
-    return tr("%1 could not be written: %2 %3")
+    return storage::tr("%1 could not be written: %2 %3")
         .arg(shown(QFileInfo(path).absoluteFilePath()), reason,
-             existed ? tr("It was not changed.") : tr("No file was written."));
+             existed ? storage::tr("It was not changed.") : storage::tr("No file was written."));
 }
 
 } // namespace
@@ -239,10 +222,11 @@ QString resolveLinks(const QString& path)
     }
     const int error = errno;
     if (error == ELOOP) {
-        throw FileWriteError(FileWriteError::Stage::Refused, path,
-                             tr("It is a symbolic link that leads round in a loop. Make the link lead to a "
-                                "file, or remove it, then save again."),
-                             false);
+        throw FileWriteError(
+            FileWriteError::Stage::Refused, path,
+            storage::tr("It is a symbolic link that leads round in a loop. Make the link lead to a "
+                        "file, or remove it, then save again."),
+            false);
     }
     struct stat status {};
     if (error == ENOENT && ::lstat(name.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
@@ -253,11 +237,12 @@ QString resolveLinks(const QString& path)
         if (!target.isEmpty() && QFileInfo(target).isRelative()) {
             target = QDir(folderOf(absolute)).filePath(target);
         }
-        throw FileWriteError(FileWriteError::Stage::Refused, path,
-                             tr("It is a link to %1, which does not exist. Put that file back, or remove the "
-                                "link, then save again.")
-                                 .arg(shown(target)),
-                             false);
+        throw FileWriteError(
+            FileWriteError::Stage::Refused, path,
+            storage::tr("It is a link to %1, which does not exist. Put that file back, or remove the "
+                        "link, then save again.")
+                .arg(shown(target)),
+            false);
     }
     if (error == ENOENT) {
         // No file of that name yet: the name in its folder, that folder resolved
@@ -280,9 +265,9 @@ QString notAFileReasonOf(const struct stat& status)
         return {};
     }
     if (S_ISDIR(status.st_mode)) {
-        return tr("It is a folder, not a file. Move the folder away, then save again.");
+        return storage::tr("It is a folder, not a file. Move the folder away, then save again.");
     }
-    return tr(
+    return storage::tr(
         "It is not an ordinary file but a pipe, a socket or a device. Remove it, or put the file back in "
         "its place, then save again.");
 }
@@ -296,11 +281,12 @@ QString writeRefusalOf(const QByteArray& name, const struct stat& status)
     // The replacing rename would go through a read-only file as if it were not, for
     // every user, the system administrator included.
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        return tr("The file is read-only. Make it writable, then save again.");
+        return storage::tr("The file is read-only. Make it writable, then save again.");
     }
     if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0) {
-        return tr("You do not have permission to change it. Ask its owner or the system administrator for "
-                  "that permission, then save again.");
+        return storage::tr(
+            "You do not have permission to change it. Ask its owner or the system administrator for "
+            "that permission, then save again.");
     }
     return {};
 }
@@ -542,10 +528,11 @@ void check(Prepared& p, const QString& path, QByteArrayView bytes, const SaveFil
             ::unlink(copyName.constData());
         }
         if (::lstat(copyName.constData(), &old) == 0) {
-            throw p.fail(FileWriteError::Stage::Refused,
-                         tr("A copy of it as it was before a Save that did not finish is kept in %1. Put it "
+            throw p.fail(
+                FileWriteError::Stage::Refused,
+                storage::tr("A copy of it as it was before a Save that did not finish is kept in %1. Put it "
                             "back or remove it first.")
-                             .arg(shown(p.copyPath)));
+                    .arg(shown(p.copyPath)));
         }
     }
 }
@@ -632,7 +619,7 @@ void writeCopy(Prepared& p, const WriteFaults& faults, bool keepNewBytes)
         throw p.fail(FileWriteError::Stage::Refused, errnoReason(errno));
     }
     if (!readAll(p.file, kMostOldBytes, p.before)) {
-        throw p.fail(FileWriteError::Stage::Refused, tr("It cannot be read to keep a copy of it."));
+        throw p.fail(FileWriteError::Stage::Refused, storage::tr("It cannot be read to keep a copy of it."));
     }
     {
         // The copy is the user's alone, whatever the file's mode: 0600 from the start.
@@ -736,7 +723,7 @@ QString saveFile(const QString& path, QByteArrayView bytes, const SaveFileOption
             throw p.fail(FileWriteError::Stage::Replace, reason);
         }
         throw p.fail(FileWriteError::Stage::Replace,
-                     tr("%1 The file as it was is kept in %2.").arg(reason, shown(p.copyPath)));
+                     storage::tr("%1 The file as it was is kept in %2.").arg(reason, shown(p.copyPath)));
     }
     p.discard();
     syncFolder(folderOf(p.target));
@@ -826,7 +813,8 @@ void clearOldMarker(const QString& markerPath)
         return FileWriteError(FileWriteError::Stage::Refused, markerPath, reason, true);
     };
     if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_nlink != 1) {
-        throw refuse(tr("It stands where Quillmere keeps the record of a Save, but Quillmere did not write "
+        throw refuse(
+            storage::tr("It stands where Quillmere keeps the record of a Save, but Quillmere did not write "
                         "it. Remove it, then save again."));
     }
     const FileDescriptor marker(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -834,7 +822,8 @@ void clearOldMarker(const QString& markerPath)
         throw refuse(errnoReason(errno));
     }
     if (::flock(marker.get(), LOCK_EX | LOCK_NB) != 0) {
-        throw refuse(tr("Another Quillmere window is saving the list right now. Save again in a moment."));
+        throw refuse(
+            storage::tr("Another Quillmere window is saving the list right now. Save again in a moment."));
     }
     struct stat opened {};
     if (::fstat(marker.get(), &opened) == 0 && opened.st_ino == status.st_ino &&
@@ -857,8 +846,9 @@ QStringList saveFiles(const std::vector<FileToSave>& files, const QString& marke
             if (other->target == p->target) {
                 throw p->fail(
                     FileWriteError::Stage::Refused,
-                    tr("It is %1 under another name, and the two cannot be saved into one file. Give "
-                       "each a file of its own, then save again.")
+                    storage::tr(
+                        "It is %1 under another name, and the two cannot be saved into one file. Give "
+                        "each a file of its own, then save again.")
                         .arg(shown(other->given)));
             }
         }
@@ -919,8 +909,9 @@ QStringList saveFiles(const std::vector<FileToSave>& files, const QString& marke
             if (!allBack) {
                 // The record stays: the next start finishes the Save from the new bytes
                 // kept beside each file, and the copies hold the old ones.
-                throw p.fail(FileWriteError::Stage::Replace,
-                             tr("%1 The file as it was is kept in %2.").arg(reason, shown(p.copyPath)));
+                throw p.fail(
+                    FileWriteError::Stage::Replace,
+                    storage::tr("%1 The file as it was is kept in %2.").arg(reason, shown(p.copyPath)));
             }
             discardAll();
             ::unlink(QFile::encodeName(markerPath).constData());
@@ -936,9 +927,10 @@ QStringList saveFiles(const std::vector<FileToSave>& files, const QString& marke
         if (::rename(QFile::encodeName(p->newPath).constData(), p->name.constData()) != 0) {
             // Rare (the new file was just made in the same folder): the record stays, so
             // that the next start finishes what this Save began.
-            throw p->fail(FileWriteError::Stage::Replace,
-                          tr("%1 The Save is recorded in %2, and the next start of Quillmere finishes it.")
-                              .arg(errnoReason(errno), shown(markerPath)));
+            throw p->fail(
+                FileWriteError::Stage::Replace,
+                storage::tr("%1 The Save is recorded in %2, and the next start of Quillmere finishes it.")
+                    .arg(errnoReason(errno), shown(markerPath)));
         }
         p->newPath.clear();
         syncFolder(folderOf(p->target));
@@ -997,15 +989,15 @@ Record readRecord(const QString& markerPath)
     record.state = UnfinishedSave::State::Recorded;
     if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_nlink != 1) {
         record.reason =
-            tr("%1 is not a record that Quillmere wrote (it is no ordinary file of yours with one "
-               "name). Remove it yourself once you have looked at it.")
+            storage::tr("%1 is not a record that Quillmere wrote (it is no ordinary file of yours with one "
+                        "name). Remove it yourself once you have looked at it.")
                 .arg(shown(markerPath));
         return record;
     }
     record.fd = std::make_unique<FileDescriptor>(
         ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!record.fd->ok()) {
-        record.reason = tr("%1 cannot be read: %2").arg(shown(markerPath), errnoReason(errno));
+        record.reason = storage::tr("%1 cannot be read: %2").arg(shown(markerPath), errnoReason(errno));
         return record;
     }
     if (::flock(record.fd->get(), LOCK_EX | LOCK_NB) != 0) {
@@ -1022,10 +1014,12 @@ Record readRecord(const QString& markerPath)
     const QJsonObject top = document.object();
     if (top.value(QStringLiteral("format")).toString() != QLatin1StringView(kMarkerFormat) ||
         !top.value(QStringLiteral("files")).isArray()) {
-        record.reason = tr("%1 cannot be read: it is not a record of a Save.").arg(shown(markerPath));
+        record.reason =
+            storage::tr("%1 cannot be read: it is not a record of a Save.").arg(shown(markerPath));
         return record;
     }
-    for (const QJsonValue& value : top.value(QStringLiteral("files")).toArray()) {
+    const QJsonArray files = top.value(QStringLiteral("files")).toArray();
+    for (const auto& value : files) {
         const QJsonObject entry = value.toObject();
         RecordedFile file;
         file.file = entry.value(QStringLiteral("file")).toString();
@@ -1040,7 +1034,8 @@ Record readRecord(const QString& markerPath)
             !isNewFileName(QFile::encodeName(newFile.fileName()),
                            QFile::encodeName(QFileInfo(file.file).fileName())) ||
             (file.inPlace && file.copyPath != beforeSavePath(file.file))) {
-            record.reason = tr("%1 cannot be read: it is not a record of a Save.").arg(shown(markerPath));
+            record.reason =
+                storage::tr("%1 cannot be read: it is not a record of a Save.").arg(shown(markerPath));
             return record;
         }
         record.files.push_back(std::move(file));
@@ -1128,7 +1123,8 @@ UnfinishedSave finishUnfinishedSave(const QString& markerPath, const QStringList
     std::vector<const RecordedFile*> toFinish;
     for (const RecordedFile& file : record.files) {
         if (!mayWrite.contains(file.file)) {
-            return leave(tr("It names %1, which is neither the list nor its plans.").arg(shown(file.file)));
+            return leave(
+                storage::tr("It names %1, which is neither the list nor its plans.").arg(shown(file.file)));
         }
         const QByteArray newName = QFile::encodeName(file.newPath);
         struct stat status {};
@@ -1137,14 +1133,15 @@ UnfinishedSave finishUnfinishedSave(const QString& markerPath, const QStringList
         }
         if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_nlink != 1 ||
             status.st_size != file.size) {
-            return leave(tr("%1, which holds the new content of %2, is not as that Save left it.")
+            return leave(storage::tr("%1, which holds the new content of %2, is not as that Save left it.")
                              .arg(shown(file.newPath), shown(file.file)));
         }
         const QByteArray name = QFile::encodeName(file.file);
         if (file.inPlace ? !sameFile(name, file.found) : !stillAsFound(name, file.found)) {
-            return leave(tr("%1 was changed by another program after that Save stopped, so it is left as it "
+            return leave(
+                storage::tr("%1 was changed by another program after that Save stopped, so it is left as it "
                             "is.")
-                             .arg(shown(file.file)));
+                    .arg(shown(file.file)));
         }
         toFinish.push_back(&file);
     }
@@ -1159,7 +1156,7 @@ UnfinishedSave finishUnfinishedSave(const QString& markerPath, const QStringList
             const QByteArray newName = QFile::encodeName(file->newPath);
             if (!inPlace) {
                 if (::rename(newName.constData(), name.constData()) != 0) {
-                    return leave(tr("%1 could not take the place of %2: %3")
+                    return leave(storage::tr("%1 could not take the place of %2: %3")
                                      .arg(shown(file->newPath), shown(file->file), errnoReason(errno)));
                 }
                 save.changed << file->file;
@@ -1170,14 +1167,15 @@ UnfinishedSave finishUnfinishedSave(const QString& markerPath, const QStringList
                 ::open(newName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
             if (!newFile.ok() || !readAll(newFile.get(), kMostOldBytes, bytes) ||
                 bytes.size() != file->size) {
-                return leave(tr("%1 cannot be read.").arg(shown(file->newPath)));
+                return leave(storage::tr("%1 cannot be read.").arg(shown(file->newPath)));
             }
             const FileDescriptor target(
                 ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
             const int error = target.ok() ? writeInPlace(target.get(), bytes, -1, {}, file->file) : errno;
             if (error != 0) {
-                return leave(tr("%1 could not be written: %2 The copy of it as it was is kept in %3.")
-                                 .arg(shown(file->file), errnoReason(error), shown(file->copyPath)));
+                return leave(
+                    storage::tr("%1 could not be written: %2 The copy of it as it was is kept in %3.")
+                        .arg(shown(file->file), errnoReason(error), shown(file->copyPath)));
             }
             save.changed << file->file;
         }
@@ -1248,22 +1246,24 @@ bool later(const struct statx_timestamp& a, const struct statx_timestamp& b)
 QString copyRefusal(mode_t mode, uid_t owner, uid_t listOwner)
 {
     if (S_ISLNK(mode)) {
-        return tr(
+        return storage::tr(
             "It is a symbolic link, not the copy a Save left, so it is not put back. Remove it if you do "
             "not need it.");
     }
     if (!S_ISREG(mode)) {
-        return tr("It is not an ordinary file, so it is not put back. Remove it if you do not need it.");
+        return storage::tr(
+            "It is not an ordinary file, so it is not put back. Remove it if you do not need it.");
     }
     if (owner != ::geteuid()) {
-        return tr("It belongs to %1, not to you, so it is not put back. Ask %1 or the system "
-                  "administrator to remove it.")
+        return storage::tr("It belongs to %1, not to you, so it is not put back. Ask %1 or the system "
+                           "administrator to remove it.")
             .arg(ownerName(owner));
     }
     if (listOwner != static_cast<uid_t>(-1) && owner != listOwner) {
-        return tr("It belongs to %1, and the list to %2, so it is not put back. Remove it if you do not need "
-                  "it.")
-            .arg(ownerName(owner), ownerName(listOwner));
+        return storage::
+            tr("It belongs to %1, and the list to %2, so it is not put back. Remove it if you do not need "
+               "it.")
+                .arg(ownerName(owner), ownerName(listOwner));
     }
     return {};
 }
@@ -1306,23 +1306,25 @@ void restoreBeforeSave(const QString& target)
     struct stat list {};
     const bool listThere = ::lstat(name.constData(), &list) == 0;
     if (listThere && S_ISLNK(list.st_mode)) {
-        throw refuse(target,
-                     tr("It has become a symbolic link since Quillmere read it. Nothing was put back."));
+        throw refuse(
+            target,
+            storage::tr("It has become a symbolic link since Quillmere read it. Nothing was put back."));
     }
     if (listThere && !S_ISREG(list.st_mode)) {
-        throw refuse(target, tr("It is no ordinary file any more. Nothing was put back."));
+        throw refuse(target, storage::tr("It is no ordinary file any more. Nothing was put back."));
     }
     QByteArray before;
     {
         const FileDescriptor backup(
             ::open(backupName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (!backup.ok() && errno == ELOOP) {
-            throw refuse(backupPath,
-                         tr("It is a symbolic link, not the copy a Save left, so it is not put back."));
+            throw refuse(
+                backupPath,
+                storage::tr("It is a symbolic link, not the copy a Save left, so it is not put back."));
         }
         struct stat copy {};
         if (!backup.ok() || ::fstat(backup.get(), &copy) != 0) {
-            throw refuse(backupPath, tr("It cannot be read."));
+            throw refuse(backupPath, storage::tr("It cannot be read."));
         }
         if (const QString refusal =
                 copyRefusal(copy.st_mode, copy.st_uid, listThere ? list.st_uid : static_cast<uid_t>(-1));
@@ -1330,20 +1332,21 @@ void restoreBeforeSave(const QString& target)
             throw refuse(backupPath, refusal);
         }
         if (!readAll(backup.get(), kMostOldBytes, before)) {
-            throw refuse(backupPath, tr("It cannot be read."));
+            throw refuse(backupPath, storage::tr("It cannot be read."));
         }
     }
     const FileDescriptor file(
         ::open(name.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     struct stat opened {};
     if (!file.ok()) {
-        throw refuse(target, errno == ELOOP ? tr("It has become a symbolic link since Quillmere read it. "
-                                                 "Nothing was put back.")
-                                            : errnoReason(errno));
+        throw refuse(target, errno == ELOOP
+                                 ? storage::tr("It has become a symbolic link since Quillmere read it. "
+                                               "Nothing was put back.")
+                                 : errnoReason(errno));
     }
     if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
         (listThere && (opened.st_dev != list.st_dev || opened.st_ino != list.st_ino))) {
-        throw refuse(target, tr("It was replaced while the copy was read. Nothing was put back."));
+        throw refuse(target, storage::tr("It was replaced while the copy was read. Nothing was put back."));
     }
     int error = writeAll(file.get(), before, 0, -1);
     if (error == 0 && ::ftruncate(file.get(), before.size()) != 0) {
@@ -1356,9 +1359,10 @@ void restoreBeforeSave(const QString& target)
         throw FileWriteError(FileWriteError::Stage::Replace, target, errnoReason(error), true);
     }
     if (::unlink(backupName.constData()) != 0) {
-        throw StorageError(tr("The copy was put back into %1, but %2 could not be removed: %3 Remove it "
-                              "yourself, or the next start asks about it again.")
-                               .arg(shown(target), shown(backupPath), errnoReason(errno)));
+        throw StorageError(
+            storage::tr("The copy was put back into %1, but %2 could not be removed: %3 Remove it "
+                        "yourself, or the next start asks about it again.")
+                .arg(shown(target), shown(backupPath), errnoReason(errno)));
     }
     syncFolder(folderOf(target));
 }
@@ -1390,8 +1394,8 @@ void removeLeftover(const QString& path)
     if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_nlink != 1) {
         throw FileWriteError(
             FileWriteError::Stage::Refused, path,
-            tr("It is no longer an ordinary file of yours with one name, so Quillmere leaves it "
-               "alone. Remove it yourself if you do not need it."),
+            storage::tr("It is no longer an ordinary file of yours with one name, so Quillmere leaves it "
+                        "alone. Remove it yourself if you do not need it."),
             true);
     }
     if (::unlink(name.constData()) != 0) {

@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/filedescriptor.h"
 #include "storage/safefile.h"
+#include "storage/texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,11 +20,6 @@
 namespace quillmere {
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("quillmere", text);
-}
 
 QString shown(const QString& path)
 {
@@ -113,7 +109,7 @@ QString resolveSaveTarget(const QString& path)
         if (reason.startsWith(QStringLiteral("It "))) {
             reason = reason.mid(3);
         }
-        throw StorageError(tr("The property list could not be saved, and nothing was written: %1 %2")
+        throw StorageError(storage::tr("The property list could not be saved, and nothing was written: %1 %2")
                                .arg(shown(QFileInfo(path).absoluteFilePath()), reason));
     }
 }

@@ -1,6 +1,7 @@
 #include "storage/textcodec.h"
 
 #include "common/error.h"
+#include "storage/texts.h"
 
 #include <QCoreApplication>
 
@@ -36,8 +37,8 @@ QStringConverter::Encoding qtEncoding(TextEncoding encoding)
 // list in it must fail loudly rather than turn its texts into something else.
 [[noreturn]] void throwNoConverter(TextEncoding encoding)
 {
-    throw StorageError(QCoreApplication::translate("quillmere", "This build of Qt cannot convert text in %1.")
-                           .arg(encodingName(encoding)));
+    throw StorageError(
+        storage::tr("This build of Qt cannot convert text in %1.").arg(encodingName(encoding)));
 }
 
 template <typename Converter> Converter makeConverter(TextEncoding encoding, QStringConverter::Flags flags)
@@ -116,7 +117,7 @@ QString encodingName(TextEncoding encoding)
     case TextEncoding::Locale:
         break;
     }
-    return QCoreApplication::translate("quillmere", "the system's text encoding");
+    return storage::tr("the system's text encoding");
 }
 
 TextDecoder::TextDecoder(TextEncoding encoding)

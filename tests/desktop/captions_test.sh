@@ -15,7 +15,7 @@ open_help "Help opens a window captioned Quillmere Help"
 # click picks the name of the first property (the list stands at 120, 120 twips,
 # under a header row of 240 twips, its first column 200 twips wide).
 xdotool windowactivate --sync "$main"
-click_at "$main" 40 30
+click_in_main 40 30
 xdotool key comma
 expect_captions $'Quillmere\nQuillmere\nQuillmere Help' "a refused key shows a box captioned Quillmere"
 box=$(window_captioned Quillmere "$main")

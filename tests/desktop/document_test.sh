@@ -10,8 +10,6 @@ list=$'Harbour View\t185000\t4.2\t25\t997.04\r\nMill Lane\t240000\t3.85\t20\t1,4
 make_program_folder "$1" "$2" "$list"
 # Whether properties.txt holds exactly these bytes.
 file_is() { cmp -s "$program_dir/properties.txt" <(printf '%s' "$1"); }
-window_count_is() { [ "$(program_windows | wc -l)" -eq "$1" ]; }
-
 start_desktop
 
 # Starts the program and types into the name of the first property (the list
@@ -20,7 +18,7 @@ start_and_type()
 {
     open_main_window "an unchanged list is captioned Quillmere" "$program_dir/quillmere"
     xdotool windowactivate --sync "$main"
-    click_at "$main" 40 30
+    click_in_main 40 30
     xdotool key x
     expect_captions "Quillmere*" "a typed character marks the list changed"
 }
@@ -68,10 +66,10 @@ echo "ok: Save wrote the changed list"
 # window changed, closing asks, and Save writes plans.json beside the list.
 open_main_window "the saved list is captioned Quillmere" "$program_dir/quillmere"
 xdotool windowactivate --sync "$main"
-click_at "$main" 204 64
+click_in_main 204 64
 expect_captions "Quillmere" "Expand changes no plan"
 # Row 2's Extra cell of the schedule.
-click_at "$main" 464 120
+click_in_main 464 120
 xdotool key 7 0 0
 expect_captions "Quillmere*" "a typed extra marks the plan changed"
 close_and_expect_question

@@ -2,7 +2,8 @@
 # On a real X server with a window manager, under a German system: the windows'
 # captions in German and nothing appended, the German buttons' underlined letters
 # (Alt+R Rate berechnen, Alt+A Auflisten, Alt+H Hilfe, Alt+S Speichern) pressing
-# their buttons, Help showing the German page, and the list saved with the
+# their buttons, Alt+B opening the menu Bearbeiten, Help showing the German page,
+# and the list saved with the
 # payment in the locale's form, as before.
 # With QUILLMERE_SCREENSHOT_DIR set, the windows' screenshots are kept there.
 #
@@ -19,7 +20,7 @@ open_main_window "the main window is captioned Quillmere" \
 xdotool windowactivate --sync "$main"
 
 # The name of the first property has the focus (see keys_test.sh).
-click_at "$main" 40 30
+click_in_main 40 30
 xdotool key --clearmodifiers alt+r
 expect_captions "Quillmere*" "Alt+R presses Rate berechnen"
 xdotool key --clearmodifiers alt+a
@@ -44,6 +45,13 @@ xdotool windowactivate --sync "$help" key --clearmodifiers Escape
 expect_captions "Quillmere*" "Escape closes the help window"
 
 import -window "$main" "$shots/german-main.png"
+# Alt+B opens the menu Bearbeiten (the buttons keep R, A, H, L and S).
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+b
+within 5 window_count_is 2 || fail "Alt+B opened no menu"
+import -window root "$shots/german-edit-menu.png"
+xdotool key --clearmodifiers Escape Escape
+within 5 window_count_is 1 || fail "Escape left the menu open"
+echo "ok: Alt+B opens the menu Bearbeiten"
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+s
 expect_captions "Quillmere" "Alt+S presses Speichern"
 grep -q $'^Harbour View\t200000\t4.2\t25\t1.077,88\r$' "$program_dir/properties.txt" ||

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # On a real X server with a window manager: Alt with a button's underlined letter
-# presses it while a grid has the focus, and types nothing; Enter presses the
+# presses it while a grid has the focus, and types nothing, as Alt with a menu's
+# letter opens that menu; Enter presses the
 # focused button; Escape and Ctrl+W close the help window and the loan overview;
 # F2 edits a name with any character;
 # a first start without a list says so in a box centred over the main window.
@@ -17,7 +18,7 @@ xdotool windowactivate --sync "$main"
 
 # The name of the first property has the focus (the list stands at 120, 120
 # twips, under a header row of 240 twips, its first column 200 twips wide).
-click_at "$main" 40 30
+click_in_main 40 30
 # Alt+C calculates the payment (the list changes: "Quillmere*"), Alt+E expands.
 xdotool key --clearmodifiers alt+c
 expect_captions "Quillmere*" "Alt+C presses Calculate Payment"
@@ -30,6 +31,15 @@ grep -q $'^Harbour View\t200000\t4.2\t25\t1,077.88\r$' "$program_dir/properties.
 echo "ok: Alt with a letter typed nothing into the name"
 shot=${QUILLMERE_SCREENSHOT_DIR:-$work}/keys-main.png
 import -window "$main" "$shot"
+
+# Alt with a menu's letter opens that menu of the menu bar (Alt+D, Edit) and types
+# nothing; Escape closes it, and a second Escape leaves the menu bar.
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+d
+within 5 window_count_is 2 || fail "Alt+D opened $(($(program_windows | wc -l) - 1)) menus"
+import -window root "${QUILLMERE_SCREENSHOT_DIR:-$work}/keys-edit-menu.png"
+xdotool key --clearmodifiers Escape Escape
+within 5 window_count_is 1 || fail "Escape left the menu open"
+expect_captions "Quillmere" "Alt+D opens the Edit menu and types nothing"
 
 for close in Escape ctrl+w; do
     xdotool windowactivate --sync "$main" key --clearmodifiers alt+h
@@ -49,7 +59,7 @@ done
 # Enter presses the focused button: a letter typed into the name, Tab to Save
 # (the next control after the list), Enter saves it.
 xdotool windowactivate --sync "$main"
-click_at "$main" 40 30
+click_in_main 40 30
 xdotool key --clearmodifiers x
 expect_captions "Quillmere*" "a plain x is typed into the name"
 xdotool key --clearmodifiers Tab Return
@@ -60,7 +70,7 @@ echo "ok: the list was saved with the x"
 
 # F2 opens an editor on the name, its text selected: Home, then an umlaut and an
 # apostrophe typed before the old text; Enter commits, Ctrl+S saves.
-click_at "$main" 40 30
+click_in_main 40 30
 xdotool key --clearmodifiers F2
 sleep 0.3
 xdotool key --clearmodifiers Home
@@ -91,7 +101,7 @@ centre_of()
 }
 first=$(program_windows | head -n 1)
 second=$(program_windows | tail -n 1)
-if (($(xdotool getwindowgeometry "$first" | grep -c 531x525) == 1)); then main=$first box=$second; else main=$second box=$first; fi
+if (($(xdotool getwindowgeometry "$first" | grep -c 'Geometry: 531x') == 1)); then main=$first box=$second; else main=$second box=$first; fi
 read -r main_x main_y < <(centre_of "$main")
 read -r box_x box_y < <(centre_of "$box")
 awk -v a="$main_x" -v b="$box_x" -v c="$main_y" -v d="$box_y" \
@@ -104,6 +114,6 @@ expect_captions "Quillmere" "OK closes the box"
 [ ! -e "$program_dir/properties.txt" ] || fail "a first start wrote properties.txt"
 # The empty schedule with the focus marks its current header cell.
 xdotool windowactivate --sync "$main"
-click_at "$main" 260 300
+click_in_main 260 300
 import -window "$main" "${QUILLMERE_SCREENSHOT_DIR:-$work}/keys-empty-schedule.png"
 close_main_window

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # On a real X server with a window manager: the loan overview opens with F9 as a
-# window of its own and draws its charts; Copy puts text/plain and text/html on
+# window of its own, small before any Expand, and draws its charts; Copy puts text/plain and text/html on
 # the X11 clipboard, where other programs read them; Paste takes text from there.
 # With QUILLMERE_SCREENSHOT_DIR set, the overview's screenshot is kept there.
 #
@@ -14,9 +14,20 @@ start_desktop
 open_main_window "the main window is captioned Quillmere" "$program_dir/quillmere"
 xdotool windowactivate --sync "$main"
 
+# Before any Expand the overview is a small window that says what to do.
+xdotool key --clearmodifiers F9
+expect_captions $'Loan Overview\nQuillmere' "F9 before Expand opens the overview"
+overview=$(window_captioned "Loan Overview")
+height=$(xdotool getwindowgeometry "$overview" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+((height < 200)) || fail "the overview without a schedule is $height pixels high: a large empty window"
+echo "ok: the overview without a schedule is a small window ($height pixels high)"
+close_window "$overview"
+expect_captions "Quillmere" "closing the empty overview leaves the main window"
+xdotool windowactivate --sync "$main"
+
 # Calculate Payment (120, 840 twips; 1935 by 255), then Expand (2520, 840; 1095 by 255).
-click_at "$main" 72 64
-click_at "$main" 204 64
+click_in_main 72 64
+click_in_main 204 64
 # The payment changed the list; Save (Ctrl+S) keeps it, so that the captions read
 # "Quillmere" again and closing asks nothing.
 xdotool key --clearmodifiers ctrl+s
@@ -24,7 +35,7 @@ expect_captions "Quillmere" "Save leaves the list unchanged"
 
 # The schedule stands at 0, 1200 twips under a header row of 16 pixels; its
 # column 0 is 100 twips wide and the others 1250. Row 1's Balance cell:
-click_at "$main" 131 104
+click_in_main 131 104
 xdotool key --clearmodifiers ctrl+c
 clipboard_is() { [ "$(xclip -o -selection clipboard -t "$1" 2>/dev/null | tr -d '\r')" = "$2" ]; }
 within 5 clipboard_is text/plain "200,000.00" ||
@@ -37,7 +48,7 @@ echo "ok: Copy puts an HTML table on the X11 clipboard"
 # Paste from another program into row 2's Extra cell, then copy it back.
 printf '1000\r\n2500\r\n' | xclip -i -selection clipboard
 within 5 clipboard_is text/plain $'1000\n2500' || fail "xclip did not take the clipboard"
-click_at "$main" 464 120
+click_in_main 464 120
 xdotool key --clearmodifiers ctrl+v
 xdotool key --clearmodifiers shift+Down ctrl+c
 within 5 clipboard_is text/plain $'1000\n2500' ||
@@ -48,7 +59,7 @@ echo "ok: Paste takes the lines of another program's clipboard"
 expect_captions "Quillmere*" "pasted extras are a change of the plan"
 xdotool key --clearmodifiers ctrl+z
 expect_captions "Quillmere" "undoing the paste leaves no change"
-click_at "$main" 204 64
+click_in_main 204 64
 
 # F9: the overview, a window of its own beside the main window.
 xdotool windowactivate --sync "$main" key --clearmodifiers F9

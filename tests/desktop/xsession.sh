@@ -137,6 +137,9 @@ captions()
 
 captions_are() { [ "$(captions)" = "$1" ]; }
 
+# Whether the program shows this many windows (a menu that is open is one).
+window_count_is() { [ "$(program_windows | wc -l)" -eq "$1" ]; }
+
 # Waits until the program shows exactly these captions (sorted, one a line).
 expect_captions()
 {
@@ -171,6 +174,21 @@ window_captioned()
 click_at()
 {
     xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# The height of the main window's menu bar: at the design size the window opens
+# at (the settings are those of the session's new home), what it is higher than
+# the 525 pixels of the controls' area under the menu bar.
+menu_bar_height()
+{
+    xdotool getwindowgeometry "$main" | awk '/Geometry/ { split($2, g, "x"); print g[2] - 525 }'
+}
+
+# Clicks at a point of the main window's controls' area, in the pixels of the
+# design (the twips at 15 a pixel), under the menu bar.
+click_in_main()
+{
+    click_at "$main" "$1" $(($2 + $(menu_bar_height)))
 }
 
 # The help window ($help) no longer shows.
@@ -224,7 +242,7 @@ open_main_window()
 open_help()
 {
     local what=$1
-    click_at "$main" 304 64
+    click_in_main 304 64
     expect_captions $'Quillmere\nQuillmere Help' "$what"
     help=$(window_captioned "Quillmere Help")
 }

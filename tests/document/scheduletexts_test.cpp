@@ -73,5 +73,48 @@ TEST(ScheduleTextsTest, ThePlainFormHasTheDigitsFormatAmountShows)
     }
 }
 
+TEST(ScheduleTextsTest, TheShownFormIsWhatEachCellShowsInEveryLocale)
+{
+    // Copy Schedule and print write the amounts from the figures, with the
+    // locale's form read once: each text must be the one its cell draws
+    // (FormatAmount), in locales that group by three or in the Indian way, with
+    // separators of more than one byte or the Arabic ones, for halves of a cent
+    // (written by QLocale), negative zeros, amounts of 10^15 and more, and a
+    // month outside the loan (plain zeros).
+    const std::vector<double> amounts{0.0,    -0.0,     0.125,         -0.004,     1234567.89, -8606.645,
+                                      99.995, 1e15 + 2, -123456789.01, 12345678.5, 0.01};
+    std::vector<loan::MonthFigures> months;
+    for (const double amount : amounts) {
+        loan::MonthFigures month;
+        month.month = static_cast<int>(months.size()) + 1;
+        month.balance = std::fabs(amount);
+        month.interest = amount;
+        month.capital = -amount;
+        month.payment = amount / 3.0;
+        months.push_back(month);
+    }
+    loan::MonthFigures outside;
+    outside.month = static_cast<int>(months.size()) + 1;
+    outside.balance = -1.0;
+    months.push_back(outside);
+    for (const char* name : {"en_US", "de_DE", "hi_IN", "de_CH", "fr_FR", "ar_EG"}) {
+        ScopedLocale locale(name);
+        DocumentFixture fixture;
+        fixture.addProperty(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"),
+                            QStringLiteral("1"));
+        showMonths(fixture.document, months);
+        const ScheduleTexts shown(fixture.document, ScheduleTexts::Form::Shown);
+        std::vector<QStringView> texts(static_cast<std::size_t>(shown.columns()));
+        for (int row = 1; row <= static_cast<int>(months.size()); ++row) {
+            shown.readRow(row, texts.data());
+            for (int col = ResultsCol::Month; col <= ResultsCol::Payment; ++col) {
+                ASSERT_EQ(texts[static_cast<std::size_t>(col - ResultsCol::Month)].toString(),
+                          fixture.document.sheet().text(row, col))
+                    << name << ", row " << row << ", column " << col;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace quillmere::test

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -279,6 +280,33 @@ TEST(ShippedHelpPage, OpensWithEveryInPageLinkLeadingSomewhere)
     for (const QString& link : inPageLinks)
         EXPECT_TRUE(anchors.contains(link)) << "no heading for #" << link.toStdString();
 }
+
+// The shipped pages, English and German, fit the window's width at its first
+// size: the text and the examples wrap, and no horizontal scroll bar shows.
+class ShippedHelpPageWidth : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedHelpPageWidth, NeedsNoHorizontalScrollBar)
+{
+    QFile shipped(QString::fromUtf8(GetParam()));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    ProgramDir dir;
+    dir.write(QStringLiteral("readme.html"), shipped.readAll());
+    WebView view(dir.path());
+    view.showHelp();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTextBrowser& browser = browserOf(view);
+    // The browser lays a long page out in parts while the window shows.
+    (void)QTest::qWaitFor([&] { return browser.horizontalScrollBar()->maximum() == 0; }, 2000);
+    EXPECT_LE(browser.document()->idealWidth(), browser.viewport()->width());
+    EXPECT_EQ(browser.horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(browser.horizontalScrollBar()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ShippedHelpPageWidth,
+                         ::testing::Values(QUILLMERE_README, QUILLMERE_README_DE),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "English" : "German");
+                         });
 
 } // namespace
 } // namespace quillmere

@@ -80,6 +80,23 @@ TEST(LowerPayment, RepaysTheBalanceOverTheMonthsLeft)
     EXPECT_EQ(totalTexts(schedule.totals), (QStringList{"2,776.39", "80,000.00", "102,776.39", "20,000.00"}));
 }
 
+// The lower payment is levelled from what is owed as carried, not as shown:
+// 100,000 at 6 % over a year paying 8,606.64, 1,000 extra in month 10. Carried
+// unrounded, 16,085.07199... is owed after month 10, and its level payment over
+// the two months left, b × 0.005 / (1 − 1.005^−2), is 8,102.90516, so 8,102.91;
+// levelled from the shown 16,085.07 it would be 8,102.90415, so 8,102.90.
+TEST(LowerPayment, IsLevelledFromTheBalanceAsCarried)
+{
+    loan::Plan plan;
+    plan.afterExtra = loan::AfterExtra::LowerPayment;
+    plan.extras[10] = loan::Extra::typed(QStringLiteral("1000"));
+    const loan::Schedule schedule =
+        loan::computeSchedule(propertyRow("A", "100000", "6", "1", "8,606.64"), 12, plan);
+    ASSERT_FALSE(schedule.failure);
+    ASSERT_EQ(schedule.months.size(), 12u);
+    EXPECT_EQ(FormatAmount(schedule.months[10].payment), QStringLiteral("8,102.91"));
+}
+
 // The level payment against figures worked out by hand, and the rounding to cents.
 TEST(LowerPayment, LevelPaymentAndCents)
 {

@@ -72,10 +72,87 @@ TEST(Portfolio, EachRowIsItsOwnLoanAndTheTotalsAddThemUp)
         const loan::Schedule schedule = loan::computeSchedule(sampleList()[static_cast<int>(i)], 0);
         EXPECT_EQ(row.interest, schedule.totals.interest);
     }
+    // Each total is its column added up as shown: 997.04 + 1,435.45 + 2,547.24 =
+    // 4,979.73, and 114,113.74 + 104,509.22 + 138,503.30 = 357,126.26, where the
+    // unrounded interest (114,113.740… + 104,509.224… + 138,503.300…) would show
+    // 357,126.27.
+    EXPECT_EQ(amount(portfolio.rows[0].interest), QStringLiteral("114,113.74"));
+    EXPECT_EQ(amount(portfolio.rows[1].interest), QStringLiteral("104,509.22"));
+    EXPECT_EQ(amount(portfolio.rows[2].interest), QStringLiteral("138,503.30"));
     EXPECT_EQ(amount(portfolio.totals.payments), QStringLiteral("4,979.73"));
-    EXPECT_EQ(amount(portfolio.totals.interest), QStringLiteral("357,126.27"));
+    EXPECT_EQ(amount(portfolio.totals.interest), QStringLiteral("357,126.26"));
     EXPECT_EQ(portfolio.totals.lastPaidOffMonth, 300);
     EXPECT_EQ(portfolio.totals.rowsCounted, 3);
+}
+
+// The cents of an amount as shown.
+std::int64_t shownCents(double value)
+{
+    return std::llround(CellValue(amount(value)) * 100.0);
+}
+
+// Random lists with random plans: every total the portfolio shows is the sum of
+// the figures shown in its rows, cent for cent (the unrounded sums differ from it
+// by a cent in about one list in three), and each saving is the difference of the
+// two totals it compares.
+TEST(Portfolio, EveryTotalIsTheSumOfTheFiguresShownInItsRows)
+{
+    RandomLoans random(20270105);
+    const LoanRanges ranges{1000.0, 400000.0, 9.0, 30, false};
+    for (int trial = 0; trial < 60; ++trial) {
+        PropertyList list;
+        std::vector<loan::Plan> plans;
+        const int count = random.pick(2, 6);
+        for (int i = 0; i < count; ++i) {
+            const RandomLoan l = random.next(ranges);
+            list.append(propertyRow(QStringLiteral("P%1").arg(i), QString::number(l.amount, 'f', 2),
+                                    QString::number(l.rate, 'f', 2), QString::number(l.years), ""));
+            loan::Plan plan;
+            plan.start = QDate(random.pick(2020, 2030), random.pick(1, 12), 1);
+            for (int e = random.pick(0, 3); e > 0; --e)
+                plan.extras[random.pick(1, 120)] = loan::Extra::of(random.pick(1, 2000000) / 100.0);
+            if (random.pick(0, 1) == 1)
+                plan.afterExtra = loan::AfterExtra::LowerPayment;
+            plans.push_back(plan);
+        }
+        const loan::Portfolio portfolio = loan::readPortfolio(list, plans, QDate(2027, 6, 15));
+        ASSERT_EQ(portfolio.loans.size(), static_cast<std::size_t>(count)) << "trial " << trial;
+        std::int64_t payments = 0;
+        std::int64_t interest = 0;
+        std::int64_t saved = 0;
+        std::int64_t owed = 0;
+        for (const loan::PortfolioRow& row : portfolio.rows) {
+            payments += shownCents(row.payment);
+            interest += shownCents(row.interest);
+            saved += shownCents(row.interestSaved);
+            owed += shownCents(row.owedNow);
+        }
+        const loan::PortfolioTotals& totals = portfolio.totals;
+        EXPECT_EQ(shownCents(totals.payments), payments) << "trial " << trial;
+        EXPECT_EQ(shownCents(totals.interest), interest) << "trial " << trial;
+        EXPECT_EQ(shownCents(totals.interestSaved), saved) << "trial " << trial;
+        EXPECT_EQ(shownCents(totals.owedNow), owed) << "trial " << trial;
+
+        const loan::Budget budget{random.pick(1, 200000), static_cast<BudgetStrategy>(random.pick(0, 2)),
+                                  random.pick(0, 1) == 1};
+        const loan::BudgetComparison comparison{portfolio.withoutBudget,
+                                                loan::runPortfolio(portfolio.loans, &budget)};
+        for (const loan::PortfolioRun* run : {&comparison.withoutBudget, &comparison.withBudget}) {
+            std::int64_t sum = 0;
+            for (const loan::LoanOutcome& outcome : run->loans)
+                sum += shownCents(outcome.interest);
+            EXPECT_EQ(shownCents(run->interest), sum) << "trial " << trial;
+        }
+        EXPECT_EQ(shownCents(comparison.interestSaved()),
+                  shownCents(comparison.withoutBudget.interest) - shownCents(comparison.withBudget.interest))
+            << "trial " << trial;
+        for (const loan::StrategyRank& rank : loan::rankStrategies(
+                 portfolio.loans, budget.centsPerMonth, budget.addRepaidPayments, portfolio.withoutBudget)) {
+            EXPECT_EQ(shownCents(rank.interestSaved),
+                      shownCents(comparison.withoutBudget.interest) - shownCents(rank.interest))
+                << "trial " << trial;
+        }
+    }
 }
 
 TEST(Portfolio, ARowWithoutAPaymentTakesTheOneCalculatePaymentWrites)
@@ -131,8 +208,11 @@ TEST(Portfolio, APlansExtrasAreAppliedAsTypedOnesAndTheirSavingShown)
     const loan::Schedule expanded = loan::computeSchedule(list[0], 13, plans[0]);
     const loan::PortfolioRow& row = portfolio.rows[0];
     EXPECT_EQ(row.interest, expanded.totals.interest);
-    EXPECT_EQ(row.interestSaved,
-              loan::computeSchedule(list[0], 0).totals.interest - expanded.totals.interest);
+    // The saving is the difference of the two totals as the schedules show them.
+    const QString without = amount(loan::computeSchedule(list[0], 0).totals.interest);
+    const QString with = amount(expanded.totals.interest);
+    EXPECT_EQ(amount(row.interestSaved), amount(CellValue(without) - CellValue(with)))
+        << without.toStdString() << " - " << with.toStdString();
     EXPECT_GT(row.interestSaved, 0.0);
     EXPECT_EQ(portfolio.rows[1].interestSaved, 0.0);
 }
@@ -284,6 +364,31 @@ TEST(Portfolio, EveryPlanWithAStartRunsTheBudgetOverCalendarMonths)
     EXPECT_EQ(additions[1].cents, run.loans[1].budgetCents);
 }
 
+// Over calendar months the run starts with the earliest start, whichever row it
+// is in: Late, 1,200.00 at 0 % paying 100.00 from March 2027, is listed before
+// Early, 600.00 at 0 % paying 100.00 from January 2027. The run's month 1 is
+// January: Early alone pays 100.00 in January and February, and Late enters in
+// March, the run's month 3; Early's sixth payment, June, its last, is month 6,
+// and Late's twelfth, February 2028, the run's month 14.
+TEST(Portfolio, CalendarMonthsStartWithTheEarliestStartInAnyRow)
+{
+    std::vector<loan::Plan> plans(2);
+    plans[0].start = QDate(2027, 3, 1);
+    plans[1].start = QDate(2027, 1, 1);
+    const loan::Portfolio portfolio = loan::readPortfolio(
+        {propertyRow("Late", "1200", "0", "1", "100"), propertyRow("Early", "600", "0", "0.5", "100")},
+        plans);
+    ASSERT_EQ(portfolio.loans.size(), 2u);
+    const loan::PortfolioRun run = loan::runPortfolio(portfolio.loans, nullptr, true);
+    EXPECT_EQ(run.firstMonth, QDate(2027, 1, 1));
+    EXPECT_EQ(run.paidEachMonth[0], 100.0);
+    EXPECT_EQ(run.paidEachMonth[1], 100.0);
+    EXPECT_EQ(run.paidEachMonth[2], 200.0);
+    EXPECT_EQ(run.balances[0][1], 0.0) << "Late owes nothing before it starts";
+    EXPECT_EQ(run.lastPaidOffMonth, 14);
+    EXPECT_EQ(run.monthDate(run.lastPaidOffMonth), QDate(2028, 2, 1));
+}
+
 TEST(Portfolio, HighestRateFirstGoesByTheRateInForceThatMonth)
 {
     // A at 6 % until its month 3, then 0 %; B at 3 % throughout: 10.00 a month to
@@ -303,13 +408,17 @@ TEST(Portfolio, HighestRateFirstGoesByTheRateInForceThatMonth)
 
 TEST(Portfolio, APlanThatExpandWouldRefuseIsTheRowsMessage)
 {
-    std::vector<loan::Plan> plans(2);
+    std::vector<loan::Plan> plans(3);
     plans[0].extras = {{3, loan::Extra::typed(QStringLiteral("abc"))}};
     plans[1].rates = {{2, -1.0, std::nullopt}};
-    const loan::Portfolio portfolio = loan::readPortfolio(
-        {propertyRow("Alpha", "1000", "12", "1", "200"), propertyRow("Beta", "1000", "12", "1", "200")},
-        plans);
+    // The term's last month too, though the loan is repaid before it.
+    plans[2].extras = {{12, loan::Extra::typed(QStringLiteral("-5"))}};
+    const loan::Portfolio portfolio = loan::readPortfolio({propertyRow("Alpha", "1000", "12", "1", "200"),
+                                                           propertyRow("Beta", "1000", "12", "1", "200"),
+                                                           propertyRow("Gamma", "1000", "12", "1", "200")},
+                                                          plans);
     EXPECT_EQ(portfolio.loans.size(), 0u);
+    EXPECT_FALSE(portfolio.rows[2].message.isEmpty()) << "an extra below 0 in month 12";
     EXPECT_EQ(
         portfolio.rows[0].message,
         QStringLiteral("The \u201cExtra\u201d of month 3 holds \u201cabc\u201d, which is not a number."));
@@ -337,12 +446,15 @@ TEST(Portfolio, BudgetCentsAddToAPlansExtrasAndReadBackExactly)
     EXPECT_EQ(loan::addCents(0.0, 123456), CellValue(QStringLiteral("1,234.56")));
 }
 
-// The figures of the sample list with 500.00 more each month.
+// The figures of the sample list with 500.00 more each month: each loan's
+// interest as the budget's table shows it, their sum, and the saving against the
+// 357,126.26 of the plans alone.
 struct SampleCase {
     const char* name;
     BudgetStrategy strategy;
     bool addRepaid;
     std::vector<int> months;
+    std::vector<const char*> loanInterest;
     const char* interest;
     const char* saved;
 };
@@ -355,42 +467,57 @@ TEST_P(SampleBudget, RepaysAndSavesAsWorkedOut)
     const loan::Portfolio portfolio = loan::readPortfolio(sampleList());
     const loan::PortfolioRun without = loan::runPortfolio(portfolio.loans);
     EXPECT_EQ(paidOffMonths(without), (std::vector<int>{300, 240, 180}));
-    EXPECT_EQ(amount(without.interest), QStringLiteral("357,126.27"));
+    EXPECT_EQ(amount(without.interest), QStringLiteral("357,126.26"));
 
     const loan::Budget budget{50000, c.strategy, c.addRepaid};
     const loan::PortfolioRun with = loan::runPortfolio(portfolio.loans, &budget);
     EXPECT_EQ(paidOffMonths(with), c.months);
     EXPECT_EQ(with.lastPaidOffMonth, *std::max_element(c.months.begin(), c.months.end()));
-    if (c.interest[0] != '\0') {
-        EXPECT_EQ(amount(with.interest), QString::fromLatin1(c.interest));
-    }
-    EXPECT_EQ(amount(without.interest - with.interest), QString::fromLatin1(c.saved));
+    ASSERT_EQ(with.loans.size(), c.loanInterest.size());
+    for (std::size_t i = 0; i < with.loans.size(); ++i)
+        EXPECT_EQ(amount(with.loans[i].interest), QString::fromLatin1(c.loanInterest[i])) << i;
+    EXPECT_EQ(amount(with.interest), QString::fromLatin1(c.interest));
+    EXPECT_EQ(amount(loan::BudgetComparison{without, with}.interestSaved()), QString::fromLatin1(c.saved));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Portfolio, SampleBudget,
-    ::testing::Values(
-        SampleCase{"HighestRateFirst",
-                   BudgetStrategy::HighestRateFirst,
-                   true,
-                   {172, 189, 140},
-                   "285,318.68",
-                   "71,807.59"},
-        SampleCase{"SmallestBalanceFirst",
-                   BudgetStrategy::SmallestBalanceFirst,
-                   true,
-                   {163, 190, 174},
-                   "292,943.36",
-                   "64,182.91"},
-        SampleCase{
-            "InProportion", BudgetStrategy::InProportion, true, {190, 189, 163}, "290,641.50", "66,484.77"},
-        SampleCase{"HighestRateFirstAlone",
-                   BudgetStrategy::HighestRateFirst,
-                   false,
-                   {236, 239, 140},
-                   "307,496.25",
-                   "49,630.02"}),
-    [](const ::testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.name); });
+// HighestRateFirst: 83,675.19 + 96,894.35 + 104,749.14 = 285,318.68, saving
+// 357,126.26 - 285,318.68 = 71,807.58. SmallestBalanceFirst: 57,752.21 +
+// 97,290.95 + 137,900.20 = 292,943.36, saving 64,182.90. InProportion: 81,981.16 +
+// 85,825.14 + 122,835.20 = 290,641.50, saving 66,484.76. HighestRateFirstAlone:
+// 98,252.12 + 104,494.98 + 104,749.14 = 307,496.24 (the unrounded interest adds
+// up to 307,496.2478…, which would show .25), saving 49,630.02.
+INSTANTIATE_TEST_SUITE_P(Portfolio, SampleBudget,
+                         ::testing::Values(SampleCase{"HighestRateFirst",
+                                                      BudgetStrategy::HighestRateFirst,
+                                                      true,
+                                                      {172, 189, 140},
+                                                      {"83,675.19", "96,894.35", "104,749.14"},
+                                                      "285,318.68",
+                                                      "71,807.58"},
+                                           SampleCase{"SmallestBalanceFirst",
+                                                      BudgetStrategy::SmallestBalanceFirst,
+                                                      true,
+                                                      {163, 190, 174},
+                                                      {"57,752.21", "97,290.95", "137,900.20"},
+                                                      "292,943.36",
+                                                      "64,182.90"},
+                                           SampleCase{"InProportion",
+                                                      BudgetStrategy::InProportion,
+                                                      true,
+                                                      {190, 189, 163},
+                                                      {"81,981.16", "85,825.14", "122,835.20"},
+                                                      "290,641.50",
+                                                      "66,484.76"},
+                                           SampleCase{"HighestRateFirstAlone",
+                                                      BudgetStrategy::HighestRateFirst,
+                                                      false,
+                                                      {236, 239, 140},
+                                                      {"98,252.12", "104,494.98", "104,749.14"},
+                                                      "307,496.24",
+                                                      "49,630.02"}),
+                         [](const ::testing::TestParamInfo<SampleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Portfolio, TheStrategiesAreRankedByTheInterestTheySave)
 {
@@ -401,7 +528,8 @@ TEST(Portfolio, TheStrategiesAreRankedByTheInterestTheySave)
     EXPECT_EQ(ranks[0].strategy, BudgetStrategy::HighestRateFirst);
     EXPECT_EQ(ranks[1].strategy, BudgetStrategy::InProportion);
     EXPECT_EQ(ranks[2].strategy, BudgetStrategy::SmallestBalanceFirst);
-    EXPECT_EQ(amount(ranks[0].interestSaved), QStringLiteral("71,807.59"));
+    // 357,126.26 - 285,318.68, the totals as shown.
+    EXPECT_EQ(amount(ranks[0].interestSaved), QStringLiteral("71,807.58"));
     EXPECT_EQ(ranks[0].lastPaidOffMonth, 189);
     // A run already made for one strategy stands in for running it again.
     const loan::Budget smallest{50000, BudgetStrategy::SmallestBalanceFirst, true};
@@ -433,7 +561,8 @@ struct HandCase {
     BudgetStrategy strategy;
     bool addRepaid;
     std::vector<int> months;
-    double interest;
+    std::vector<double> interest; // each loan's, as worked out below
+    const char* total;            // the three to the cent, added up
 };
 
 class HandBudget : public ::testing::TestWithParam<HandCase> {};
@@ -445,73 +574,92 @@ TEST_P(HandBudget, RepaysAsWorkedOutByHand)
     const loan::Budget budget{10000, c.strategy, c.addRepaid};
     const loan::PortfolioRun run = loan::runPortfolio(portfolio.loans, c.budget ? &budget : nullptr);
     EXPECT_EQ(paidOffMonths(run), c.months);
-    EXPECT_NEAR(run.interest, c.interest, 1e-9);
+    ASSERT_EQ(run.loans.size(), c.interest.size());
+    for (std::size_t i = 0; i < run.loans.size(); ++i)
+        EXPECT_NEAR(run.loans[i].interest, c.interest[i], 1e-9) << i;
+    EXPECT_EQ(amount(run.interest), QString::fromLatin1(c.total));
 }
 
 // No budget: Alpha pays 10.00, 8.10, 6.181, 4.24281, 2.2852381 and 0.308090481 of
-// interest and is repaid in month 6; Beta in month 3; Gamma pays 3.00, 1.515 and
-// 0.022575 and is repaid in month 3.
+// interest (31.117138581) and is repaid in month 6; Beta in month 3; Gamma pays
+// 3.00, 1.515 and 0.022575 (4.537575) and is repaid in month 3. In all 31.12 +
+// 0.00 + 4.54 = 35.66.
 //
 // Highest rate first: Alpha takes the 100.00 each month and owes 710.00, 417.10
-// and 121.271 after months 1 to 3; month 4's payment repays it. Beta and Gamma
-// are repaid in month 3 as without the budget, so adding their payments changes
-// nothing.
+// and 121.271 after months 1 to 3; month 4's payment repays it: 10 + 7.1 + 4.171
+// + 1.21271 = 22.48371. Beta and Gamma are repaid in month 3 as without the
+// budget, so adding their payments changes nothing. 22.48 + 4.54 = 27.02.
 //
 // Smallest balance first: month 1, Beta (200.00 after its payment) takes it all;
 // month 2 Beta's payment repays it, Gamma owes 4.515 and takes 4.52 (applied
 // 4.515), Alpha the other 95.48 and owes 522.62; month 3 Alpha owes 327.8462
 // after its payment and takes the 500.00 of the budget and of the payments of
-// Beta and Gamma. Without their payments it owes 227.8462, and month 4 (interest
-// 2.278462) it owes 32.403124 and takes 100.00.
+// Beta and Gamma: Alpha 10 + 8.1 + 5.2262 = 23.3262, Gamma 3 + 1.515 = 4.515, so
+// 23.33 + 4.52 = 27.85. Without their payments Alpha owes 227.8462, and month 4
+// (interest 2.278462) it owes 32.403124 and takes 100.00: Alpha 25.604662, so
+// 25.60 + 4.52 = 30.12.
 //
 // In proportion: month 1 the balances after the payments are 810.00, 200.00 and
 // 303.00: shares of 61.69, 15.23 and 23.07, and the cent left to Alpha, so 61.70;
 // month 2, Gamma's payment repays it, Alpha owes 555.783 and Beta 84.77: 86.76 and
 // 13.23 and the cent to Alpha; month 3 Beta's payment repays it, and Alpha owes
-// 273.70313 and takes the 100.00 and Gamma's 300.00 up to 273.71. Without
-// Gamma's payment Alpha owes 173.70313 and month 4 (interest 1.7370313) repays it.
-INSTANTIATE_TEST_SUITE_P(
-    Portfolio, HandBudget,
-    ::testing::Values(
-        HandCase{
-            "NoBudget", false, BudgetStrategy::HighestRateFirst, true, {6, 3, 3}, 31.117138581 + 4.537575},
-        HandCase{"HighestRateFirst",
-                 true,
-                 BudgetStrategy::HighestRateFirst,
-                 true,
-                 {4, 3, 3},
-                 10 + 7.1 + 4.171 + 1.21271 + 4.537575},
-        HandCase{"HighestRateFirstAlone",
-                 true,
-                 BudgetStrategy::HighestRateFirst,
-                 false,
-                 {4, 3, 3},
-                 10 + 7.1 + 4.171 + 1.21271 + 4.537575},
-        HandCase{"SmallestBalanceFirst",
-                 true,
-                 BudgetStrategy::SmallestBalanceFirst,
-                 true,
-                 {3, 2, 2},
-                 10 + 8.1 + 5.2262 + 3 + 1.515},
-        HandCase{"SmallestBalanceFirstAlone",
-                 true,
-                 BudgetStrategy::SmallestBalanceFirst,
-                 false,
-                 {4, 2, 2},
-                 10 + 8.1 + 5.2262 + 2.278462 + 3 + 1.515},
-        HandCase{"InProportion",
-                 true,
-                 BudgetStrategy::InProportion,
-                 true,
-                 {3, 3, 2},
-                 10 + 7.483 + 4.69013 + 3 + 1.39965},
-        HandCase{"InProportionAlone",
-                 true,
-                 BudgetStrategy::InProportion,
-                 false,
-                 {4, 3, 2},
-                 10 + 7.483 + 4.69013 + 1.7370313 + 3 + 1.39965}),
-    [](const ::testing::TestParamInfo<HandCase>& info) { return std::string(info.param.name); });
+// 273.70313 and takes the 100.00 and Gamma's 300.00 up to 273.71: Alpha 10 +
+// 7.483 + 4.69013 = 22.17313, Gamma 3 + 1.39965 = 4.39965, so 22.17 + 4.40 =
+// 26.57. Without Gamma's payment Alpha owes 173.70313 and month 4 (interest
+// 1.7370313) repays it: Alpha 23.9101613, so 23.91 + 4.40 = 28.31.
+INSTANTIATE_TEST_SUITE_P(Portfolio, HandBudget,
+                         ::testing::Values(HandCase{"NoBudget",
+                                                    false,
+                                                    BudgetStrategy::HighestRateFirst,
+                                                    true,
+                                                    {6, 3, 3},
+                                                    {31.117138581, 0.0, 4.537575},
+                                                    "35.66"},
+                                           HandCase{"HighestRateFirst",
+                                                    true,
+                                                    BudgetStrategy::HighestRateFirst,
+                                                    true,
+                                                    {4, 3, 3},
+                                                    {10 + 7.1 + 4.171 + 1.21271, 0.0, 4.537575},
+                                                    "27.02"},
+                                           HandCase{"HighestRateFirstAlone",
+                                                    true,
+                                                    BudgetStrategy::HighestRateFirst,
+                                                    false,
+                                                    {4, 3, 3},
+                                                    {10 + 7.1 + 4.171 + 1.21271, 0.0, 4.537575},
+                                                    "27.02"},
+                                           HandCase{"SmallestBalanceFirst",
+                                                    true,
+                                                    BudgetStrategy::SmallestBalanceFirst,
+                                                    true,
+                                                    {3, 2, 2},
+                                                    {10 + 8.1 + 5.2262, 0.0, 3 + 1.515},
+                                                    "27.85"},
+                                           HandCase{"SmallestBalanceFirstAlone",
+                                                    true,
+                                                    BudgetStrategy::SmallestBalanceFirst,
+                                                    false,
+                                                    {4, 2, 2},
+                                                    {10 + 8.1 + 5.2262 + 2.278462, 0.0, 3 + 1.515},
+                                                    "30.12"},
+                                           HandCase{"InProportion",
+                                                    true,
+                                                    BudgetStrategy::InProportion,
+                                                    true,
+                                                    {3, 3, 2},
+                                                    {10 + 7.483 + 4.69013, 0.0, 3 + 1.39965},
+                                                    "26.57"},
+                                           HandCase{"InProportionAlone",
+                                                    true,
+                                                    BudgetStrategy::InProportion,
+                                                    false,
+                                                    {4, 3, 2},
+                                                    {10 + 7.483 + 4.69013 + 1.7370313, 0.0, 3 + 1.39965},
+                                                    "28.31"}),
+                         [](const ::testing::TestParamInfo<HandCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Portfolio, ALoanTheBudgetRepaysInMonthOneHandsOnItsPayment)
 {
@@ -526,6 +674,48 @@ TEST(Portfolio, ALoanTheBudgetRepaysInMonthOneHandsOnItsPayment)
     EXPECT_EQ(loan::centsOf(run.loans[0].budgetCents, 1), 6000);
     EXPECT_EQ(loan::centsOf(run.loans[0].budgetCents, 2), 11000);
     EXPECT_EQ(run.loans[1].interest, 0.0);
+}
+
+// With the repaid loans' payments added, what a lowered payment frees joins the
+// budget too, so the total paid each month stays as it was. Alpha, 2,400.00 at
+// 0 % over two years paying 100.00, its plan's 1,200.00 in month 1 lowering the
+// payment: 1,100.00 over the 23 months left is 47.83. Beta, 600.00 at 0 % over a
+// year paying 100.00, no plan. No budget of its own; smallest balance first.
+//   Month 1: Alpha 100.00 + 1,200.00, Beta 100.00 (nothing is freed yet): 1,400.00.
+//   Months 2 to 4: Alpha pays 47.83, freeing 52.17, which Beta (owing 400.00,
+//   247.83, 95.66 after its payment) takes: Beta 500.00, 347.83, 195.66 at the
+//   start of months 2 to 4, 43.49 at the start of month 5. 200.00 a month.
+//   Month 5: Beta's payment of 43.49 clears it; Alpha (1,100.00 - 3 × 47.83 =
+//   956.51) pays 47.83 and takes the 52.17: 856.51 left, lowered to 856.51 / 19 =
+//   45.08. 47.83 + 43.49 + 52.17 = 143.49.
+//   Month 6: 100.00 - 45.08 = 54.92 freed and Beta's 100.00: 154.92 to Alpha,
+//   656.51 left (45.08 + 154.92 = 200.00), 656.51 / 18 = 36.47.
+//   Months 7 to 9 likewise: 163.53, 173.15 and 183.97 to Alpha, which owes 456.51,
+//   256.51 and 56.51, paying 26.85, 16.03 and then 3.77.
+//   Month 10: Alpha pays 3.77 and takes the 52.74 it still owes: repaid.
+TEST(Portfolio, WhatALoweredPaymentFreesJoinsTheBudget)
+{
+    std::vector<loan::Plan> plans(2);
+    plans[0].extras = {{1, loan::Extra::of(1200.0)}};
+    plans[0].afterExtra = loan::AfterExtra::LowerPayment;
+    const loan::Portfolio portfolio = loan::readPortfolio(
+        {propertyRow("Alpha", "2400", "0", "2", "100"), propertyRow("Beta", "600", "0", "1", "100")}, plans);
+    ASSERT_EQ(portfolio.loans.size(), 2u);
+    const loan::Budget budget{0, BudgetStrategy::SmallestBalanceFirst, true};
+    const loan::PortfolioRun run = loan::runPortfolio(portfolio.loans, &budget, true);
+    EXPECT_EQ(paidOffMonths(run), (std::vector<int>{10, 5}));
+    EXPECT_EQ(run.loans[1].budgetCents, (loan::MonthCents{{2, 5217}, {3, 5217}, {4, 5217}}));
+    EXPECT_EQ(run.loans[0].budgetCents,
+              (loan::MonthCents{{5, 5217}, {6, 15492}, {7, 16353}, {8, 17315}, {9, 18397}, {10, 5274}}));
+    const std::vector<QString> paid{"1,400.00", "200.00", "200.00", "200.00", "143.49",
+                                    "200.00",   "200.00", "200.00", "200.00", "56.51"};
+    for (std::size_t m = 0; m < paid.size(); ++m)
+        EXPECT_EQ(amount(run.paidEachMonth[m]), paid[m]) << "month " << m + 1;
+    EXPECT_EQ(run.paidEachMonth[10], 0.0);
+
+    // Without the repaid loans' payments nothing is freed either: no budget at all.
+    const loan::Budget alone{0, BudgetStrategy::SmallestBalanceFirst, false};
+    EXPECT_EQ(paidOffMonths(loan::runPortfolio(portfolio.loans, &alone)), (std::vector<int>{24, 6}));
 }
 
 TEST(ShareBudget, EachTakesAtMostWhatItOwesRoundedUpAndTiesGoByListOrder)

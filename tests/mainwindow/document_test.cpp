@@ -1,5 +1,6 @@
 // The property list as a document: the caption shows whether the list differs
-// from the file, by content, and closing the window with changes asks first.
+// from the file, by content, and closing the window with changes asks first,
+// naming what changed.
 
 #include "common/gridlayout.h"
 #include "document/propertiesdocument.h"
@@ -197,6 +198,53 @@ const CloseCase kCloseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, CloseTest, ::testing::ValuesIn(kCloseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The question names what changed: a name typed changes the list, an extra typed
+// into the schedule the first property's plan.
+struct ChangeCase {
+    const char* name;
+    bool list;
+    bool plan;
+    const char* question;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CloseQuestionTest : public DocumentTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(CloseQuestionTest, NamesWhatChanged)
+{
+    const ChangeCase& c = GetParam();
+    // The first property has no payment yet: worked out and saved, then expanded.
+    fixture.click("cmdCalcPay");
+    fixture.click("cmdSave");
+    fixture.click("cmdExpand");
+    ASSERT_FALSE(changed());
+    if (c.list) {
+        typeInto(fixture.info(), 2, InfoCol::Name, QStringLiteral(" Cottage"));
+    }
+    if (c.plan) {
+        typeInto(fixture.results(), 3, ResultsCol::Extra, QStringLiteral("500"));
+    }
+    fixture.feedback.answers = {Answer::Cancel};
+    fixture.window->close();
+    EXPECT_EQ(fixture.feedback.questions, QStringList{QString::fromLatin1(c.question)});
+    EXPECT_TRUE(fixture.window->isVisible());
+}
+
+const ChangeCase kChangeCases[] = {
+    {"TheList", true, false, "The property list has changes that are not saved. Save them before closing?"},
+    {"ThePlans", false, true,
+     "The repayment plans have changes that are not saved. Save them before closing?"},
+    {"Both", true, true,
+     "The property list and the repayment plans have changes that are not saved. Save them before closing?"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, CloseQuestionTest, ::testing::ValuesIn(kChangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

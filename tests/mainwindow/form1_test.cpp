@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyleOptionHeader>
@@ -38,6 +39,7 @@ void PrintTo(const ControlCase& c, std::ostream* os)
 
 class Form1LayoutTest : public ::testing::TestWithParam<ControlCase> {};
 
+// Where each control stands in the area under the menu bar.
 TEST_P(Form1LayoutTest, ControlStandsWhereTheDesignPutsIt)
 {
     WindowFixture fixture(kThreeProperties);
@@ -70,15 +72,23 @@ INSTANTIATE_TEST_SUITE_P(Controls, Form1LayoutTest,
                                            ControlCase{"cmdClear", "Clear", QRect(360, 56, 73, 17)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Form1Test, WindowHasItsCaptionIconAndFixedClientSize)
+// The window opens at its design size: the controls' area of 531 by 525 pixels
+// (7965 by 7875 twips at 15 a pixel) under the menu bar, and is never smaller.
+TEST(Form1Test, WindowHasItsCaptionIconAndDesignSize)
 {
     WindowFixture fixture(kThreeProperties);
     Form1& window = *fixture.window;
     showWindow(window);
     EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Quillmere"));
     EXPECT_FALSE(window.isWindowModified());
-    EXPECT_EQ(window.size(), QSize(531, 525));
-    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    const int menuBar = window.menuBar()->height();
+    EXPECT_GT(menuBar, 10);
+    EXPECT_EQ(window.menuBar()->geometry(), QRect(0, 0, 531, menuBar));
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("clientArea"))->geometry(),
+              QRect(0, menuBar, 531, 525));
+    EXPECT_EQ(window.size(), QSize(531, 525 + menuBar));
+    EXPECT_EQ(window.minimumSize(), window.size());
+    EXPECT_GT(window.maximumWidth(), 531);
     ASSERT_FALSE(window.windowIcon().isNull());
     EXPECT_TRUE(window.windowIcon().availableSizes().contains(QSize(32, 32)));
     // The icon is the program's PNG as QIcon reads it from the file, pixel for pixel.

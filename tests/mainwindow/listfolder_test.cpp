@@ -1,6 +1,7 @@
 #include "common/gridlayout.h"
 #include "grid/grid.h"
 #include "mainwindow/form1.h"
+#include "report/exportdialogs.h"
 #include "storage/propertiesfile.h"
 #include "support/testsupport.h"
 
@@ -46,6 +47,9 @@ TEST(ListFolderWindow, AProgramFolderThatMayNotBeWrittenKeepsTheListInTheUsersDa
         EXPECT_EQ(window.listDir(), QDir(dataHome.path()).filePath(QStringLiteral("Quillmere")));
         auto* save = window.findChild<QPushButton*>(QStringLiteral("cmdSave"));
         EXPECT_TRUE(save->toolTip().contains(userList)) << save->toolTip().toStdString();
+        // The file dialogs start there too, before any file is written elsewhere.
+        EXPECT_EQ(exportStartPath(QStringLiteral("a.csv")),
+                  QDir(window.listDir()).filePath(QStringLiteral("a.csv")));
 
         info->setRow(1);
         info->setCol(InfoCol::Name);

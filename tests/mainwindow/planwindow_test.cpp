@@ -23,6 +23,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QJsonArray>
@@ -1128,7 +1129,10 @@ TEST_F(PlanWindowTest, LoanPlanTakesTheContractsTermsTypedAsOneUndoStep)
             fixedLine = qobject_cast<QLineSeries*>(series);
     ASSERT_NE(fixedLine, nullptr);
     EXPECT_EQ(fixedLine->name(), QStringLiteral("End of the fixed rate"));
-    EXPECT_EQ(fixedLine->at(0).x(), 120.0);
+    // Month 120 is March 2035 (month 1 April 2025), where the calendar axis puts it.
+    ASSERT_EQ(fixedLine->count(), 2);
+    EXPECT_EQ(fixedLine->at(0).x(), static_cast<double>(QDate(2035, 3, 1).startOfDay().toMSecsSinceEpoch()));
+    EXPECT_EQ(fixedLine->at(1).x(), fixedLine->at(0).x());
     overview->close();
 
     fixture.click("cmdSave");

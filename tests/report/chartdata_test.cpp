@@ -114,6 +114,32 @@ INSTANTIATE_TEST_SUITE_P(
         return name.toStdString();
     });
 
+// A year is the sum of its months as the schedule shows them, each to the cent;
+// once the loan is repaid the months owe nothing and make no year.
+TEST(ChartDataTest, AYearAddsItsMonthsAsShownAndTheYearsEndWithTheLoan)
+{
+    std::vector<loan::MonthFigures> months;
+    for (int m = 1; m <= 30; ++m) {
+        loan::MonthFigures month;
+        month.month = m;
+        // Owing until month 14, nothing from month 15 on.
+        month.balance = m <= 14 ? 1000.0 : 0.0;
+        // 0.004 shows as 0.00 and 1.006 as 1.01: the first year's ten months add up
+        // to 10 × 1.01 = 10.10 (unrounded 10.06), its interest to 10 × 0.00 = 0.00
+        // (unrounded 0.04).
+        month.interest = m <= 14 ? 0.004 : 0.0;
+        month.capital = m <= 14 ? 1.006 : 0.0;
+        months.push_back(month);
+    }
+    const std::vector<loan::YearFigures> years = loan::yearlyFigures(months, QDate(2025, 3, 1));
+    ASSERT_EQ(years.size(), 2u) << "March 2025 to April 2026, nothing after";
+    EXPECT_EQ(years[0].year, 2025);
+    EXPECT_EQ(years[0].interest, 0.0);
+    EXPECT_EQ(years[0].capital, 10.1);
+    EXPECT_EQ(years[1].year, 2026);
+    EXPECT_EQ(years[1].capital, 4.04); // January to April: 4 × 1.01
+}
+
 TEST(ChartDataTest, CalendarYearBarsSpanYearsFromTheFirstAndAreLabelledAsYears)
 {
     std::vector<loan::YearFigures> years;

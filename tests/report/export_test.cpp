@@ -57,7 +57,8 @@ const QByteArray kOneYear = "Harbour View\t100000\t6\t1\t\r\n";
 const QByteArray kLongest = "Harbour View\t100000\t1\t2730.5833\t\r\n";
 
 // The schedule's context menu, opened with the menu key, offers the commands, and
-// its entries run them; Print's standard key works from every control of the window.
+// its entries run them; Print's standard key works from every control of the window,
+// and Print Preview goes through the preview.
 TEST(ExportTest, TheScheduleContextMenuOffersTheExportCommandsAndPrintsFromAnywhere)
 {
     ExportFixture fixture(kOneYear);
@@ -73,7 +74,8 @@ TEST(ExportTest, TheScheduleContextMenuOffersTheExportCommandsAndPrintsFromAnywh
 
     const QStringList listed =
         openContextMenu([&] { QTest::keyClick(&results, Qt::Key_Menu); }, QStringLiteral("Export CSV\u2026"));
-    for (const char* text : {"Overview\u2026", "Export CSV\u2026", "Print\u2026", "Export PDF\u2026"})
+    for (const char* text :
+         {"Overview\u2026", "Export CSV\u2026", "Print\u2026", "Print Preview\u2026", "Export PDF\u2026"})
         EXPECT_TRUE(listed.contains(QString::fromUtf8(text)))
             << text << " is not in " << listed.join(u'|').toStdString();
     EXPECT_EQ(fixture.dialogs.suggestions, QStringList{"Harbour View schedule.csv"})
@@ -86,7 +88,12 @@ TEST(ExportTest, TheScheduleContextMenuOffersTheExportCommandsAndPrintsFromAnywh
         fixture.window.grid(grid).setFocus();
         QTest::keySequence(&fixture.window.grid(grid), QKeySequence::Print);
     }
-    EXPECT_EQ(fixture.dialogs.previews, 2);
+    EXPECT_EQ(fixture.dialogs.prints, 2);
+    EXPECT_EQ(fixture.dialogs.previews, 0);
+    // Print Preview shows the pages first, through the preview.
+    fixture.action("actionPrintPreview")->trigger();
+    EXPECT_EQ(fixture.dialogs.previews, 1);
+    EXPECT_FALSE(pdfPages(fixture.dialogs.printedPdf).isEmpty());
     EXPECT_TRUE(fixture.window.feedback.messages.isEmpty())
         << fixture.window.feedback.messages.join(u'|').toStdString();
 }
@@ -371,7 +378,7 @@ TEST(ExportTest, PdfHoldsTitleHeaderOnEveryPageAndTotals)
                                .arg(QRegularExpression::escape(results.textMatrix(lastMonth, 2))))));
 }
 
-TEST(ExportTest, PrintGoesThroughThePreviewAndItsShortcutNeverReachesTheCell)
+TEST(ExportTest, PrintGoesThroughThePrintDialogAndItsShortcutNeverReachesTheCell)
 {
     ExportFixture fixture(kOneYear);
     fixture.window.click("cmdCalcPay");
@@ -384,7 +391,7 @@ TEST(ExportTest, PrintGoesThroughThePreviewAndItsShortcutNeverReachesTheCell)
     ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.window.window.get()));
     type(results, 2, ResultsCol::Extra, QString());
     QTest::keySequence(&results, QKeySequence::Print);
-    EXPECT_EQ(fixture.dialogs.previews, 1);
+    EXPECT_EQ(fixture.dialogs.prints, 1);
     EXPECT_EQ(results.textMatrix(2, ResultsCol::Extra), QString());
     EXPECT_TRUE(fixture.window.feedback.messages.isEmpty());
     const QStringList pages = pdfPages(fixture.dialogs.printedPdf);

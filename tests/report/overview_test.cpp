@@ -1,8 +1,10 @@
 #include "common/cellvalue.h"
 #include "common/gridlayout.h"
+#include "document/document.h"
 #include "grid/grid.h"
 #include "loan/overview.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/windowundo.h"
 #include "report/overviewwindow.h"
 #include "reportfixture.h"
 #include "support/testsupport.h"
@@ -10,11 +12,12 @@
 #include <QAbstractSeries>
 #include <QAction>
 #include <QApplication>
-#include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QContextMenuEvent>
+#include <QDateTimeAxis>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include <sys/stat.h>
@@ -107,9 +111,10 @@ void expectOverviewAgreesWithSchedule(const OverviewFixture& withExtras, const Q
     EXPECT_EQ(FormatAmount(f.baseline->totalInterest), baselineInterest);
     EXPECT_EQ(f.baseline->paidOffMonth, shownPaidOffMonth(without.window.results()));
     ASSERT_TRUE(f.interestSaved().has_value());
-    EXPECT_DOUBLE_EQ(*f.interestSaved(), f.baseline->totalInterest - f.totalInterest);
-    EXPECT_NEAR(CellValue(baselineInterest) - CellValue(totals.textMatrix(0, ResultsCol::Interest)),
-                *f.interestSaved(), 0.011);
+    // The saving is the difference of the two schedules' totals as they show them.
+    EXPECT_EQ(
+        FormatAmount(*f.interestSaved()),
+        FormatAmount(CellValue(baselineInterest) - CellValue(totals.textMatrix(0, ResultsCol::Interest))));
     if (f.paidOff() && f.baseline->paidOffMonth > 0) {
         EXPECT_EQ(f.monthsSaved(), f.baseline->paidOffMonth - f.paidOffMonth);
     }
@@ -207,13 +212,21 @@ TEST(OverviewTest, FollowsTheScheduleAfterEveryExpandAndClear)
     EXPECT_EQ(fixture.figures().monthsRun, 0);
     // Without a schedule it shows only how to get one: no figures, no empty axes.
     EXPECT_TRUE(fixture.shownValues().isEmpty());
-    EXPECT_EQ(overview.notice()->text(), QStringLiteral("Press Expand to see the schedule"));
+    EXPECT_EQ(overview.notice()->text(),
+              QStringLiteral("There is no schedule yet. Press Expand in the main window to list the first "
+                             "property's months; this window then shows when its loan is paid off, what the "
+                             "extras save, and its charts."));
     EXPECT_FALSE(overview.balanceChart()->isVisible());
     EXPECT_FALSE(overview.yearChart()->isVisible());
+    // A small window around those words, not a large empty one.
+    EXPECT_EQ(overview.width(), OverviewWindow::kCompactWidth);
+    EXPECT_LT(overview.height(), 150);
 
     // A closed window keeps following, and draws when shown again.
     fixture.window.click("cmdExpand");
     EXPECT_TRUE(overview.notice()->isHidden());
+    // With a schedule again, room for it.
+    EXPECT_GE(overview.height(), OverviewWindow::kBalanceChartHeight + OverviewWindow::kYearChartHeight);
     overview.close();
     Grid& results = fixture.window.results();
     results.setRow(1);
@@ -248,10 +261,12 @@ TEST(OverviewTest, FollowsTheScheduleAfterEveryExpandAndClear)
     auto* bars = qobject_cast<QStackedBarSeries*>(overview.yearChart()->chart()->series().value(0));
     ASSERT_NE(bars, nullptr);
     ASSERT_EQ(bars->barSets().size(), 2);
-    double interest = 0.0;
-    for (int i = 0; i < bars->barSets()[0]->count(); ++i)
-        interest += bars->barSets()[0]->at(i);
-    EXPECT_NEAR(interest, fixture.figures().totalInterest, 1e-6);
+    // A year's bar is the sum of its months' interest as the schedule shows it.
+    ASSERT_EQ(bars->barSets()[0]->count(), 1);
+    std::int64_t shown = 0;
+    for (int m = 1; m <= fixture.figures().monthsRun; ++m)
+        shown += std::llround(CellValue(fixture.window.results().textMatrix(m, ResultsCol::Interest)) * 100);
+    EXPECT_EQ(std::llround(bars->barSets()[0]->at(0) * 100), shown);
     EXPECT_TRUE(fixture.window.feedback.messages.isEmpty());
 }
 
@@ -327,26 +342,32 @@ TEST(OverviewTest, ChartsShowCalendarYearsAndMarkEachRateChange)
     ASSERT_EQ(fixture.window.results().textMatrix(121, ResultsCol::Balance), QStringLiteral("132,983.86"));
     const QString balance241 = fixture.window.results().textMatrix(241, ResultsCol::Balance);
 
+    // A bar for each year from March 2025 to February 2050, the years written level
+    // under every other bar (26 would crowd), on even years.
     QChart* yearly = fixture.overview().yearChart()->chart();
-    auto* yearAxis = qobject_cast<QBarCategoryAxis*>(yearly->axes(Qt::Horizontal).value(0));
+    auto* yearAxis = qobject_cast<QCategoryAxis*>(yearly->axes(Qt::Horizontal).value(0));
     ASSERT_NE(yearAxis, nullptr);
-    const QStringList years = yearAxis->categories();
-    ASSERT_EQ(years.size(), 26) << "March 2025 to February 2050";
-    EXPECT_EQ(years.first(), QStringLiteral("2025"));
-    EXPECT_EQ(years.last(), QStringLiteral("2050"));
+    EXPECT_EQ(yearAxis->categoriesLabels(),
+              (QStringList{"2026", "2028", "2030", "2032", "2034", "2036", "2038", "2040", "2042", "2044",
+                           "2046", "2048", "2050"}));
+    EXPECT_EQ(yearAxis->endValue(QStringLiteral("2026")), 1.0) << "the second bar";
+    EXPECT_EQ(yearAxis->labelsAngle(), 0);
+    EXPECT_EQ(yearAxis->titleText(), QStringLiteral("Year"));
     auto* bars = qobject_cast<QStackedBarSeries*>(yearly->series().value(0));
     ASSERT_NE(bars, nullptr);
     const QBarSet* interest = bars->barSets().value(0);
-    // The first bar holds ten months, the last two.
-    double firstTen = 0.0;
-    for (int m = 1; m <= 10; ++m)
-        firstTen += CellValue(fixture.window.results().textMatrix(m, ResultsCol::Interest));
-    // Each month's interest is shown to the cent: ten of them differ by ten half cents at most.
-    EXPECT_NEAR(interest->at(0), firstTen, 0.051);
-    double lastTwo = 0.0;
-    for (int m = 299; m <= 300; ++m)
-        lastTwo += CellValue(fixture.window.results().textMatrix(m, ResultsCol::Interest));
-    EXPECT_NEAR(interest->at(interest->count() - 1), lastTwo, 0.011);
+    ASSERT_EQ(interest->count(), 26);
+    // The first bar holds ten months, the last two: each the sum of its months'
+    // interest as the schedule shows it, to the cent.
+    const auto shownCents = [&](int from, int to) {
+        std::int64_t cents = 0;
+        for (int m = from; m <= to; ++m)
+            cents +=
+                std::llround(CellValue(fixture.window.results().textMatrix(m, ResultsCol::Interest)) * 100);
+        return cents;
+    };
+    EXPECT_EQ(std::llround(interest->at(0) * 100), shownCents(1, 10));
+    EXPECT_EQ(std::llround(interest->at(interest->count() - 1) * 100), shownCents(299, 300));
 
     // A mark for each change, at its month and the balance it starts from, labelled with the new rate.
     QList<std::pair<QPointF, QString>> marks;
@@ -363,13 +384,81 @@ TEST(OverviewTest, ChartsShowCalendarYearsAndMarkEachRateChange)
         }
     }
     ASSERT_EQ(marks.size(), 2);
-    EXPECT_EQ(marks[0].first.x(), 121);
+    // The balance over calendar months, as the bars: month 121 is March 2035.
+    auto* months = qobject_cast<QDateTimeAxis*>(
+        fixture.overview().balanceChart()->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(months, nullptr);
+    EXPECT_EQ(months->titleText(), QStringLiteral("Year"));
+    EXPECT_EQ(months->min().date(), QDate(2025, 1, 1));
+    EXPECT_EQ(marks[0].first.x(), static_cast<double>(QDate(2035, 3, 1).startOfDay().toMSecsSinceEpoch()));
     EXPECT_EQ(FormatAmount(marks[0].first.y()), QStringLiteral("132,983.86"));
     EXPECT_EQ(marks[0].second, QStringLiteral("5.5 %"));
-    EXPECT_EQ(marks[1].first.x(), 241);
+    EXPECT_EQ(marks[1].first.x(), static_cast<double>(QDate(2045, 3, 1).startOfDay().toMSecsSinceEpoch()));
     EXPECT_EQ(FormatAmount(marks[1].first.y()), balance241);
     EXPECT_EQ(marks[1].second, QStringLiteral("6 %"));
     EXPECT_EQ(lines, 2) << "a line at each change's month";
+}
+
+// A lower payment after each extra: the overview gives the range of payments
+// made, never one that is not paid. 12,000.00 at 0 % over a year paying 1,000.00,
+// 1,100.00 extra in months 3 and 6: after month 3, 12,000 - 3 × 1,000 - 1,100 =
+// 7,900.00 over 9 months is 877.78; after month 6, 7,900.00 - 3 × 877.78
+// - 1,100 = 4,166.66 over 6 months is 694.44, paid in months 7 to 11; month 12
+// pays what is left. With 6 % from month 7, the payment from there is 4,166.66 ×
+// (0.005 / (1.005^6 - 1) + 0.005) = 4,166.66 × 0.169595 = 706.65.
+TEST(OverviewTest, ALowerPaymentGivesTheRangeOfPaymentsMade)
+{
+    OverviewFixture fixture(propertyLine("12000", "0", "1", "1000"), {}, false);
+    fixture.window.window->setPlanChoices(loan::AfterExtra::LowerPayment, {}, {});
+    type(fixture.window.results(), 3, ResultsCol::Extra, QStringLiteral("1100"));
+    type(fixture.window.results(), 6, ResultsCol::Extra, QStringLiteral("1100"));
+    fixture.window.click("cmdExpand");
+    const Grid& results = fixture.window.results();
+    ASSERT_EQ(results.textMatrix(4, ResultsCol::Payment), QStringLiteral("877.78"));
+    ASSERT_EQ(results.textMatrix(7, ResultsCol::Payment), QStringLiteral("694.44"));
+    QStringList values = fixture.shownValues();
+    EXPECT_EQ(values.value(6), QStringLiteral("from 1,000.00 down to 694.44"))
+        << values.join(" | ").toStdString();
+
+    fixture.window.window->setPlanChoices(loan::AfterExtra::LowerPayment, {}, {{7, 6.0, std::nullopt}});
+    fixture.window.click("cmdExpand");
+    ASSERT_EQ(results.textMatrix(7, ResultsCol::Payment), QStringLiteral("706.65"));
+    values = fixture.shownValues();
+    EXPECT_TRUE(values.contains(QStringLiteral("months 1 to 6, paying from 1,000.00 down to 877.78")))
+        << values.join(" | ").toStdString();
+    EXPECT_TRUE(values.contains(QStringLiteral("months 7 to 12, paying 706.65")))
+        << values.join(" | ").toStdString();
+    EXPECT_FALSE(values.contains(QStringLiteral("from 1,000.00 down to 694.44")));
+}
+
+// An extra in every month: the marks are small open rings, no more than the line
+// can show apart, so that the line "with the extras" stays in sight through them.
+TEST(OverviewTest, AnExtraEveryMonthLeavesTheLineInSight)
+{
+    OverviewFixture fixture(propertyLine("100000", "4", "10"));
+    Document& document = fixture.window.window->document();
+    loan::Plan plan = document.planOf(document.firstId());
+    for (int month = 1; month <= 120; ++month)
+        plan.extras[month] = loan::Extra::of(200.0);
+    fixture.window.window->undoHistory().run(QStringLiteral("Extras"),
+                                             [&] { document.setPlan(document.firstId(), plan); });
+    fixture.window.click("cmdExpand");
+    fixture.window.window->showOverview();
+    const QList<QAbstractSeries*> series = fixture.overview().balanceChart()->chart()->series();
+    auto* line = qobject_cast<QLineSeries*>(series.value(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->name(), QStringLiteral("With the extras"));
+    EXPECT_GE(line->pen().widthF(), 2.0);
+    QScatterSeries* marks = nullptr;
+    for (QAbstractSeries* s : series) {
+        if (s->name() == QLatin1String("Extra repayments"))
+            marks = qobject_cast<QScatterSeries*>(s);
+    }
+    ASSERT_NE(marks, nullptr);
+    EXPECT_LE(marks->count(), OverviewWindow::kMaxExtraMarks);
+    EXPECT_GE(marks->count(), OverviewWindow::kMaxExtraMarks / 2);
+    EXPECT_EQ(marks->brush().style(), Qt::NoBrush);
+    EXPECT_LE(marks->markerSize(), 8.0);
 }
 
 TEST(OverviewTest, SavesAChartAsPng)

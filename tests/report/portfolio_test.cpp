@@ -9,6 +9,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/windowcommands.h"
 #include "mainwindow/windowundo.h"
+#include "report/overviewwindow.h"
 #include "report/portfoliomodel.h"
 #include "report/portfoliowindow.h"
 #include "reportfixture.h"
@@ -25,7 +26,9 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineSeries>
+#include <QProcess>
 #include <QTableView>
 #include <QUndoStack>
 
@@ -33,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <random>
 
@@ -51,6 +55,17 @@ QStringList column(const QAbstractItemModel& model, int col)
     for (int r = 0; r < model.rowCount(); ++r)
         texts.append(model.data(model.index(r, col)).toString());
     return texts;
+}
+
+// The amounts of a column above its last row, added up to the cent as shown, and
+// the last row's amount: a total equals its column's figures added up.
+std::pair<std::int64_t, std::int64_t> columnSum(const QAbstractItemModel& model, int col)
+{
+    std::int64_t sum = 0;
+    const int last = model.rowCount() - 1;
+    for (int r = 0; r < last; ++r)
+        sum += std::llround(CellValue(model.data(model.index(r, col)).toString()) * 100.0);
+    return {sum, std::llround(CellValue(model.data(model.index(last, col)).toString()) * 100.0)};
 }
 
 struct PortfolioFixture {
@@ -104,7 +119,9 @@ TEST(PortfolioWindow, CtrlF9ShowsEveryPropertyAndTheTotals)
               (QStringList{"Harbour View Flat", "Mill Lane Cottage", "Station Road Shop", "Total"}));
     EXPECT_EQ(column(model, PortfolioModel::PaidOff),
               (QStringList{"month 300 of 300", "month 240 of 240", "month 180 of 180", "all by month 300"}));
-    EXPECT_EQ(model.data(model.index(3, PortfolioModel::Interest)).toString(), QStringLiteral("357,126.27"));
+    // 114,113.74 + 104,509.22 + 138,503.30: the column as shown, added up.
+    EXPECT_EQ(column(model, PortfolioModel::Interest),
+              (QStringList{"114,113.74", "104,509.22", "138,503.30", "357,126.26"}));
     EXPECT_EQ(model.data(model.index(3, PortfolioModel::Payment)).toString(), QStringLiteral("4,979.73"));
     EXPECT_EQ(model.data(model.index(1, PortfolioModel::Rate)).toString(), QStringLiteral("3.85"));
     EXPECT_TRUE(f.fixture.feedback.events.isEmpty());
@@ -119,6 +136,17 @@ TEST(PortfolioWindow, TheBudgetShowsEachStrategyAndRanksThem)
     EXPECT_EQ(column(budget, 1), (QStringList{"300", "240", "180", "300"}));
     EXPECT_EQ(column(budget, 2), (QStringList{"172", "189", "140", "189"}));
     EXPECT_EQ(budget.data(budget.index(3, 4)).toString(), QStringLiteral("285,318.68"));
+    // "All loans" is its column added up, and the saving the difference of its two
+    // totals: 357,126.26 - 285,318.68.
+    for (const int col : {3, 4}) {
+        const auto [sum, total] = columnSum(budget, col);
+        EXPECT_EQ(sum, total) << col;
+    }
+    const QLabel* summary = f.window->findChild<QLabel*>(QStringLiteral("budgetSummary"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->text().contains(QStringLiteral("interest 285,318.68 instead of 357,126.26, saving "
+                                                        "71,807.58.")))
+        << summary->text().toStdString();
     // The ranking comes once the rest is shown; until then it says so and shows no figure.
     f.window->recompute();
     const QAbstractItemModel& ranking = *f.window->rankingTable()->model();
@@ -128,7 +156,8 @@ TEST(PortfolioWindow, TheBudgetShowsEachStrategyAndRanksThem)
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.window->rankingReady(); }));
     EXPECT_EQ(column(ranking, 0),
               (QStringList{"Highest rate first", "In proportion to the balances", "Smallest balance first"}));
-    EXPECT_EQ(column(ranking, 3), (QStringList{"71,807.59", "66,484.77", "64,182.91"}));
+    // 357,126.26 less 285,318.68, 290,641.50 and 292,943.36.
+    EXPECT_EQ(column(ranking, 3), (QStringList{"71,807.58", "66,484.76", "64,182.90"}));
 
     f.window->strategyBox()->setCurrentIndex(1);
     QTest::qWait(0);
@@ -189,12 +218,29 @@ TEST(PortfolioWindow, ShowsTheRateNowTheCalendarMonthsAndWhatIsOwedNow)
     const PortfolioModel& model = *f.window->model();
     QAbstractItemModelTester tester(f.window->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(column(model, PortfolioModel::Rate), (QStringList{"12", "0", "0", ""}));
+    // In the change's own month, February 2027 (Alpha's month 4), its rate is the new one.
+    f.window->setClock([] { return QDate(2027, 2, 1); });
+    setPlans(f.fixture, plans);
+    QTest::qWait(0);
+    EXPECT_EQ(model.data(model.index(0, PortfolioModel::Rate)).toString(), QStringLiteral("12"));
+    f.window->setClock([] { return QDate(2027, 3, 15); });
+    setPlans(f.fixture, plans);
+    QTest::qWait(0);
     EXPECT_EQ(column(model, PortfolioModel::PaidOff),
               (QStringList{"month 7 of 12, May 2027", "month 6 of 6", "month 24 of 24, Nov 2028",
                            "all by month 24"}));
     EXPECT_EQ(column(model, PortfolioModel::OwedNow), (QStringList{"609.00", "", "1,622.73", "2,231.73"}));
+    // Owed at the start of the clock's month.
     EXPECT_EQ(model.headerData(PortfolioModel::OwedNow, Qt::Horizontal).toString(),
-              QStringLiteral("Owed now"));
+              QStringLiteral("Owed now (Mar 2027)"));
+    // Gamma lowers its payment after an extra: what that frees joins the budget, and the window says so.
+    const QLabel* summary = f.window->findChild<QLabel*>(QStringLiteral("budgetSummary"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(
+        summary->text().startsWith(QStringLiteral("With 0.00 more each month, the payments of repaid loans "
+                                                  "and what lower payments free, highest rate first:")))
+        << summary->text().toStdString();
+    EXPECT_TRUE(f.window->addRepaidBox()->toolTip().contains(QStringLiteral("stays the same")));
     // Month 1 aligned while Beta has no start.
     EXPECT_EQ(f.window->balanceChart()->chart()->axes(Qt::Horizontal).value(0)->titleText(),
               QStringLiteral("Month of each loan"));
@@ -210,6 +256,18 @@ TEST(PortfolioWindow, ShowsTheRateNowTheCalendarMonthsAndWhatIsOwedNow)
     EXPECT_EQ(f.window->comparison().withoutBudget.firstMonth, QDate(2026, 11, 1));
     const QAbstractItemModel& budget = *f.window->budgetTable()->model();
     EXPECT_EQ(column(budget, 1), (QStringList{"7, May 2027", "6, Jul 2027", "24, Nov 2028", "Nov 2028"}));
+    // Exported, those months are calendar months as spreadsheets sort them.
+    ProgramDir out;
+    f.dialogs.answer = out.filePath(QStringLiteral("p.csv"));
+    f.window->exportCsvAction()->trigger();
+    const QList<QStringList> records = readCsv(out.read(QStringLiteral("p.csv")));
+    ASSERT_GE(records.size(), 13);
+    // (The repaid loans' payments go to the others: with them Alpha is repaid in
+    // April 2027, the last loan in August 2027.)
+    EXPECT_EQ(budget.data(budget.index(0, 2)).toString(), QStringLiteral("6, Apr 2027"));
+    EXPECT_EQ(budget.data(budget.index(3, 2)).toString(), QStringLiteral("Aug 2027"));
+    EXPECT_EQ(records[9].mid(0, 3), (QStringList{"Alpha", "2027-05", "2027-04"}));
+    EXPECT_EQ(records[12].mid(0, 3), (QStringList{"All loans", "2028-11", "2027-08"}));
     EXPECT_EQ(f.window->balanceChart()->chart()->axes(Qt::Horizontal).value(0)->titleText(),
               QStringLiteral("Year"));
     auto* paid = qobject_cast<QLineSeries*>(f.window->paidChart()->chart()->series().value(0));
@@ -218,6 +276,44 @@ TEST(PortfolioWindow, ShowsTheRateNowTheCalendarMonthsAndWhatIsOwedNow)
     EXPECT_EQ(paid->at(0).x(), static_cast<double>(QDate(2026, 11, 1).startOfDay().toMSecsSinceEpoch()));
     EXPECT_EQ(paid->at(1).x(), static_cast<double>(QDate(2026, 12, 1).startOfDay().toMSecsSinceEpoch()));
     EXPECT_DOUBLE_EQ(paid->at(0).y(), 100.0);
+}
+
+// One loan's figures are the same in every window: the portfolio's row shows the
+// interest of the totals row under the schedule, and the overview's interest and
+// saving; its Total row is the rows as shown, added up.
+TEST(PortfolioWindow, ARowShowsTheFiguresOfTheScheduleAndTheOverview)
+{
+    PortfolioFixture f;
+    std::vector<loan::Plan> plans(3);
+    plans[0].start = QDate(2025, 3, 1);
+    plans[0].rates = {{121, 5.5, std::nullopt}};
+    for (int month = 12; month <= 300; month += 12)
+        plans[0].extras[month] = loan::Extra::of(2500.0);
+    plans[1].extras = {{6, loan::Extra::of(10000.0)}};
+    plans[1].afterExtra = loan::AfterExtra::LowerPayment;
+    setPlans(f.fixture, plans);
+    f.fixture.click("cmdExpand");
+    f.fixture.window->showOverview();
+    QStringList overview;
+    for (int i = 0;; ++i) {
+        auto* label =
+            f.fixture.window->overviewWindow()->findChild<QLabel*>(QStringLiteral("figure%1").arg(i));
+        if (!label)
+            break;
+        overview.append(label->text());
+    }
+    ASSERT_GE(overview.size(), 4);
+    QTest::qWait(0);
+    const PortfolioModel& model = *f.window->model();
+    const QString interest = f.fixture.totals().textMatrix(0, ResultsCol::Interest);
+    EXPECT_EQ(model.data(model.index(0, PortfolioModel::Interest)).toString(), interest);
+    EXPECT_EQ(overview[2], interest);
+    EXPECT_EQ(model.data(model.index(0, PortfolioModel::InterestSaved)).toString(), overview[3]);
+    for (const int col :
+         {int(PortfolioModel::Payment), int(PortfolioModel::Interest), int(PortfolioModel::InterestSaved)}) {
+        const auto [sum, total] = columnSum(model, col);
+        EXPECT_EQ(sum, total) << col;
+    }
 }
 
 // Random portfolios with random plans: Apply to Plans is one step of the main
@@ -326,6 +422,80 @@ TEST(PortfolioWindow, ApplyToPlansIsOneUndoStepAndEachExpandRepaysAsTheWindowSho
     }
 }
 
+// Apply to Plans makes the budget's extras the plans' own: the budget goes back to
+// 0.00 without the repaid loans' payments, so the window adds nothing on top of
+// them, and says what was applied. Undo in the main window takes the extras out
+// and brings the budget back; redo applies them again.
+TEST(PortfolioWindow, ApplyToPlansSetsTheBudgetBackToNothingAndUndoBringsItBack)
+{
+    PortfolioFixture f;
+    QDoubleSpinBox* amount = f.window->budgetAmount();
+    amount->setFocus();
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("500"));
+    QTest::qWait(0);
+    ASSERT_EQ(amount->value(), 500.0);
+    const QAbstractItemModel& budget = *f.window->budgetTable()->model();
+    EXPECT_EQ(budget.data(budget.index(3, 4)).toString(), QStringLiteral("285,318.68"));
+    EXPECT_TRUE(f.window->appliedNote()->isHidden());
+
+    const Document& document = f.fixture.window->document();
+    const std::map<quint64, loan::Plan> before = document.plans();
+    f.window->applyToPlansAction()->trigger();
+    QTest::qWait(0);
+    const std::map<quint64, loan::Plan> applied = document.plans();
+    EXPECT_NE(applied, before);
+    EXPECT_EQ(amount->value(), 0.0);
+    EXPECT_FALSE(f.window->addRepaidBox()->isChecked());
+    EXPECT_FALSE(f.window->applyToPlansAction()->isEnabled());
+    EXPECT_TRUE(f.window->appliedNote()->isVisible());
+    EXPECT_EQ(
+        f.window->appliedNote()->text(),
+        QStringLiteral("Applied to the plans of Harbour View Flat, Mill Lane Cottage, and Station Road Shop. "
+                       "With 500.00 more each month and the payments of repaid loans, highest rate first: "
+                       "these extras are now the plans' own, so the budget is back at 0.00 without the "
+                       "payments of repaid loans; Undo in the main window takes them out and brings the "
+                       "budget back."));
+    // The plans alone now repay as the budget did, and nothing comes on top.
+    EXPECT_EQ(column(budget, 1), (QStringList{"172", "189", "140", "189"}));
+    EXPECT_EQ(column(budget, 2), column(budget, 1));
+    EXPECT_EQ(budget.data(budget.index(3, 3)).toString(), QStringLiteral("285,318.68"));
+    EXPECT_EQ(budget.data(budget.index(3, 4)).toString(), QStringLiteral("285,318.68"));
+    EXPECT_EQ(FormatAmount(f.window->comparison().interestSaved()), QStringLiteral("0.00"));
+    EXPECT_EQ(f.window->findChild<QLabel*>(QStringLiteral("budgetSummary"))->text(),
+              QStringLiteral("No budget on top of the plans: the last loan is repaid in month 189, interest "
+                             "285,318.68. Give an amount to see what it would save."));
+
+    QAction* undo = f.fixture.window->findChild<QAction*>(QStringLiteral("actionUndo"));
+    QAction* redo = f.fixture.window->findChild<QAction*>(QStringLiteral("actionRedo"));
+    ASSERT_TRUE(undo && redo);
+    undo->trigger();
+    QTest::qWait(0);
+    EXPECT_EQ(document.plans(), before);
+    EXPECT_EQ(amount->value(), 500.0);
+    EXPECT_TRUE(f.window->addRepaidBox()->isChecked());
+    EXPECT_TRUE(f.window->appliedNote()->isHidden());
+    EXPECT_EQ(budget.data(budget.index(3, 4)).toString(), QStringLiteral("285,318.68"));
+    EXPECT_EQ(budget.data(budget.index(3, 3)).toString(), QStringLiteral("357,126.26"));
+
+    redo->trigger();
+    QTest::qWait(0);
+    EXPECT_EQ(document.plans(), applied);
+    EXPECT_EQ(amount->value(), 0.0);
+    EXPECT_FALSE(f.window->addRepaidBox()->isChecked());
+    EXPECT_TRUE(f.window->appliedNote()->isVisible());
+
+    // Undone while the window is closed, the budget is back when it opens again.
+    f.window->close();
+    undo->trigger();
+    QTest::qWait(0);
+    f.fixture.window->showPortfolio();
+    QTest::qWait(0);
+    EXPECT_EQ(amount->value(), 500.0);
+    EXPECT_TRUE(f.window->appliedNote()->isHidden());
+    EXPECT_TRUE(f.fixture.feedback.messages.isEmpty());
+}
+
 TEST(PortfolioWindow, FollowsEditsOfTheListOnceForEachRunOfChanges)
 {
     PortfolioFixture f;
@@ -377,30 +547,89 @@ TEST(PortfolioWindow, EscapeCtrlWAndTheMainWindowCloseIt)
     EXPECT_FALSE(f.window->isVisible());
 }
 
-TEST(PortfolioWindow, ExportsTheTableAsCsvOfPlainNumbersAndTheWindowAsPdf)
+// The pages of a PDF file that hold each picture, in order, by pdfimages.
+QList<int> imagePages(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdfimages failed on " << path.toStdString();
+        return {};
+    }
+    // Two header lines, then "page num type width height …" for each picture.
+    QList<int> pages;
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() > 2 && fields[2] == QLatin1String("image"))
+            pages.append(fields[0].toInt());
+    }
+    return pages;
+}
+
+// Where a text ends in the first line of a page laid out as text that holds both.
+qsizetype endIn(const QString& page, const QString& line, const QString& text)
+{
+    for (const QString& l : page.split(u'\n')) {
+        if (l.contains(line) && l.contains(text))
+            return l.indexOf(text) + text.size();
+    }
+    return -1;
+}
+
+TEST(PortfolioWindow, ExportsEveryTableAsCsvOfPlainNumbersAndTheWindowAsPdf)
 {
     PortfolioFixture f;
+    f.window->setClock([] { return QDate(2026, 12, 3); });
+    f.window->budgetAmount()->setValue(500.0);
     ProgramDir out;
     f.dialogs.answer = out.filePath(QStringLiteral("p.csv"));
     f.window->exportCsvAction()->trigger();
     EXPECT_EQ(f.dialogs.suggestions.value(0), QStringLiteral("Portfolio.csv"));
     const QList<QStringList> records = readCsv(out.read(QStringLiteral("p.csv")));
-    ASSERT_EQ(records.size(), 5);
-    EXPECT_EQ(records[0], (QStringList{"Property", "Loan amount", "Rate (%)", "Payment", "Paid off",
-                                       "Interest", "Interest saved by the extras", "Owed now", "Message"}));
+    ASSERT_EQ(records.size(), 18);
+    // The portfolio: "now" is the clock's month.
+    EXPECT_EQ(records[0],
+              (QStringList{"Property", "Loan amount", "Rate (%)", "Payment", "Paid off", "Interest",
+                           "Interest saved by the extras", "Owed now (Dec 2026)", "Message"}));
     EXPECT_EQ(records[1].mid(0, 5), (QStringList{"Harbour View Flat", "185000.00", "4.2", "997.04", "300"}));
-    EXPECT_EQ(records[4].mid(0, 6), (QStringList{"Total", "", "", "4979.73", "300", "357126.27"}));
+    EXPECT_EQ(records[4].mid(0, 6), (QStringList{"Total", "", "", "4979.73", "300", "357126.26"}));
+    // The budget: its summary, each loan with and without it, the totals as shown added up.
+    EXPECT_EQ(records[5], QStringList{""});
+    EXPECT_EQ(records[6], QStringList{"Extra budget"});
+    ASSERT_EQ(records[7].size(), 1);
+    EXPECT_TRUE(records[7][0].endsWith(QStringLiteral("saving 71,807.58."))) << records[7][0].toStdString();
+    EXPECT_EQ(records[8], (QStringList{"Property", "Repaid, no budget", "Repaid, with the budget",
+                                       "Interest, no budget", "Interest, with the budget"}));
+    EXPECT_EQ(records[9], (QStringList{"Harbour View Flat", "300", "172", "114113.74", "83675.19"}));
+    EXPECT_EQ(records[12], (QStringList{"All loans", "300", "189", "357126.26", "285318.68"}));
+    // The strategies ranked, computed for the file if the window has not shown them yet.
+    EXPECT_EQ(records[13], QStringList{""});
+    EXPECT_EQ(records[14], (QStringList{"Strategy", "Last loan repaid", "Total interest", "Interest saved"}));
+    EXPECT_EQ(records[15], (QStringList{"Highest rate first", "189", "285318.68", "71807.58"}));
+    EXPECT_EQ(records[17].value(0), QStringLiteral("Smallest balance first"));
 
     // Exported before the ranking has come, the page still holds it.
     f.dialogs.answer = out.filePath(QStringLiteral("p.pdf"));
     f.window->recompute();
     f.window->exportPdfAction()->trigger();
     EXPECT_EQ(f.dialogs.suggestions.value(1), QStringLiteral("Portfolio.pdf"));
-    const QString text = pdfPages(f.dialogs.answer).join(u'\n');
+    const QStringList pages = pdfPages(f.dialogs.answer);
+    const QString text = pages.join(u'\n');
     EXPECT_TRUE(text.contains(QStringLiteral("Mill Lane Cottage"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("In proportion to the balances"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Working"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("357,126.27"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("357,126.26"))) << text.toStdString();
+    // The amounts stand at the right of their cells: 997.04 ends where 1,435.45 does.
+    ASSERT_FALSE(pages.isEmpty());
+    const qsizetype shortEnd = endIn(pages[0], QStringLiteral("Harbour View Flat"), QStringLiteral("997.04"));
+    const qsizetype longEnd =
+        endIn(pages[0], QStringLiteral("Mill Lane Cottage"), QStringLiteral("1,435.45"));
+    ASSERT_GT(shortEnd, 0);
+    EXPECT_LE(std::abs(shortEnd - longEnd), 1) << pages[0].toStdString();
+    // The two charts on one page, after the tables.
+    EXPECT_EQ(imagePages(f.dialogs.answer), (QList<int>{2, 2}));
+    EXPECT_EQ(pages.size(), 2);
 
     // A folder that cannot be written: the user is told.
     f.dialogs.answer = out.filePath(QStringLiteral("missing/p.csv"));
@@ -460,11 +689,20 @@ TEST(PortfolioWindow, TheCsvFileRunsNoNameAndTakesTheListsMode)
     ::umask(mask);
     const QByteArray csv = out.read(QStringLiteral("p.csv"));
     const QList<QStringList> records = readCsv(csv);
-    ASSERT_EQ(records.size(), 5);
+    // The portfolio's table first; the budget's tables after it name the loans again.
+    ASSERT_GE(records.size(), 5);
     EXPECT_EQ(records[1].value(0), QStringLiteral("'=HYPERLINK(\"http://x\",\"y\")"));
     EXPECT_EQ(records[2].value(0), QStringLiteral("'@SUM(A1)[31m"));
     EXPECT_EQ(records[3].value(0), QStringLiteral("'-2+3"));
     EXPECT_FALSE(csv.contains('\x1B'));
+    for (const QStringList& record : records) {
+        for (const QString& cell : record) {
+            if (cell.contains(QStringLiteral("HYPERLINK")) || cell.contains(QStringLiteral("SUM(")) ||
+                cell.contains(QStringLiteral("2+3"))) {
+                EXPECT_TRUE(cell.startsWith(u'\'')) << qPrintable(cell);
+            }
+        }
+    }
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(f.dialogs.answer).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);

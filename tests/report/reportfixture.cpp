@@ -23,6 +23,14 @@ void FakeExportDialogs::printPreview(QWidget*, QPrinter& printer, const std::fun
     paint(&printer);
 }
 
+void FakeExportDialogs::print(QWidget*, QPrinter& printer, const std::function<void(QPrinter*)>& paint)
+{
+    ++prints;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printedPdf);
+    paint(&printer);
+}
+
 QStringList pdfPages(const QString& path)
 {
     QProcess process;

@@ -18,13 +18,18 @@
 namespace quillmere::test {
 namespace {
 
-TEST(ExportDialogsTest, TheFileDialogStartsInTheFolderOfTheLastFileWritten)
+TEST(ExportDialogsTest, TheFileDialogStartsInTheListsFolderThenInTheFolderOfTheLastFileWritten)
 {
     ProgramDir settingsHome;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    setFirstExportFolder(QString());
     EXPECT_EQ(exportStartPath(QStringLiteral("schedule.csv")),
               QDir(documents).filePath(QStringLiteral("schedule.csv")));
+    // The folder of the property list, before any file is written.
+    ProgramDir list;
+    setFirstExportFolder(list.path());
+    EXPECT_EQ(exportStartPath(QStringLiteral("schedule.csv")), list.filePath(QStringLiteral("schedule.csv")));
 
     ProgramDir out;
     rememberExportFolder(out.filePath(QStringLiteral("june.pdf")));
@@ -32,11 +37,13 @@ TEST(ExportDialogsTest, TheFileDialogStartsInTheFolderOfTheLastFileWritten)
     // The settings are the program's own, in their own file.
     EXPECT_TRUE(QFile::exists(settingsHome.filePath(QStringLiteral("Quillmere/Quillmere.conf"))));
 
-    // A folder that is gone: back to the documents folder.
+    // A folder that is gone: back to the list's folder, and without it to the documents folder.
     const QString gone = out.filePath(QStringLiteral("gone"));
     QDir().mkdir(gone);
     rememberExportFolder(QDir(gone).filePath(QStringLiteral("a.csv")));
     QDir(gone).removeRecursively();
+    EXPECT_EQ(exportStartPath(QStringLiteral("a.csv")), list.filePath(QStringLiteral("a.csv")));
+    setFirstExportFolder(QString());
     EXPECT_EQ(exportStartPath(QStringLiteral("a.csv")), QDir(documents).filePath(QStringLiteral("a.csv")));
 }
 

@@ -1,12 +1,13 @@
-// The main of every test program: a headless QApplication in en_US, and a guard
-// that fails the running test and closes any modal dialog that would otherwise
-// wait for a user who is not there.
+// The main of every test program: a headless QApplication in en_US with settings
+// of its own, and a guard that fails the running test and closes any modal dialog
+// that would otherwise wait for a user who is not there.
 
 #include "common/application.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +26,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(quillmere::kApplicationTitle));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The program's settings (the main window's size, the export folder) in a folder
+    // of this run's own: a test never reads or writes the user's.
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
 
     QTimer modalGuard;
     QObject::connect(&modalGuard, &QTimer::timeout, [] {

@@ -29,6 +29,11 @@ UserFeedback::Answer RecordingFeedback::ask(QWidget*, const QString& text, const
     return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
 }
 
+void RecordingFeedback::aboutQt(QWidget*)
+{
+    events << QStringLiteral("<about Qt>");
+}
+
 void showWindow(QWidget& window)
 {
     window.show();

@@ -27,6 +27,8 @@ public:
     void message(QWidget* parent, const QString& text) override;
     void beep() override;
     Answer ask(QWidget* parent, const QString& text, const QList<Answer>& offered) override;
+    // Qt's About box, recorded as "<about Qt>".
+    void aboutQt(QWidget* parent) override;
 
     QStringList messages;
     int beeps = 0;

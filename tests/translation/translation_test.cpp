@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -214,8 +216,8 @@ QStringList english(const QStringList& texts)
     return found;
 }
 
-// The letters marked with & among the window's visible buttons and labels: each
-// at most once, or Alt with it would not say which is meant.
+// The letters marked with & among the window's visible buttons, labels and menu
+// titles: each at most once, or Alt with it would not say which is meant.
 QStringList mnemonicClashes(QWidget& window)
 {
     static const QRegularExpression mnemonic(QStringLiteral("&([^&])"));
@@ -224,6 +226,11 @@ QStringList mnemonicClashes(QWidget& window)
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (button->isVisibleTo(&window)) {
             texts << button->text();
+        }
+    }
+    for (const QMenuBar* bar : window.findChildren<QMenuBar*>()) {
+        for (const QAction* title : bar->actions()) {
+            texts << title->text();
         }
     }
     for (const QLabel* label : window.findChildren<QLabel*>()) {
@@ -261,6 +268,10 @@ public:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         paint(&printer);
+    }
+    void print(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint) override
+    {
+        printPreview(parent, printer, paint);
     }
 
     QString path;
@@ -364,6 +375,34 @@ TEST_F(GermanTest, TheMainWindowItsMenusAndFiguresSpeakGerman)
         EXPECT_FALSE(menu.isEmpty()) << grid->objectName().toStdString();
         EXPECT_EQ(english(menu), QStringList()) << grid->objectName().toStdString();
     }
+}
+
+// The menu bar's titles take letters of their own beside the buttons' R, A, H, L
+// and S (mnemonicClashes above); its entries are short, and Undo names its step
+// as German does: the action first, as a noun.
+TEST_F(GermanTest, TheMenuBarSpeaksGermanInShortEntries)
+{
+    Form1& window = *fixture.window;
+    QStringList titles;
+    for (const QAction* title : window.menuBar()->actions()) {
+        titles << title->text();
+        const QMenu* menu = title->menu();
+        for (const QAction* entry : menu->actions()) {
+            // None as long as the German of "Move to Top (the property Calculate Payment and
+            // Expand use)" was.
+            EXPECT_LT(menu->fontMetrics().horizontalAdvance(entry->text()), 250)
+                << entry->text().toStdString();
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"&Datei", "&Bearbeiten", "&Objekt", "Darl&ehen", "A&nsicht", "H&ilfe"}));
+
+    expand();
+    auto* undo = window.findChild<QAction*>(QStringLiteral("actionUndo"));
+    EXPECT_EQ(undo->text(), QStringLiteral("Auflisten rückgängig machen"));
+    undo->trigger();
+    EXPECT_EQ(undo->text(), QStringLiteral("Rückgängig"));
+    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("actionRedo"))->text(),
+              QStringLiteral("Auflisten wiederholen"));
 }
 
 TEST_F(GermanTest, SaveWritesTheListAsBefore)
