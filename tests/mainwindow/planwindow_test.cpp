@@ -1342,5 +1342,44 @@ TEST_F(PlanWindowTest, FillExtraWarnsBeforeTheAllowanceIsPassed)
     EXPECT_FALSE(tip(9).contains(QStringLiteral("allowed")));
 }
 
+// The contract's terms read from plans.json come back through the Loan Plan
+// window with the fields Quillmere does not read, and a statement that only
+// compares stays one, when another term is typed.
+TEST_F(PlanWindowTest, LoanPlanKeepsWhatTheFileSaysOfTheTerms)
+{
+    restart(R"({"plans": [{"property": "Harbour View Flat", "start": "2027-01",
+        "allowance": {"percent": 5, "year": "contract", "note": "clause 7"},
+        "holidays": [{"from": 37, "to": 39, "why": "parental leave"}],
+        "fees": [{"month": 0, "amount": 1500, "what": "arrangement"}],
+        "statements": {"120": {"balance": 140000, "follow": false, "ref": "Q4"}},
+        "paid": {"5": 600}}]})");
+    ASSERT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join('\n').toStdString();
+    fixture.info().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(dialog->allowance()->text(), QStringLiteral("5"));
+    EXPECT_EQ(dialog->allowanceYear()->currentIndex(), 1);
+    EXPECT_EQ(dialog->holidays()->text(), QStringLiteral("37-39"));
+    EXPECT_EQ(dialog->fees()->text(), QStringLiteral("0: 1,500.00"));
+    EXPECT_EQ(dialog->statements()->text(), QStringLiteral("120: 140,000.00"));
+    EXPECT_EQ(dialog->paid()->text(), QStringLiteral("5: 600.00"));
+    QTest::keyClicks(dialog->repaymentRate(), QStringLiteral("2.5"));
+    QTest::keyClicks(dialog->interestOnly(), QStringLiteral("1-12"));
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    ASSERT_FALSE(dialog->isVisible()) << dialog->problem()->text().toStdString();
+    fixture.click("cmdSave");
+    const QJsonObject saved = plansFile()["plans"][0].toObject();
+    EXPECT_EQ(saved["repaymentRate"].toDouble(), 2.5);
+    EXPECT_EQ(saved["interestOnly"].toArray(), (QJsonArray{QJsonObject{{"from", 1}, {"to", 12}}}));
+    EXPECT_EQ(saved["allowance"].toObject(),
+              (QJsonObject{{"percent", 5}, {"year", "contract"}, {"note", "clause 7"}}));
+    EXPECT_EQ(saved["holidays"][0]["why"].toString(), QStringLiteral("parental leave"));
+    EXPECT_EQ(saved["fees"][0]["what"].toString(), QStringLiteral("arrangement"));
+    EXPECT_EQ(saved["statements"]["120"].toObject(),
+              (QJsonObject{{"balance", 140000}, {"follow", false}, {"ref", "Q4"}}));
+    EXPECT_EQ(saved["paid"].toObject(), (QJsonObject{{"5", 600}}));
+}
+
 } // namespace
 } // namespace quillmere::test
