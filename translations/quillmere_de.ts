@@ -1325,6 +1325,18 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <source>Payment</source>
         <translation>Rate</translation>
     </message>
+    <message>
+        <source>Statement after month %1</source>
+        <translation>Kontoauszug nach Monat %1</translation>
+    </message>
+    <message>
+        <source>Paid in month %1</source>
+        <translation>Gezahlt in Monat %1</translation>
+    </message>
+    <message>
+        <source>%1 in place of %2</source>
+        <translation>%1 statt %2</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::mainwindow</name>

@@ -219,6 +219,31 @@ ContractMarks contractMarks(const ContractFigures& f)
     return marks;
 }
 
+QList<OverviewLine> bankLines(const Schedule& schedule)
+{
+    const QLocale locale;
+    QList<OverviewLine> lines;
+    const auto when = [&](int month) {
+        const QString number = locale.toString(month);
+        return schedule.start.isValid()
+                   ? loan::tr("%1 (%2)").arg(number, monthName(schedule.start, month, locale))
+                   : number;
+    };
+    for (const StatementCheck& check : schedule.statementChecks) {
+        lines.append({loan::tr("Statement after month %1").arg(when(check.month)), statementNote(check)});
+    }
+    if (!schedule.terms.paid.empty()) {
+        for (const MonthFigures& month : schedule.months) {
+            if (month.planned) {
+                lines.append({loan::tr("Paid in month %1").arg(when(month.month)),
+                              loan::tr("%1 in place of %2")
+                                  .arg(FormatAmount(month.payment), FormatAmount(*month.planned))});
+            }
+        }
+    }
+    return lines;
+}
+
 BankMarks bankMarks(const Schedule& schedule)
 {
     BankMarks marks;

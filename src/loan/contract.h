@@ -89,4 +89,10 @@ struct BankMarks {
 };
 BankMarks bankMarks(const Schedule& schedule);
 
+// The overview's lines of the bank's figures: each statement against the
+// schedule's own figure ("Statement after month 120": "bank: 176,700.00, here
+// 176,709.30, 9.30 less"), then each month paid as made ("Paid in month 5":
+// "600.00 in place of 666.67"); none without them.
+QList<OverviewLine> bankLines(const Schedule& schedule);
+
 } // namespace quillmere::loan

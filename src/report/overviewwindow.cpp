@@ -177,8 +177,9 @@ void OverviewWindow::updateFigures()
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_figureLayout->addRow(l.label + QLatin1Char(':'), value);
     }
-    // The contract's terms as the bank states them, in a block of their own.
-    const QList<loan::OverviewLine> contract = loan::contractLines(m_contract);
+    // The contract's terms as the bank states them, in a block of their own,
+    // with the bank's statements and the months paid as made.
+    const QList<loan::OverviewLine> contract = loan::contractLines(m_contract) + loan::bankLines(*m_schedule);
     if (contract.isEmpty()) {
         return;
     }

@@ -47,6 +47,7 @@ ScheduleDocument scheduleDocument(const Document& document)
         TextTable::copyOf(DatedRows(texts, document.planOf(document.firstId()).start, DateForm::Shown)));
     if (record) {
         printed.figures += loan::contractLines(loan::contractFigures(record->schedule));
+        printed.figures += loan::bankLines(record->schedule);
     }
     printed.markedRows = texts.notAppliedRows();
     if (!printed.markedRows.empty()) {

@@ -191,5 +191,35 @@ TEST(ContractFigures, TheEffectiveRate)
     }
 }
 
+// The overview's lines of the bank's figures: 200,000 at 3 % paying 666.67,
+// interest to the cent, owes 176,709.30 after month 120 (the bank's published
+// example), where the bank says 176,700.00: 9.30 less. Month 5 paid
+// 600.00 in place of the 666.67 planned. Month 1 is April 2025: month 120 is
+// March 2035, month 5 August 2025.
+TEST(ContractFigures, TheBanksStatementsAndThePaymentsAsMade)
+{
+    const ScopedLocale locale("en_US");
+    for (const bool dated : {false, true}) {
+        loan::Plan plan;
+        plan.rounding = loan::Rounding::Cent;
+        plan.statements[120] = {176700.0};
+        plan.paid[125] = 600.0;
+        if (dated)
+            plan.start = QDate(2025, 4, 1);
+        const loan::Schedule schedule =
+            loan::computeSchedule(propertyRow("A", "200000", "3", "50", "666.67"), 0, plan);
+        const QList<loan::OverviewLine> lines = loan::bankLines(schedule);
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0].label, dated ? QStringLiteral("Statement after month 120 (Mar 2035)")
+                                        : QStringLiteral("Statement after month 120"));
+        EXPECT_EQ(lines[0].value, QStringLiteral("bank: 176,700.00, here 176,709.30, 9.30 less"));
+        EXPECT_EQ(lines[1].label, dated ? QStringLiteral("Paid in month 125 (Aug 2035)")
+                                        : QStringLiteral("Paid in month 125"));
+        EXPECT_EQ(lines[1].value, QStringLiteral("600.00 in place of 666.67"));
+    }
+    EXPECT_TRUE(loan::bankLines(loan::computeSchedule(propertyRow("A", "200000", "3", "50", "666.67"), 0, {}))
+                    .isEmpty());
+}
+
 } // namespace
 } // namespace quillmere::test
