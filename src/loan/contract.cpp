@@ -244,6 +244,23 @@ QList<OverviewLine> bankLines(const Schedule& schedule)
     return lines;
 }
 
+QString portfolioContractNote(const PortfolioRow& row)
+{
+    const QLocale locale;
+    QStringList lines;
+    if (row.fixedUntil > 0 && row.owedAtFixedEnd) {
+        lines << QStringLiteral("%1: %2").arg(
+            loan::tr("Fixed rate until"),
+            loan::tr("%1: then %2 owed")
+                .arg(monthName(row.start, row.fixedUntil, locale), FormatAmount(*row.owedAtFixedEnd)));
+    }
+    if (row.effectiveRate) {
+        lines << QStringLiteral("%1: %2").arg(
+            loan::tr("Effective rate"), loan::tr("%1 %").arg(locale.toString(*row.effectiveRate, 'f', 2)));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 BankMarks bankMarks(const Schedule& schedule)
 {
     BankMarks marks;

@@ -3,6 +3,7 @@
 #include "loan/allowance.h"
 #include "loan/loancommands.h"
 #include "loan/overview.h"
+#include "loan/portfolio.h"
 
 #include <QDate>
 #include <QList>
@@ -88,6 +89,11 @@ struct BankMarks {
     bool empty() const { return balanceNotes.empty() && paymentNotes.empty(); }
 };
 BankMarks bankMarks(const Schedule& schedule);
+
+// A portfolio row's contract as the overview's Contract block says it, a line
+// each: "Fixed rate until: Mar 2035: then 133,640.67 owed", "Effective rate:
+// 3.04 %"; the empty text when the row has neither.
+QString portfolioContractNote(const PortfolioRow& row);
 
 // The overview's lines of the bank's figures: each statement against the
 // schedule's own figure ("Statement after month 120": "bank: 176,700.00, here

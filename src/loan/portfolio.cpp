@@ -3,7 +3,9 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "common/gridlayout.h"
+#include "loan/bankterms.h"
 #include "loan/cellinputs.h"
+#include "loan/effectiverate.h"
 #include "loan/loancommands.h"
 #include "loan/loanmath.h"
 #include "loan/texts.h"
@@ -505,6 +507,39 @@ PortfolioTotals totalsOf(const std::vector<PortfolioRow>& rows, const std::vecto
 
 } // namespace
 
+namespace {
+
+// The row's contract figures, as the overview's Contract block gives them.
+void contractOfRow(const PortfolioLoan& loan, const Plan& plan, PortfolioRow& row)
+{
+    if (!plan.hasContractTerms()) {
+        return;
+    }
+    const LoanPlan& run = loan.plan;
+    const ScheduleRun contract(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths, false,
+                               run.rates, run.terms.contract());
+    try {
+        if (plan.fixedUntil > 0) {
+            row.fixedUntil = plan.fixedUntil;
+            row.owedAtFixedEnd =
+                owedAfterMonth(ScheduleRun(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
+                                           run.afterExtra == AfterExtra::LowerPayment, run.rates, run.terms),
+                               plan.fixedUntil, run.extras);
+        }
+    } catch (const Error&) {
+        row.owedAtFixedEnd.reset();
+    }
+    try {
+        if (loan.termMonths >= 1) {
+            row.effectiveRate = effectiveAnnualRate(contract, feesOf(plan));
+        }
+    } catch (const Error&) {
+        row.effectiveRate.reset();
+    }
+}
+
+} // namespace
+
 Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans, const QDate& today,
                         const std::vector<quint64>& ids)
 {
@@ -538,6 +573,7 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
             // Each loan alone first: one whose figures overflow shows why and
             // takes no part in the rest.
             try {
+                contractOfRow(loan, plan, row);
                 const LoanOutcome outcome = rowFigures(loan, today, row);
                 rowOfLoan.push_back(portfolio.rows.size());
                 portfolio.loans.push_back(std::move(loan));

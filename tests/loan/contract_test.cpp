@@ -7,6 +7,7 @@
 #include "loan/contract.h"
 #include "loan/loanrows.h"
 #include "loan/plan.h"
+#include "loan/portfolio.h"
 #include "support/coresupport.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,36 @@ TEST(ContractFigures, TheBanksStatementsAndThePaymentsAsMade)
     }
     EXPECT_TRUE(loan::bankLines(loan::computeSchedule(propertyRow("A", "200000", "3", "50", "666.67"), 0, {}))
                     .isEmpty());
+}
+
+// The portfolio gives each row the overview's contract figures: the bank's
+// 133,640.67 owed when the fixed rate ends after month 120 (March 2035), and the
+// effective rate of 3 % paid monthly, (1 + 0.03 / 12)^12 − 1 = 3.04 %.
+TEST(ContractFigures, ThePortfolioRowsHaveTheOverviewsContract)
+{
+    const ScopedLocale locale("en_US");
+    PropertyList list;
+    list.push_back(propertyRow("Bank", "200000", "2", "30", "833.33"));
+    list.push_back(propertyRow("Flat", "100000", "3", "10", "965.61"));
+    list.push_back(propertyRow("Plain", "100000", "3", "10", "965.61"));
+    loan::Plan rated;
+    rated.rounding = loan::Rounding::Cent;
+    const loan::Portfolio portfolio =
+        loan::readPortfolio(list, {bankPlan(), rated, loan::Plan{}}, QDate(2026, 1, 1), {1, 2, 3});
+    ASSERT_EQ(portfolio.rows.size(), 3u);
+    const loan::PortfolioRow& bank = portfolio.rows[0];
+    ASSERT_TRUE(bank.ok()) << bank.message.toStdString();
+    ASSERT_TRUE(bank.owedAtFixedEnd);
+    EXPECT_EQ(FormatAmount(*bank.owedAtFixedEnd), QStringLiteral("133,640.67"));
+    EXPECT_TRUE(loan::portfolioContractNote(bank).startsWith(
+        QStringLiteral("Fixed rate until: Mar 2035: then 133,640.67 owed\nEffective rate: ")));
+    EXPECT_EQ(loan::portfolioContractNote(portfolio.rows[1]), QStringLiteral("Effective rate: 3.04 %"));
+    EXPECT_TRUE(loan::portfolioContractNote(portfolio.rows[2]).isEmpty()) << "a plan without terms";
+    // The same figure as the overview's.
+    const loan::ContractFigures overview =
+        loan::contractFigures(loan::computeSchedule(list[0], 0, bankPlan()));
+    EXPECT_EQ(bank.owedAtFixedEnd, overview.owedAtFixedEnd);
+    EXPECT_EQ(bank.effectiveRate, overview.effectiveRate);
 }
 
 } // namespace
