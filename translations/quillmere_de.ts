@@ -257,7 +257,7 @@ Ohne die Zeilen ohne Namen speichern?</translation>
     <message>
         <source>The property list %1 is open in another Quillmere window.
 
-Open it read-only here (Save is refused, so the other window&apos;s edits stay), or open it anyway?</source>
+Open it read-only here (Save is refused, so the other window's edits stay), or open it anyway?</source>
         <translation>Die Objektliste %1 ist in einem anderen Quillmere-Fenster geöffnet.
 
 Hier schreibgeschützt öffnen (Speichern wird verweigert, die Änderungen im anderen Fenster bleiben also erhalten) oder trotzdem öffnen?</translation>
@@ -294,11 +294,11 @@ Hier schreibgeschützt öffnen (Speichern wird verweigert, die Änderungen im an
         </translation>
     </message>
     <message>
-        <source>%1 holds a plan for “%2”, which is not in the list. It is kept in the file; Plans Without a Property… on the property list&apos;s context menu gives it to a property or deletes it.</source>
+        <source>%1 holds a plan for “%2”, which is not in the list. It is kept in the file; Plans Without a Property… on the property list's context menu gives it to a property or deletes it.</source>
         <translation>%1 enthält einen Plan für „%2“, das nicht in der Liste steht. Er bleibt in der Datei; „Pläne ohne Objekt…“ im Kontextmenü der Objektliste gibt ihn einem Objekt oder löscht ihn.</translation>
     </message>
     <message>
-        <source>%1 holds %2 plans for properties that are not in the list (%3). They are kept in the file; Plans Without a Property… on the property list&apos;s context menu gives each to a property or deletes it.</source>
+        <source>%1 holds %2 plans for properties that are not in the list (%3). They are kept in the file; Plans Without a Property… on the property list's context menu gives each to a property or deletes it.</source>
         <translation>%1 enthält %2 Pläne für Objekte, die nicht in der Liste stehen (%3). Sie bleiben in der Datei; „Pläne ohne Objekt…“ im Kontextmenü der Objektliste gibt jeden einem Objekt oder löscht ihn.</translation>
     </message>
     <message>
@@ -731,7 +731,7 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>die Zinsänderung von Monat %1 fällt in die Zinsbindung „fixedUntil“, Monat %2</translation>
     </message>
     <message>
-        <source>This extra goes over the contract&apos;s yearly allowance: %1.</source>
+        <source>This extra goes over the contract's yearly allowance: %1.</source>
         <translation>Diese Sondertilgung überschreitet das jährliche Sondertilgungsrecht des Vertrags: %1.</translation>
     </message>
     <message>
@@ -1110,11 +1110,11 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Der Tilgungsplan hat %1 Monate, mehr als die %2, die er umfassen kann. Leeren Sie ihn, um neu zu beginnen.</translation>
     </message>
     <message>
-        <source>the bank&apos;s balance after month %1</source>
+        <source>the bank's balance after month %1</source>
         <translation>die Restschuld laut Bank nach Monat %1</translation>
     </message>
     <message>
-        <source>the difference from the bank&apos;s balance after month %1</source>
+        <source>the difference from the bank's balance after month %1</source>
         <translation>die Abweichung von der Restschuld laut Bank nach Monat %1</translation>
     </message>
     <message>
@@ -1138,11 +1138,11 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Bank: %1, hier ebenso</translation>
     </message>
     <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the schedule&apos;s totals by up to a cent.</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the schedule's totals by up to a cent.</source>
         <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu einen Cent von den Summen des Tilgungsplans abweichen.</translation>
     </message>
     <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the schedule&apos;s totals by up to %1 cents.</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the schedule's totals by up to %1 cents.</source>
         <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu %1 Cent von den Summen des Tilgungsplans abweichen.</translation>
     </message>
     <message>
@@ -1174,7 +1174,7 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Das jährliche Sondertilgungsrecht ist %1 %: es muss zwischen 0 und 100 % liegen.</translation>
     </message>
     <message>
-        <source>The fixed rate ends with month %1: it must be a month from 1 to %2, the term&apos;s last.</source>
+        <source>The fixed rate ends with month %1: it must be a month from 1 to %2, the term's last.</source>
         <translation>Die Zinsbindung endet mit Monat %1: das muss ein Monat von 1 bis %2, dem letzten der Laufzeit, sein.</translation>
     </message>
     <message>
@@ -1182,7 +1182,7 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Die Zinsänderung von Monat %1 hat eine Tilgung von %2 %: sie muss zwischen 0 und 100 % liegen.</translation>
     </message>
     <message>
-        <source>A fee is for month %1: it must be a month from 0 (paid out) to %2, the term&apos;s last.</source>
+        <source>A fee is for month %1: it must be a month from 0 (paid out) to %2, the term's last.</source>
         <translation>Eine Gebühr ist für Monat %1: das muss ein Monat von 0 (Auszahlung) bis %2, dem letzten der Laufzeit, sein.</translation>
     </message>
     <message>
@@ -1190,7 +1190,7 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Die Gebühr von Monat %1 ist %2: eine Gebühr kann nicht unter 0 liegen.</translation>
     </message>
     <message>
-        <source>The bank&apos;s statement after month %1 is %2: what is owed cannot be below 0.</source>
+        <source>The bank's statement after month %1 is %2: what is owed cannot be below 0.</source>
         <translation>Der Kontoauszug der Bank nach Monat %1 ist %2: die Restschuld kann nicht unter 0 liegen.</translation>
     </message>
     <message>
@@ -1282,7 +1282,7 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Die Zinsbindung endet mit diesem Monat: dann %1 Restschuld.</translation>
     </message>
     <message>
-        <source>Paid as made; the plan&apos;s payment was %1.</source>
+        <source>Paid as made; the plan's payment was %1.</source>
         <translation>So gezahlt; die Rate des Plans war %1.</translation>
     </message>
     <message>
@@ -1689,7 +1689,7 @@ Speichern schreibt sie in %1.</translation>
         <translation>Löschen</translation>
     </message>
     <message>
-        <source>Recurring extras (each repays its amount in every month it covers; an extra typed into a month&apos;s Extra cell stands in its place there, 0 skipping the month):</source>
+        <source>Recurring extras (each repays its amount in every month it covers; an extra typed into a month's Extra cell stands in its place there, 0 skipping the month):</source>
         <translation>Wiederkehrende Sondertilgungen (jede tilgt ihren Betrag in jedem Monat, den sie umfasst; eine in die Zelle „Sondertilgung“ eines Monats eingegebene Sondertilgung tritt dort an ihre Stelle, 0 lässt den Monat aus):</translation>
     </message>
     <message>
@@ -1777,7 +1777,7 @@ Speichern schreibt sie in %1.</translation>
         <translation>Zinsbindung bis Mo&amp;nat:</translation>
     </message>
     <message>
-        <source>The last month at the contract&apos;s rate; empty: none</source>
+        <source>The last month at the contract's rate; empty: none</source>
         <translation>Der letzte Monat zum Vertragszins; leer: keine</translation>
     </message>
     <message>
@@ -1849,7 +1849,7 @@ Speichern schreibt sie in %1.</translation>
         <translation>Die anfängliche Tilgung „%1“ ist keine Zahl.</translation>
     </message>
     <message>
-        <source>The fixed rate&apos;s last month “%1” is not a month from 1 to %2.</source>
+        <source>The fixed rate's last month “%1” is not a month from 1 to %2.</source>
         <translation>Der letzte Monat der Zinsbindung „%1“ ist kein Monat von 1 bis %2.</translation>
     </message>
     <message>
@@ -1893,11 +1893,11 @@ Speichern schreibt sie in %1.</translation>
         <translation>Über Quillmere</translation>
     </message>
     <message>
-        <source>Works out the monthly payment of the first property&apos;s loan</source>
+        <source>Works out the monthly payment of the first property's loan</source>
         <translation>Berechnet die Monatsrate des Darlehens des ersten Objekts</translation>
     </message>
     <message>
-        <source>Works out the first property&apos;s loan month by month into the schedule</source>
+        <source>Works out the first property's loan month by month into the schedule</source>
         <translation>Listet das Darlehen des ersten Objekts Monat für Monat im Tilgungsplan auf</translation>
     </message>
     <message>
@@ -1973,7 +1973,7 @@ Freie Software unter der GNU General Public License, Version 3 oder (nach Ihrer 
 Erstellt mit Qt %2.</translation>
     </message>
     <message>
-        <source>The first property&apos;s plan: its start month, its rate changes, and whether an extra repayment shortens the term or lowers the payment</source>
+        <source>The first property's plan: its start month, its rate changes, and whether an extra repayment shortens the term or lowers the payment</source>
         <translation>Der Plan des ersten Objekts: sein erster Monat, seine Zinsänderungen und ob eine Sondertilgung die Laufzeit verkürzt oder die Rate senkt</translation>
     </message>
     <message>
@@ -1981,7 +1981,7 @@ Erstellt mit Qt %2.</translation>
         <translation>Trägt eine Sondertilgung in eine Reihe von Monaten ein</translation>
     </message>
     <message>
-        <source>Removes every extra repayment of the first property&apos;s plan</source>
+        <source>Removes every extra repayment of the first property's plan</source>
         <translation>Entfernt alle Sondertilgungen aus dem Plan des ersten Objekts</translation>
     </message>
     <message>
@@ -2032,7 +2032,7 @@ Erstellt mit Qt %2.</translation>
         <translation>Darlehensübersicht — %1</translation>
     </message>
     <message>
-        <source>There is no schedule yet. Press Expand in the main window to list the first property&apos;s months; this window then shows when its loan is paid off, what the extras save, and its charts.</source>
+        <source>There is no schedule yet. Press Expand in the main window to list the first property's months; this window then shows when its loan is paid off, what the extras save, and its charts.</source>
         <translation>Es gibt noch keinen Tilgungsplan. Klicken Sie im Hauptfenster auf „Auflisten“, um die Monate des ersten Objekts aufzulisten; dieses Fenster zeigt dann, wann sein Darlehen getilgt ist, was die Sondertilgungen sparen, und seine Diagramme.</translation>
     </message>
     <message>
@@ -2233,7 +2233,7 @@ Erstellt mit Qt %2.</translation>
         <translation>&amp;In die Pläne übernehmen</translation>
     </message>
     <message>
-        <source>Adds the budget&apos;s extras of the chosen strategy to each property&apos;s plan (Ctrl+Shift+P)</source>
+        <source>Adds the budget's extras of the chosen strategy to each property's plan (Ctrl+Shift+P)</source>
         <translation>Trägt die Sondertilgungen des Budgets nach der gewählten Strategie in den Plan jedes Objekts ein (Strg+Umschalt+P)</translation>
     </message>
     <message>
@@ -2291,7 +2291,7 @@ Zinsen</translation>
         <translation>Wird berechnet…</translation>
     </message>
     <message>
-        <source>No property&apos;s figures can be computed.</source>
+        <source>No property's figures can be computed.</source>
         <translation>Für kein Objekt lassen sich die Zahlen berechnen.</translation>
     </message>
     <message>
@@ -2347,7 +2347,7 @@ Zinsen</translation>
         <translation>%1 Objekte</translation>
     </message>
     <message>
-        <source>Applied to the plans of %1. %2: these extras are now the plans&apos; own, so the budget is back at %3 without the payments of repaid loans; Undo in the main window takes them out and brings the budget back.</source>
+        <source>Applied to the plans of %1. %2: these extras are now the plans' own, so the budget is back at %3 without the payments of repaid loans; Undo in the main window takes them out and brings the budget back.</source>
         <translation>In die Pläne von %1 übernommen. %2: Diese Sondertilgungen gehören jetzt zu den Plänen, daher steht das Budget wieder auf %3, ohne die Raten getilgter Darlehen; Rückgängig im Hauptfenster nimmt sie wieder heraus und stellt das Budget wieder her.</translation>
     </message>
     <message>
@@ -2458,7 +2458,7 @@ Zinsen</translation>
         <translation>eine Pipe, ein Socket oder ein Gerät</translation>
     </message>
     <message>
-        <source>The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that the list is open here; the list&apos;s folder is locked instead. Remove %1 to have it made anew.</source>
+        <source>The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that the list is open here; the list's folder is locked instead. Remove %1 to have it made anew.</source>
         <translation>Die Sperrdatei %1 ist %2, keine Datei; Quillmere zeigt anderen Fenstern darüber also nicht an, dass die Liste hier offen ist, und sperrt stattdessen den Ordner der Liste. Entfernen Sie %1, damit sie neu angelegt wird.</translation>
     </message>
     <message>
@@ -2506,7 +2506,7 @@ Zinsen</translation>
         <translation>Auch die Objektliste wurde nicht gespeichert: %1 wurde nicht verändert.</translation>
     </message>
     <message>
-        <source>Row %1, column %2, holds the character %3, which the system&apos;s text encoding cannot hold. Type it another way, then save again.</source>
+        <source>Row %1, column %2, holds the character %3, which the system's text encoding cannot hold. Type it another way, then save again.</source>
         <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das die Textkodierung des Systems nicht darstellen kann. Schreiben Sie es anders und speichern Sie dann erneut.</translation>
     </message>
     <message>
@@ -2666,7 +2666,7 @@ Zinsen</translation>
         <translation>Diese Qt-Version kann keinen Text in %1 umwandeln.</translation>
     </message>
     <message>
-        <source>the system&apos;s text encoding</source>
+        <source>the system's text encoding</source>
         <translation>der Textkodierung des Systems</translation>
     </message>
 </context>
