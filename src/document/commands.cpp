@@ -460,8 +460,12 @@ QString allowanceWarning(const Document& document, const loan::RecurringExtra& a
     if (document.propertyCount() == 0) {
         return {};
     }
-    const loan::Plan& plan = document.planOf(document.firstId());
-    if (!plan.allowance) {
+    return allowanceWarning(document, document.planOf(document.firstId()), added);
+}
+
+QString allowanceWarning(const Document& document, const loan::Plan& plan, const loan::RecurringExtra& added)
+{
+    if (document.propertyCount() == 0 || !plan.allowance) {
         return {};
     }
     loan::Plan with = plan;

@@ -128,6 +128,8 @@ void setPlanChoices(Document& document, loan::AfterExtra afterExtra, const QDate
 // schedule's tooltip says it, or the empty text when none is, when the plan
 // has no allowance, or when the first property's schedule cannot be computed.
 QString allowanceWarning(const Document& document, const loan::RecurringExtra& added);
+// The same against a plan of the first property as it would be (Loan Plan's, before OK).
+QString allowanceWarning(const Document& document, const loan::Plan& plan, const loan::RecurringExtra& added);
 
 // Loan Plan: the first property's contract terms, statements and payments as
 // made (loan::setTermsOf), in one change of the plan; checked by the dialog.

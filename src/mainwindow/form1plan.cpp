@@ -110,6 +110,9 @@ void Form1::showLoanPlan()
     }
     if (!m_loanPlanDialog) {
         m_loanPlanDialog = new LoanPlanDialog(this);
+        m_loanPlanDialog->setWarning([this](const loan::Plan& plan, const loan::RecurringExtra& added) {
+            return allowanceWarning(*m_data, plan, added);
+        });
         connect(m_loanPlanDialog, &QDialog::accepted, this, [this] {
             const LoanPlanDialog& plan = *m_loanPlanDialog;
             tryCommand([this](const QString& text) { showError(text); },

@@ -450,6 +450,27 @@ void LoanPlanDialog::openRecurring(int index)
         });
     }
     m_editing = index;
+    // The plan as the window shows it, without the extra being edited.
+    m_recurringDialog->setWarning([this](const loan::RecurringExtra& rule) {
+        if (!m_warning) {
+            return QString();
+        }
+        loan::Plan plan = m_shown;
+        plan.start = start();
+        plan.afterExtra = afterExtra();
+        plan.recurring = m_recurring;
+        if (m_editing >= 0 && m_editing < static_cast<int>(plan.recurring.size())) {
+            plan.recurring.erase(plan.recurring.begin() + m_editing);
+        }
+        if (loan::Plan terms; readTerms(terms).isEmpty()) {
+            loan::setTermsOf(plan, terms);
+        }
+        std::vector<loan::RateChange> rates;
+        if (readTable(rates).isEmpty()) {
+            plan.rates = std::move(rates);
+        }
+        return m_warning(plan, rule);
+    });
     if (index >= 0) {
         m_recurringDialog->setRule(m_recurring[static_cast<std::size_t>(index)], start());
     } else {

@@ -49,6 +49,10 @@ public:
     // A plan holding the contract's terms, the bank's statements and the
     // payments as made as chosen (loan::setTermsOf); only after accept().
     const loan::Plan& terms() const { return m_terms; }
+    // What the Recurring Extra dialog says before an extra is taken, given the
+    // plan as the window shows it without that extra (FillExtraDialog::setWarning).
+    using Warning = std::function<QString(const loan::Plan&, const loan::RecurringExtra&)>;
+    void setWarning(Warning warning) { m_warning = std::move(warning); }
 
     void accept() override;
 
@@ -121,6 +125,7 @@ private:
     int m_termMonths = loan::kMaxMonths;
     loan::Plan m_shown; // the plan given, whose fields the program does not read are kept
     loan::Plan m_terms;
+    Warning m_warning;
 };
 
 // Fill Extra…, and Recurring Extra in Loan Plan: a recurring extra, an amount

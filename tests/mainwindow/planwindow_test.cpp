@@ -1381,5 +1381,35 @@ TEST_F(PlanWindowTest, LoanPlanKeepsWhatTheFileSaysOfTheTerms)
     EXPECT_EQ(saved["paid"].toObject(), (QJsonObject{{"5", 600}}));
 }
 
+// The Recurring Extra dialog of Loan Plan warns as Fill Extra does, against the
+// plan as the window shows it: the allowance typed there, not yet applied.
+// 185,000 × 5 % = 9,250.00; 1,000 a month in months 1 to 12 of 2027 make 12,000.00.
+TEST_F(PlanWindowTest, LoanPlansRecurringExtraWarnsAgainstTheAllowanceTyped)
+{
+    restart(R"({"plans": [{"property": "Harbour View Flat", "start": "2027-01"}]})");
+    fixture.info().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    QTest::keyClicks(dialog->allowance(), QStringLiteral("5"));
+    QTest::mouseClick(dialog->addRecurring(), Qt::LeftButton);
+    FillExtraDialog* recurring = dialog->recurringDialog();
+    ASSERT_TRUE(recurring && recurring->isVisible());
+    QTest::keyClicks(recurring->amount(), QStringLiteral("1000"));
+    QTest::mouseClick(recurring->untilRepaid(), Qt::LeftButton);
+    typeNumber(recurring->toMonth(), 12);
+    QPushButton* ok = recurring->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ok->click();
+    EXPECT_TRUE(recurring->isVisible());
+    EXPECT_EQ(
+        recurring->problem()->text(),
+        QStringLiteral("This extra goes over the contract's yearly allowance: 2027: 12,000.00 of 9,250.00 "
+                       "allowed, 2,750.00 over. Click OK again to take it all the same."));
+    ok->click();
+    EXPECT_FALSE(recurring->isVisible());
+    EXPECT_EQ(dialog->recurringTable()->rowCount(), 1);
+    dialog->reject();
+}
+
 } // namespace
 } // namespace quillmere::test
