@@ -257,7 +257,7 @@ Ohne die Zeilen ohne Namen speichern?</translation>
     <message>
         <source>The property list %1 is open in another Quillmere window.
 
-Open it read-only here (Save is refused, so the other window&apos;s edits stay), or open it anyway?</source>
+Open it read-only here (Save is refused, so the other window's edits stay), or open it anyway?</source>
         <translation>Die Objektliste %1 ist in einem anderen Quillmere-Fenster geöffnet.
 
 Hier schreibgeschützt öffnen (Speichern wird verweigert, die Änderungen im anderen Fenster bleiben also erhalten) oder trotzdem öffnen?</translation>
@@ -294,11 +294,11 @@ Hier schreibgeschützt öffnen (Speichern wird verweigert, die Änderungen im an
         </translation>
     </message>
     <message>
-        <source>%1 holds a plan for “%2”, which is not in the list. It is kept in the file; Plans Without a Property… on the property list&apos;s context menu gives it to a property or deletes it.</source>
+        <source>%1 holds a plan for “%2”, which is not in the list. It is kept in the file; Plans Without a Property… on the property list's context menu gives it to a property or deletes it.</source>
         <translation>%1 enthält einen Plan für „%2“, das nicht in der Liste steht. Er bleibt in der Datei; „Pläne ohne Objekt…“ im Kontextmenü der Objektliste gibt ihn einem Objekt oder löscht ihn.</translation>
     </message>
     <message>
-        <source>%1 holds %2 plans for properties that are not in the list (%3). They are kept in the file; Plans Without a Property… on the property list&apos;s context menu gives each to a property or deletes it.</source>
+        <source>%1 holds %2 plans for properties that are not in the list (%3). They are kept in the file; Plans Without a Property… on the property list's context menu gives each to a property or deletes it.</source>
         <translation>%1 enthält %2 Pläne für Objekte, die nicht in der Liste stehen (%3). Sie bleiben in der Datei; „Pläne ohne Objekt…“ im Kontextmenü der Objektliste gibt jeden einem Objekt oder löscht ihn.</translation>
     </message>
     <message>
@@ -637,6 +637,102 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
     <message>
         <source>%1 The extra of a month so marked was not applied, or only in part: no month repays more than it owes. The totals count what was applied.</source>
         <translation>%1 Die Sondertilgung eines so markierten Monats wurde nicht oder nur zum Teil angerechnet: Kein Monat tilgt mehr, als er schuldet. Die Summen zählen, was angerechnet wurde.</translation>
+    </message>
+    <message>
+        <source>the “repaymentRate” of rate change %1 is not a number from 0 to 100</source>
+        <translation>der „repaymentRate“ der Zinsänderung %1 ist keine Zahl von 0 bis 100</translation>
+    </message>
+    <message>
+        <source>the “keep” of rate change %1 is none of “term”, “end” and “payment”</source>
+        <translation>das „keep“ der Zinsänderung %1 ist weder „term“ noch „end“ noch „payment“</translation>
+    </message>
+    <message>
+        <source>rate change %1 names more than one of “payment”, “repaymentRate” and “keep”</source>
+        <translation>die Zinsänderung %1 nennt mehr als eines von „payment“, „repaymentRate“ und „keep“</translation>
+    </message>
+    <message>
+        <source>range %1 of “%2” is not an object with “from” and “to”</source>
+        <translation>der Zeitraum %1 von „%2“ ist kein Objekt mit „from“ und „to“</translation>
+    </message>
+    <message>
+        <source>the “from” of range %1 of “%2” is not a month from 1 to %3</source>
+        <translation>das „from“ des Zeitraums %1 von „%2“ ist kein Monat von 1 bis %3</translation>
+    </message>
+    <message>
+        <source>the “to” of range %1 of “%2” is not a month from its “from” to %3</source>
+        <translation>das „to“ des Zeitraums %1 von „%2“ ist kein Monat von seinem „from“ bis %3</translation>
+    </message>
+    <message>
+        <source>“%1” is not a list of ranges of months</source>
+        <translation>„%1“ ist keine Liste von Monatszeiträumen</translation>
+    </message>
+    <message>
+        <source>range %1 of “%2” (months %3 to %4) overlaps range %5 of “%6” (months %7 to %8), and a month can be in one range only</source>
+        <translation>der Zeitraum %1 von „%2“ (Monate %3 bis %4) überschneidet sich mit dem Zeitraum %5 von „%6“ (Monate %7 bis %8), und ein Monat kann nur in einem Zeitraum liegen</translation>
+    </message>
+    <message>
+        <source>fee %1 is not an object with a “month” and an “amount”</source>
+        <translation>die Gebühr %1 ist kein Objekt mit „month“ und „amount“</translation>
+    </message>
+    <message>
+        <source>the “month” of fee %1 is not a month from 0 to %2</source>
+        <translation>der „month“ der Gebühr %1 ist kein Monat von 0 bis %2</translation>
+    </message>
+    <message>
+        <source>the “amount” of fee %1 is not a number from 0 on</source>
+        <translation>der „amount“ der Gebühr %1 ist keine Zahl ab 0</translation>
+    </message>
+    <message>
+        <source>“fees” is not a list of fees</source>
+        <translation>„fees“ ist keine Liste von Gebühren</translation>
+    </message>
+    <message>
+        <source>“%1” is not an object of months</source>
+        <translation>„%1“ ist kein Objekt aus Monaten</translation>
+    </message>
+    <message>
+        <source>the month “%1” of “%2” is not a month from 1 to %3 written in plain digits</source>
+        <translation>der Monat „%1“ von „%2“ ist kein in einfachen Ziffern geschriebener Monat von 1 bis %3</translation>
+    </message>
+    <message>
+        <source>the “follow” of the statement of month %1 is neither true nor false</source>
+        <translation>das „follow“ des Kontoauszugs von Monat %1 ist weder true noch false</translation>
+    </message>
+    <message>
+        <source>the statement of month %1 is not an amount from 0 on, nor an object with a “balance” that is one</source>
+        <translation>der Kontoauszug von Monat %1 ist weder ein Betrag ab 0 noch ein Objekt mit einem solchen „balance“</translation>
+    </message>
+    <message>
+        <source>“rounding” is not “cent”</source>
+        <translation>„rounding“ ist nicht „cent“</translation>
+    </message>
+    <message>
+        <source>“repaymentRate” is not a number from 0 to 100</source>
+        <translation>„repaymentRate“ ist keine Zahl von 0 bis 100</translation>
+    </message>
+    <message>
+        <source>“fixedUntil” is not a month from 1 to %1</source>
+        <translation>„fixedUntil“ ist kein Monat von 1 bis %1</translation>
+    </message>
+    <message>
+        <source>“allowance” is not an object with a “percent” from 0 to 100</source>
+        <translation>„allowance“ ist kein Objekt mit einem „percent“ von 0 bis 100</translation>
+    </message>
+    <message>
+        <source>the “year” of “allowance” is neither “calendar” nor “contract”</source>
+        <translation>das „year“ von „allowance“ ist weder „calendar“ noch „contract“</translation>
+    </message>
+    <message>
+        <source>the payment made in month %1 is not an amount from 0 on</source>
+        <translation>die in Monat %1 geleistete Zahlung ist kein Betrag ab 0</translation>
+    </message>
+    <message>
+        <source>the rate change of month %1 falls within “fixedUntil”, month %2</source>
+        <translation>die Zinsänderung von Monat %1 fällt in die Zinsbindung „fixedUntil“, Monat %2</translation>
+    </message>
+    <message>
+        <source>This extra goes over the contract's yearly allowance: %1.</source>
+        <translation>Diese Sondertilgung überschreitet das jährliche Sondertilgungsrecht des Vertrags: %1.</translation>
     </message>
     <message>
         <source>The property list and the repayment plans have changes that are not saved. Save them before closing?</source>
@@ -1014,11 +1110,11 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Der Tilgungsplan hat %1 Monate, mehr als die %2, die er umfassen kann. Leeren Sie ihn, um neu zu beginnen.</translation>
     </message>
     <message>
-        <source>the bank&apos;s balance after month %1</source>
+        <source>the bank's balance after month %1</source>
         <translation>die Restschuld laut Bank nach Monat %1</translation>
     </message>
     <message>
-        <source>the difference from the bank&apos;s balance after month %1</source>
+        <source>the difference from the bank's balance after month %1</source>
         <translation>die Abweichung von der Restschuld laut Bank nach Monat %1</translation>
     </message>
     <message>
@@ -1042,11 +1138,11 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Bank: %1, hier ebenso</translation>
     </message>
     <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the schedule&apos;s totals by up to a cent.</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the schedule's totals by up to a cent.</source>
         <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu einen Cent von den Summen des Tilgungsplans abweichen.</translation>
     </message>
     <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the schedule&apos;s totals by up to %1 cents.</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the schedule's totals by up to %1 cents.</source>
         <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu %1 Cent von den Summen des Tilgungsplans abweichen.</translation>
     </message>
     <message>
@@ -1058,20 +1154,140 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Die wiederkehrende Sondertilgung jeden %1 braucht den Kalendermonat von Monat 1: Wählen Sie ihn im Darlehensplan.</translation>
     </message>
     <message>
-        <source>from %1 down to %2</source>
-        <translation>von %1 sinkend bis %2</translation>
+        <source>The payment cannot be computed: the initial repayment rate of %1 % is not from 0 to 100 %.</source>
+        <translation>Die Rate kann nicht berechnet werden: die anfängliche Tilgung von %1 % liegt nicht zwischen 0 und 100 %.</translation>
     </message>
     <message>
-        <source>from %1 up to %2</source>
-        <translation>von %1 steigend bis %2</translation>
+        <source>The payment cannot be computed: the loan amount of %1 at a rate of %2 % is out of range for a payment to the cent.</source>
+        <translation>Die Rate kann nicht berechnet werden: der Darlehensbetrag von %1 zu einem Zins von %2 % ist für eine centgenaue Rate zu groß.</translation>
     </message>
     <message>
-        <source>between %1 and %2</source>
-        <translation>zwischen %1 und %2</translation>
+        <source>The payment cannot be computed: the interest-only months 1 to %1 take the whole term, and no month is left to repay the loan.</source>
+        <translation>Die Rate kann nicht berechnet werden: die tilgungsfreien Monate 1 bis %1 füllen die ganze Laufzeit, und kein Monat bleibt, um das Darlehen zu tilgen.</translation>
     </message>
     <message>
-        <source>Payment</source>
-        <translation>Rate</translation>
+        <source>The initial repayment rate is %1 %: it must be from 0 to 100 %.</source>
+        <translation>Die anfängliche Tilgung ist %1 %: sie muss zwischen 0 und 100 % liegen.</translation>
+    </message>
+    <message>
+        <source>The yearly allowance for extras is %1 %: it must be from 0 to 100 %.</source>
+        <translation>Das jährliche Sondertilgungsrecht ist %1 %: es muss zwischen 0 und 100 % liegen.</translation>
+    </message>
+    <message>
+        <source>The fixed rate ends with month %1: it must be a month from 1 to %2, the term's last.</source>
+        <translation>Die Zinsbindung endet mit Monat %1: das muss ein Monat von 1 bis %2, dem letzten der Laufzeit, sein.</translation>
+    </message>
+    <message>
+        <source>The rate change of month %1 has a repayment rate of %2 %: it must be from 0 to 100 %.</source>
+        <translation>Die Zinsänderung von Monat %1 hat eine Tilgung von %2 %: sie muss zwischen 0 und 100 % liegen.</translation>
+    </message>
+    <message>
+        <source>A fee is for month %1: it must be a month from 0 (paid out) to %2, the term's last.</source>
+        <translation>Eine Gebühr ist für Monat %1: das muss ein Monat von 0 (Auszahlung) bis %2, dem letzten der Laufzeit, sein.</translation>
+    </message>
+    <message>
+        <source>The fee of month %1 is %2: a fee cannot be below 0.</source>
+        <translation>Die Gebühr von Monat %1 ist %2: eine Gebühr kann nicht unter 0 liegen.</translation>
+    </message>
+    <message>
+        <source>The bank's statement after month %1 is %2: what is owed cannot be below 0.</source>
+        <translation>Der Kontoauszug der Bank nach Monat %1 ist %2: die Restschuld kann nicht unter 0 liegen.</translation>
+    </message>
+    <message>
+        <source>The payment made in month %1 is %2: a payment cannot be below 0.</source>
+        <translation>Die in Monat %1 geleistete Zahlung ist %2: eine Zahlung kann nicht unter 0 liegen.</translation>
+    </message>
+    <message>
+        <source>month %1</source>
+        <translation>Monat %1</translation>
+    </message>
+    <message>
+        <source>%1: then %2 owed</source>
+        <translation>%1: dann %2 Restschuld</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <translation>Vertrag</translation>
+    </message>
+    <message>
+        <source>Year %1</source>
+        <translation>Jahr %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 allowed, %4 over</source>
+        <translation>%1: %2 von %3 erlaubt, %4 darüber</translation>
+    </message>
+    <message>
+        <source>Contract rate</source>
+        <translation>Sollzins</translation>
+    </message>
+    <message>
+        <source>%1 % a year, the interest rounded to the cent each month</source>
+        <translation>%1 % im Jahr, die Zinsen jeden Monat auf den Cent gerundet</translation>
+    </message>
+    <message>
+        <source>%1 % a year</source>
+        <translation>%1 % im Jahr</translation>
+    </message>
+    <message>
+        <source>%1 % a year: %2 a month</source>
+        <translation>%1 % im Jahr: %2 im Monat</translation>
+    </message>
+    <message>
+        <source>%1; the term ends first, its last month (%2) paying the %3 still owed</source>
+        <translation>%1; die Laufzeit endet vorher, ihr letzter Monat (%2) zahlt die noch geschuldeten %3</translation>
+    </message>
+    <message>
+        <source>%1, repaid in month %2 (%3)</source>
+        <translation>%1, getilgt in Monat %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Initial repayment</source>
+        <translation>Anfängliche Tilgung</translation>
+    </message>
+    <message>
+        <source>Fixed rate until</source>
+        <translation>Zinsbindung bis</translation>
+    </message>
+    <message>
+        <source>%1 % of the loan: %2 a calendar year</source>
+        <translation>%1 % des Darlehens: %2 je Kalenderjahr</translation>
+    </message>
+    <message>
+        <source>%1 % of the loan: %2 a year from month 1</source>
+        <translation>%1 % des Darlehens: %2 je Jahr ab Monat 1</translation>
+    </message>
+    <message>
+        <source>%1 (the plan has no start month, so the years count from month 1)</source>
+        <translation>%1 (der Plan hat keinen Startmonat, daher zählen die Jahre ab Monat 1)</translation>
+    </message>
+    <message>
+        <source>Yearly allowance for extras</source>
+        <translation>Sondertilgungsrecht im Jahr</translation>
+    </message>
+    <message>
+        <source>Over the allowance</source>
+        <translation>Über dem Sondertilgungsrecht</translation>
+    </message>
+    <message>
+        <source>Effective rate</source>
+        <translation>Effektivzins</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>The fixed rate ends with this month: then %1 owed.</source>
+        <translation>Die Zinsbindung endet mit diesem Monat: dann %1 Restschuld.</translation>
+    </message>
+    <message>
+        <source>Paid as made; the plan's payment was %1.</source>
+        <translation>So gezahlt; die Rate des Plans war %1.</translation>
+    </message>
+    <message>
+        <source>End of the fixed rate</source>
+        <translation>Ende der Zinsbindung</translation>
     </message>
     <message>
         <source>The rate change of month %1 names more than one of a payment, a repayment rate and what to keep: it can name one of them.</source>
@@ -1092,6 +1308,34 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
     <message>
         <source>The schedule stops at month %1: its payment of %2 does not exceed its interest of %3, so the loan would never be repaid.</source>
         <translation>Der Tilgungsplan endet bei Monat %1: Seine Rate von %2 ist nicht höher als seine Zinsen von %3, das Darlehen würde also nie getilgt.</translation>
+    </message>
+    <message>
+        <source>from %1 down to %2</source>
+        <translation>von %1 sinkend bis %2</translation>
+    </message>
+    <message>
+        <source>from %1 up to %2</source>
+        <translation>von %1 steigend bis %2</translation>
+    </message>
+    <message>
+        <source>between %1 and %2</source>
+        <translation>zwischen %1 und %2</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Statement after month %1</source>
+        <translation>Kontoauszug nach Monat %1</translation>
+    </message>
+    <message>
+        <source>Paid in month %1</source>
+        <translation>Gezahlt in Monat %1</translation>
+    </message>
+    <message>
+        <source>%1 in place of %2</source>
+        <translation>%1 statt %2</translation>
     </message>
 </context>
 <context>
@@ -1317,10 +1561,6 @@ Speichern schreibt sie in %1.</translation>
         <translation>&amp;Monat 1 ist:</translation>
     </message>
     <message>
-        <source>Rate changes (an empty payment: the payment that repays the loan over the months left at the new rate):</source>
-        <translation>Zinsänderungen (eine leere Rate: die Rate, die das Darlehen in den restlichen Monaten zum neuen Zinssatz tilgt):</translation>
-    </message>
-    <message>
         <source>From month</source>
         <translation>Ab Monat</translation>
     </message>
@@ -1449,7 +1689,7 @@ Speichern schreibt sie in %1.</translation>
         <translation>Löschen</translation>
     </message>
     <message>
-        <source>Recurring extras (each repays its amount in every month it covers; an extra typed into a month&apos;s Extra cell stands in its place there, 0 skipping the month):</source>
+        <source>Recurring extras (each repays its amount in every month it covers; an extra typed into a month's Extra cell stands in its place there, 0 skipping the month):</source>
         <translation>Wiederkehrende Sondertilgungen (jede tilgt ihren Betrag in jedem Monat, den sie umfasst; eine in die Zelle „Sondertilgung“ eines Monats eingegebene Sondertilgung tritt dort an ihre Stelle, 0 lässt den Monat aus):</translation>
     </message>
     <message>
@@ -1493,15 +1733,171 @@ Speichern schreibt sie in %1.</translation>
         <translation>Diese wiederkehrende Sondertilgung ist nicht möglich: %1.</translation>
     </message>
     <message>
+        <source>%1: “%2” is not a month, nor months from and to such as 1-12.</source>
+        <translation>%1: „%2“ ist weder ein Monat noch Monate von–bis wie 1-12.</translation>
+    </message>
+    <message>
+        <source>%1: “%2” is not a month and an amount such as 13: 25.00.</source>
+        <translation>%1: „%2“ ist kein Monat mit Betrag wie 13: 25,00.</translation>
+    </message>
+    <message>
+        <source>%1: month %2 is given twice.</source>
+        <translation>%1: Monat %2 ist zweimal angegeben.</translation>
+    </message>
+    <message>
+        <source>Rate changes (with neither a payment nor a repayment rate: the payment that keeps what the last column says, the months left of the term unless chosen):</source>
+        <translation>Zinsänderungen (ohne Rate und ohne Tilgungssatz: die Rate, die beibehält, was die letzte Spalte sagt, sonst die restlichen Monate der Laufzeit):</translation>
+    </message>
+    <message>
+        <source>Repayment (%)</source>
+        <translation>Tilgung (%)</translation>
+    </message>
+    <message>
+        <source>Keeping</source>
+        <translation>Beibehalten</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <translation>Vertrag</translation>
+    </message>
+    <message>
+        <source>&amp;Interest rounded to the cent each month, as the bank does</source>
+        <translation>&amp;Zinsen jeden Monat auf den Cent gerundet, wie die Bank rechnet</translation>
+    </message>
+    <message>
+        <source>Initial re&amp;payment (% a year):</source>
+        <translation>Anfängliche &amp;Tilgung (% im Jahr):</translation>
+    </message>
+    <message>
+        <source>Calculate Payment then writes the loan amount × (rate + repayment) / 1200; empty: the payment over the term</source>
+        <translation>„Rate berechnen“ schreibt dann Darlehensbetrag × (Zinssatz + Tilgung) / 1200; leer: die Rate über die Laufzeit</translation>
+    </message>
+    <message>
+        <source>&amp;Fixed rate up to month:</source>
+        <translation>Zinsbindung bis Mo&amp;nat:</translation>
+    </message>
+    <message>
+        <source>The last month at the contract's rate; empty: none</source>
+        <translation>Der letzte Monat zum Vertragszins; leer: keine</translation>
+    </message>
+    <message>
+        <source>Yearly allo&amp;wance for extras (%):</source>
+        <translation>Sondertilgungs&amp;recht im Jahr (%):</translation>
+    </message>
+    <message>
+        <source>The percentage of the loan amount the contract lets you repay extra each year; empty: none</source>
+        <translation>Der Anteil des Darlehensbetrags, den der Vertrag jedes Jahr zusätzlich zu tilgen erlaubt; leer: keiner</translation>
+    </message>
+    <message>
+        <source>in each calendar year</source>
+        <translation>in jedem Kalenderjahr</translation>
+    </message>
+    <message>
+        <source>in each year from month 1</source>
+        <translation>in jedem Jahr ab Monat 1</translation>
+    </message>
+    <message>
+        <source>Months from and to, both counted, as 1-12; 37-39</source>
+        <translation>Monate von und bis, beide mitgezählt, etwa 1-12; 37-39</translation>
+    </message>
+    <message>
+        <source>I&amp;nterest-only months:</source>
+        <translation>T&amp;ilgungsfreie Monate:</translation>
+    </message>
+    <message>
+        <source>Payment &amp;holidays:</source>
+        <translation>Zahlungs&amp;pausen:</translation>
+    </message>
+    <message>
+        <source>F&amp;ees (month: amount):</source>
+        <translation>&amp;Gebühren (Monat: Betrag):</translation>
+    </message>
+    <message>
+        <source>Each fee as month: amount, as 0: 1,500.00; 13: 25.00 (month 0: taken from what is paid out)</source>
+        <translation>Jede Gebühr als Monat: Betrag, etwa 0: 1.500,00; 13: 25,00 (Monat 0: von der Auszahlung abgezogen)</translation>
+    </message>
+    <message>
+        <source>Bank &amp;statements (month: owed):</source>
+        <translation>&amp;Kontoauszüge der Bank (Monat: Restschuld):</translation>
+    </message>
+    <message>
+        <source>What the bank says is owed after a month, as 120: 176,700.00; the month after it starts from that figure</source>
+        <translation>Die Restschuld laut Bank nach einem Monat, etwa 120: 176.700,00; der Monat danach beginnt mit diesem Betrag</translation>
+    </message>
+    <message>
+        <source>Pa&amp;yments as made (month: paid):</source>
+        <translation>Geleistete Zahl&amp;ungen (Monat: gezahlt):</translation>
+    </message>
+    <message>
+        <source>What was paid in a month that paid other than planned, as 5: 600.00</source>
+        <translation>Was in einem Monat gezahlt wurde, der anders als geplant zahlte, etwa 5: 600,00</translation>
+    </message>
+    <message>
+        <source>the months left</source>
+        <translation>die restlichen Monate</translation>
+    </message>
+    <message>
+        <source>the end month</source>
+        <translation>den Endmonat</translation>
+    </message>
+    <message>
+        <source>the payment</source>
+        <translation>die Rate</translation>
+    </message>
+    <message>
+        <source>The initial repayment “%1” is not a number.</source>
+        <translation>Die anfängliche Tilgung „%1“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>The fixed rate's last month “%1” is not a month from 1 to %2.</source>
+        <translation>Der letzte Monat der Zinsbindung „%1“ ist kein Monat von 1 bis %2.</translation>
+    </message>
+    <message>
+        <source>The yearly allowance “%1” is not a number.</source>
+        <translation>Das jährliche Sondertilgungsrecht „%1“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>Interest-only months</source>
+        <translation>Tilgungsfreie Monate</translation>
+    </message>
+    <message>
+        <source>Payment holidays</source>
+        <translation>Zahlungspausen</translation>
+    </message>
+    <message>
+        <source>Fees</source>
+        <translation>Gebühren</translation>
+    </message>
+    <message>
+        <source>Bank statements</source>
+        <translation>Kontoauszüge der Bank</translation>
+    </message>
+    <message>
+        <source>Payments as made</source>
+        <translation>Geleistete Zahlungen</translation>
+    </message>
+    <message>
+        <source>Rate change %1: the repayment rate “%2” is not a percentage from 0 to 100.</source>
+        <translation>Zinsänderung %1: der Tilgungssatz „%2“ ist kein Prozentsatz von 0 bis 100.</translation>
+    </message>
+    <message>
+        <source>Rate change %1 names more than one of a payment, a repayment rate and what it keeps: it can name one of them.</source>
+        <translation>Zinsänderung %1 nennt mehr als eines von Rate, Tilgungssatz und dem, was sie beibehält: sie kann eines davon nennen.</translation>
+    </message>
+    <message>
+        <source>%1 Click OK again to take it all the same.</source>
+        <translation>%1 Klicken Sie erneut auf OK, um sie trotzdem zu übernehmen.</translation>
+    </message>
+    <message>
         <source>About Quillmere</source>
         <translation>Über Quillmere</translation>
     </message>
     <message>
-        <source>Works out the monthly payment of the first property&apos;s loan</source>
+        <source>Works out the monthly payment of the first property's loan</source>
         <translation>Berechnet die Monatsrate des Darlehens des ersten Objekts</translation>
     </message>
     <message>
-        <source>Works out the first property&apos;s loan month by month into the schedule</source>
+        <source>Works out the first property's loan month by month into the schedule</source>
         <translation>Listet das Darlehen des ersten Objekts Monat für Monat im Tilgungsplan auf</translation>
     </message>
     <message>
@@ -1577,7 +1973,7 @@ Freie Software unter der GNU General Public License, Version 3 oder (nach Ihrer 
 Erstellt mit Qt %2.</translation>
     </message>
     <message>
-        <source>The first property&apos;s plan: its start month, its rate changes, and whether an extra repayment shortens the term or lowers the payment</source>
+        <source>The first property's plan: its start month, its rate changes, and whether an extra repayment shortens the term or lowers the payment</source>
         <translation>Der Plan des ersten Objekts: sein erster Monat, seine Zinsänderungen und ob eine Sondertilgung die Laufzeit verkürzt oder die Rate senkt</translation>
     </message>
     <message>
@@ -1585,7 +1981,7 @@ Erstellt mit Qt %2.</translation>
         <translation>Trägt eine Sondertilgung in eine Reihe von Monaten ein</translation>
     </message>
     <message>
-        <source>Removes every extra repayment of the first property&apos;s plan</source>
+        <source>Removes every extra repayment of the first property's plan</source>
         <translation>Entfernt alle Sondertilgungen aus dem Plan des ersten Objekts</translation>
     </message>
     <message>
@@ -1636,7 +2032,7 @@ Erstellt mit Qt %2.</translation>
         <translation>Darlehensübersicht — %1</translation>
     </message>
     <message>
-        <source>There is no schedule yet. Press Expand in the main window to list the first property&apos;s months; this window then shows when its loan is paid off, what the extras save, and its charts.</source>
+        <source>There is no schedule yet. Press Expand in the main window to list the first property's months; this window then shows when its loan is paid off, what the extras save, and its charts.</source>
         <translation>Es gibt noch keinen Tilgungsplan. Klicken Sie im Hauptfenster auf „Auflisten“, um die Monate des ersten Objekts aufzulisten; dieses Fenster zeigt dann, wann sein Darlehen getilgt ist, was die Sondertilgungen sparen, und seine Diagramme.</translation>
     </message>
     <message>
@@ -1837,7 +2233,7 @@ Erstellt mit Qt %2.</translation>
         <translation>&amp;In die Pläne übernehmen</translation>
     </message>
     <message>
-        <source>Adds the budget&apos;s extras of the chosen strategy to each property&apos;s plan (Ctrl+Shift+P)</source>
+        <source>Adds the budget's extras of the chosen strategy to each property's plan (Ctrl+Shift+P)</source>
         <translation>Trägt die Sondertilgungen des Budgets nach der gewählten Strategie in den Plan jedes Objekts ein (Strg+Umschalt+P)</translation>
     </message>
     <message>
@@ -1895,7 +2291,7 @@ Zinsen</translation>
         <translation>Wird berechnet…</translation>
     </message>
     <message>
-        <source>No property&apos;s figures can be computed.</source>
+        <source>No property's figures can be computed.</source>
         <translation>Für kein Objekt lassen sich die Zahlen berechnen.</translation>
     </message>
     <message>
@@ -1951,7 +2347,7 @@ Zinsen</translation>
         <translation>%1 Objekte</translation>
     </message>
     <message>
-        <source>Applied to the plans of %1. %2: these extras are now the plans&apos; own, so the budget is back at %3 without the payments of repaid loans; Undo in the main window takes them out and brings the budget back.</source>
+        <source>Applied to the plans of %1. %2: these extras are now the plans' own, so the budget is back at %3 without the payments of repaid loans; Undo in the main window takes them out and brings the budget back.</source>
         <translation>In die Pläne von %1 übernommen. %2: Diese Sondertilgungen gehören jetzt zu den Plänen, daher steht das Budget wieder auf %3, ohne die Raten getilgter Darlehen; Rückgängig im Hauptfenster nimmt sie wieder heraus und stellt das Budget wieder her.</translation>
     </message>
     <message>
@@ -2031,12 +2427,30 @@ Zinsen</translation>
         <translation>Monate</translation>
     </message>
     <message>
+        <source>Of it
+not paid</source>
+        <translation>Davon nicht
+gezahlt</translation>
+    </message>
+    <message>
+        <source>Capital
+without extras</source>
+        <translation>Tilgung ohne
+Sondertilgungen</translation>
+    </message>
+    <message>
         <source>Extras</source>
         <translation>Sondertilgungen</translation>
     </message>
     <message>
         <source>Payments</source>
         <translation>Zahlungen</translation>
+    </message>
+    <message>
+        <source>Owed at
+the year's end</source>
+        <translation>Restschuld am
+Jahresende</translation>
     </message>
     <message>
         <source>%1 – %2</source>
@@ -2064,15 +2478,15 @@ Zinsen</translation>
         <translation>%1: Zinsen und Tilgung nach Vertragsjahren</translation>
     </message>
     <message>
-        <source>Not every plan has a start month, so the years are each loan&apos;s own: year 1 is months 1 to 12 of each loan, and so on, added up.</source>
+        <source>Not every plan has a start month, so the years are each loan's own: year 1 is months 1 to 12 of each loan, and so on, added up.</source>
         <translation>Nicht jeder Plan hat einen Startmonat, daher zählt jedes Darlehen seine eigenen Jahre: Jahr 1 sind die Monate 1 bis 12 jedes Darlehens und so weiter, zusammengezählt.</translation>
     </message>
     <message>
-        <source>Calendar years: each property&apos;s months that fall in the year, added up; owed at the year&apos;s end is what all of them owe then.</source>
+        <source>Calendar years: each property's months that fall in the year, added up; owed at the year's end is what all of them owe then.</source>
         <translation>Kalenderjahre: die Monate jedes Objekts, die in das Jahr fallen, zusammengezählt; die Restschuld am Jahresende ist, was alle dann zusammen schulden.</translation>
     </message>
     <message>
-        <source>Calendar years, from the plan&apos;s start month (%1): a year holds the months of the loan that fall in it.</source>
+        <source>Calendar years, from the plan's start month (%1): a year holds the months of the loan that fall in it.</source>
         <translation>Kalenderjahre ab dem Startmonat des Plans (%1): Ein Jahr umfasst die Monate des Darlehens, die in dieses Jahr fallen.</translation>
     </message>
     <message>
@@ -2084,7 +2498,15 @@ Zinsen</translation>
         <translation>Es gibt kein Jahr, in dem etwas geschuldet oder gezahlt wurde.</translation>
     </message>
     <message>
-        <source>Of it not paid: the part of the year&apos;s interest that was not paid but added to what is owed (a payment holiday, or a month paid short of its interest).</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the properties' totals added up by up to a cent.</source>
+        <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu einen Cent von den zusammengezählten Summen der Objekte abweichen.</translation>
+    </message>
+    <message>
+        <source>Each year is rounded to the cent: added up, the years may differ from the properties' totals added up by up to %1 cents.</source>
+        <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu %1 Cent von den zusammengezählten Summen der Objekte abweichen.</translation>
+    </message>
+    <message>
+        <source>Of it not paid: the part of the year's interest that was not paid but added to what is owed (a payment holiday, or a month paid short of its interest).</source>
         <translation>Davon nicht gezahlt: der Teil der Zinsen des Jahres, der nicht gezahlt, sondern der Restschuld zugeschlagen wurde (eine Zahlungspause oder ein Monat, in dem weniger als die Zinsen gezahlt wurde).</translation>
     </message>
     <message>
@@ -2156,39 +2578,9 @@ Zinsen</translation>
         <source>Export Years as PDF</source>
         <translation>Jahre als PDF exportieren</translation>
     </message>
-    <message>
-        <source>Of it
-not paid</source>
-        <translation>Davon nicht
-gezahlt</translation>
-    </message>
-    <message>
-        <source>Capital
-without extras</source>
-        <translation>Tilgung ohne
-Sondertilgungen</translation>
-    </message>
-    <message>
-        <source>Owed at
-the year&apos;s end</source>
-        <translation>Restschuld am
-Jahresende</translation>
-    </message>
-    <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the properties&apos; totals added up by up to a cent.</source>
-        <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu einen Cent von den zusammengezählten Summen der Objekte abweichen.</translation>
-    </message>
-    <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the properties&apos; totals added up by up to %1 cents.</source>
-        <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu %1 Cent von den zusammengezählten Summen der Objekte abweichen.</translation>
-    </message>
 </context>
 <context>
     <name>quillmere::storage</name>
-    <message>
-        <source>The system gave no reason.</source>
-        <translation>Das System nennt keinen Grund.</translation>
-    </message>
     <message>
         <source>It is a folder, not a file.</source>
         <translation>Es ist ein Ordner, keine Datei.</translation>
@@ -2196,6 +2588,10 @@ Jahresende</translation>
     <message>
         <source>It is not an ordinary file but a pipe, a socket or a device.</source>
         <translation>Es ist keine gewöhnliche Datei, sondern eine Pipe, ein Socket oder ein Gerät.</translation>
+    </message>
+    <message>
+        <source>The system gave no reason.</source>
+        <translation>Das System nennt keinen Grund.</translation>
     </message>
     <message>
         <source>It is a symbolic link that leads round in a loop.</source>
@@ -2224,6 +2620,10 @@ Jahresende</translation>
     <message>
         <source>a pipe, a socket or a device</source>
         <translation>eine Pipe, ein Socket oder ein Gerät</translation>
+    </message>
+    <message>
+        <source>The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that the list is open here; the list's folder is locked instead. Remove %1 to have it made anew.</source>
+        <translation>Die Sperrdatei %1 ist %2, keine Datei; Quillmere zeigt anderen Fenstern darüber also nicht an, dass die Liste hier offen ist, und sperrt stattdessen den Ordner der Liste. Entfernen Sie %1, damit sie neu angelegt wird.</translation>
     </message>
     <message>
         <source>The property list could not be read from %1: %2</source>
@@ -2270,7 +2670,7 @@ Jahresende</translation>
         <translation>Auch die Objektliste wurde nicht gespeichert: %1 wurde nicht verändert.</translation>
     </message>
     <message>
-        <source>Row %1, column %2, holds the character %3, which the system&apos;s text encoding cannot hold. Type it another way, then save again.</source>
+        <source>Row %1, column %2, holds the character %3, which the system's text encoding cannot hold. Type it another way, then save again.</source>
         <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das die Textkodierung des Systems nicht darstellen kann. Schreiben Sie es anders und speichern Sie dann erneut.</translation>
     </message>
     <message>
@@ -2430,12 +2830,8 @@ Jahresende</translation>
         <translation>Diese Qt-Version kann keinen Text in %1 umwandeln.</translation>
     </message>
     <message>
-        <source>the system&apos;s text encoding</source>
+        <source>the system's text encoding</source>
         <translation>der Textkodierung des Systems</translation>
-    </message>
-    <message>
-        <source>The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that the list is open here; the list&apos;s folder is locked instead. Remove %1 to have it made anew.</source>
-        <translation>Die Sperrdatei %1 ist %2, keine Datei; Quillmere zeigt anderen Fenstern darüber also nicht an, dass die Liste hier offen ist, und sperrt stattdessen den Ordner der Liste. Entfernen Sie %1, damit sie neu angelegt wird.</translation>
     </message>
 </context>
 <context>
