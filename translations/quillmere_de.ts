@@ -257,7 +257,7 @@ Ohne die Zeilen ohne Namen speichern?</translation>
     <message>
         <source>The property list %1 is open in another Quillmere window.
 
-Open it read-only here (Save is refused, so the other window's edits stay), or open it anyway?</source>
+Open it read-only here (Save is refused, so the other window&apos;s edits stay), or open it anyway?</source>
         <translation>Die Objektliste %1 ist in einem anderen Quillmere-Fenster geöffnet.
 
 Hier schreibgeschützt öffnen (Speichern wird verweigert, die Änderungen im anderen Fenster bleiben also erhalten) oder trotzdem öffnen?</translation>
@@ -294,11 +294,11 @@ Hier schreibgeschützt öffnen (Speichern wird verweigert, die Änderungen im an
         </translation>
     </message>
     <message>
-        <source>%1 holds a plan for “%2”, which is not in the list. It is kept in the file; Plans Without a Property… on the property list's context menu gives it to a property or deletes it.</source>
+        <source>%1 holds a plan for “%2”, which is not in the list. It is kept in the file; Plans Without a Property… on the property list&apos;s context menu gives it to a property or deletes it.</source>
         <translation>%1 enthält einen Plan für „%2“, das nicht in der Liste steht. Er bleibt in der Datei; „Pläne ohne Objekt…“ im Kontextmenü der Objektliste gibt ihn einem Objekt oder löscht ihn.</translation>
     </message>
     <message>
-        <source>%1 holds %2 plans for properties that are not in the list (%3). They are kept in the file; Plans Without a Property… on the property list's context menu gives each to a property or deletes it.</source>
+        <source>%1 holds %2 plans for properties that are not in the list (%3). They are kept in the file; Plans Without a Property… on the property list&apos;s context menu gives each to a property or deletes it.</source>
         <translation>%1 enthält %2 Pläne für Objekte, die nicht in der Liste stehen (%3). Sie bleiben in der Datei; „Pläne ohne Objekt…“ im Kontextmenü der Objektliste gibt jeden einem Objekt oder löscht ihn.</translation>
     </message>
     <message>
@@ -645,6 +645,62 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
     <message>
         <source>The repayment plans have changes that are not saved. Save them before closing?</source>
         <translation>Die Darlehenspläne haben ungespeicherte Änderungen. Vor dem Schließen speichern?</translation>
+    </message>
+    <message>
+        <source>the “%1” of %2 is not a number from %3 up</source>
+        <translation>„%1“ von %2 ist keine Zahl ab %3</translation>
+    </message>
+    <message>
+        <source>the “%1” of %2 is not a number from %3 to %4</source>
+        <translation>„%1“ von %2 ist keine Zahl von %3 bis %4</translation>
+    </message>
+    <message>
+        <source>the follow-up of %1</source>
+        <translation>die Anschlussfinanzierung von %1</translation>
+    </message>
+    <message>
+        <source>the “keep” of %1 is none of “term”, “end” and “payment”</source>
+        <translation>„keep“ von %1 ist weder „term“ noch „end“ noch „payment“</translation>
+    </message>
+    <message>
+        <source>%1 names more than one of “payment”, “repaymentRate” and “keep”</source>
+        <translation>%1 nennt mehr als eines von „payment“, „repaymentRate“ und „keep“</translation>
+    </message>
+    <message>
+        <source>the forward loan of %1</source>
+        <translation>das Forward-Darlehen von %1</translation>
+    </message>
+    <message>
+        <source>%1 is not an object with “rate”, “months” and “surcharge”</source>
+        <translation>%1 ist kein Objekt mit „rate“, „months“ und „surcharge“</translation>
+    </message>
+    <message>
+        <source>the “months” of %1 is not a whole number from 0 to %2</source>
+        <translation>„months“ von %1 ist keine ganze Zahl von 0 bis %2</translation>
+    </message>
+    <message>
+        <source>%1 is not an object with a “name” text</source>
+        <translation>%1 ist kein Objekt mit einem Text „name“</translation>
+    </message>
+    <message>
+        <source>%1: “afterExtra” is neither “shorterTerm” nor “lowerPayment”</source>
+        <translation>%1: „afterExtra“ ist weder „shorterTerm“ noch „lowerPayment“</translation>
+    </message>
+    <message>
+        <source>the “fixedUntil” of %1 is not a month from 1 to %2</source>
+        <translation>„fixedUntil“ von %1 ist kein Monat von 1 bis %2</translation>
+    </message>
+    <message>
+        <source>“variants” is not a list of variants</source>
+        <translation>„variants“ ist keine Liste von Varianten</translation>
+    </message>
+    <message>
+        <source>variant %1</source>
+        <translation>Variante %1</translation>
+    </message>
+    <message>
+        <source>%1 is left out: a plan keeps at most %2 variants</source>
+        <translation>%1 wird ausgelassen: Ein Plan behält höchstens %2 Varianten</translation>
     </message>
 </context>
 <context>
@@ -1014,11 +1070,11 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Der Tilgungsplan hat %1 Monate, mehr als die %2, die er umfassen kann. Leeren Sie ihn, um neu zu beginnen.</translation>
     </message>
     <message>
-        <source>the bank's balance after month %1</source>
+        <source>the bank&apos;s balance after month %1</source>
         <translation>die Restschuld laut Bank nach Monat %1</translation>
     </message>
     <message>
-        <source>the difference from the bank's balance after month %1</source>
+        <source>the difference from the bank&apos;s balance after month %1</source>
         <translation>die Abweichung von der Restschuld laut Bank nach Monat %1</translation>
     </message>
     <message>
@@ -1042,11 +1098,11 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Bank: %1, hier ebenso</translation>
     </message>
     <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the schedule's totals by up to a cent.</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the schedule&apos;s totals by up to a cent.</source>
         <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu einen Cent von den Summen des Tilgungsplans abweichen.</translation>
     </message>
     <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the schedule's totals by up to %1 cents.</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the schedule&apos;s totals by up to %1 cents.</source>
         <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu %1 Cent von den Summen des Tilgungsplans abweichen.</translation>
     </message>
     <message>
@@ -1092,6 +1148,14 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
     <message>
         <source>The schedule stops at month %1: its payment of %2 does not exceed its interest of %3, so the loan would never be repaid.</source>
         <translation>Der Tilgungsplan endet bei Monat %1: Seine Rate von %2 ist nicht höher als seine Zinsen von %3, das Darlehen würde also nie getilgt.</translation>
+    </message>
+    <message>
+        <source>The follow-up rate of “%1” needs the last month of the fixed rate.</source>
+        <translation>Der Anschlusszins von „%1“ braucht den letzten Monat der Zinsbindung.</translation>
+    </message>
+    <message>
+        <source>The follow-up of “%1” names no rate.</source>
+        <translation>Die Anschlussfinanzierung von „%1“ nennt keinen Zinssatz.</translation>
     </message>
 </context>
 <context>
@@ -1449,7 +1513,7 @@ Speichern schreibt sie in %1.</translation>
         <translation>Löschen</translation>
     </message>
     <message>
-        <source>Recurring extras (each repays its amount in every month it covers; an extra typed into a month's Extra cell stands in its place there, 0 skipping the month):</source>
+        <source>Recurring extras (each repays its amount in every month it covers; an extra typed into a month&apos;s Extra cell stands in its place there, 0 skipping the month):</source>
         <translation>Wiederkehrende Sondertilgungen (jede tilgt ihren Betrag in jedem Monat, den sie umfasst; eine in die Zelle „Sondertilgung“ eines Monats eingegebene Sondertilgung tritt dort an ihre Stelle, 0 lässt den Monat aus):</translation>
     </message>
     <message>
@@ -1497,11 +1561,11 @@ Speichern schreibt sie in %1.</translation>
         <translation>Über Quillmere</translation>
     </message>
     <message>
-        <source>Works out the monthly payment of the first property's loan</source>
+        <source>Works out the monthly payment of the first property&apos;s loan</source>
         <translation>Berechnet die Monatsrate des Darlehens des ersten Objekts</translation>
     </message>
     <message>
-        <source>Works out the first property's loan month by month into the schedule</source>
+        <source>Works out the first property&apos;s loan month by month into the schedule</source>
         <translation>Listet das Darlehen des ersten Objekts Monat für Monat im Tilgungsplan auf</translation>
     </message>
     <message>
@@ -1577,7 +1641,7 @@ Freie Software unter der GNU General Public License, Version 3 oder (nach Ihrer 
 Erstellt mit Qt %2.</translation>
     </message>
     <message>
-        <source>The first property's plan: its start month, its rate changes, and whether an extra repayment shortens the term or lowers the payment</source>
+        <source>The first property&apos;s plan: its start month, its rate changes, and whether an extra repayment shortens the term or lowers the payment</source>
         <translation>Der Plan des ersten Objekts: sein erster Monat, seine Zinsänderungen und ob eine Sondertilgung die Laufzeit verkürzt oder die Rate senkt</translation>
     </message>
     <message>
@@ -1585,7 +1649,7 @@ Erstellt mit Qt %2.</translation>
         <translation>Trägt eine Sondertilgung in eine Reihe von Monaten ein</translation>
     </message>
     <message>
-        <source>Removes every extra repayment of the first property's plan</source>
+        <source>Removes every extra repayment of the first property&apos;s plan</source>
         <translation>Entfernt alle Sondertilgungen aus dem Plan des ersten Objekts</translation>
     </message>
     <message>
@@ -1636,7 +1700,7 @@ Erstellt mit Qt %2.</translation>
         <translation>Darlehensübersicht — %1</translation>
     </message>
     <message>
-        <source>There is no schedule yet. Press Expand in the main window to list the first property's months; this window then shows when its loan is paid off, what the extras save, and its charts.</source>
+        <source>There is no schedule yet. Press Expand in the main window to list the first property&apos;s months; this window then shows when its loan is paid off, what the extras save, and its charts.</source>
         <translation>Es gibt noch keinen Tilgungsplan. Klicken Sie im Hauptfenster auf „Auflisten“, um die Monate des ersten Objekts aufzulisten; dieses Fenster zeigt dann, wann sein Darlehen getilgt ist, was die Sondertilgungen sparen, und seine Diagramme.</translation>
     </message>
     <message>
@@ -1837,7 +1901,7 @@ Erstellt mit Qt %2.</translation>
         <translation>&amp;In die Pläne übernehmen</translation>
     </message>
     <message>
-        <source>Adds the budget's extras of the chosen strategy to each property's plan (Ctrl+Shift+P)</source>
+        <source>Adds the budget&apos;s extras of the chosen strategy to each property&apos;s plan (Ctrl+Shift+P)</source>
         <translation>Trägt die Sondertilgungen des Budgets nach der gewählten Strategie in den Plan jedes Objekts ein (Strg+Umschalt+P)</translation>
     </message>
     <message>
@@ -1895,7 +1959,7 @@ Zinsen</translation>
         <translation>Wird berechnet…</translation>
     </message>
     <message>
-        <source>No property's figures can be computed.</source>
+        <source>No property&apos;s figures can be computed.</source>
         <translation>Für kein Objekt lassen sich die Zahlen berechnen.</translation>
     </message>
     <message>
@@ -1951,7 +2015,7 @@ Zinsen</translation>
         <translation>%1 Objekte</translation>
     </message>
     <message>
-        <source>Applied to the plans of %1. %2: these extras are now the plans' own, so the budget is back at %3 without the payments of repaid loans; Undo in the main window takes them out and brings the budget back.</source>
+        <source>Applied to the plans of %1. %2: these extras are now the plans&apos; own, so the budget is back at %3 without the payments of repaid loans; Undo in the main window takes them out and brings the budget back.</source>
         <translation>In die Pläne von %1 übernommen. %2: Diese Sondertilgungen gehören jetzt zu den Plänen, daher steht das Budget wieder auf %3, ohne die Raten getilgter Darlehen; Rückgängig im Hauptfenster nimmt sie wieder heraus und stellt das Budget wieder her.</translation>
     </message>
     <message>
@@ -2017,6 +2081,313 @@ Zinsen</translation>
     <message>
         <source>Date</source>
         <translation>Datum</translation>
+    </message>
+    <message>
+        <source>month %1 (%2)</source>
+        <translation>Monat %1 (%2)</translation>
+    </message>
+    <message>
+        <source>month %1</source>
+        <translation>Monat %1</translation>
+    </message>
+    <message>
+        <source>Compare Plans</source>
+        <translation>Pläne vergleichen</translation>
+    </message>
+    <message>
+        <source>Variants:</source>
+        <translation>Varianten:</translation>
+    </message>
+    <message>
+        <source>&amp;Add Variant</source>
+        <translation>Variante &amp;hinzufügen</translation>
+    </message>
+    <message>
+        <source>A new variant, a copy of the plan to change</source>
+        <translation>Eine neue Variante, eine Kopie des Plans zum Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Variant</source>
+        <translation>Variante &amp;löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Use This Variant</source>
+        <translation>Diese Variante &amp;verwenden</translation>
+    </message>
+    <message>
+        <source>Writes the variant&apos;s loan into the property&apos;s row and plan</source>
+        <translation>Schreibt das Darlehen der Variante in die Zeile und den Plan des Objekts</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>The loan (empty: the plan&apos;s)</source>
+        <translation>Das Darlehen (leer: wie im Plan)</translation>
+    </message>
+    <message>
+        <source>Loan amount:</source>
+        <translation>Darlehen:</translation>
+    </message>
+    <message>
+        <source>Rate (%):</source>
+        <translation>Zinssatz (%):</translation>
+    </message>
+    <message>
+        <source>Years:</source>
+        <translation>Jahre:</translation>
+    </message>
+    <message>
+        <source>Payment:</source>
+        <translation>Rate:</translation>
+    </message>
+    <message>
+        <source>Its own one-off extras</source>
+        <translation>Eigene einmalige Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>month: amount; … as in 12: 10000</source>
+        <translation>Monat: Betrag; … etwa 12: 10000</translation>
+    </message>
+    <message>
+        <source>Extras:</source>
+        <translation>Sondertilgungen:</translation>
+    </message>
+    <message>
+        <source>Its own recurring extra</source>
+        <translation>Eigene regelmäßige Sondertilgung</translation>
+    </message>
+    <message>
+        <source>until repaid</source>
+        <translation>bis getilgt</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Betrag:</translation>
+    </message>
+    <message>
+        <source>From month:</source>
+        <translation>Ab Monat:</translation>
+    </message>
+    <message>
+        <source>Every (months):</source>
+        <translation>Alle (Monate):</translation>
+    </message>
+    <message>
+        <source>To month:</source>
+        <translation>Bis Monat:</translation>
+    </message>
+    <message>
+        <source>As the plan</source>
+        <translation>Wie im Plan</translation>
+    </message>
+    <message>
+        <source>Shorter term</source>
+        <translation>Kürzere Laufzeit</translation>
+    </message>
+    <message>
+        <source>Lower payment</source>
+        <translation>Niedrigere Rate</translation>
+    </message>
+    <message>
+        <source>After an extra:</source>
+        <translation>Nach einer Sondertilgung:</translation>
+    </message>
+    <message>
+        <source>Fixed rate and refinancing</source>
+        <translation>Zinsbindung und Anschlussfinanzierung</translation>
+    </message>
+    <message>
+        <source>Fixed until month:</source>
+        <translation>Zinsbindung bis Monat:</translation>
+    </message>
+    <message>
+        <source>Follow-up rate (%):</source>
+        <translation>Anschlusszins (%):</translation>
+    </message>
+    <message>
+        <source>Level over the term left</source>
+        <translation>Gleichmäßig über die Restlaufzeit</translation>
+    </message>
+    <message>
+        <source>Ending when it would have</source>
+        <translation>Ende wie bisher</translation>
+    </message>
+    <message>
+        <source>Payment kept</source>
+        <translation>Rate bleibt</translation>
+    </message>
+    <message>
+        <source>By a repayment rate (%)</source>
+        <translation>Nach Tilgungssatz (%)</translation>
+    </message>
+    <message>
+        <source>A payment of its own</source>
+        <translation>Eigene Rate</translation>
+    </message>
+    <message>
+        <source>New payment:</source>
+        <translation>Neue Rate:</translation>
+    </message>
+    <message>
+        <source>Repayment rate or payment:</source>
+        <translation>Tilgungssatz oder Rate:</translation>
+    </message>
+    <message>
+        <source>Forward loan rate (%):</source>
+        <translation>Zins des Forward-Darlehens (%):</translation>
+    </message>
+    <message>
+        <source>Lead time (months):</source>
+        <translation>Vorlaufzeit (Monate):</translation>
+    </message>
+    <message>
+        <source>Surcharge a month (%):</source>
+        <translation>Aufschlag je Monat (%):</translation>
+    </message>
+    <message>
+        <source>%1: the plan and its variants</source>
+        <translation>%1: der Plan und seine Varianten</translation>
+    </message>
+    <message>
+        <source>The list has no property to compare.</source>
+        <translation>Die Liste hat kein Objekt zum Vergleichen.</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>Plan</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more recurring extras, kept as they are</source>
+        <translation>
+            <numerusform>und %n weitere regelmäßige Sondertilgung, unverändert behalten</numerusform>
+            <numerusform>und %n weitere regelmäßige Sondertilgungen, unverändert behalten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 “%2” is not a number from 0 up.</source>
+        <translation>%1 „%2“ ist keine Zahl ab 0.</translation>
+    </message>
+    <message>
+        <source>%1 “%2” is not a number from 0 to %3.</source>
+        <translation>%1 „%2“ ist keine Zahl von 0 bis %3.</translation>
+    </message>
+    <message>
+        <source>%1 “%2” is not a month from %3 to %4.</source>
+        <translation>%1 „%2“ ist kein Monat von %3 bis %4.</translation>
+    </message>
+    <message>
+        <source>A variant needs a name.</source>
+        <translation>Eine Variante braucht einen Namen.</translation>
+    </message>
+    <message>
+        <source>The loan amount</source>
+        <translation>Der Darlehensbetrag</translation>
+    </message>
+    <message>
+        <source>The rate</source>
+        <translation>Der Zinssatz</translation>
+    </message>
+    <message>
+        <source>The years</source>
+        <translation>Die Laufzeit in Jahren</translation>
+    </message>
+    <message>
+        <source>The payment</source>
+        <translation>Die Rate</translation>
+    </message>
+    <message>
+        <source>The extra “%1” is not a month and an amount, as in 12: 10000.</source>
+        <translation>Die Sondertilgung „%1“ ist kein Monat mit Betrag, etwa 12: 10000.</translation>
+    </message>
+    <message>
+        <source>The recurring amount</source>
+        <translation>Der regelmäßige Betrag</translation>
+    </message>
+    <message>
+        <source>The first month</source>
+        <translation>Der erste Monat</translation>
+    </message>
+    <message>
+        <source>The months between</source>
+        <translation>Der Abstand in Monaten</translation>
+    </message>
+    <message>
+        <source>The last month</source>
+        <translation>Der letzte Monat</translation>
+    </message>
+    <message>
+        <source>The recurring extra ends before it starts.</source>
+        <translation>Die regelmäßige Sondertilgung endet, bevor sie beginnt.</translation>
+    </message>
+    <message>
+        <source>The fixed rate&apos;s last month</source>
+        <translation>Der letzte Monat der Zinsbindung</translation>
+    </message>
+    <message>
+        <source>The follow-up rate</source>
+        <translation>Der Anschlusszins</translation>
+    </message>
+    <message>
+        <source>The new payment</source>
+        <translation>Die neue Rate</translation>
+    </message>
+    <message>
+        <source>The forward loan&apos;s rate</source>
+        <translation>Der Zins des Forward-Darlehens</translation>
+    </message>
+    <message>
+        <source>The lead time</source>
+        <translation>Die Vorlaufzeit</translation>
+    </message>
+    <message>
+        <source>The surcharge</source>
+        <translation>Der Aufschlag</translation>
+    </message>
+    <message>
+        <source>A forward loan needs its rate, its lead time and its surcharge.</source>
+        <translation>Ein Forward-Darlehen braucht seinen Zins, seine Vorlaufzeit und seinen Aufschlag.</translation>
+    </message>
+    <message>
+        <source>The new payment needs its figure.</source>
+        <translation>Die neue Rate braucht ihren Wert.</translation>
+    </message>
+    <message>
+        <source>Variant %1</source>
+        <translation>Variante %1</translation>
+    </message>
+    <message>
+        <source>Interest saved</source>
+        <translation>Gesparte Zinsen</translation>
+    </message>
+    <message>
+        <source>Owed when the fixed rate ends</source>
+        <translation>Restschuld am Ende der Zinsbindung</translation>
+    </message>
+    <message>
+        <source>Effective rate</source>
+        <translation>Effektivzins</translation>
+    </message>
+    <message>
+        <source>cannot be computed</source>
+        <translation>nicht berechenbar</translation>
+    </message>
+    <message>
+        <source>not within the term: %1 owed</source>
+        <translation>nicht in der Laufzeit: %1 Restschuld</translation>
+    </message>
+    <message>
+        <source>%1 after %2</source>
+        <translation>%1 nach %2</translation>
+    </message>
+    <message>
+        <source>Compare.csv</source>
+        <translation>Vergleich.csv</translation>
+    </message>
+    <message>
+        <source>Compare.pdf</source>
+        <translation>Vergleich.pdf</translation>
     </message>
 </context>
 <context>
@@ -2106,7 +2477,7 @@ Zinsen</translation>
         <translation>Auch die Objektliste wurde nicht gespeichert: %1 wurde nicht verändert.</translation>
     </message>
     <message>
-        <source>Row %1, column %2, holds the character %3, which the system's text encoding cannot hold. Type it another way, then save again.</source>
+        <source>Row %1, column %2, holds the character %3, which the system&apos;s text encoding cannot hold. Type it another way, then save again.</source>
         <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das die Textkodierung des Systems nicht darstellen kann. Schreiben Sie es anders und speichern Sie dann erneut.</translation>
     </message>
     <message>
@@ -2266,11 +2637,11 @@ Zinsen</translation>
         <translation>Diese Qt-Version kann keinen Text in %1 umwandeln.</translation>
     </message>
     <message>
-        <source>the system's text encoding</source>
+        <source>the system&apos;s text encoding</source>
         <translation>der Textkodierung des Systems</translation>
     </message>
     <message>
-        <source>The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that the list is open here; the list's folder is locked instead. Remove %1 to have it made anew.</source>
+        <source>The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that the list is open here; the list&apos;s folder is locked instead. Remove %1 to have it made anew.</source>
         <translation>Die Sperrdatei %1 ist %2, keine Datei; Quillmere zeigt anderen Fenstern darüber also nicht an, dass die Liste hier offen ist, und sperrt stattdessen den Ordner der Liste. Entfernen Sie %1, damit sie neu angelegt wird.</translation>
     </message>
 </context>
