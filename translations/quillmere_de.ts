@@ -1680,6 +1680,22 @@ Erstellt mit Qt %2.</translation>
         <source>Removes the property of the current row</source>
         <translation>Entfernt das Objekt der aktuellen Zeile</translation>
     </message>
+    <message>
+        <source>Compare…</source>
+        <translation>Vergleichen…</translation>
+    </message>
+    <message>
+        <source>The first property&apos;s plan beside up to four variants of it</source>
+        <translation>Der Plan des ersten Objekts neben bis zu vier Varianten davon</translation>
+    </message>
+    <message>
+        <source>Change Variants</source>
+        <translation>Varianten ändern</translation>
+    </message>
+    <message>
+        <source>Use This Variant</source>
+        <translation>Diese Variante verwenden</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::report</name>

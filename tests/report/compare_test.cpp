@@ -1,0 +1,273 @@
+// The Compare window (Ctrl+Shift+C) over the main window's first property: its
+// plan beside the variants typed into the window's own editors.
+
+#include "common/gridlayout.h"
+#include "document/document.h"
+#include "grid/grid.h"
+#include "loan/compare.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/windowcommands.h"
+#include "mainwindow/windowundo.h"
+#include "report/comparewindow.h"
+#include "reportfixture.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QUndoStack>
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace quillmere::test {
+namespace {
+
+// A loan a person follows by hand: 1,000 at 12 % (1 % a month) paying 300,
+// Years 1. Months 1 to 4 pay interest 10.00, 7.10, 4.171 and 1.21271 on
+// 1,000.00, 710.00, 417.10 and 121.271: 22.48 in all, paid off in month 4.
+const QByteArray kList = "Flat\t1000\t12\t1\t300\r\n"
+                         "House\t300000\t4\t30\t1432.25\r\n";
+
+struct CompareFixture {
+    CompareFixture() : fixture(kList)
+    {
+        fixture.window->setExportDialogs(dialogs);
+        showWindow(*fixture.window);
+        fixture.info().setFocus();
+        QTest::keyClick(&fixture.info(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        window = fixture.window->compareWindow();
+    }
+
+    template <typename T> T* child(const char* name) const
+    {
+        return window->findChild<T*>(QLatin1String(name));
+    }
+    // Types into one of the window's editors, what was there selected away first,
+    // and ends with Return.
+    void typeInto(const char* editor, const QString& keys) const
+    {
+        auto* edit = child<QLineEdit>(editor);
+        ASSERT_NE(edit, nullptr) << editor;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, keys);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    // Ticks a check box from the keyboard.
+    void check(const char* box) const
+    {
+        auto* checkBox = child<QCheckBox>(box);
+        ASSERT_NE(checkBox, nullptr) << box;
+        checkBox->setFocus();
+        QTest::keyClick(checkBox, Qt::Key_Space);
+    }
+    // The text of a figure of a column (0: the plan's).
+    QString figure(int row, int column) const
+    {
+        const QAbstractItemModel& model = *window->table()->model();
+        return model.data(model.index(row, column)).toString();
+    }
+    QStringList headers() const
+    {
+        const QAbstractItemModel& model = *window->table()->model();
+        QStringList names;
+        for (int c = 0; c < model.columnCount(); ++c) {
+            names << model.headerData(c, Qt::Horizontal).toString();
+        }
+        return names;
+    }
+    const loan::Plan& plan() const
+    {
+        Document& document = fixture.window->document();
+        return document.planOf(document.firstId());
+    }
+    void undo() const { fixture.window->commands().undo()->trigger(); }
+
+    WindowFixture fixture;
+    FakeExportDialogs dialogs;
+    CompareWindow* window = nullptr;
+};
+
+enum Row { Payment, PaidOff, Interest, Saved, FixedEnd, Effective };
+
+TEST(CompareWindow, CtrlShiftCShowsThePlanAndTheViewMenuAndListMenuHoldIt)
+{
+    CompareFixture f;
+    ASSERT_NE(f.window, nullptr);
+    EXPECT_TRUE(f.window->isVisible());
+    EXPECT_EQ(f.headers(), QStringList{"Plan"});
+    EXPECT_EQ(f.figure(Payment, 0), "300.00");
+    EXPECT_EQ(f.figure(PaidOff, 0), "month 4");
+    EXPECT_EQ(f.figure(Interest, 0), "22.48");
+    EXPECT_EQ(f.figure(Saved, 0), "");
+    EXPECT_EQ(f.figure(FixedEnd, 0), "");
+    // Without a variant there is nothing to change, use or delete.
+    EXPECT_FALSE(f.window->useVariantAction()->isEnabled());
+    EXPECT_FALSE(f.window->deleteVariantAction()->isEnabled());
+
+    auto* compare = f.fixture.window->findChild<QAction*>(QStringLiteral("actionCompare"));
+    ASSERT_NE(compare, nullptr);
+    auto* view = f.fixture.window->menuBar()->findChild<QMenu*>(QStringLiteral("menuView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->actions().contains(compare));
+    const QStringList entries = openContextMenu([&] { QTest::keyClick(&f.fixture.info(), Qt::Key_Menu); });
+    EXPECT_TRUE(entries.contains(QStringLiteral("Compare\u2026"))) << entries.join(", ").toStdString();
+    EXPECT_TRUE(f.fixture.feedback.events.isEmpty());
+}
+
+// A variant added, named and given an extra through the editors shows its own
+// column, each change one undo step of the main window.
+TEST(CompareWindow, AVariantTypedInShowsItsColumnAndLine)
+{
+    CompareFixture f;
+    QUndoStack& stack = f.fixture.window->undoHistory().stack();
+    const int steps = stack.count();
+    f.window->addVariantAction()->trigger();
+    ASSERT_EQ(f.plan().variants.size(), 1u);
+    EXPECT_EQ(f.plan().variants[0].name, "Variant 1");
+    f.typeInto("variantName", "100 at once");
+    f.check("variantOwnExtras");
+    EXPECT_TRUE(f.child<QCheckBox>("variantOwnExtras")->isChecked());
+    f.typeInto("variantExtras", "1: 100");
+    ASSERT_EQ(f.plan().variants.size(), 1u);
+    const loan::PlanVariant& variant = f.plan().variants[0];
+    EXPECT_EQ(variant.name, "100 at once");
+    ASSERT_TRUE(variant.extras);
+    EXPECT_EQ(*variant.extras, (std::map<int, loan::Extra>{{1, loan::Extra::typed("100")}}));
+    EXPECT_FALSE(variant.amount || variant.rate || variant.years || variant.payment);
+    EXPECT_GE(stack.count(), steps + 3); // added, renamed, its own extras, its extra
+
+    // 100 more in month 1: 1,000.00 − 290.00 − 100.00 = 610.00 owed; month 2
+    // interest 6.10 and 316.10 owed; month 3 3.161 and 19.261 owed; month 4
+    // 0.19261 and pays the 19.261 left with it: 10.00 + 6.10 + 3.16 + 0.19 =
+    // 19.45 interest, 22.48 − 19.45 = 3.03 saved.
+    EXPECT_EQ(f.headers(), (QStringList{"Plan", "100 at once"}));
+    EXPECT_EQ(f.figure(Payment, 1), "300.00");
+    EXPECT_EQ(f.figure(PaidOff, 1), "month 4");
+    EXPECT_EQ(f.figure(Interest, 1), "19.45");
+    EXPECT_EQ(f.figure(Saved, 1), "3.03");
+    const QList<QAbstractSeries*> lines = f.window->balanceChart()->chart()->series();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1]->name(), "100 at once");
+    // The line starts at the loan amount and reaches 19.261 in month 4.
+    const QList<QPointF> points = static_cast<QLineSeries*>(lines[1])->points();
+    ASSERT_FALSE(points.isEmpty());
+    EXPECT_EQ(points.front(), QPointF(1, 1000));
+
+    // Undo in the main window takes the extra back, and the column follows.
+    f.undo();
+    EXPECT_EQ(f.figure(Interest, 1), "22.48");
+    // Delete, then undo brings the variant back.
+    f.window->setCurrentVariant(0);
+    f.window->deleteVariantAction()->trigger();
+    EXPECT_TRUE(f.plan().variants.empty());
+    EXPECT_EQ(f.headers(), QStringList{"Plan"});
+    f.undo();
+    ASSERT_EQ(f.plan().variants.size(), 1u);
+    EXPECT_EQ(f.headers(), (QStringList{"Plan", "100 at once"}));
+    EXPECT_TRUE(f.fixture.feedback.events.isEmpty());
+}
+
+// Use This Variant writes the variant's row cells into the property row and its
+// fields into the plan as one step, which undo takes back whole.
+TEST(CompareWindow, UseThisVariantIsOneUndoStep)
+{
+    CompareFixture f;
+    f.window->addVariantAction()->trigger();
+    f.typeInto("variantRate", "6");
+    f.typeInto("variantYears", "2");
+    f.check("variantOwnExtras");
+    f.typeInto("variantExtras", "12: 50; 3: 100");
+    QUndoStack& stack = f.fixture.window->undoHistory().stack();
+    const int steps = stack.count();
+    f.window->useVariantAction()->trigger();
+    EXPECT_EQ(stack.count(), steps + 1);
+    EXPECT_EQ(rowTexts(f.fixture.info(), 1, InfoCol::Name, InfoCol::Payment),
+              (QStringList{"Flat", "1000", "6", "2", "300"}));
+    EXPECT_EQ(f.plan().extras,
+              (std::map<int, loan::Extra>{{3, loan::Extra::typed("100")}, {12, loan::Extra::typed("50")}}));
+    EXPECT_EQ(f.plan().variants.size(), 1u); // kept, to compare again
+    f.undo();
+    EXPECT_EQ(rowTexts(f.fixture.info(), 1, InfoCol::Name, InfoCol::Payment),
+              (QStringList{"Flat", "1000", "12", "1", "300"}));
+    EXPECT_TRUE(f.plan().extras.empty());
+    EXPECT_EQ(f.plan().variants.size(), 1u);
+}
+
+// What does not read is told in the window, and nothing changes.
+TEST(CompareWindow, ATypingThatDoesNotReadChangesNothing)
+{
+    CompareFixture f;
+    f.window->addVariantAction()->trigger();
+    const loan::Plan before = f.plan();
+    struct Case {
+        const char* editor;
+        const char* keys;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"variantRate", "abc", "abc"}, {"variantRate", "101", "101"},
+        {"variantAmount", "-5", "-5"}, {"variantFixedUntil", "0", "0"},
+        {"variantName", "", "name"},   {"variantForwardRate", "6", "forward"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editor);
+        f.typeInto(c.editor, QString::fromUtf8(c.keys));
+        EXPECT_TRUE(f.window->messageLabel()->text().contains(QString::fromUtf8(c.told)))
+            << f.window->messageLabel()->text().toStdString();
+        EXPECT_EQ(f.plan(), before);
+        f.typeInto(c.editor, c.editor == std::string("variantName") ? "Variant 1" : "");
+    }
+    EXPECT_TRUE(f.window->messageLabel()->text().isEmpty());
+}
+
+// The list's changes reach the window at once, and the export holds what it shows.
+TEST(CompareWindow, FollowsTheListAndExportsWhatItShows)
+{
+    CompareFixture f;
+    f.window->addVariantAction()->trigger();
+    f.typeInto("variantPayment", "600");
+    // 600 a month: month 1 interest 10.00, 410.00 owed; month 2 interest 4.10
+    // and pays the 410.00 left with it: 14.10 interest, 22.48 − 14.10 = 8.38 saved.
+    EXPECT_EQ(f.figure(PaidOff, 1), "month 2");
+    EXPECT_EQ(f.figure(Interest, 1), "14.10");
+    EXPECT_EQ(f.figure(Saved, 1), "8.38");
+    // Typed into the list: 1,200 at 12 % paying 300: interest 12.00, 9.12,
+    // 6.2112 (621.12 owed), 3.273312 (327.3312), 0.30606 on 30.6045…: the plan's
+    // five months come to 12.00 + 9.12 + 6.21 + 3.27 + 0.31 = 30.91.
+    retypeInto(f.fixture.info(), 1, InfoCol::LoanAmount, "1200");
+    EXPECT_EQ(f.figure(PaidOff, 0), "month 5");
+    EXPECT_EQ(f.figure(Interest, 0), "30.91");
+
+    f.dialogs.answer = f.fixture.dir.filePath(QStringLiteral("compare.csv"));
+    f.window->exportCsvAction()->trigger();
+    QFile file(f.dialogs.answer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(csv.contains("Flat: the plan and its variants"));
+    EXPECT_TRUE(csv.contains("Plan,Variant 1")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("30.91")) << csv.toStdString();
+    EXPECT_TRUE(f.fixture.feedback.events.isEmpty()) << f.fixture.feedback.events.join('\n').toStdString();
+
+    f.dialogs.answer = f.fixture.dir.filePath(QStringLiteral("compare.pdf"));
+    f.window->exportPdfAction()->trigger();
+    const QString pdf = pdfPages(f.dialogs.answer).join(u'\n');
+    EXPECT_TRUE(pdf.contains("Variant 1")) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains("30.91"));
+}
+
+} // namespace
+} // namespace quillmere::test
