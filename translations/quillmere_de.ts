@@ -2405,6 +2405,18 @@ Zinsen</translation>
         <source>Compare.pdf</source>
         <translation>Vergleich.pdf</translation>
     </message>
+    <message>
+        <source>Paid off in month</source>
+        <translation>Getilgt im Monat</translation>
+    </message>
+    <message>
+        <source>Owed after %1</source>
+        <translation>Restschuld nach %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::storage</name>

@@ -32,7 +32,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRect>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -94,6 +97,13 @@ QString monthAndDate(int month, const QDate& date)
             .arg(QLocale().toString(month), QLocale().toString(date, "MMM yyyy"));
     }
     return report::tr("month %1").arg(QLocale().toString(month));
+}
+
+// The fixed rate's last month of a loan: "month 120 (Mar 2035)".
+QString fixedEndText(const loan::ComparedLoan& loan)
+{
+    return monthAndDate(*loan.fixedUntil,
+                        loan.start.isValid() ? loan::calendarMonth(loan.start, *loan.fixedUntil) : QDate());
 }
 
 } // namespace
@@ -161,9 +171,13 @@ void CompareWindow::createControls()
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setWidget(createEditors());
-    scroll->setMinimumWidth(m_editors->sizeHint().width() + 24);
+    // The editors narrow, the figures wide.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedWidth(m_editors->minimumSizeHint().width() +
+                          scroll->verticalScrollBar()->sizeHint().width() + 2 * scroll->frameWidth());
+    m_list->setMaximumWidth(scroll->maximumWidth());
     left->addWidget(scroll, 1);
-    body->addLayout(left);
+    body->addLayout(left, 0);
     connect(m_list, &QListWidget::currentRowChanged, this, [this] {
         if (!m_showing) {
             showVariant();
@@ -179,7 +193,7 @@ void CompareWindow::createControls()
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    right->addWidget(m_table, 2);
+    right->addWidget(m_table);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("compareMessage"));
     m_message->setWordWrap(true);
@@ -189,7 +203,7 @@ void CompareWindow::createControls()
     m_chart->setObjectName(QStringLiteral("balanceChart"));
     m_chart->setRenderHint(QPainter::Antialiasing);
     m_chart->setMinimumHeight(260);
-    right->addWidget(m_chart, 3);
+    right->addWidget(m_chart, 1);
     body->addLayout(right, 1);
     layout->addLayout(body, 1);
 
@@ -216,7 +230,9 @@ void CompareWindow::createControls()
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
-    resize(1100, 700);
+    // Wide enough for the plan and four variants side by side, where the screen is.
+    const QRect screen = this->screen()->availableGeometry();
+    resize(std::min(1480, screen.width()), std::min(800, screen.height()));
 }
 
 QWidget* CompareWindow::createEditors()
@@ -691,9 +707,22 @@ void CompareWindow::updateTable()
     m_model->clear();
     m_model->setRowCount(RowCount);
     m_model->setColumnCount(static_cast<int>(m_columns.size()));
-    m_model->setVerticalHeaderLabels(
-        {report::tr("Payment"), report::tr("Paid off"), report::tr("Interest"), report::tr("Interest saved"),
-         report::tr("Owed when the fixed rate ends"), report::tr("Effective rate")});
+    // The fixed rate's last month, when every column that has one has the same.
+    const loan::ComparedLoan* sharing = nullptr;
+    bool shared = true;
+    for (const loan::ComparedLoan& loan : m_columns) {
+        if (loan.ok() && loan.fixedUntil) {
+            shared = shared && (!sharing || *sharing->fixedUntil == *loan.fixedUntil);
+            sharing = sharing ? sharing : &loan;
+        }
+    }
+    const int sharedFixedEnd = sharing && shared ? *sharing->fixedUntil : 0;
+    m_model->setVerticalHeaderLabels({report::tr("Payment"), report::tr("Paid off in month"),
+                                      report::tr("Interest"), report::tr("Interest saved"),
+                                      sharedFixedEnd > 0
+                                          ? report::tr("Owed after %1").arg(fixedEndText(*sharing))
+                                          : report::tr("Owed when the fixed rate ends"),
+                                      report::tr("Effective rate")});
     QStringList failures;
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         const loan::ComparedLoan& loan = m_columns[i];
@@ -707,16 +736,19 @@ void CompareWindow::updateTable()
             texts[PaymentRow] = FormatAmount(loan.payment);
             texts[PaidOffRow] =
                 loan.paidOffMonth > 0
-                    ? monthAndDate(loan.paidOffMonth, loan.paidOffDate)
+                    ? (loan.paidOffDate.isValid()
+                           ? report::tr("%1 (%2)").arg(QLocale().toString(loan.paidOffMonth),
+                                                       QLocale().toString(loan.paidOffDate, "MMM yyyy"))
+                           : QLocale().toString(loan.paidOffMonth))
                     : report::tr("not within the term: %1 owed").arg(FormatAmount(loan.stillOwed));
             texts[InterestRow] = FormatAmount(loan.interest);
             texts[SavedRow] = loan.interestSaved ? FormatAmount(*loan.interestSaved) : QString();
             if (loan.fixedUntil && loan.owedAtFixedEnd) {
-                const QDate date =
-                    loan.start.isValid() ? loan::calendarMonth(loan.start, *loan.fixedUntil) : QDate();
-                texts[FixedEndRow] =
-                    report::tr("%1 after %2")
-                        .arg(FormatAmount(*loan.owedAtFixedEnd), monthAndDate(*loan.fixedUntil, date));
+                // The month stands in the row's label when every column shares it.
+                texts[FixedEndRow] = *loan.fixedUntil == sharedFixedEnd
+                                         ? FormatAmount(*loan.owedAtFixedEnd)
+                                         : report::tr("%1 after %2")
+                                               .arg(FormatAmount(*loan.owedAtFixedEnd), fixedEndText(loan));
             }
             texts[EffectiveRow] =
                 loan.effectiveRate ? report::tr("%1 %").arg(QLocale().toString(*loan.effectiveRate, 'f', 2))
@@ -732,6 +764,14 @@ void CompareWindow::updateTable()
         }
     }
     m_message->setText(failures.join(u'\n'));
+    // As high as its rows, the chart taking the rest.
+    m_table->resizeRowsToContents();
+    int height = m_table->horizontalHeader()->sizeHint().height() + 2 * m_table->frameWidth() +
+                 m_table->horizontalScrollBar()->sizeHint().height();
+    for (int r = 0; r < RowCount; ++r) {
+        height += m_table->rowHeight(r);
+    }
+    m_table->setFixedHeight(height);
 }
 
 void CompareWindow::updateChart()

@@ -110,7 +110,7 @@ TEST(CompareWindow, CtrlShiftCShowsThePlanAndTheViewMenuAndListMenuHoldIt)
     EXPECT_TRUE(f.window->isVisible());
     EXPECT_EQ(f.headers(), QStringList{"Plan"});
     EXPECT_EQ(f.figure(Payment, 0), "300.00");
-    EXPECT_EQ(f.figure(PaidOff, 0), "month 4");
+    EXPECT_EQ(f.figure(PaidOff, 0), "4");
     EXPECT_EQ(f.figure(Interest, 0), "22.48");
     EXPECT_EQ(f.figure(Saved, 0), "");
     EXPECT_EQ(f.figure(FixedEnd, 0), "");
@@ -156,7 +156,7 @@ TEST(CompareWindow, AVariantTypedInShowsItsColumnAndLine)
     // 19.45 interest, 22.48 − 19.45 = 3.03 saved.
     EXPECT_EQ(f.headers(), (QStringList{"Plan", "100 at once"}));
     EXPECT_EQ(f.figure(Payment, 1), "300.00");
-    EXPECT_EQ(f.figure(PaidOff, 1), "month 4");
+    EXPECT_EQ(f.figure(PaidOff, 1), "4");
     EXPECT_EQ(f.figure(Interest, 1), "19.45");
     EXPECT_EQ(f.figure(Saved, 1), "3.03");
     const QList<QAbstractSeries*> lines = f.window->balanceChart()->chart()->series();
@@ -242,14 +242,14 @@ TEST(CompareWindow, FollowsTheListAndExportsWhatItShows)
     f.typeInto("variantPayment", "600");
     // 600 a month: month 1 interest 10.00, 410.00 owed; month 2 interest 4.10
     // and pays the 410.00 left with it: 14.10 interest, 22.48 − 14.10 = 8.38 saved.
-    EXPECT_EQ(f.figure(PaidOff, 1), "month 2");
+    EXPECT_EQ(f.figure(PaidOff, 1), "2");
     EXPECT_EQ(f.figure(Interest, 1), "14.10");
     EXPECT_EQ(f.figure(Saved, 1), "8.38");
     // Typed into the list: 1,200 at 12 % paying 300: interest 12.00, 9.12,
     // 6.2112 (621.12 owed), 3.273312 (327.3312), 0.30606 on 30.6045…: the plan's
     // five months come to 12.00 + 9.12 + 6.21 + 3.27 + 0.31 = 30.91.
     retypeInto(f.fixture.info(), 1, InfoCol::LoanAmount, "1200");
-    EXPECT_EQ(f.figure(PaidOff, 0), "month 5");
+    EXPECT_EQ(f.figure(PaidOff, 0), "5");
     EXPECT_EQ(f.figure(Interest, 0), "30.91");
 
     f.dialogs.answer = f.fixture.dir.filePath(QStringLiteral("compare.csv"));
