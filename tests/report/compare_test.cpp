@@ -16,6 +16,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -267,6 +268,98 @@ TEST(CompareWindow, FollowsTheListAndExportsWhatItShows)
     const QString pdf = pdfPages(f.dialogs.answer).join(u'\n');
     EXPECT_TRUE(pdf.contains("Variant 1")) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains("30.91"));
+}
+
+// Refinancing typed in: the variant's own fixed-rate period, a follow-up rate
+// with the payment kept, then a forward loan's rate in its place. On a term of
+// 4 months (Years 0.3334: 4.0008 months, 4), fixed for 2: months 1 and 2 at 1 %
+// pay interest 10.00 and 7.10, and 417.10 is owed after month 2.
+TEST(CompareWindow, ARefinancingTypedIntoTheEditors)
+{
+    CompareFixture f;
+    retypeInto(f.fixture.info(), 1, InfoCol::Years, "0.3334");
+    f.window->addVariantAction()->trigger();
+    f.typeInto("variantFixedUntil", "2");
+    f.typeInto("variantFollowUpRate", "24");
+    auto* payment = f.child<QComboBox>("variantFollowUpPayment");
+    payment->setFocus();
+    // "Level over the term left", "Ending when it would have", "Payment kept".
+    QTest::keyClick(payment, Qt::Key_Down);
+    QTest::keyClick(payment, Qt::Key_Down);
+    ASSERT_EQ(f.plan().variants.size(), 1u);
+    const loan::PlanVariant& variant = f.plan().variants[0];
+    EXPECT_EQ(variant.fixedUntil, std::optional<int>(2));
+    ASSERT_TRUE(variant.followUp);
+    EXPECT_EQ(variant.followUp->rate, std::optional<double>(24));
+    EXPECT_EQ(variant.followUp->keep, std::optional<loan::KeepOnChange>(loan::KeepOnChange::Payment));
+    // At 24 % (2 % a month) with the payment kept: month 3 interest 417.10 × 2 %
+    // = 8.342, 125.442 owed; month 4 interest 2.50884 and pays the rest:
+    // 10.00 + 7.10 + 8.34 + 2.51 = 27.95, 22.48 − 27.95 = −5.47 saved.
+    EXPECT_EQ(f.figure(Interest, 1), "27.95");
+    EXPECT_EQ(f.figure(Saved, 1), "-5.47");
+    EXPECT_EQ(f.figure(FixedEnd, 1), "417.10");
+    EXPECT_EQ(f.figure(FixedEnd, 0), "");
+    EXPECT_EQ(f.window->table()->model()->headerData(FixedEnd, Qt::Vertical).toString(),
+              "Owed after month 2");
+
+    // A forward loan at 6.00 % + 30 × 0.03 % = 6.90 % (0.575 % a month): month
+    // 3 interest 417.10 × 0.575 % = 2.398…, 119.498… owed; month 4 interest
+    // 0.687… and pays the rest: 10.00 + 7.10 + 2.40 + 0.69 = 20.19.
+    f.typeInto("variantFollowUpRate", "");
+    f.typeInto("variantForwardRate", "6");
+    f.typeInto("variantForwardMonths", "30");
+    EXPECT_EQ(f.plan().variants[0].forward, std::nullopt); // not yet: it needs its surcharge
+    f.typeInto("variantForwardSurcharge", "0.03");
+    ASSERT_TRUE(f.plan().variants[0].forward);
+    EXPECT_EQ(f.plan().variants[0].forward->months, 30);
+    EXPECT_EQ(f.figure(Interest, 1), "20.19");
+
+    // Used, the follow-up is the plan's rate change of month 3.
+    f.window->useVariantAction()->trigger();
+    ASSERT_EQ(f.plan().rates.size(), 1u);
+    EXPECT_EQ(f.plan().rates[0].fromMonth, 3);
+    EXPECT_DOUBLE_EQ(f.plan().rates[0].rate, 6.9);
+    EXPECT_EQ(loan::fixedRateEnd(f.plan()), std::optional<int>(2));
+    EXPECT_TRUE(f.fixture.feedback.events.isEmpty()) << f.fixture.feedback.events.join('\n').toStdString();
+}
+
+// A recurring extra of the variant's own: 100 a month from month 2. Month 2
+// repays 292.90 and 100 of the 710.00, leaving 317.10; month 3 interest 3.171
+// and the payment's 296.829 leave 20.271, which the extra clears: paid off in
+// month 3 with 10.00 + 7.10 + 3.17 = 20.27 interest.
+TEST(CompareWindow, ARecurringExtraOfTheVariantsOwn)
+{
+    CompareFixture f;
+    f.window->addVariantAction()->trigger();
+    f.check("variantOwnRecurring");
+    f.typeInto("variantRecurringAmount", "100");
+    f.typeInto("variantRecurringFrom", "2");
+    ASSERT_TRUE(f.plan().variants[0].recurring);
+    ASSERT_EQ(f.plan().variants[0].recurring->size(), 1u);
+    const loan::RecurringExtra& rule = f.plan().variants[0].recurring->front();
+    EXPECT_EQ(rule.amount, 100.0);
+    EXPECT_EQ(rule.from, 2);
+    EXPECT_EQ(rule.every, 1);
+    EXPECT_FALSE(rule.to);
+    EXPECT_EQ(f.figure(PaidOff, 1), "3");
+    EXPECT_EQ(f.figure(Interest, 1), "20.27");
+}
+
+// A variant that cannot be used says why, and the row and plan stay as they were.
+TEST(CompareWindow, AVariantThatCannotBeUsedIsRefusedWithItsReason)
+{
+    CompareFixture f;
+    f.window->addVariantAction()->trigger();
+    f.typeInto("variantFollowUpRate", "5");
+    EXPECT_EQ(f.figure(Payment, 1), "cannot be computed");
+    EXPECT_TRUE(f.window->messageLabel()->text().contains("fixed rate"));
+    const loan::Plan before = f.plan();
+    f.window->useVariantAction()->trigger();
+    EXPECT_EQ(f.plan(), before);
+    EXPECT_EQ(rowTexts(f.fixture.info(), 1, InfoCol::Name, InfoCol::Payment),
+              (QStringList{"Flat", "1000", "12", "1", "300"}));
+    ASSERT_EQ(f.fixture.feedback.events.size(), 1);
+    EXPECT_TRUE(f.fixture.feedback.events[0].contains("Variant 1"));
 }
 
 } // namespace
