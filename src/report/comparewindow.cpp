@@ -114,7 +114,12 @@ CompareWindow::CompareWindow(QWidget& mainWindow, ExportDialogs& dialogs, const 
     setObjectName(QStringLiteral("CompareWindow"));
     setWindowTitle(report::tr("Compare Plans"));
     createControls();
-    connect(&m_document, &Document::changed, this, &CompareWindow::refresh);
+    // A closed window catches up when it is shown again.
+    connect(&m_document, &Document::changed, this, [this] {
+        if (isVisible()) {
+            refresh();
+        }
+    });
     refresh();
 }
 

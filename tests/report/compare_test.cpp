@@ -1,6 +1,7 @@
 // The Compare window (Ctrl+Shift+C) over the main window's first property: its
 // plan beside the variants typed into the window's own editors.
 
+#include "common/cellvalue.h"
 #include "common/gridlayout.h"
 #include "document/document.h"
 #include "grid/grid.h"
@@ -360,6 +361,41 @@ TEST(CompareWindow, AVariantThatCannotBeUsedIsRefusedWithItsReason)
               (QStringList{"Flat", "1000", "12", "1", "300"}));
     ASSERT_EQ(f.fixture.feedback.events.size(), 1);
     EXPECT_TRUE(f.fixture.feedback.events[0].contains("Variant 1"));
+}
+
+// The plan's column shows what Expand shows for the same loan and plan: the
+// totals' interest and the month the schedule repays the loan, with extras
+// typed into the schedule and a rate change in the plan.
+TEST(CompareWindow, ThePlansColumnIsWhatExpandShows)
+{
+    CompareFixture f;
+    retypeInto(f.fixture.info(), 1, InfoCol::LoanAmount, "200000");
+    retypeInto(f.fixture.info(), 1, InfoCol::Rate, "3");
+    retypeInto(f.fixture.info(), 1, InfoCol::Years, "25");
+    retypeInto(f.fixture.info(), 1, InfoCol::Payment, "1200");
+    f.fixture.click("cmdExpand");
+    typeInto(f.fixture.results(), 12, ResultsCol::Extra, "10000");
+    typeInto(f.fixture.results(), 30, ResultsCol::Extra, "2500");
+    Document& document = f.fixture.window->document();
+    f.fixture.window->undoHistory().run(QStringLiteral("Rate"), [&] {
+        loan::Plan plan = document.planOf(document.firstId());
+        plan.rates = {loan::RateChange{61, 4.5}};
+        document.setPlan(document.firstId(), plan);
+    });
+    f.fixture.click("cmdExpand");
+    ASSERT_EQ(f.plan().extras.size(), 2u);
+    EXPECT_TRUE(f.fixture.feedback.events.isEmpty()) << f.fixture.feedback.events.join('\n').toStdString();
+    const Grid& results = f.fixture.results();
+    int lastOwing = 0;
+    for (int row = 1; row < results.rows(); ++row) {
+        if (CellValue(results.textMatrix(row, ResultsCol::Balance)) > 0.0) {
+            lastOwing = row;
+        }
+    }
+    ASSERT_GT(lastOwing, 0);
+    EXPECT_EQ(f.figure(PaidOff, 0), QString::number(lastOwing));
+    EXPECT_EQ(f.figure(Interest, 0), f.fixture.totals().textMatrix(0, ResultsCol::Interest));
+    EXPECT_EQ(f.figure(Payment, 0), "1,200.00");
 }
 
 } // namespace
