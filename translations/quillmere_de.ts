@@ -2417,6 +2417,10 @@ Zinsen</translation>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>Effective rate (%)</source>
+        <translation>Effektivzins (%)</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::storage</name>

@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace quillmere {
@@ -835,13 +836,55 @@ SaveFileOptions CompareWindow::exportOptions() const
 
 QByteArray CompareWindow::csvBytes() const
 {
-    const QList<QStringList> rows = tableTexts();
-    TextTable table(static_cast<int>(rows.front().size()));
+    // The figures in plain form, whatever the locale: amounts as 1234.56, months
+    // as numbers, calendar months as 2071-07, the effective rate in percent.
+    const QAbstractItemModel& model = *m_table->model();
+    TextTable table(static_cast<int>(m_columns.size()) + 1);
+    QStringList names{QString()};
+    for (const loan::ComparedLoan& loan : m_columns) {
+        names << loan.name;
+    }
+    table.appendRow(names);
+    const auto label = [&](int row) {
+        return model.headerData(row, Qt::Vertical).toString();
+    };
+    const auto row = [&](const QString& name, const std::function<QString(const loan::ComparedLoan&)>& text) {
+        QStringList texts{name};
+        for (const loan::ComparedLoan& loan : m_columns) {
+            texts << (loan.ok() ? text(loan) : QString());
+        }
+        table.appendRow(texts);
+    };
+    row(label(PaymentRow), [](const loan::ComparedLoan& loan) { return plainAmountText(loan.payment); });
+    row(label(PaidOffRow), [](const loan::ComparedLoan& loan) {
+        return loan.paidOffMonth > 0 ? QString::number(loan.paidOffMonth) : QString();
+    });
+    if (!m_columns.empty() && m_columns.front().start.isValid()) {
+        row(report::tr("Paid off"), [](const loan::ComparedLoan& loan) {
+            return loan.paidOffDate.isValid() ? loan.paidOffDate.toString(QStringLiteral("yyyy-MM"))
+                                              : QString();
+        });
+    }
+    row(label(InterestRow), [](const loan::ComparedLoan& loan) { return plainAmountText(loan.interest); });
+    row(label(SavedRow), [](const loan::ComparedLoan& loan) {
+        return loan.interestSaved ? plainAmountText(*loan.interestSaved) : QString();
+    });
+    row(label(FixedEndRow), [](const loan::ComparedLoan& loan) {
+        return loan.owedAtFixedEnd ? plainAmountText(*loan.owedAtFixedEnd) : QString();
+    });
+    row(report::tr("Effective rate (%)"), [](const loan::ComparedLoan& loan) {
+        return loan.effectiveRate ? QString::number(*loan.effectiveRate, 'f', 2) : QString();
+    });
+    QStringList messages{report::tr("Message")};
+    for (const loan::ComparedLoan& loan : m_columns) {
+        messages << loan.failure;
+    }
+    if (std::any_of(m_columns.begin(), m_columns.end(),
+                    [](const loan::ComparedLoan& loan) { return !loan.ok(); })) {
+        table.appendRow(messages);
+    }
     TextTable title(1);
     title.appendRow({m_title->text()});
-    for (const QStringList& row : rows) {
-        table.appendRow(row);
-    }
     return toCsv(title, {CsvColumn::Text}) + toCsv(table, QList<CsvColumn>(table.columns(), CsvColumn::Text));
 }
 

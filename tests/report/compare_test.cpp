@@ -260,8 +260,18 @@ TEST(CompareWindow, FollowsTheListAndExportsWhatItShows)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString csv = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(csv.contains("Flat: the plan and its variants"));
-    EXPECT_TRUE(csv.contains("Plan,Variant 1")) << csv.toStdString();
-    EXPECT_TRUE(csv.contains("30.91")) << csv.toStdString();
+    // The variant names no loan amount: it follows the row's 1,200, paying 600:
+    // interest 12.00 (612.00 owed), 6.12 (18.12 owed), 0.1812 with the rest:
+    // 12.00 + 6.12 + 0.18 = 18.30, paid off in month 3.
+    EXPECT_EQ(f.figure(PaidOff, 1), "3");
+    EXPECT_EQ(f.figure(Interest, 1), "18.30");
+    // Plain figures in the file, whatever the locale.
+    EXPECT_TRUE(csv.contains(",Plan,Variant 1\r\n")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("Payment,300.00,600.00\r\n")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("Paid off in month,5,3\r\n")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("Interest,30.91,18.30\r\n")) << csv.toStdString();
+    // 30.91 − 18.30 = 12.61 saved.
+    EXPECT_TRUE(csv.contains("Interest saved,,12.61\r\n")) << csv.toStdString();
     EXPECT_TRUE(f.fixture.feedback.events.isEmpty()) << f.fixture.feedback.events.join('\n').toStdString();
 
     f.dialogs.answer = f.fixture.dir.filePath(QStringLiteral("compare.pdf"));
