@@ -303,18 +303,18 @@ void readRecurring(const QJsonValue& value, std::vector<RecurringExtra>& read, Q
 // The variants of a plan (loan::PlanVariant), each a name and what it changes.
 
 const QString kVariants = QStringLiteral("variants");
-const QString kName = QStringLiteral("name");
-const QString kYears = QStringLiteral("years");
-const QString kFixedUntil = QStringLiteral("fixedUntil");
-const QString kFollowUp = QStringLiteral("followUp");
-const QString kForward = QStringLiteral("forward");
-const QString kMonths = QStringLiteral("months");
-const QString kSurcharge = QStringLiteral("surcharge");
-const QString kRepaymentRate = QStringLiteral("repaymentRate");
-const QString kKeep = QStringLiteral("keep");
-const QString kKeepTerm = QStringLiteral("term");
-const QString kKeepEnd = QStringLiteral("end");
-const QString kKeepPayment = QStringLiteral("payment");
+const QString kVariantName = QStringLiteral("name");
+const QString kVariantYears = QStringLiteral("years");
+const QString kVariantFixedUntil = QStringLiteral("fixedUntil");
+const QString kVariantFollowUp = QStringLiteral("followUp");
+const QString kVariantForward = QStringLiteral("forward");
+const QString kForwardMonths = QStringLiteral("months");
+const QString kForwardSurcharge = QStringLiteral("surcharge");
+const QString kFollowUpRepaymentRate = QStringLiteral("repaymentRate");
+const QString kFollowUpKeep = QStringLiteral("keep");
+const QString kFollowUpKeepTerm = QStringLiteral("term");
+const QString kFollowUpKeepEnd = QStringLiteral("end");
+const QString kFollowUpKeepPayment = QStringLiteral("payment");
 
 // A number of a variant from low to high (high infinite: no limit), or none, with the fault told.
 std::optional<double> readVariantNumber(const QJsonObject& object, const QString& key, double low,
@@ -349,15 +349,15 @@ std::optional<FollowUp> readFollowUp(const QJsonValue& value, const QString& pla
             read.rate = readVariantNumber(object, key, 0.0, 100.0, where, faults);
         } else if (key == kPayment) {
             read.payment = readVariantNumber(object, key, 0.0, HUGE_VAL, where, faults);
-        } else if (key == kRepaymentRate) {
+        } else if (key == kFollowUpRepaymentRate) {
             read.repaymentRate = readVariantNumber(object, key, 0.0, 100.0, where, faults);
-        } else if (key == kKeep) {
+        } else if (key == kFollowUpKeep) {
             const QString keep = field.value().toString();
-            if (keep == kKeepTerm) {
+            if (keep == kFollowUpKeepTerm) {
                 read.keep = KeepOnChange::Term;
-            } else if (keep == kKeepEnd) {
+            } else if (keep == kFollowUpKeepEnd) {
                 read.keep = KeepOnChange::End;
-            } else if (keep == kKeepPayment) {
+            } else if (keep == kFollowUpKeepPayment) {
                 read.keep = KeepOnChange::Payment;
             } else {
                 faults << document::tr("the \u201ckeep\u201d of %1 is none of \u201cterm\u201d, \u201c"
@@ -385,8 +385,8 @@ std::optional<ForwardLoan> readForward(const QJsonValue& value, const QString& p
 {
     const QString where = document::tr("the forward loan of %1").arg(place);
     const QJsonObject object = value.toObject();
-    if (!value.isObject() || !object.contains(kRate) || !object.contains(kMonths) ||
-        !object.contains(kSurcharge)) {
+    if (!value.isObject() || !object.contains(kRate) || !object.contains(kForwardMonths) ||
+        !object.contains(kForwardSurcharge)) {
         faults << document::tr("%1 is not an object with \u201crate\u201d, \u201cmonths\u201d and "
                                "\u201csurcharge\u201d")
                       .arg(where);
@@ -398,9 +398,9 @@ std::optional<ForwardLoan> readForward(const QJsonValue& value, const QString& p
         const QString& key = field.key();
         if (key == kRate) {
             read.rate = readVariantNumber(object, key, 0.0, 100.0, where, faults).value_or(0.0);
-        } else if (key == kSurcharge) {
+        } else if (key == kForwardSurcharge) {
             read.surcharge = readVariantNumber(object, key, 0.0, 100.0, where, faults).value_or(0.0);
-        } else if (key == kMonths) {
+        } else if (key == kForwardMonths) {
             const double lead = field.value().toDouble(-1.0);
             if (!field.value().isDouble() || lead != std::floor(lead) || lead < 0 || lead > kMaxMonths) {
                 faults << document::tr("the \u201cmonths\u201d of %1 is not a whole number from 0 to %2")
@@ -423,17 +423,17 @@ std::optional<ForwardLoan> readForward(const QJsonValue& value, const QString& p
 QString readVariant(const QJsonValue& value, const QString& place, PlanVariant& read, QStringList& faults)
 {
     const QJsonObject object = value.toObject();
-    if (!value.isObject() || !object.value(kName).isString()) {
+    if (!value.isObject() || !object.value(kVariantName).isString()) {
         return document::tr("%1 is not an object with a \u201cname\u201d text").arg(place);
     }
-    read.name = object.value(kName).toString();
+    read.name = object.value(kVariantName).toString();
     for (auto field = object.begin(); field != object.end(); ++field) {
         const QString& key = field.key();
         const QJsonValue fieldValue = field.value();
-        if (key == kName) {
+        if (key == kVariantName) {
             continue;
         }
-        if (key == kAmount || key == kPayment || key == kYears) {
+        if (key == kAmount || key == kPayment || key == kVariantYears) {
             const std::optional<double> number = readVariantNumber(object, key, 0.0, HUGE_VAL, place, faults);
             (key == kAmount ? read.amount : key == kPayment ? read.payment : read.years) = number;
         } else if (key == kRate) {
@@ -469,7 +469,7 @@ QString readVariant(const QJsonValue& value, const QString& place, PlanVariant& 
                                        "\u201clowerPayment\u201d")
                               .arg(place);
             }
-        } else if (key == kFixedUntil) {
+        } else if (key == kVariantFixedUntil) {
             const int month = readMonthNumber(fieldValue);
             if (month == 0) {
                 faults << document::tr("the \u201c"
@@ -478,9 +478,9 @@ QString readVariant(const QJsonValue& value, const QString& place, PlanVariant& 
             } else {
                 read.fixedUntil = month;
             }
-        } else if (key == kFollowUp) {
+        } else if (key == kVariantFollowUp) {
             read.followUp = readFollowUp(fieldValue, place, faults);
-        } else if (key == kForward) {
+        } else if (key == kVariantForward) {
             read.forward = readForward(fieldValue, place, faults);
         } else {
             read.otherFields.insert(key, fieldValue);
@@ -624,7 +624,7 @@ QJsonArray variantsArray(const std::vector<PlanVariant>& variants)
     QJsonArray list;
     for (const PlanVariant& variant : variants) {
         QJsonObject written = variant.otherFields;
-        written.insert(kName, variant.name);
+        written.insert(kVariantName, variant.name);
         const auto number = [&](const QString& key, const std::optional<double>& value) {
             if (value) {
                 written.insert(key, *value);
@@ -632,7 +632,7 @@ QJsonArray variantsArray(const std::vector<PlanVariant>& variants)
         };
         number(kAmount, variant.amount);
         number(kRate, variant.rate);
-        number(kYears, variant.years);
+        number(kVariantYears, variant.years);
         number(kPayment, variant.payment);
         if (variant.extras) {
             written.insert(kExtras, extrasObject(*variant.extras));
@@ -645,7 +645,7 @@ QJsonArray variantsArray(const std::vector<PlanVariant>& variants)
                            *variant.afterExtra == AfterExtra::LowerPayment ? kLowerPayment : kShorterTerm);
         }
         if (variant.fixedUntil) {
-            written.insert(kFixedUntil, *variant.fixedUntil);
+            written.insert(kVariantFixedUntil, *variant.fixedUntil);
         }
         if (variant.followUp) {
             QJsonObject followUp = variant.followUp->otherFields;
@@ -656,22 +656,22 @@ QJsonArray variantsArray(const std::vector<PlanVariant>& variants)
                 followUp.insert(kPayment, *variant.followUp->payment);
             }
             if (variant.followUp->repaymentRate) {
-                followUp.insert(kRepaymentRate, *variant.followUp->repaymentRate);
+                followUp.insert(kFollowUpRepaymentRate, *variant.followUp->repaymentRate);
             }
             if (variant.followUp->keep) {
                 const KeepOnChange keep = *variant.followUp->keep;
-                followUp.insert(kKeep, keep == KeepOnChange::End       ? kKeepEnd
-                                       : keep == KeepOnChange::Payment ? kKeepPayment
-                                                                       : kKeepTerm);
+                followUp.insert(kFollowUpKeep, keep == KeepOnChange::End       ? kFollowUpKeepEnd
+                                               : keep == KeepOnChange::Payment ? kFollowUpKeepPayment
+                                                                               : kFollowUpKeepTerm);
             }
-            written.insert(kFollowUp, followUp);
+            written.insert(kVariantFollowUp, followUp);
         }
         if (variant.forward) {
             QJsonObject forward = variant.forward->otherFields;
             forward.insert(kRate, variant.forward->rate);
-            forward.insert(kMonths, variant.forward->months);
-            forward.insert(kSurcharge, variant.forward->surcharge);
-            written.insert(kForward, forward);
+            forward.insert(kForwardMonths, variant.forward->months);
+            forward.insert(kForwardSurcharge, variant.forward->surcharge);
+            written.insert(kVariantForward, forward);
         }
         list.append(written);
     }
