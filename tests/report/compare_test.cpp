@@ -19,6 +19,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -406,6 +409,23 @@ TEST(CompareWindow, ThePlansColumnIsWhatExpandShows)
     EXPECT_EQ(f.figure(PaidOff, 0), QString::number(lastOwing));
     EXPECT_EQ(f.figure(Interest, 0), f.fixture.totals().textMatrix(0, ResultsCol::Interest));
     EXPECT_EQ(f.figure(Payment, 0), "1,200.00");
+}
+
+// Save writes the variants into plans.json under the plan, each with only what it
+// changes.
+TEST(CompareWindow, SaveKeepsTheVariantsInThePlansFile)
+{
+    CompareFixture f;
+    f.window->addVariantAction()->trigger();
+    f.typeInto("variantName", "Shorter");
+    f.typeInto("variantYears", "0.5");
+    f.fixture.click("cmdSave");
+    QFile file(f.fixture.dir.filePath(QStringLiteral("plans.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject plan = QJsonDocument::fromJson(file.readAll())["plans"][0].toObject();
+    EXPECT_EQ(plan["property"].toString(), "Flat");
+    EXPECT_EQ(plan["variants"].toArray(), QJsonArray({QJsonObject{{"name", "Shorter"}, {"years", 0.5}}}));
+    EXPECT_TRUE(f.fixture.feedback.events.isEmpty()) << f.fixture.feedback.events.join('\n').toStdString();
 }
 
 } // namespace
