@@ -79,6 +79,9 @@ VariantLoan variantLoan(const PropertyRow& row, const Plan& plan, const PlanVari
     }
     if (variant.fixedUntil) {
         result.plan.otherFields.insert(kFixedUntil, *variant.fixedUntil);
+        // The rate is fixed up to that month: the plan's changes within it are not the variant's.
+        std::erase_if(result.plan.rates,
+                      [&](const RateChange& change) { return change.fromMonth <= *variant.fixedUntil; });
     }
     if (variant.followUp || variant.forward) {
         const std::optional<int> fixedEnd = fixedRateEnd(result.plan);

@@ -29,7 +29,8 @@ std::optional<double> followUpRate(const PlanVariant& variant);
 
 // A variant as a loan of its own: the property's row with the cells the variant
 // names, and the plan with the fields it names, without the plan's variants. Its
-// fixed-rate period goes into the plan's "fixedUntil"; its follow-up becomes the
+// fixed-rate period goes into the plan's "fixedUntil", and the plan's rate
+// changes within it are left out (the rate is fixed); its follow-up becomes the
 // rate change of the month after the fixed-rate period's last, in place of the
 // plan's change of that month. Throws CellValueError naming the variant when its
 // follow-up has no fixed-rate period to follow, or no rate.

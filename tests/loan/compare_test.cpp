@@ -219,6 +219,33 @@ TEST(ComparePlans, OwedWhenTheFixedRateEnds)
     EXPECT_DOUBLE_EQ(*column.owedAtFixedEnd, 133640.67);
 }
 
+// A follow-up is the rate change of the month after the fixed rate's last: it
+// takes the place of the plan's change of that month, and the plan's later
+// changes stay, in month order.
+TEST(ComparePlans, AFollowUpTakesThePlaceOfThePlansChangeOfItsMonth)
+{
+    const PropertyRow row = propertyRow("Flat", "200000", "3", "30", "843.21");
+    Plan plan;
+    plan.otherFields.insert("fixedUntil", 120);
+    plan.rates = {loan::RateChange{121, 5.0}, loan::RateChange{181, 6.0}};
+    PlanVariant variant;
+    variant.name = "Refinanced";
+    variant.followUp = loan::FollowUp{4.0, 900.0};
+    const loan::VariantLoan loan = loan::variantLoan(row, plan, variant);
+    ASSERT_EQ(loan.plan.rates.size(), 2u);
+    EXPECT_EQ(loan.plan.rates[0], (loan::RateChange{121, 4.0, 900.0}));
+    EXPECT_EQ(loan.plan.rates[1], (loan::RateChange{181, 6.0}));
+
+    // Its own fixed-rate period puts the change after it; the plan's change of
+    // month 121 falls within it, where the rate is fixed, and goes.
+    variant.fixedUntil = 150;
+    const loan::VariantLoan later = loan::variantLoan(row, plan, variant);
+    ASSERT_EQ(later.plan.rates.size(), 2u);
+    EXPECT_EQ(later.plan.rates[0], (loan::RateChange{151, 4.0, 900.0}));
+    EXPECT_EQ(later.plan.rates[1], (loan::RateChange{181, 6.0}));
+    EXPECT_EQ(loan::fixedRateEnd(later.plan), std::optional<int>(150));
+}
+
 // A column that cannot be computed says why and leaves the others alone; the
 // variants then save nothing against a plan that has no figures.
 TEST(ComparePlans, ColumnsThatCannotBeComputed)
