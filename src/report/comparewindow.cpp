@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeAxis>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -324,7 +325,21 @@ QWidget* CompareWindow::createEditors()
     bankForm->addRow(report::tr("Surcharge a month (%):"), m_forwardSurcharge);
     layout->addWidget(bank);
     layout->addStretch(1);
+    for (QComboBox* box : {m_afterExtra, m_followUpPayment}) {
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
+    }
     return m_editors;
+}
+
+bool CompareWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && (watched == m_afterExtra || watched == m_followUpPayment) &&
+        !static_cast<QWidget*>(watched)->hasFocus()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 const std::vector<loan::PlanVariant>& CompareWindow::variants() const

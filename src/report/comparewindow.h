@@ -76,6 +76,11 @@ signals:
     // An export failed; the text says why.
     void failed(const QString& message);
 
+protected:
+    // A choice box takes the mouse wheel only once it has the focus, so that
+    // scrolling the editors changes no variant.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void createControls();
     QWidget* createEditors();

@@ -14,6 +14,7 @@
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QUndoStack>
+#include <QWheelEvent>
 
 #include <QtTest/QTest>
 
@@ -426,6 +428,33 @@ TEST(CompareWindow, SaveKeepsTheVariantsInThePlansFile)
     EXPECT_EQ(plan["property"].toString(), "Flat");
     EXPECT_EQ(plan["variants"].toArray(), QJsonArray({QJsonObject{{"name", "Shorter"}, {"years", 0.5}}}));
     EXPECT_TRUE(f.fixture.feedback.events.isEmpty()) << f.fixture.feedback.events.join('\n').toStdString();
+}
+
+// Scrolling the editors with the mouse wheel over a choice box changes no
+// variant; the box takes the wheel once it has the focus.
+TEST(CompareWindow, TheWheelOverAChoiceBoxChangesNothingUntilItHasTheFocus)
+{
+    CompareFixture f;
+    f.window->addVariantAction()->trigger();
+    f.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window));
+    auto* afterExtra = f.child<QComboBox>("variantAfterExtra");
+    const auto wheel = [&] {
+        const QPointF at(afterExtra->width() / 2.0, afterExtra->height() / 2.0);
+        QWheelEvent event(at, afterExtra->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(afterExtra, &event);
+    };
+    f.child<QLineEdit>("variantName")->setFocus();
+    wheel();
+    EXPECT_EQ(afterExtra->currentIndex(), 0);
+    EXPECT_FALSE(f.plan().variants[0].afterExtra);
+    afterExtra->setFocus();
+    ASSERT_TRUE(afterExtra->hasFocus());
+    wheel();
+    EXPECT_EQ(afterExtra->currentIndex(), 1);
+    EXPECT_EQ(f.plan().variants[0].afterExtra,
+              std::optional<loan::AfterExtra>(loan::AfterExtra::ShorterTerm));
 }
 
 } // namespace
