@@ -7,6 +7,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/texts.h"
+#include "mainwindow/windowcommands.h"
 #include "mainwindow/windowundo.h"
 #include "report/comparewindow.h"
 #include "storage/propertiesfile.h"
@@ -40,6 +41,9 @@ void Form1::showCompare()
                         showError(error.message());
                     }
                 });
+        // Its changes are the main window's steps: Undo and Redo work from it too.
+        m_compare->addAction(m_commands->undo());
+        m_compare->addAction(m_commands->redo());
         connect(m_compare.get(), &CompareWindow::useVariantRequested, this, [this](quint64 id, int variant) {
             try {
                 m_undo->run(mainwindow::tr("Use This Variant"),

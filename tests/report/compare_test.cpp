@@ -174,9 +174,13 @@ TEST(CompareWindow, AVariantTypedInShowsItsColumnAndLine)
     ASSERT_FALSE(points.isEmpty());
     EXPECT_EQ(points.front(), QPointF(1, 1000));
 
-    // Undo in the main window takes the extra back, and the column follows.
-    f.undo();
+    // Undo (Ctrl+Z here too) takes the extra back, and the column follows.
+    f.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window));
+    f.window->table()->setFocus();
+    QTest::keyClick(f.window->table(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.figure(Interest, 1), "22.48");
+    EXPECT_FALSE(f.plan().variants[0].extras->count(1));
     // Delete, then undo brings the variant back.
     f.window->setCurrentVariant(0);
     f.window->deleteVariantAction()->trigger();
