@@ -18,20 +18,6 @@ namespace quillmere {
 
 namespace {
 
-// A reason as a sentence of its own: capitalised and with a full stop.
-QString sentence(const QString& reason)
-{
-    QString text = reason.trimmed();
-    if (text.isEmpty()) {
-        return storage::tr("The system gave no reason.");
-    }
-    text[0] = text[0].toUpper();
-    if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?')) {
-        text += u'.';
-    }
-    return text;
-}
-
 QString notAFile(const struct stat& status)
 {
     if (S_ISREG(status.st_mode)) {
@@ -44,6 +30,19 @@ QString notAFile(const struct stat& status)
 }
 
 } // namespace
+
+QString reasonSentence(const QString& reason)
+{
+    QString text = reason.trimmed();
+    if (text.isEmpty()) {
+        return storage::tr("The system gave no reason.");
+    }
+    text[0] = text[0].toUpper();
+    if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?')) {
+        text += u'.';
+    }
+    return text;
+}
 
 int openForReading(const QString& path, QString* reason, bool* missing)
 {
@@ -62,7 +61,7 @@ int openForReading(const QString& path, QString* reason, bool* missing)
             *reason = storage::tr("It is a link to %1, which does not exist.")
                           .arg(QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()));
         } else {
-            *reason = sentence(qt_error_string(error));
+            *reason = reasonSentence(qt_error_string(error));
             if (missing) {
                 *missing = error == ENOENT;
             }
@@ -75,7 +74,7 @@ int openForReading(const QString& path, QString* reason, bool* missing)
     }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        *reason = sentence(qt_error_string(errno));
+        *reason = reasonSentence(qt_error_string(errno));
         return -1;
     }
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -128,7 +127,7 @@ FileBytes readFileBeside(const QString& path, qint64 most)
             continue;
         }
         if (got < 0) {
-            return unreadable(sentence(qt_error_string(errno)));
+            return unreadable(reasonSentence(qt_error_string(errno)));
         }
         if (got == 0) {
             break;

@@ -8,6 +8,11 @@ namespace quillmere {
 // How the program reads the files it keeps beside the list, the list itself
 // among them: never waiting on what it opens, never reading without end.
 
+// A reason as a sentence of its own, as messages put it after the file's name:
+// capitalised and with a full stop ("It is a folder, not a file."); the empty
+// reason as "The system gave no reason."
+QString reasonSentence(const QString& reason);
+
 // The most bytes a property list, and a file beside it, is read up to: some twenty
 // million properties.
 inline constexpr qint64 kMostListBytes = qint64(1) << 30;

@@ -1,6 +1,7 @@
 #include "storage/propertiesfile.h"
 
 #include "common/error.h"
+#include "storage/filereading.h"
 #include "storage/propertiesformat.h"
 #include "storage/savesafety.h"
 #include "storage/texts.h"
@@ -21,20 +22,6 @@ namespace quillmere {
 
 namespace {
 
-// A reason as a sentence of its own: capitalised and with a full stop.
-QString sentence(const QString& reason)
-{
-    QString text = reason.trimmed();
-    if (text.isEmpty()) {
-        return storage::tr("The system gave no reason.");
-    }
-    text[0] = text[0].toUpper();
-    if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?')) {
-        text += u'.';
-    }
-    return text;
-}
-
 QString shownPath(const QString& path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -42,8 +29,8 @@ QString shownPath(const QString& path)
 
 StorageError readError(const QString& path, const QString& reason, const QString& consequence = {})
 {
-    QString text =
-        storage::tr("The property list could not be read from %1: %2").arg(shownPath(path), sentence(reason));
+    QString text = storage::tr("The property list could not be read from %1: %2")
+                       .arg(shownPath(path), reasonSentence(reason));
     if (!consequence.isEmpty()) {
         text += u' ' + consequence;
     }
@@ -55,7 +42,7 @@ StorageError saveError(const QString& path, const QString& reason, bool fileExis
     const QString consequence =
         fileExisted ? storage::tr("The file on disk was not changed.") : storage::tr("No file was written.");
     return StorageError(storage::tr("The property list could not be saved to %1: %2 %3")
-                            .arg(shownPath(path), sentence(reason), consequence));
+                            .arg(shownPath(path), reasonSentence(reason), consequence));
 }
 
 // A failure of the new file that Save writes first, beside the list.
@@ -65,7 +52,7 @@ StorageError savingFileError(const QString& path, const QString& reason, bool fi
                                             : storage::tr("No file was written.");
     return StorageError(storage::tr("The property list could not be saved: the new file that "
                                     "Save writes first beside %1 could not be written: %2 %3")
-                            .arg(shownPath(path), sentence(reason), consequence));
+                            .arg(shownPath(path), reasonSentence(reason), consequence));
 }
 
 QString linesReadBeforeError(int lines)

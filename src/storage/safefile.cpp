@@ -1,6 +1,7 @@
 #include "storage/safefile.h"
 
 #include "common/filedescriptor.h"
+#include "storage/filereading.h"
 #include "storage/texts.h"
 
 #include <QCoreApplication>
@@ -38,23 +39,9 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// A reason as a sentence of its own: capitalised and with a full stop.
-QString sentence(const QString& reason)
-{
-    QString text = reason.trimmed();
-    if (text.isEmpty()) {
-        return storage::tr("The system gave no reason.");
-    }
-    text[0] = text[0].toUpper();
-    if (!text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?')) {
-        text += u'.';
-    }
-    return text;
-}
-
 QString errnoReason(int error)
 {
-    return sentence(qt_error_string(error));
+    return reasonSentence(qt_error_string(error));
 }
 
 QString folderOf(const QString& path)
@@ -1031,7 +1018,8 @@ Record readRecord(const QString& markerPath)
             storage::tr("%1 cannot be read: it is not a record of a Save.").arg(shown(markerPath));
         return record;
     }
-    for (const QJsonValue& value : top.value(QStringLiteral("files")).toArray()) {
+    const QJsonArray files = top.value(QStringLiteral("files")).toArray();
+    for (const auto& value : files) {
         const QJsonObject entry = value.toObject();
         RecordedFile file;
         file.file = entry.value(QStringLiteral("file")).toString();
