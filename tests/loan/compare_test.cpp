@@ -205,6 +205,47 @@ TEST(ComparePlans, FollowUpRateFromTheFixedRatesEnd)
     EXPECT_EQ(own[0].fixedUntil, std::optional<int>(2));
 }
 
+// What the follow-up does to the payment when the term runs on after the loan
+// would end: 1,000 at 12 % paying 300 over Years 1 (12 months), interest
+// rounded each month, fixed for 2 months (417.10 owed after month 2), then 24 %
+// (2 % a month).
+TEST(ComparePlans, TheFollowUpsPaymentOverALongerTerm)
+{
+    const PropertyRow row = propertyRow("Flat", "1000", "12", "1", "300");
+    Plan plan;
+    plan.otherFields.insert("fixedUntil", 2);
+    struct Case {
+        const char* name;
+        KeepOnChange keep;
+        double month3Payment;
+        int paidOffMonth;
+    };
+    const Case cases[] = {
+        // The level payment over the 10 months left: 417.10 × 0.02 / (1 − 1.02^−10)
+        // = 417.10 × 0.02 / 0.179652 = 46.434 → 46.43, repaying in month 12.
+        {"Term", KeepOnChange::Term, 46.43, 12},
+        // At the old rate and payment the loan would end in month 4 (month 3
+        // interest 4.17 leaves 121.27, which month 4 pays): levelled over months
+        // 3 and 4 at 2 %, 417.10 × 0.02 × 1.0404 / 0.0404 = 214.83, which clears
+        // 210.61 + 4.21 = 214.82 in month 4.
+        {"End", KeepOnChange::End, 214.83, 4},
+        // 300.00 on: 125.44 owed after month 3, cleared in month 4.
+        {"Payment", KeepOnChange::Payment, 300.00, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanVariant variant;
+        variant.name = c.name;
+        variant.followUp = loan::FollowUp{24.0, std::nullopt, std::nullopt, c.keep};
+        const loan::VariantLoan loan = loan::variantLoan(row, plan, variant);
+        const ComparedLoan column = loan::compareLoan(variant.name, loan.row, loan.plan, centsEachMonth());
+        ASSERT_TRUE(column.ok()) << column.failure.toStdString();
+        ASSERT_GE(column.months.size(), 3u);
+        EXPECT_DOUBLE_EQ(column.months[2].payment, c.month3Payment);
+        EXPECT_EQ(column.paidOffMonth, c.paidOffMonth);
+    }
+}
+
 // The balance when the fixed rate ends, as a bank's published table states it:
 // 200,000 at 2 % with a payment of 833.33, interest rounded each month, owes
 // 133,640.67 after month 120.
