@@ -29,7 +29,7 @@ void Form1::createCompareAction()
 void Form1::showCompare()
 {
     if (!m_compare) {
-        m_compare = std::make_unique<CompareWindow>(*this, *m_exportDialogs, *m_data);
+        m_compare = std::make_unique<CompareWindow>(*m_exportDialogs, *m_data);
         m_compare->setListFile(propertiesFilePath(m_listDir));
         connect(m_compare.get(), &CompareWindow::failed, this, &Form1::showError);
         connect(m_compare.get(), &CompareWindow::variantsChanged, this,

@@ -110,8 +110,8 @@ QString fixedEndText(const loan::ComparedLoan& loan)
 
 } // namespace
 
-CompareWindow::CompareWindow(QWidget& mainWindow, ExportDialogs& dialogs, const Document& document)
-    : QWidget(nullptr, Qt::Window), m_mainWindow(mainWindow), m_dialogs(dialogs), m_document(document)
+CompareWindow::CompareWindow(ExportDialogs& dialogs, const Document& document)
+    : QWidget(nullptr, Qt::Window), m_dialogs(dialogs), m_document(document)
 {
     setObjectName(QStringLiteral("CompareWindow"));
     setWindowTitle(report::tr("Compare Plans"));

@@ -33,7 +33,7 @@ class CompareWindow : public QWidget {
     Q_OBJECT
 
 public:
-    CompareWindow(QWidget& mainWindow, ExportDialogs& dialogs, const Document& document);
+    CompareWindow(ExportDialogs& dialogs, const Document& document);
     ~CompareWindow() override;
 
     // The property list's file: a new export file gets its mode.
@@ -101,7 +101,6 @@ private:
     SaveFileOptions exportOptions() const;
     const std::vector<loan::PlanVariant>& variants() const;
 
-    QWidget& m_mainWindow;
     ExportDialogs& m_dialogs;
     const Document& m_document;
     QString m_listFile;
