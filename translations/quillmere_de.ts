@@ -2274,13 +2274,6 @@ Zinsen</translation>
         <source>Plan</source>
         <translation>Plan</translation>
     </message>
-    <message numerus="yes">
-        <source>and %n more recurring extras, kept as they are</source>
-        <translation>
-            <numerusform>und %n weitere regelmäßige Sondertilgung, unverändert behalten</numerusform>
-            <numerusform>und %n weitere regelmäßige Sondertilgungen, unverändert behalten</numerusform>
-        </translation>
-    </message>
     <message>
         <source>%1 “%2” is not a number from 0 up.</source>
         <translation>%1 „%2“ ist keine Zahl ab 0.</translation>
@@ -2420,6 +2413,18 @@ Zinsen</translation>
     <message>
         <source>Effective rate (%)</source>
         <translation>Effektivzins (%)</translation>
+    </message>
+    <message>
+        <source>Recurring extra:</source>
+        <translation>Regelmäßige Sondertilgung:</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>A new one</source>
+        <translation>Eine neue</translation>
     </message>
 </context>
 <context>

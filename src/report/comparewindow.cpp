@@ -187,6 +187,7 @@ void CompareWindow::createControls()
     body->addLayout(left, 0);
     connect(m_list, &QListWidget::currentRowChanged, this, [this] {
         if (!m_showing) {
+            m_ruleIndex = 0;
             showVariant();
         }
     });
@@ -282,6 +283,13 @@ QWidget* CompareWindow::createEditors()
     m_ownRecurring->setObjectName(QStringLiteral("variantOwnRecurring"));
     connect(m_ownRecurring, &QCheckBox::toggled, this, &CompareWindow::editorsChanged);
     extrasForm->addRow(m_ownRecurring);
+    m_recurringRule = new QComboBox(extras);
+    m_recurringRule->setObjectName(QStringLiteral("variantRecurringRule"));
+    connect(m_recurringRule, &QComboBox::activated, this, [this](int index) {
+        m_ruleIndex = index;
+        showVariant();
+    });
+    extrasForm->addRow(report::tr("Recurring extra:"), m_recurringRule);
     m_recurringAmount = lineEdit("variantRecurringAmount");
     m_recurringFrom = lineEdit("variantRecurringFrom");
     m_recurringEvery = lineEdit("variantRecurringEvery");
@@ -291,9 +299,6 @@ QWidget* CompareWindow::createEditors()
     extrasForm->addRow(report::tr("From month:"), m_recurringFrom);
     extrasForm->addRow(report::tr("Every (months):"), m_recurringEvery);
     extrasForm->addRow(report::tr("To month:"), m_recurringTo);
-    m_moreRecurring = new QLabel(extras);
-    m_moreRecurring->setWordWrap(true);
-    extrasForm->addRow(m_moreRecurring);
     m_afterExtra = new QComboBox(extras);
     m_afterExtra->setObjectName(QStringLiteral("variantAfterExtra"));
     m_afterExtra->addItems(
@@ -325,7 +330,7 @@ QWidget* CompareWindow::createEditors()
     bankForm->addRow(report::tr("Surcharge a month (%):"), m_forwardSurcharge);
     layout->addWidget(bank);
     layout->addStretch(1);
-    for (QComboBox* box : {m_afterExtra, m_followUpPayment}) {
+    for (QComboBox* box : {m_recurringRule, m_afterExtra, m_followUpPayment}) {
         box->setFocusPolicy(Qt::StrongFocus);
         box->installEventFilter(this);
     }
@@ -334,7 +339,8 @@ QWidget* CompareWindow::createEditors()
 
 bool CompareWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Wheel && (watched == m_afterExtra || watched == m_followUpPayment) &&
+    if (event->type() == QEvent::Wheel &&
+        (watched == m_recurringRule || watched == m_afterExtra || watched == m_followUpPayment) &&
         !static_cast<QWidget*>(watched)->hasFocus()) {
         event->ignore();
         return true;
@@ -423,20 +429,31 @@ void CompareWindow::showVariant()
     m_extras->setText(extrasText(variant.extras ? *variant.extras : plan.extras));
     m_extras->setEnabled(variant.extras.has_value());
     m_ownRecurring->setChecked(variant.recurring.has_value());
+    // The recurring extras one at a time, the one chosen in the box, the last
+    // entry a new one. Empty amount: no such extra.
     const std::vector<loan::RecurringExtra>& rules = variant.recurring ? *variant.recurring : plan.recurring;
-    const bool oneRule = !rules.empty() && rules.front().calendarMonth == 0;
-    m_recurringAmount->setText(oneRule ? FormatAmount(rules.front().amount) : QString());
-    m_recurringFrom->setText(oneRule ? QLocale().toString(rules.front().from) : QString());
-    m_recurringEvery->setText(oneRule ? QLocale().toString(rules.front().every) : QString());
-    m_recurringTo->setText(oneRule && rules.front().to ? QLocale().toString(*rules.front().to) : QString());
+    m_recurringRule->clear();
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        m_recurringRule->addItem(report::tr("%1: %2").arg(QLocale().toString(static_cast<qlonglong>(i + 1)),
+                                                          FormatAmount(rules[i].amount)));
+    }
+    m_recurringRule->addItem(report::tr("A new one"));
+    m_ruleIndex = std::clamp(m_ruleIndex, 0, static_cast<int>(rules.size()));
+    m_recurringRule->setCurrentIndex(m_ruleIndex);
+    const loan::RecurringExtra* rule = m_ruleIndex < static_cast<int>(rules.size())
+                                           ? &rules[static_cast<std::size_t>(m_ruleIndex)]
+                                           : nullptr;
+    m_recurringAmount->setText(rule ? FormatAmount(rule->amount) : QString());
+    m_recurringFrom->setText(rule ? QLocale().toString(rule->from) : QString());
+    m_recurringEvery->setText(rule && rule->calendarMonth == 0 ? QLocale().toString(rule->every) : QString());
+    m_recurringEvery->setPlaceholderText(
+        rule && rule->calendarMonth != 0 ? QLocale().standaloneMonthName(rule->calendarMonth) : QString());
+    m_recurringTo->setText(rule && rule->to ? QLocale().toString(*rule->to) : QString());
     for (QLineEdit* edit : {m_recurringAmount, m_recurringFrom, m_recurringEvery, m_recurringTo}) {
         edit->setEnabled(variant.recurring.has_value());
     }
-    const qsizetype more = static_cast<qsizetype>(rules.size()) - (oneRule ? 1 : 0);
-    m_moreRecurring->setText(more > 0 ? report::tr("and %n more recurring extras, kept as they are", nullptr,
-                                                   static_cast<int>(more))
-                                      : QString());
-    m_moreRecurring->setVisible(more > 0);
+    // A calendar month's extra keeps its month.
+    m_recurringEvery->setEnabled(variant.recurring.has_value() && !(rule && rule->calendarMonth != 0));
     m_afterExtra->setCurrentIndex(!variant.afterExtra                                    ? 0
                                   : *variant.afterExtra == loan::AfterExtra::ShorterTerm ? 1
                                                                                          : 2);
@@ -537,9 +554,11 @@ bool CompareWindow::readEditors(loan::PlanVariant& variant, QString& fault) cons
         variant.extras.reset();
     }
     if (m_ownRecurring->isChecked()) {
+        // Its own start as a copy of the plan's.
         std::vector<loan::RecurringExtra> rules =
-            variant.recurring ? *variant.recurring : std::vector<loan::RecurringExtra>{};
-        const bool hadOne = !rules.empty() && rules.front().calendarMonth == 0;
+            variant.recurring ? *variant.recurring : m_document.planOf(m_id).recurring;
+        const auto index =
+            static_cast<std::size_t>(std::clamp(m_ruleIndex, 0, static_cast<int>(rules.size())));
         std::optional<double> amount;
         std::optional<int> from;
         std::optional<int> every;
@@ -551,22 +570,24 @@ bool CompareWindow::readEditors(loan::PlanVariant& variant, QString& fault) cons
             return false;
         }
         if (amount) {
-            loan::RecurringExtra rule = hadOne ? rules.front() : loan::RecurringExtra{};
+            loan::RecurringExtra rule = index < rules.size() ? rules[index] : loan::RecurringExtra{};
             rule.amount = *amount;
             rule.from = from.value_or(1);
-            rule.every = every.value_or(1);
+            if (rule.calendarMonth == 0) {
+                rule.every = every.value_or(1);
+            }
             rule.to = to;
             if (rule.to && *rule.to < rule.from) {
                 fault = report::tr("The recurring extra ends before it starts.");
                 return false;
             }
-            if (hadOne) {
-                rules.front() = rule;
+            if (index < rules.size()) {
+                rules[index] = rule;
             } else {
-                rules.insert(rules.begin(), rule);
+                rules.push_back(rule);
             }
-        } else if (hadOne) {
-            rules.erase(rules.begin());
+        } else if (index < rules.size()) {
+            rules.erase(rules.begin() + static_cast<std::ptrdiff_t>(index));
         }
         variant.recurring = std::move(rules);
     } else {

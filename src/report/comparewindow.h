@@ -127,7 +127,8 @@ private:
     QLineEdit* m_recurringFrom = nullptr;
     QLineEdit* m_recurringEvery = nullptr;
     QLineEdit* m_recurringTo = nullptr;
-    QLabel* m_moreRecurring = nullptr;
+    QComboBox* m_recurringRule = nullptr;
+    int m_ruleIndex = 0; // the recurring extra the editors show; the count of them: a new one
     QComboBox* m_afterExtra = nullptr;
     QLineEdit* m_fixedUntil = nullptr;
     QLineEdit* m_followUpRate = nullptr;

@@ -365,6 +365,51 @@ TEST(CompareWindow, ARecurringExtraOfTheVariantsOwn)
     EXPECT_EQ(f.figure(Interest, 1), "20.27");
 }
 
+// The recurring extras one at a time: a variant's own start as a copy of the
+// plan's, the box picks the one the editors change, its last entry a new one,
+// and an emptied amount takes one away.
+TEST(CompareWindow, EachRecurringExtraOfTheVariantIsEditedInTurn)
+{
+    CompareFixture f;
+    Document& document = f.fixture.window->document();
+    f.fixture.window->undoHistory().run(QStringLiteral("Rules"), [&] {
+        loan::Plan plan;
+        plan.recurring = {loan::RecurringExtra{10.0, 1}, loan::RecurringExtra{20.0, 2, 2}};
+        document.setPlan(document.firstId(), plan);
+    });
+    f.window->addVariantAction()->trigger();
+    f.check("variantOwnRecurring");
+    ASSERT_TRUE(f.plan().variants[0].recurring);
+    EXPECT_EQ(*f.plan().variants[0].recurring, f.plan().recurring);
+    auto* rule = f.child<QComboBox>("variantRecurringRule");
+    ASSERT_EQ(rule->count(), 3); // two, and a new one
+    const auto pick = [&](int index) {
+        rule->setFocus();
+        while (rule->currentIndex() < index) {
+            QTest::keyClick(rule, Qt::Key_Down);
+        }
+        while (rule->currentIndex() > index) {
+            QTest::keyClick(rule, Qt::Key_Up);
+        }
+    };
+    pick(1);
+    EXPECT_EQ(f.child<QLineEdit>("variantRecurringAmount")->text(), "20.00");
+    EXPECT_EQ(f.child<QLineEdit>("variantRecurringEvery")->text(), "2");
+    f.typeInto("variantRecurringAmount", "25");
+    pick(2);
+    f.typeInto("variantRecurringAmount", "5");
+    f.typeInto("variantRecurringFrom", "3");
+    pick(0);
+    f.typeInto("variantRecurringAmount", "");
+    const std::vector<loan::RecurringExtra>& rules = *f.plan().variants[0].recurring;
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_EQ(rules[0], (loan::RecurringExtra{25.0, 2, 2}));
+    EXPECT_EQ(rules[1], (loan::RecurringExtra{5.0, 3, 1}));
+    // The plan keeps its own.
+    EXPECT_EQ(f.plan().recurring.size(), 2u);
+    EXPECT_EQ(f.plan().recurring[0].amount, 10.0);
+}
+
 // A variant that cannot be used says why, and the row and plan stay as they were.
 TEST(CompareWindow, AVariantThatCannotBeUsedIsRefusedWithItsReason)
 {
