@@ -2171,10 +2171,6 @@ Zinsen</translation>
         <translation>Sondertilgungen:</translation>
     </message>
     <message>
-        <source>Its own recurring extra</source>
-        <translation>Eigene regelmäßige Sondertilgung</translation>
-    </message>
-    <message>
         <source>until repaid</source>
         <translation>bis getilgt</translation>
     </message>
@@ -2425,6 +2421,10 @@ Zinsen</translation>
     <message>
         <source>A new one</source>
         <translation>Eine neue</translation>
+    </message>
+    <message>
+        <source>Its own recurring extras</source>
+        <translation>Eigene regelmäßige Sondertilgungen</translation>
     </message>
 </context>
 <context>

@@ -279,7 +279,7 @@ QWidget* CompareWindow::createEditors()
     m_extras = lineEdit("variantExtras");
     m_extras->setPlaceholderText(report::tr("month: amount; \u2026 as in 12: 10000"));
     extrasForm->addRow(report::tr("Extras:"), m_extras);
-    m_ownRecurring = new QCheckBox(report::tr("Its own recurring extra"), extras);
+    m_ownRecurring = new QCheckBox(report::tr("Its own recurring extras"), extras);
     m_ownRecurring->setObjectName(QStringLiteral("variantOwnRecurring"));
     connect(m_ownRecurring, &QCheckBox::toggled, this, &CompareWindow::editorsChanged);
     extrasForm->addRow(m_ownRecurring);
