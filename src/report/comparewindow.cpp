@@ -433,9 +433,10 @@ void CompareWindow::showVariant()
     // entry a new one. Empty amount: no such extra.
     const std::vector<loan::RecurringExtra>& rules = variant.recurring ? *variant.recurring : plan.recurring;
     m_recurringRule->clear();
-    for (std::size_t i = 0; i < rules.size(); ++i) {
-        m_recurringRule->addItem(report::tr("%1: %2").arg(QLocale().toString(static_cast<qlonglong>(i + 1)),
-                                                          FormatAmount(rules[i].amount)));
+    int number = 0;
+    for (const loan::RecurringExtra& each : rules) {
+        m_recurringRule->addItem(
+            report::tr("%1: %2").arg(QLocale().toString(++number), FormatAmount(each.amount)));
     }
     m_recurringRule->addItem(report::tr("A new one"));
     m_ruleIndex = std::clamp(m_ruleIndex, 0, static_cast<int>(rules.size()));
