@@ -2426,6 +2426,170 @@ Zinsen</translation>
         <source>Its own recurring extras</source>
         <translation>Eigene regelmäßige Sondertilgungen</translation>
     </message>
+    <message>
+        <source>Loan</source>
+        <translation>Darlehen</translation>
+    </message>
+    <message>
+        <source>Portfolio years</source>
+        <translation>Portfolio Jahresübersicht</translation>
+    </message>
+    <message>
+        <source>Months</source>
+        <translation>Monate</translation>
+    </message>
+    <message>
+        <source>Of it
+not paid</source>
+        <translation>Davon nicht
+gezahlt</translation>
+    </message>
+    <message>
+        <source>Capital
+without extras</source>
+        <translation>Tilgung ohne
+Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Extras</source>
+        <translation>Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Payments</source>
+        <translation>Zahlungen</translation>
+    </message>
+    <message>
+        <source>Owed at
+the year&apos;s end</source>
+        <translation>Restschuld am
+Jahresende</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <comment>first and last month</comment>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>All years</source>
+        <translation>Alle Jahre</translation>
+    </message>
+    <message>
+        <source>All properties</source>
+        <translation>Alle Objekte</translation>
+    </message>
+    <message>
+        <source>%1: interest and repayment by year of each loan</source>
+        <translation>%1: Zinsen und Tilgung nach Darlehensjahren</translation>
+    </message>
+    <message>
+        <source>%1: interest and repayment by calendar year</source>
+        <translation>%1: Zinsen und Tilgung nach Kalenderjahren</translation>
+    </message>
+    <message>
+        <source>%1: interest and repayment by contract year</source>
+        <translation>%1: Zinsen und Tilgung nach Vertragsjahren</translation>
+    </message>
+    <message>
+        <source>Not every plan has a start month, so the years are each loan&apos;s own: year 1 is months 1 to 12 of each loan, and so on, added up.</source>
+        <translation>Nicht jeder Plan hat einen Startmonat, daher zählt jedes Darlehen seine eigenen Jahre: Jahr 1 sind die Monate 1 bis 12 jedes Darlehens und so weiter, zusammengezählt.</translation>
+    </message>
+    <message>
+        <source>Calendar years: each property&apos;s months that fall in the year, added up; owed at the year&apos;s end is what all of them owe then.</source>
+        <translation>Kalenderjahre: die Monate jedes Objekts, die in das Jahr fallen, zusammengezählt; die Restschuld am Jahresende ist, was alle dann zusammen schulden.</translation>
+    </message>
+    <message>
+        <source>Calendar years, from the plan&apos;s start month (%1): a year holds the months of the loan that fall in it.</source>
+        <translation>Kalenderjahre ab dem Startmonat des Plans (%1): Ein Jahr umfasst die Monate des Darlehens, die in dieses Jahr fallen.</translation>
+    </message>
+    <message>
+        <source>Contract years: the plan has no start month, so year 1 is months 1 to 12 of the loan, year 2 months 13 to 24, and so on. A start month in Loan Plan gives calendar years.</source>
+        <translation>Vertragsjahre: Der Plan hat keinen Startmonat, daher sind Jahr 1 die Monate 1 bis 12 des Darlehens, Jahr 2 die Monate 13 bis 24 und so weiter. Ein Startmonat im Darlehensplan ergibt Kalenderjahre.</translation>
+    </message>
+    <message>
+        <source>There is no year with anything owed or paid.</source>
+        <translation>Es gibt kein Jahr, in dem etwas geschuldet oder gezahlt wurde.</translation>
+    </message>
+    <message>
+        <source>Each year is rounded to the cent: added up, the years may differ from the properties&apos; totals added up by up to a cent.</source>
+        <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu einen Cent von den zusammengezählten Summen der Objekte abweichen.</translation>
+    </message>
+    <message>
+        <source>Each year is rounded to the cent: added up, the years may differ from the properties&apos; totals added up by up to %1 cents.</source>
+        <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu %1 Cent von den zusammengezählten Summen der Objekte abweichen.</translation>
+    </message>
+    <message>
+        <source>Of it not paid: the part of the year&apos;s interest that was not paid but added to what is owed (a payment holiday, or a month paid short of its interest).</source>
+        <translation>Davon nicht gezahlt: der Teil der Zinsen des Jahres, der nicht gezahlt, sondern der Restschuld zugeschlagen wurde (eine Zahlungspause oder ein Monat, in dem weniger als die Zinsen gezahlt wurde).</translation>
+    </message>
+    <message>
+        <source>Not counted, their schedules could not be computed: %1.</source>
+        <translation>Nicht mitgezählt, da ihre Tilgungspläne nicht berechnet werden konnten: %1.</translation>
+    </message>
+    <message>
+        <source>Interest in %1: %2</source>
+        <translation>Zinsen %1: %2</translation>
+    </message>
+    <message>
+        <source>Interest in year %1 of each loan: %2</source>
+        <translation>Zinsen im %1. Jahr jedes Darlehens: %2</translation>
+    </message>
+    <message>
+        <source>Interest in year %1 of the loan: %2</source>
+        <translation>Zinsen im %1. Darlehensjahr: %2</translation>
+    </message>
+    <message>
+        <source>%1, of it %2 not paid but added to what is owed</source>
+        <translation>%1, davon %2 nicht gezahlt, sondern der Restschuld zugeschlagen</translation>
+    </message>
+    <message>
+        <source>Interest in all years: %1</source>
+        <translation>Zinsen aller Jahre: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Years of</source>
+        <translation>&amp;Jahre von</translation>
+    </message>
+    <message>
+        <source>Copy Years</source>
+        <translation>Jahre kopieren</translation>
+    </message>
+    <message>
+        <source>Copies the years shown, for a spreadsheet or a letter (Ctrl+C)</source>
+        <translation>Kopiert die angezeigten Jahre, für eine Tabellenkalkulation oder einen Brief (Strg+C)</translation>
+    </message>
+    <message>
+        <source>Export Years as CSV…</source>
+        <translation>Jahre als CSV exportieren…</translation>
+    </message>
+    <message>
+        <source>Writes the years shown into a CSV file (Ctrl+E)</source>
+        <translation>Schreibt die angezeigten Jahre in eine CSV-Datei (Strg+E)</translation>
+    </message>
+    <message>
+        <source>Export Years as PDF…</source>
+        <translation>Jahre als PDF exportieren…</translation>
+    </message>
+    <message>
+        <source>Writes the years shown into a PDF file, each year under its heading, to hand to a tax adviser (Ctrl+Shift+E)</source>
+        <translation>Schreibt die angezeigten Jahre in eine PDF-Datei, jedes Jahr unter seiner Überschrift, zur Weitergabe an die Steuerberatung (Strg+Umschalt+E)</translation>
+    </message>
+    <message>
+        <source>%1 years</source>
+        <comment>property name</comment>
+        <translation>%1 Jahre</translation>
+    </message>
+    <message>
+        <source>Years</source>
+        <translation>Jahre</translation>
+    </message>
+    <message>
+        <source>Export Years as CSV</source>
+        <translation>Jahre als CSV exportieren</translation>
+    </message>
+    <message>
+        <source>Export Years as PDF</source>
+        <translation>Jahre als PDF exportieren</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::storage</name>

@@ -600,10 +600,11 @@ public:
     // other, its months kept.
     void runInTurn()
     {
-        for (std::size_t i = 0; i < m_loans.size(); ++i) {
-            for (int month = 1; month <= m_loans[i].termMonths && m_active[i]; ++month) {
-                m_runs[i].beginMonth();
-                endMonth(i, month, month + m_offset[i], extraOf(m_loans[i].plan.extras, month));
+        for (std::size_t i = 0; i < m_lanes.size(); ++i) {
+            Lane& lane = m_lanes[i];
+            for (int month = 1; month <= lane.term && lane.active; ++month) {
+                lane.run.beginMonth();
+                endMonth(i, lane, month, extraOf(*lane.extras, month));
             }
         }
     }
@@ -616,19 +617,50 @@ public:
     PortfolioRun finish();
 
 private:
+    // One loan in the run: its schedule and what the run follows of it, kept
+    // together, so that a loan's month reads and writes one place.
+    struct Lane {
+        Lane(const PortfolioLoan& loan, int monthOffset)
+            : run(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
+                  loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates, loan.plan.terms),
+              extras(&loan.plan.extras), offset(monthOffset), term(loan.termMonths), regular(loan.payment),
+              hasPlan(!loan.plan.extras.empty())
+        {
+        }
+        ScheduleRun run;
+        const MonthExtras* extras; // the plan's
+        int offset;                // the month of the run before the loan's month 1
+        int term;
+        // The loan's month begun and not yet ended (0: none), and the extra it
+        // ends with, its plan's and the budget's: a loan's month is ended when its
+        // next begins, in the same pass over the loans.
+        int begun = 0;
+        double pending = 0.0;
+        // The payment as it stood before a last month lowered it.
+        double regular;
+        // The payment made before a plan's extra first lowered it.
+        double beforeLowering = 0.0;
+        bool hasPlan;
+        bool active = true;
+        bool lowered = false;
+        // Where the run keeps the loan's balances, when it keeps its months.
+        double* balances = nullptr;
+    };
+
     // The rest of a loan's month once its payment is made: the extra applied, the
     // month ended, and the loan done once repaid or at the end of its term. month
-    // is the loan's own, at the run's month at.
-    void endMonth(std::size_t i, int month, int at, double extra)
+    // is the loan's own.
+    void endMonth(std::size_t i, Lane& lane, int month, double extra)
     {
-        ScheduleRun& run = m_runs[i];
+        ScheduleRun& run = lane.run;
         if (extra != 0.0) {
             run.applyExtra(extra);
         }
         const MonthFigures& m = run.month();
-        if (m_keepMonths && m.counted()) {
-            m_result.balances[i][static_cast<std::size_t>(at - 1)] = m.balance;
-            m_result.paidEachMonth[static_cast<std::size_t>(at - 1)] += m.payment + m.extra;
+        if (lane.balances && m.counted()) {
+            const auto at = static_cast<std::size_t>(month + lane.offset - 1);
+            lane.balances[at] = m.balance;
+            m_result.paidEachMonth[at] += m.payment + m.extra;
         }
         const bool repaid = m.counted() && m.balance - m.capital <= 0.0;
         const double payment = m.payment;
@@ -636,126 +668,105 @@ private:
         run.endMonth();
         if (repaid) {
             m_result.loans[i].paidOffMonth = month;
-            m_active[i] = 0;
+            done(i, lane);
             // A lowered loan hands on the payment it made before its first
             // lowering, the rest of which it has handed on month by month.
-            m_carried += centsNearest(m_lowered[i] ? m_beforeLowering[i] : m_regular[i]);
+            m_carried += centsNearest(lane.lowered ? lane.beforeLowering : lane.regular);
         } else {
-            m_regular[i] = payment;
-            if (!m_lowered[i] && run.payment() != inForce) {
+            lane.regular = payment;
+            if (!lane.lowered && run.payment() != inForce) {
                 // The plan's lower payment after an extra, for the first time.
-                m_lowered[i] = 1;
-                m_beforeLowering[i] = inForce;
+                lane.lowered = true;
+                lane.beforeLowering = inForce;
             }
-            if (month >= m_term[i]) {
-                m_active[i] = 0;
+            if (month >= lane.term) {
+                done(i, lane);
             }
         }
-        if (!m_active[i] && !m_space.done.empty()) {
+    }
+
+    // A loan repaid or at the end of its term takes no part in the months after.
+    void done(std::size_t i, Lane& lane)
+    {
+        lane.active = false;
+        if (!m_space.done.empty()) {
             m_space.done[i] = 1;
         }
     }
 
-    // A loan's month is ended when the next month begins, in the same pass over
-    // the loans: m_begun holds the loan's month begun and not yet ended (0: none),
-    // m_pending the extra it ends with, its plan's and the budget's.
-    void endBegun(std::size_t i)
+    void endBegun(std::size_t i, Lane& lane)
     {
-        if (m_begun[i] > 0) {
-            endMonth(i, m_begun[i], m_begun[i] + m_offset[i], m_pending[i]);
-            m_begun[i] = 0;
+        if (lane.begun > 0) {
+            endMonth(i, lane, lane.begun, lane.pending);
+            lane.begun = 0;
         }
     }
 
     void prepareBudget(const Budget& budget);
     // Ends each live loan's month before at and begins its month at: what it
     // still owes after its plan's extra, the loans that owe, and those done
-    // dropped from m_live.
+    // counted out of m_liveCount.
     void beginMonths(int at);
     // The month's budget shared among the loans that still owe.
     void shareMonth(const Budget& budget);
 
-    const std::vector<PortfolioLoan>& m_loans;
     const bool m_keepMonths;
     PortfolioRun m_result;
     std::vector<int> m_offset;
-    std::vector<ScheduleRun> m_runs;
+    std::vector<Lane> m_lanes;
     bool m_rateChanges = false;
-    std::vector<char> m_active;
-    std::vector<int> m_term;
-    // Each loan's payment as it stood before a last month lowered it.
-    std::vector<double> m_regular;
     std::int64_t m_carried = 0; // the regular payments of the loans repaid in earlier months, in cents
-    // The loans whose payment a plan's extra has lowered, and the payment each
-    // made before its first lowering; m_freed what their lower payments free in
-    // the month begun, in cents.
-    std::vector<char> m_lowered;
-    std::vector<double> m_beforeLowering;
-    std::int64_t m_freed = 0;
+    std::int64_t m_freed = 0;   // what the lowered payments free in the month begun, in cents
     ShareSpace m_space;
 
     // The budget's run.
     std::vector<double> m_owed;
     std::vector<double> m_rates;
-    std::vector<char> m_hasPlan;
-    std::vector<int> m_begun;
-    std::vector<double> m_pending;
-    std::vector<std::size_t> m_live; // the loans not yet done, in list order
-    bool m_byRates = false;
+    std::size_t m_liveCount = 0; // the loans not yet done
+    bool m_followRates = false;  // highest rate first over loans whose rates change
     bool m_bySmallest = false;
     bool m_inProportion = false;
 };
 
 PortfolioRunner::PortfolioRunner(const std::vector<PortfolioLoan>& loans, bool keepMonths)
-    : m_loans(loans), m_keepMonths(keepMonths), m_active(loans.size(), 1), m_term(loans.size(), 0),
-      m_regular(loans.size(), 0.0), m_lowered(loans.size(), 0), m_beforeLowering(loans.size(), 0.0)
+    : m_keepMonths(keepMonths)
 {
     const std::size_t n = loans.size();
     m_result.loans.resize(n);
     m_offset = monthOffsets(loans, &m_result.firstMonth);
-    m_runs.reserve(n);
+    m_lanes.reserve(n);
     int horizon = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const PortfolioLoan& loan = loans[i];
-        m_runs.emplace_back(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
-                            loan.plan.afterExtra == AfterExtra::LowerPayment, loan.plan.rates,
-                            loan.plan.terms);
-        horizon = std::max(horizon, m_offset[i] + loan.termMonths);
-        m_rateChanges = m_rateChanges || !loan.plan.rates.empty();
-        m_term[i] = loan.termMonths;
-        m_regular[i] = loan.payment;
+        m_lanes.emplace_back(loans[i], m_offset[i]);
+        horizon = std::max(horizon, m_offset[i] + loans[i].termMonths);
+        m_rateChanges = m_rateChanges || !loans[i].plan.rates.empty();
     }
     m_result.months = horizon;
     if (keepMonths) {
         const auto months = static_cast<std::size_t>(std::max(horizon, 0));
         m_result.balances.assign(n, std::vector<double>(months, 0.0));
         m_result.paidEachMonth.assign(months, 0.0);
+        for (std::size_t i = 0; i < n; ++i) {
+            m_lanes[i].balances = m_result.balances[i].data();
+        }
     }
 }
 
 void PortfolioRunner::prepareBudget(const Budget& budget)
 {
-    const std::size_t n = m_loans.size();
+    const std::size_t n = m_lanes.size();
     m_owed.assign(n, 0.0);
     m_rates.assign(n, 0.0);
-    m_byRates = budget.strategy == BudgetStrategy::HighestRateFirst;
-    if (m_byRates) {
+    const bool byRates = budget.strategy == BudgetStrategy::HighestRateFirst;
+    if (byRates) {
         for (std::size_t i = 0; i < n; ++i) {
-            m_rates[i] = m_loans[i].monthlyRate;
+            m_rates[i] = m_lanes[i].run.monthlyRate();
         }
         m_space.rateOrder = byRate(m_rates);
         m_space.done.assign(n, 0);
     }
-    m_hasPlan.assign(n, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        m_hasPlan[i] = !m_loans[i].plan.extras.empty();
-    }
-    m_begun.assign(n, 0);
-    m_pending.assign(n, 0.0);
-    m_live.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        m_live.push_back(i);
-    }
+    m_followRates = byRates && m_rateChanges;
+    m_liveCount = n;
     m_bySmallest = budget.strategy == BudgetStrategy::SmallestBalanceFirst;
     m_inProportion = budget.strategy == BudgetStrategy::InProportion;
 }
@@ -763,71 +774,82 @@ void PortfolioRunner::prepareBudget(const Budget& budget)
 void PortfolioRunner::runWithBudget(const Budget& budget)
 {
     prepareBudget(budget);
-    for (int at = 1; at <= m_result.months && !m_live.empty(); ++at) {
+    for (int at = 1; at <= m_result.months && m_liveCount > 0; ++at) {
         beginMonths(at);
         shareMonth(budget);
     }
-    for (const std::size_t i : m_live) {
-        endBegun(i);
+    for (std::size_t i = 0; i < m_lanes.size(); ++i) {
+        endBegun(i, m_lanes[i]);
     }
 }
 
 void PortfolioRunner::beginMonths(int at)
 {
-    const std::size_t n = m_loans.size();
-    m_space.owing.clear();
+    const std::size_t n = m_lanes.size();
+    // What the pass reads and writes for every loan, held here: the loans' own
+    // months in between may not move it.
+    const bool followRates = m_followRates;
+    const bool bySmallest = m_bySmallest;
+    const bool inProportion = m_inProportion;
+    double* const owed = m_owed.data();
+    m_space.owing.resize(n); // at most every loan owes
+    std::size_t* const owing = m_space.owing.data();
+    std::size_t owingCount = 0;
     std::size_t smallest = n;
     double totalOwed = 0.0;
     bool ratesMoved = false;
-    std::size_t kept = 0;
     m_freed = 0;
-    for (const std::size_t i : m_live) {
-        endBegun(i);
-        const int month = at - m_offset[i];
-        if (!m_active[i] || month > m_term[i]) {
-            m_active[i] = 0;
-            m_owed[i] = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Lane& lane = m_lanes[i];
+        if (!lane.active) {
+            continue; // done in an earlier month: it owes nothing, and no month of it is begun
+        }
+        endBegun(i, lane);
+        const int month = at - lane.offset;
+        if (!lane.active || month > lane.term) {
+            lane.active = false;
+            owed[i] = 0.0;
+            --m_liveCount;
             continue;
         }
-        m_live[kept++] = i;
         if (month < 1) {
-            m_owed[i] = 0.0; // not started yet
+            owed[i] = 0.0; // not started yet
             continue;
         }
-        ScheduleRun& run = m_runs[i];
+        ScheduleRun& run = lane.run;
         const double inForce = run.payment();
         run.beginMonth();
-        m_begun[i] = month;
-        if (m_lowered[i]) {
+        lane.begun = month;
+        if (lane.lowered) {
             // What the lower payment frees this month: the payment before the
             // first lowering less the one in force now (in the month whose payment
             // clears the loan, the one in force before it was cut to what is left).
             const MonthFigures& m = run.month();
             const bool clears = m.counted() && m.balance - m.capital <= 0.0;
             const std::int64_t now = centsNearest(clears ? inForce : run.payment());
-            m_freed += std::max<std::int64_t>(0, centsNearest(m_beforeLowering[i]) - now);
+            m_freed += std::max<std::int64_t>(0, centsNearest(lane.beforeLowering) - now);
         }
-        if (m_byRates && m_rateChanges && run.monthlyRate() != m_rates[i]) {
+        if (followRates && run.monthlyRate() != m_rates[i]) {
             m_rates[i] = run.monthlyRate();
             ratesMoved = true;
         }
-        const double planned = m_hasPlan[i] ? extraOf(m_loans[i].plan.extras, month) : 0.0;
-        m_pending[i] = planned;
+        const double planned = lane.hasPlan ? extraOf(*lane.extras, month) : 0.0;
+        lane.pending = planned;
         const double stillOwed = owedAfter(run, planned);
-        m_owed[i] = stillOwed;
+        owed[i] = stillOwed;
         if (stillOwed > 0.0) {
-            m_space.owing.push_back(i);
-            if (m_bySmallest && (smallest >= n || stillOwed < m_owed[smallest])) {
+            owing[owingCount++] = i;
+            if (bySmallest && (smallest >= n || stillOwed < owed[smallest])) {
                 smallest = i;
             }
-            if (m_inProportion) {
+            if (inProportion) {
                 totalOwed += stillOwed;
             }
         }
     }
+    m_space.owing.resize(owingCount);
     m_space.smallest = smallest;
-    m_space.totalOwed = m_inProportion ? totalOwed : -1.0;
-    m_live.resize(kept);
+    m_space.totalOwed = inProportion ? totalOwed : -1.0;
     if (ratesMoved) {
         // Highest rate first goes by the rates in force this month.
         m_space.rateOrder = byRate(m_rates);
@@ -844,22 +866,31 @@ void PortfolioRunner::shareMonth(const Budget& budget)
     shareInto(cents, budget.strategy, m_owed, m_space);
     for (const std::size_t i : m_space.given) {
         const std::int64_t share = m_space.shares[i];
+        Lane& lane = m_lanes[i];
         // Most months no plan extra is pending: the share alone, as addCents gives it.
-        m_pending[i] =
-            m_pending[i] == 0.0 ? static_cast<double>(share) / 100.0 : addCents(m_pending[i], share);
+        lane.pending =
+            lane.pending == 0.0 ? static_cast<double>(share) / 100.0 : addCents(lane.pending, share);
         if (m_keepMonths) {
-            m_result.loans[i].budgetCents.emplace_back(m_begun[i], share);
+            MonthCents& kept = m_result.loans[i].budgetCents;
+            if (kept.empty()) {
+                // A loan the budget reaches mostly gets some every month from
+                // then on: room for the rest of its term at once.
+                const int monthsLeft = lane.term - lane.begun + 1;
+                kept.reserve(static_cast<std::size_t>(monthsLeft));
+            }
+            kept.emplace_back(lane.begun, share);
         }
     }
 }
 
 PortfolioRun PortfolioRunner::finish()
 {
-    for (std::size_t i = 0; i < m_loans.size(); ++i) {
+    for (std::size_t i = 0; i < m_lanes.size(); ++i) {
         LoanOutcome& outcome = m_result.loans[i];
-        outcome.interest = m_runs[i].totals().interest;
-        outcome.paid = m_runs[i].totals().payments;
-        outcome.stillOwed = outcome.paidOffMonth > 0 ? 0.0 : m_runs[i].balance();
+        const ScheduleRun& run = m_lanes[i].run;
+        outcome.interest = run.totals().interest;
+        outcome.paid = run.totals().payments;
+        outcome.stillOwed = outcome.paidOffMonth > 0 ? 0.0 : run.balance();
     }
     addUp(m_result, m_offset);
     return std::move(m_result);

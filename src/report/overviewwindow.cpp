@@ -8,6 +8,7 @@
 #include "report/chartdata.h"
 #include "report/charts.h"
 #include "report/exportdialogs.h"
+#include "report/yearstatement.h"
 #include "storage/safefile.h"
 
 #include <QAction>
@@ -60,6 +61,7 @@ OverviewWindow::OverviewWindow(ExportDialogs& dialogs) : m_dialogs(dialogs)
     m_yearView->setMinimumHeight(kYearChartHeight);
     layout->addWidget(m_balanceView, 3);
     layout->addWidget(m_yearView, 2);
+    createYearStatement(layout);
     layout->addStretch(0);
     updateFigures();
 
@@ -91,6 +93,7 @@ void OverviewWindow::setSchedule(std::shared_ptr<const loan::Schedule> schedule)
 {
     m_schedule = std::move(schedule);
     m_figures = m_schedule ? loan::overviewFigures(*m_schedule) : loan::OverviewFigures{};
+    updateYearStatement();
     updateFigures();
     m_chartsStale = true;
     if (isVisible()) {
@@ -110,11 +113,13 @@ void OverviewWindow::setPropertyName(const QString& name)
     // A name of any length: the caption shows at most its first 200 characters.
     setWindowTitle(name.isEmpty() ? report::tr("Loan Overview")
                                   : report::tr("Loan Overview \u2014 %1").arg(shortenedName(name)));
+    updateYearStatement();
 }
 
 void OverviewWindow::setListFile(const QString& path)
 {
     m_listFile = path;
+    m_years->setListFile(path);
 }
 
 void OverviewWindow::showOverview()
@@ -386,6 +391,31 @@ QChart* OverviewWindow::newYearChart(const std::vector<loan::MonthFigures>& mont
     bars->attachAxis(sumAxis);
 
     return yearly;
+}
+
+void OverviewWindow::createYearStatement(QVBoxLayout* layout)
+{
+    m_years = new YearStatementView(*this, m_dialogs);
+    m_years->setMinimumHeight(kYearTableHeight);
+    connect(m_years, &YearStatementView::failed, this, &OverviewWindow::failed);
+    layout->addWidget(m_years, 2);
+    m_yearCommands = m_years->newButtonRow(this);
+    layout->addWidget(m_yearCommands);
+    m_years->hide();
+    m_yearCommands->hide();
+}
+
+void OverviewWindow::updateYearStatement()
+{
+    m_years->setVisible(m_schedule != nullptr);
+    m_yearCommands->setVisible(m_schedule != nullptr);
+    if (!m_schedule) {
+        m_years->setStatements({});
+        return;
+    }
+    // The schedule of no property is named as the window is.
+    const QString name = m_propertyName.isEmpty() ? report::tr("Loan") : m_propertyName;
+    m_years->setStatements({quillmere::yearStatement(name, *m_schedule)});
 }
 
 void OverviewWindow::saveChartAsPng(QChartView* view)

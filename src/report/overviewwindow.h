@@ -14,10 +14,12 @@ class QChart;
 class QChartView;
 class QValueAxis;
 class QFormLayout;
+class QVBoxLayout;
 
 namespace quillmere {
 
 class ExportDialogs;
+class YearStatementView;
 
 // The loan overview: when the loan is paid off and what the extra repayments
 // save, the balance with and without the extras, and the interest and capital of
@@ -48,6 +50,8 @@ public:
     const loan::OverviewFigures& figures() const { return m_figures; }
     QChartView* balanceChart() const { return m_balanceView; }
     QChartView* yearChart() const { return m_yearView; }
+    // The years as a table, with Copy Years and the exports of the years.
+    YearStatementView* yearStatement() const { return m_years; }
     // Saves a chart as a PNG file, asking for the path; throws StorageError when
     // the file cannot be written.
     void saveChartAsPng(QChartView* view);
@@ -62,10 +66,11 @@ public:
     static constexpr int kMaxRateMarks = 60;
     // The window's size with a schedule, and its width before there is one.
     static constexpr int kWidth = 760;
-    static constexpr int kHeight = 800;
+    static constexpr int kHeight = 960;
     static constexpr int kCompactWidth = 460;
     static constexpr int kBalanceChartHeight = 260;
     static constexpr int kYearChartHeight = 230;
+    static constexpr int kYearTableHeight = 160;
 
 signals:
     // A chart could not be saved; the text says why.
@@ -92,6 +97,10 @@ private:
     // The interest and capital of each year (or span of years) as stacked bars.
     QChart* newYearChart(const std::vector<loan::MonthFigures>& months) const;
     QChartView* makeChartView(const char* name);
+    // The table of the years under their chart, and the row of its commands.
+    void createYearStatement(QVBoxLayout* layout);
+    // The years of the schedule shown, named after its property.
+    void updateYearStatement();
 
     ExportDialogs& m_dialogs;
     QString m_propertyName;
@@ -105,6 +114,8 @@ private:
     bool m_outOfDate = false;
     QChartView* m_balanceView = nullptr;
     QChartView* m_yearView = nullptr;
+    YearStatementView* m_years = nullptr;
+    QWidget* m_yearCommands = nullptr;
 };
 
 } // namespace quillmere

@@ -12,6 +12,7 @@
 #include "report/exportdialogs.h"
 #include "report/portfoliomodel.h"
 #include "report/scheduleexport.h"
+#include "report/yearstatement.h"
 #include "storage/safefile.h"
 
 #include <QAction>
@@ -189,6 +190,7 @@ void PortfolioWindow::createControls()
     auto* layout = new QVBoxLayout(this);
     createTable(layout);
     createBudgetControls(layout);
+    createYearStatement(layout);
     createCharts(layout);
     createCommands(layout);
 }
@@ -401,6 +403,7 @@ void PortfolioWindow::recompute()
     m_table->resizeColumnsToContents();
     updateBudget();
     updateCharts();
+    updateYearStatement();
 }
 
 void PortfolioWindow::updateBudget()
@@ -459,7 +462,9 @@ void PortfolioWindow::updateBudget()
         m_rankingTimer.start(); // no paint to wait for
     }
     fitBudgetTables();
-    m_applyToPlans->setEnabled(!budgetAdditions().empty());
+    m_applyToPlans->setEnabled(
+        std::any_of(with.loans.begin(), with.loans.end(),
+                    [](const loan::LoanOutcome& l) { return !l.budgetCents.empty(); }));
 
     if (m_portfolio.loans.empty()) {
         m_budgetSummary->setText(report::tr("No property's figures can be computed."));
@@ -527,11 +532,18 @@ void PortfolioWindow::fitBudgetTables()
     // two in proportion to those widths: where the row is wide enough for both,
     // neither needs a scroll bar.
     const auto contentWidth = [](QTableView* table) {
+        // The columns sized to their texts once; the last one stretches, so its
+        // texts' width is asked for on its own.
         table->resizeColumnsToContents();
+        const QHeaderView& header = *table->horizontalHeader();
         const QAbstractItemView& view = *table; // where the width a column's cells want is public
         int width = 2 * table->frameWidth();
-        for (int c = 0; c < table->model()->columnCount(); ++c) {
-            width += std::max(view.sizeHintForColumn(c), table->horizontalHeader()->sectionSizeHint(c));
+        const int last = table->model()->columnCount() - 1;
+        for (int c = 0; c < last; ++c) {
+            width += header.sectionSize(c);
+        }
+        if (last >= 0) {
+            width += std::max(view.sizeHintForColumn(last), header.sectionSizeHint(last));
         }
         return width;
     };
@@ -855,6 +867,62 @@ QByteArray PortfolioWindow::csvBytes()
 void PortfolioWindow::setListFile(const QString& path)
 {
     m_listFile = path;
+    m_years->setListFile(path);
+}
+
+void PortfolioWindow::createYearStatement(QVBoxLayout* layout)
+{
+    m_years = new YearStatementView(*this, m_dialogs);
+    m_years->setFileName(report::tr("Portfolio years"));
+    connect(m_years, &YearStatementView::failed, this, &PortfolioWindow::failed);
+    // As tall as a few years need: the tables above and the charts below keep their shares.
+    m_years->table()->setFixedHeight(kYearTableHeight);
+    layout->addWidget(m_years, 0);
+    layout->addWidget(m_years->newButtonRow(this));
+}
+
+void PortfolioWindow::updateYearStatement()
+{
+    // Every named property in list order: one that reads with its schedule as
+    // Expand computes it over its term from its plan, a missing payment being the
+    // one Calculate Payment writes; one that does not with the portfolio's message.
+    std::vector<YearStatement> properties;
+    std::vector<loan::Schedule> schedules;
+    const PropertyList list = m_document.propertyList();
+    std::map<int, const loan::PortfolioLoan*> loans;
+    for (const loan::PortfolioLoan& loan : m_portfolio.loans) {
+        loans.emplace(loan.listIndex, &loan);
+    }
+    for (const loan::PortfolioRow& portfolioRow : m_portfolio.rows) {
+        const auto found = loans.find(portfolioRow.listIndex);
+        loan::Schedule schedule;
+        QString failure = portfolioRow.message;
+        if (found != loans.end()) {
+            const loan::PortfolioLoan& loan = *found->second;
+            PropertyRow row = list.value(loan.listIndex);
+            if (loan.paymentCalculated) {
+                row.field(InfoCol::Payment) = FormatAmount(loan.payment);
+            }
+            try {
+                schedule = loan::computeSchedule(row, 0, m_document.planOf(loan.id));
+                if (schedule.failure) {
+                    std::rethrow_exception(schedule.failure);
+                }
+            } catch (const Error& error) {
+                failure = error.message();
+            }
+        } else if (failure.isEmpty()) {
+            continue;
+        }
+        YearStatement statement = quillmere::yearStatement(portfolioRow.name, schedule);
+        statement.failure = failure;
+        properties.push_back(std::move(statement));
+        schedules.push_back(std::move(schedule));
+    }
+    std::vector<YearStatement> statements{yearStatementTotal(properties, schedules)};
+    statements.insert(statements.end(), properties.begin(), properties.end());
+    m_years->setToday(m_clock ? m_clock() : QDate::currentDate());
+    m_years->setStatements(std::move(statements), true);
 }
 
 SaveFileOptions PortfolioWindow::exportOptions() const

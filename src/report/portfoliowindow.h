@@ -29,6 +29,7 @@ namespace quillmere {
 class Document;
 class ExportDialogs;
 class PortfolioModel;
+class YearStatementView;
 
 // All the properties at a glance: each named property's loan from its own row,
 // the totals, the balances stacked over the months and the total paid each
@@ -72,6 +73,8 @@ public:
     QLabel* appliedNote() const { return m_appliedNote; }
     QChartView* balanceChart() const { return m_balanceView; }
     QChartView* paidChart() const { return m_paidView; }
+    // Each property's years and all of them added up, with Copy Years and the exports of the years.
+    YearStatementView* yearStatement() const { return m_years; }
     const loan::BudgetComparison& comparison() const { return m_comparison; }
     QAction* exportCsvAction() const { return m_exportCsv; }
     QAction* exportPdfAction() const { return m_exportPdf; }
@@ -89,6 +92,8 @@ public:
     // Properties drawn one by one in the stacked chart; the rest are one area.
     static constexpr int kMaxStacked = 8;
     static constexpr int kMaxPoints = 800;
+    // The height of the table of years.
+    static constexpr int kYearTableHeight = 170;
 
 signals:
     // An export failed; the text says why.
@@ -109,6 +114,10 @@ private:
     void createBudgetControls(QVBoxLayout* layout);
     // The balance and paid charts side by side.
     void createCharts(QVBoxLayout* layout);
+    // The years of every property and in total, with the row of their commands.
+    void createYearStatement(QVBoxLayout* layout);
+    // Each property's schedule from its plan, as Expand computes it, year by year.
+    void updateYearStatement();
     // The window's own commands, Apply to Plans, the exports and Close, with a row of their buttons.
     void createCommands(QVBoxLayout* layout);
     QAction* addCommand(const char* name, const QString& text, const QList<QKeySequence>& keys);
@@ -184,6 +193,7 @@ private:
     QHBoxLayout* m_budgetRow = nullptr;
     QChartView* m_balanceView = nullptr;
     QChartView* m_paidView = nullptr;
+    YearStatementView* m_years = nullptr;
     QAction* m_exportCsv = nullptr;
     QAction* m_exportPdf = nullptr;
     QAction* m_applyToPlans = nullptr;
