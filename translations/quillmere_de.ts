@@ -742,6 +742,62 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <source>The repayment plans have changes that are not saved. Save them before closing?</source>
         <translation>Die Darlehenspläne haben ungespeicherte Änderungen. Vor dem Schließen speichern?</translation>
     </message>
+    <message>
+        <source>the “%1” of %2 is not a number from %3 up</source>
+        <translation>„%1“ von %2 ist keine Zahl ab %3</translation>
+    </message>
+    <message>
+        <source>the “%1” of %2 is not a number from %3 to %4</source>
+        <translation>„%1“ von %2 ist keine Zahl von %3 bis %4</translation>
+    </message>
+    <message>
+        <source>the follow-up of %1</source>
+        <translation>die Anschlussfinanzierung von %1</translation>
+    </message>
+    <message>
+        <source>the “keep” of %1 is none of “term”, “end” and “payment”</source>
+        <translation>„keep“ von %1 ist weder „term“ noch „end“ noch „payment“</translation>
+    </message>
+    <message>
+        <source>%1 names more than one of “payment”, “repaymentRate” and “keep”</source>
+        <translation>%1 nennt mehr als eines von „payment“, „repaymentRate“ und „keep“</translation>
+    </message>
+    <message>
+        <source>the forward loan of %1</source>
+        <translation>das Forward-Darlehen von %1</translation>
+    </message>
+    <message>
+        <source>%1 is not an object with “rate”, “months” and “surcharge”</source>
+        <translation>%1 ist kein Objekt mit „rate“, „months“ und „surcharge“</translation>
+    </message>
+    <message>
+        <source>the “months” of %1 is not a whole number from 0 to %2</source>
+        <translation>„months“ von %1 ist keine ganze Zahl von 0 bis %2</translation>
+    </message>
+    <message>
+        <source>%1 is not an object with a “name” text</source>
+        <translation>%1 ist kein Objekt mit einem Text „name“</translation>
+    </message>
+    <message>
+        <source>%1: “afterExtra” is neither “shorterTerm” nor “lowerPayment”</source>
+        <translation>%1: „afterExtra“ ist weder „shorterTerm“ noch „lowerPayment“</translation>
+    </message>
+    <message>
+        <source>the “fixedUntil” of %1 is not a month from 1 to %2</source>
+        <translation>„fixedUntil“ von %1 ist kein Monat von 1 bis %2</translation>
+    </message>
+    <message>
+        <source>“variants” is not a list of variants</source>
+        <translation>„variants“ ist keine Liste von Varianten</translation>
+    </message>
+    <message>
+        <source>variant %1</source>
+        <translation>Variante %1</translation>
+    </message>
+    <message>
+        <source>%1 is left out: a plan keeps at most %2 variants</source>
+        <translation>%1 wird ausgelassen: Ein Plan behält höchstens %2 Varianten</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::grid</name>
@@ -1336,6 +1392,14 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
     <message>
         <source>%1 in place of %2</source>
         <translation>%1 statt %2</translation>
+    </message>
+    <message>
+        <source>The follow-up rate of “%1” needs the last month of the fixed rate.</source>
+        <translation>Der Anschlusszins von „%1“ braucht den letzten Monat der Zinsbindung.</translation>
+    </message>
+    <message>
+        <source>The follow-up of “%1” names no rate.</source>
+        <translation>Die Anschlussfinanzierung von „%1“ nennt keinen Zinssatz.</translation>
     </message>
 </context>
 <context>
@@ -2012,6 +2076,22 @@ Erstellt mit Qt %2.</translation>
         <source>Removes the property of the current row</source>
         <translation>Entfernt das Objekt der aktuellen Zeile</translation>
     </message>
+    <message>
+        <source>Compare…</source>
+        <translation>Vergleichen…</translation>
+    </message>
+    <message>
+        <source>The first property's plan beside up to four variants of it</source>
+        <translation>Der Plan des ersten Objekts neben bis zu vier Varianten davon</translation>
+    </message>
+    <message>
+        <source>Change Variants</source>
+        <translation>Varianten ändern</translation>
+    </message>
+    <message>
+        <source>Use This Variant</source>
+        <translation>Diese Variante verwenden</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::report</name>
@@ -2577,6 +2657,334 @@ Jahresende</translation>
     <message>
         <source>Export Years as PDF</source>
         <translation>Jahre als PDF exportieren</translation>
+    </message>
+    <message>
+        <source>month %1 (%2)</source>
+        <translation>Monat %1 (%2)</translation>
+    </message>
+    <message>
+        <source>month %1</source>
+        <translation>Monat %1</translation>
+    </message>
+    <message>
+        <source>Compare Plans</source>
+        <translation>Pläne vergleichen</translation>
+    </message>
+    <message>
+        <source>Variants:</source>
+        <translation>Varianten:</translation>
+    </message>
+    <message>
+        <source>&amp;Add Variant</source>
+        <translation>Variante &amp;hinzufügen</translation>
+    </message>
+    <message>
+        <source>A new variant, a copy of the plan to change</source>
+        <translation>Eine neue Variante, eine Kopie des Plans zum Ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Variant</source>
+        <translation>Variante &amp;löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Use This Variant</source>
+        <translation>Diese Variante &amp;verwenden</translation>
+    </message>
+    <message>
+        <source>Writes the variant's loan into the property's row and plan</source>
+        <translation>Schreibt das Darlehen der Variante in die Zeile und den Plan des Objekts</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>The loan (empty: the plan's)</source>
+        <translation>Das Darlehen (leer: wie im Plan)</translation>
+    </message>
+    <message>
+        <source>Loan amount:</source>
+        <translation>Darlehen:</translation>
+    </message>
+    <message>
+        <source>Rate (%):</source>
+        <translation>Zinssatz (%):</translation>
+    </message>
+    <message>
+        <source>Years:</source>
+        <translation>Jahre:</translation>
+    </message>
+    <message>
+        <source>Payment:</source>
+        <translation>Rate:</translation>
+    </message>
+    <message>
+        <source>Its own one-off extras</source>
+        <translation>Eigene einmalige Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>month: amount; … as in 12: 10000</source>
+        <translation>Monat: Betrag; … etwa 12: 10000</translation>
+    </message>
+    <message>
+        <source>Extras:</source>
+        <translation>Sondertilgungen:</translation>
+    </message>
+    <message>
+        <source>Its own recurring extras</source>
+        <translation>Eigene regelmäßige Sondertilgungen</translation>
+    </message>
+    <message>
+        <source>Recurring extra:</source>
+        <translation>Regelmäßige Sondertilgung:</translation>
+    </message>
+    <message>
+        <source>until repaid</source>
+        <translation>bis getilgt</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Betrag:</translation>
+    </message>
+    <message>
+        <source>From month:</source>
+        <translation>Ab Monat:</translation>
+    </message>
+    <message>
+        <source>Every (months):</source>
+        <translation>Alle (Monate):</translation>
+    </message>
+    <message>
+        <source>To month:</source>
+        <translation>Bis Monat:</translation>
+    </message>
+    <message>
+        <source>As the plan</source>
+        <translation>Wie im Plan</translation>
+    </message>
+    <message>
+        <source>Shorter term</source>
+        <translation>Kürzere Laufzeit</translation>
+    </message>
+    <message>
+        <source>Lower payment</source>
+        <translation>Niedrigere Rate</translation>
+    </message>
+    <message>
+        <source>After an extra:</source>
+        <translation>Nach einer Sondertilgung:</translation>
+    </message>
+    <message>
+        <source>Fixed rate and refinancing</source>
+        <translation>Zinsbindung und Anschlussfinanzierung</translation>
+    </message>
+    <message>
+        <source>Fixed until month:</source>
+        <translation>Zinsbindung bis Monat:</translation>
+    </message>
+    <message>
+        <source>Follow-up rate (%):</source>
+        <translation>Anschlusszins (%):</translation>
+    </message>
+    <message>
+        <source>Level over the term left</source>
+        <translation>Gleichmäßig über die Restlaufzeit</translation>
+    </message>
+    <message>
+        <source>Ending when it would have</source>
+        <translation>Ende wie bisher</translation>
+    </message>
+    <message>
+        <source>Payment kept</source>
+        <translation>Rate bleibt</translation>
+    </message>
+    <message>
+        <source>By a repayment rate (%)</source>
+        <translation>Nach Tilgungssatz (%)</translation>
+    </message>
+    <message>
+        <source>A payment of its own</source>
+        <translation>Eigene Rate</translation>
+    </message>
+    <message>
+        <source>New payment:</source>
+        <translation>Neue Rate:</translation>
+    </message>
+    <message>
+        <source>Repayment rate or payment:</source>
+        <translation>Tilgungssatz oder Rate:</translation>
+    </message>
+    <message>
+        <source>Forward loan rate (%):</source>
+        <translation>Zins des Forward-Darlehens (%):</translation>
+    </message>
+    <message>
+        <source>Lead time (months):</source>
+        <translation>Vorlaufzeit (Monate):</translation>
+    </message>
+    <message>
+        <source>Surcharge a month (%):</source>
+        <translation>Aufschlag je Monat (%):</translation>
+    </message>
+    <message>
+        <source>%1: the plan and its variants</source>
+        <translation>%1: der Plan und seine Varianten</translation>
+    </message>
+    <message>
+        <source>The list has no property to compare.</source>
+        <translation>Die Liste hat kein Objekt zum Vergleichen.</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>A new one</source>
+        <translation>Eine neue</translation>
+    </message>
+    <message>
+        <source>%1 “%2” is not a number from 0 up.</source>
+        <translation>%1 „%2“ ist keine Zahl ab 0.</translation>
+    </message>
+    <message>
+        <source>%1 “%2” is not a number from 0 to %3.</source>
+        <translation>%1 „%2“ ist keine Zahl von 0 bis %3.</translation>
+    </message>
+    <message>
+        <source>%1 “%2” is not a month from %3 to %4.</source>
+        <translation>%1 „%2“ ist kein Monat von %3 bis %4.</translation>
+    </message>
+    <message>
+        <source>A variant needs a name.</source>
+        <translation>Eine Variante braucht einen Namen.</translation>
+    </message>
+    <message>
+        <source>The loan amount</source>
+        <translation>Der Darlehensbetrag</translation>
+    </message>
+    <message>
+        <source>The rate</source>
+        <translation>Der Zinssatz</translation>
+    </message>
+    <message>
+        <source>The years</source>
+        <translation>Die Laufzeit in Jahren</translation>
+    </message>
+    <message>
+        <source>The payment</source>
+        <translation>Die Rate</translation>
+    </message>
+    <message>
+        <source>The extra “%1” is not a month and an amount, as in 12: 10000.</source>
+        <translation>Die Sondertilgung „%1“ ist kein Monat mit Betrag, etwa 12: 10000.</translation>
+    </message>
+    <message>
+        <source>The recurring amount</source>
+        <translation>Der regelmäßige Betrag</translation>
+    </message>
+    <message>
+        <source>The first month</source>
+        <translation>Der erste Monat</translation>
+    </message>
+    <message>
+        <source>The months between</source>
+        <translation>Der Abstand in Monaten</translation>
+    </message>
+    <message>
+        <source>The last month</source>
+        <translation>Der letzte Monat</translation>
+    </message>
+    <message>
+        <source>The recurring extra ends before it starts.</source>
+        <translation>Die regelmäßige Sondertilgung endet, bevor sie beginnt.</translation>
+    </message>
+    <message>
+        <source>The fixed rate's last month</source>
+        <translation>Der letzte Monat der Zinsbindung</translation>
+    </message>
+    <message>
+        <source>The follow-up rate</source>
+        <translation>Der Anschlusszins</translation>
+    </message>
+    <message>
+        <source>The new payment</source>
+        <translation>Die neue Rate</translation>
+    </message>
+    <message>
+        <source>The forward loan's rate</source>
+        <translation>Der Zins des Forward-Darlehens</translation>
+    </message>
+    <message>
+        <source>The lead time</source>
+        <translation>Die Vorlaufzeit</translation>
+    </message>
+    <message>
+        <source>The surcharge</source>
+        <translation>Der Aufschlag</translation>
+    </message>
+    <message>
+        <source>A forward loan needs its rate, its lead time and its surcharge.</source>
+        <translation>Ein Forward-Darlehen braucht seinen Zins, seine Vorlaufzeit und seinen Aufschlag.</translation>
+    </message>
+    <message>
+        <source>The new payment needs its figure.</source>
+        <translation>Die neue Rate braucht ihren Wert.</translation>
+    </message>
+    <message>
+        <source>Variant %1</source>
+        <translation>Variante %1</translation>
+    </message>
+    <message>
+        <source>Paid off in month</source>
+        <translation>Getilgt im Monat</translation>
+    </message>
+    <message>
+        <source>Interest saved</source>
+        <translation>Gesparte Zinsen</translation>
+    </message>
+    <message>
+        <source>Owed after %1</source>
+        <translation>Restschuld nach %1</translation>
+    </message>
+    <message>
+        <source>Owed when the fixed rate ends</source>
+        <translation>Restschuld am Ende der Zinsbindung</translation>
+    </message>
+    <message>
+        <source>Effective rate</source>
+        <translation>Effektivzins</translation>
+    </message>
+    <message>
+        <source>cannot be computed</source>
+        <translation>nicht berechenbar</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>not within the term: %1 owed</source>
+        <translation>nicht in der Laufzeit: %1 Restschuld</translation>
+    </message>
+    <message>
+        <source>%1 after %2</source>
+        <translation>%1 nach %2</translation>
+    </message>
+    <message>
+        <source>Effective rate (%)</source>
+        <translation>Effektivzins (%)</translation>
+    </message>
+    <message>
+        <source>Compare.csv</source>
+        <translation>Vergleich.csv</translation>
+    </message>
+    <message>
+        <source>Compare.pdf</source>
+        <translation>Vergleich.pdf</translation>
     </message>
 </context>
 <context>

@@ -39,6 +39,20 @@ namespace quillmere {
 // "follow": false}) and the payments as made, "paid": {"5": 600}. A rate change
 // may name, instead of a payment, a "repaymentRate" or what to "keep": "term",
 // "end" or "payment".
+//
+// A plan may keep variants to compare with it (loan::PlanVariant, at most
+// loan::kMaxVariants):
+//
+//   "variants": [{"name": "10,000 after a year", "extras": {"12": 10000}},
+//                {"name": "Refinanced", "rate": 3.5, "fixedUntil": 120,
+//                 "followUp": {"keep": "payment"},
+//                 "forward": {"rate": 6.0, "months": 30, "surcharge": 0.03}}]
+//
+// each its "name" and only what it changes: the row's "amount", "rate", "years"
+// and "payment", and the plan's "extras", "recurring" and "afterExtra" as the
+// plan writes them, "fixedUntil" (the fixed rate's last month), a "followUp"
+// (its "rate", and at most one of "payment", "repaymentRate" and "keep": "term",
+// "end" or "payment") and a "forward" loan.
 // Fields that the program does not read, at every level (the file's, a plan's, a
 // rate change's), are kept and written back.
 struct NamedPlan {

@@ -74,6 +74,8 @@ struct Schedule {
 // one month or too long, a schedule too long, an extra below 0, checkPlan's faults) throw before any month is
 // computed; a month whose extra holds no number stops the run there (failure), the months before it kept.
 Schedule computeSchedule(const PropertyRow& first, int monthRows, const Plan& plan = {});
+// The same run with the terms given in place of the plan's own (runTerms).
+Schedule computeSchedule(const PropertyRow& first, int monthRows, const Plan& plan, const RunTerms& terms);
 
 // A term of years as whole months, halves to even: the one rule Calculate Payment
 // and Expand go by. A positive term below one month (years × 12 < 1) has none.

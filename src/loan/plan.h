@@ -96,6 +96,52 @@ struct PlanStatement {
     bool operator==(const PlanStatement&) const = default;
 };
 
+// A follow-up rate the loan takes when its fixed rate ends (a refinancing): from
+// the month after the fixed-rate period's last month, its rate, or a forward
+// loan's, with the payment it sets as a rate change sets it (RateChange: its own
+// payment, one by a repayment rate, or one kept by the keep choice). Fields of a
+// plans file that this program does not read are kept.
+struct FollowUp {
+    std::optional<double> rate = std::nullopt; // percent a year; none: the forward loan's
+    std::optional<double> payment = std::nullopt;
+    std::optional<double> repaymentRate = std::nullopt; // percent a year
+    std::optional<KeepOnChange> keep = std::nullopt;
+    QJsonObject otherFields = {};
+    bool operator==(const FollowUp&) const = default;
+};
+
+// A forward loan: a rate fixed now for a loan that starts months months from now,
+// the rate offered now plus a surcharge a month of lead time (forwardRate).
+struct ForwardLoan {
+    double rate = 0.0;      // percent a year, offered now
+    int months = 0;         // the months of lead time, as typed
+    double surcharge = 0.0; // percent a month of lead time
+    QJsonObject otherFields = {};
+    bool operator==(const ForwardLoan&) const = default;
+};
+
+// Another way the same property could be financed, kept with its plan to be
+// compared before signing: a name, and what it changes of the property's row
+// (loan amount, rate, years, payment) and of the plan; whatever it does not
+// name is the plan's. Its extras replace the plan's whole map of one-off extras,
+// its recurring extras the plan's whole list. Fields of a plans file that this
+// program does not read are kept.
+struct PlanVariant {
+    QString name;
+    std::optional<double> amount = std::nullopt;
+    std::optional<double> rate = std::nullopt;
+    std::optional<double> years = std::nullopt;
+    std::optional<double> payment = std::nullopt;
+    std::optional<std::map<int, Extra>> extras = std::nullopt;
+    std::optional<std::vector<RecurringExtra>> recurring = std::nullopt;
+    std::optional<AfterExtra> afterExtra = std::nullopt;
+    std::optional<int> fixedUntil = std::nullopt; // the last month at the contract's rate
+    std::optional<FollowUp> followUp = std::nullopt;
+    std::optional<ForwardLoan> forward = std::nullopt;
+    QJsonObject otherFields = {};
+    bool operator==(const PlanVariant&) const = default;
+};
+
 // A property's repayment plan: its one-off extra repayments by month, its
 // recurring extras, what follows an extra, the calendar month of month 1 and the
 // rate changes. Month 1 is the first month; a month without a one-off extra has
@@ -108,6 +154,7 @@ struct Plan {
     QDate start;                   // the first day of month 1's calendar month; invalid: none
     std::vector<RateChange> rates; // sorted by month, one change a month at most
     QJsonObject otherFields;
+    std::vector<PlanVariant> variants; // in the order the user made them
 
     // The contract's terms as the bank states them; each left at its default is
     // a loan run as without it.
@@ -130,7 +177,7 @@ struct Plan {
     bool isEmpty() const
     {
         return extras.empty() && recurring.empty() && afterExtra == AfterExtra::ShorterTerm &&
-               !start.isValid() && rates.empty() && otherFields.isEmpty() && !hasTerms();
+               !start.isValid() && rates.empty() && otherFields.isEmpty() && !hasTerms() && variants.empty();
     }
     // Whether it states any of the contract's terms (rounding to cents, an
     // initial repayment rate, a fixed-rate period, an allowance, interest-only

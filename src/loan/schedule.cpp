@@ -64,6 +64,12 @@ bool sameMonths(const std::vector<loan::MonthFigures>& a, const std::vector<loan
 
 loan::Schedule loan::computeSchedule(const PropertyRow& first, int monthRows, const Plan& plan)
 {
+    return computeSchedule(first, monthRows, plan, runTerms(plan));
+}
+
+loan::Schedule loan::computeSchedule(const PropertyRow& first, int monthRows, const Plan& plan,
+                                     const RunTerms& terms)
+{
     const double loanAmount = firstPropertyNumber(first, InfoCol::LoanAmount);
     const double ratePercent = firstPropertyNumber(first, InfoCol::Rate);
     const double monthlyRate = scheduleMonthlyRate(ratePercent);
@@ -93,7 +99,7 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int monthRows, co
     schedule.termMonths = months;
     schedule.afterExtra = plan.afterExtra;
     schedule.rateChanges = plan.rates;
-    schedule.terms = runTerms(plan);
+    schedule.terms = terms;
     schedule.start = plan.start;
     schedule.contractTerms = plan.hasContractTerms();
     schedule.repaymentRate = plan.repaymentRate;

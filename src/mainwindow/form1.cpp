@@ -18,6 +18,7 @@
 #include "mainwindow/texts.h"
 #include "mainwindow/windowcommands.h"
 #include "mainwindow/windowundo.h"
+#include "report/comparewindow.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
 #include "report/portfoliowindow.h"
@@ -135,6 +136,7 @@ Form1::Form1(const QString& programDir, UserFeedback& feedback, PropertiesReader
     createReportActions();
     createPlanActions();
     createPortfolioAction();
+    createCompareAction();
     createMenuBar();
     Form_Load();
     restoreSize();
@@ -153,6 +155,7 @@ Form1::~Form1()
     disconnect(m_data, nullptr, this, nullptr);
     m_overview.reset();
     m_portfolio.reset();
+    m_compare.reset();
 }
 
 void Form1::createControls()
@@ -520,9 +523,9 @@ void Form1::closeEvent(QCloseEvent* event)
     rememberSize();
     // The windows of the schedule and the list go with the main window; the help
     // window stays.
-    for (QWidget* window :
-         {static_cast<QWidget*>(m_overview.get()), static_cast<QWidget*>(m_portfolio.get()),
-          static_cast<QWidget*>(m_loanPlanDialog), static_cast<QWidget*>(m_fillExtraDialog)}) {
+    for (QWidget* window : {static_cast<QWidget*>(m_overview.get()), static_cast<QWidget*>(m_portfolio.get()),
+                            static_cast<QWidget*>(m_compare.get()), static_cast<QWidget*>(m_loanPlanDialog),
+                            static_cast<QWidget*>(m_fillExtraDialog)}) {
         if (window) {
             window->close();
         }

@@ -34,6 +34,7 @@ class OrphanPlansDialog;
 class Grid;
 class OverviewWindow;
 class PortfolioWindow;
+class CompareWindow;
 class PropertiesDocument;
 class PropertyTable;
 class Questions;
@@ -150,6 +151,10 @@ public:
     // Portfolio (Ctrl+F9): every property of the list in a window of its own.
     void showPortfolio();
     PortfolioWindow* portfolioWindow() const { return m_portfolio.get(); }
+    // Compare… (Ctrl+Shift+C): the first property's plan beside its variants, in
+    // a window of its own; its changes are undo steps here.
+    void showCompare();
+    CompareWindow* compareWindow() const { return m_compare.get(); }
     // Apply to Plans of the portfolio window: the budget's extras added to the
     // plans of the properties they name, as one undo step.
     void applyToPlans(const std::vector<loan::PlanAddition>& additions);
@@ -182,6 +187,7 @@ private:
     void createEditCommands();
     void createPlanActions();
     void createPortfolioAction();
+    void createCompareAction();
     void createMenuBar();
     // The editor of a grid's cells; none for the totals.
     CellEditor* editorOf(const Grid& grid) const;
@@ -240,6 +246,7 @@ private:
     FillExtraDialog* m_fillExtraDialog = nullptr;
     OrphanPlansDialog* m_orphanPlansDialog = nullptr;
     std::unique_ptr<PortfolioWindow> m_portfolio;
+    std::unique_ptr<CompareWindow> m_compare;
 
     Grid* grdInfo = nullptr;
     Grid* GrdResults = nullptr;

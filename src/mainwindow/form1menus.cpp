@@ -153,7 +153,8 @@ void Form1::createMenuBar()
     addMenu("menuLoan", mainwindow::tr("L&oan"),
             {"actionCalculatePayment", "actionExpand", "actionClear", nullptr, "actionLoanPlan",
              "actionFillExtra", "actionClearExtras"});
-    m_viewMenu = addMenu("menuView", mainwindow::tr("&View"), {"actionOverview", "actionPortfolio"});
+    m_viewMenu =
+        addMenu("menuView", mainwindow::tr("&View"), {"actionOverview", "actionPortfolio", "actionCompare"});
     addMenu("menuHelp", mainwindow::tr("Hel&p"), {"actionHelp", nullptr, "actionAbout", "actionAboutQt"});
 }
 

@@ -98,7 +98,7 @@ TEST_F(MenuBarTest, HoldsEveryCommandUnderSixTitlesThatAltOpens)
         {Qt::Key_O,
          {"Calculate Payment", "Expand", "Clear", "-", "Loan Plan\u2026", "Fill Extra\u2026",
           "Clear Extras"}},
-        {Qt::Key_V, {"Overview\u2026", "Portfolio\u2026"}},
+        {Qt::Key_V, {"Overview\u2026", "Portfolio\u2026", "Compare\u2026"}},
         {Qt::Key_P, {"Quillmere Help", "-", "About Quillmere", "About Qt"}},
     };
     for (const auto& menu : menus)
@@ -200,13 +200,14 @@ TEST_F(MenuBarTest, EachEntryIsTheActionOfTheButtonsShortcutsAndContextMenus)
 TEST_F(MenuBarTest, TheViewMenuHoldsThePortfoliosApplyToPlans)
 {
     Grid& info = fixture.info();
-    EXPECT_EQ(openMenu(info, Qt::Key_V), (QStringList{"Overview\u2026", "Portfolio\u2026"}));
+    EXPECT_EQ(openMenu(info, Qt::Key_V), (QStringList{"Overview\u2026", "Portfolio\u2026", "Compare\u2026"}));
     openMenu(info, Qt::Key_V, QStringLiteral("Portfolio\u2026"));
     PortfolioWindow* portfolio = fixture.window->portfolioWindow();
     ASSERT_NE(portfolio, nullptr);
     QAction* apply = portfolio->applyToPlansAction();
     const QString entry = apply->isEnabled() ? apply->text() : u'[' + apply->text() + u']';
-    EXPECT_EQ(openMenu(info, Qt::Key_V), (QStringList{"Overview\u2026", "Portfolio\u2026", "-", entry}));
+    EXPECT_EQ(openMenu(info, Qt::Key_V),
+              (QStringList{"Overview\u2026", "Portfolio\u2026", "Compare\u2026", "-", entry}));
     EXPECT_EQ(menuBarAction("actionApplyToPlans"), apply);
     portfolio->close();
 }

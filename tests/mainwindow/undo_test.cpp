@@ -395,10 +395,10 @@ TEST_F(ContextMenuTest, ListsTheCommandsOfTheList)
     }
     if (!shown.isEmpty() && shown.back() == u'-')
         shown.removeLast();
-    EXPECT_EQ(shown,
-              (QStringList{"[Undo]", "[Redo]", "-", "Cut", "Copy", "Paste", "Edit Cell", "Delete Contents",
-                           "-", "New Property", "Delete Property", "[Move Up]", "Move Down", "[Move to Top]",
-                           "-", "Loan Plan\u2026", "[Plans Without a Property\u2026]", "Portfolio\u2026"}));
+    EXPECT_EQ(shown, (QStringList{"[Undo]", "[Redo]", "-", "Cut", "Copy", "Paste", "Edit Cell",
+                                  "Delete Contents", "-", "New Property", "Delete Property", "[Move Up]",
+                                  "Move Down", "[Move to Top]", "-", "Loan Plan\u2026",
+                                  "[Plans Without a Property\u2026]", "Portfolio\u2026", "Compare\u2026"}));
 }
 
 TEST_F(ContextMenuTest, OpensByRightClickMenuKeyAndShiftF10AndActsOnTheRow)

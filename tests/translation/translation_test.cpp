@@ -6,6 +6,7 @@
 #include "help/webview.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/plandialogs.h"
+#include "report/comparewindow.h"
 #include "report/exportdialogs.h"
 #include "report/overviewwindow.h"
 #include "report/portfoliowindow.h"
@@ -469,6 +470,24 @@ TEST_F(GermanTest, ThePortfolioSpeaksGerman)
     }
     EXPECT_TRUE(germanTotal) << "no loan amount written as 185.000,00";
     portfolio->close();
+}
+
+TEST_F(GermanTest, TheCompareWindowSpeaksGerman)
+{
+    fixture.info().setFocus();
+    QTest::keyClick(&fixture.info(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    CompareWindow* compare = fixture.window->compareWindow();
+    ASSERT_NE(compare, nullptr);
+    ASSERT_TRUE(compare->isVisible());
+    // A variant, so that every editor and its column show.
+    compare->addVariantAction()->trigger();
+    EXPECT_EQ(english(shownTexts(*compare)), QStringList());
+    EXPECT_EQ(mnemonicClashes(*compare), QStringList());
+    EXPECT_EQ(compare->windowTitle(), QStringLiteral("Pl\u00e4ne vergleichen"));
+    const QAbstractItemModel& model = *compare->table()->model();
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Variante 1"));
+    EXPECT_EQ(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("Rate"));
+    compare->close();
 }
 
 TEST_F(GermanTest, TheLoanPlanAndFillExtraDialogsSpeakGerman)
