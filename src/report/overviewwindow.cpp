@@ -427,7 +427,7 @@ void OverviewWindow::createYearStatement(QVBoxLayout* layout)
     m_years = new YearStatementView(*this, m_dialogs);
     m_years->setMinimumHeight(kYearTableHeight);
     connect(m_years, &YearStatementView::failed, this, &OverviewWindow::failed);
-    layout->addWidget(m_years, 2);
+    layout->addWidget(m_years, 1);
     m_yearCommands = m_years->newButtonRow(this);
     layout->addWidget(m_yearCommands);
     m_years->hide();

@@ -69,9 +69,12 @@ public:
     static constexpr int kWidth = 760;
     static constexpr int kHeight = 960;
     static constexpr int kCompactWidth = 460;
-    static constexpr int kBalanceChartHeight = 260;
-    static constexpr int kYearChartHeight = 230;
-    static constexpr int kYearTableHeight = 160;
+    // The least heights of the charts and the table of years: with the figures and
+    // the contract's block they fit a screen 1024 pixels high, so no line of
+    // figures is squeezed; a taller window gives the charts the room.
+    static constexpr int kBalanceChartHeight = 220;
+    static constexpr int kYearChartHeight = 190;
+    static constexpr int kYearTableHeight = 100;
 
 signals:
     // A chart could not be saved; the text says why.
