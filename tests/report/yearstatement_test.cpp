@@ -671,5 +671,41 @@ TEST(YearStatement, ARowThatDoesNotReadIsNamedWithItsMessage)
     EXPECT_TRUE(years.notes()->text().contains(QStringLiteral("abc"))) << years.notes()->text().toStdString();
 }
 
+// The same holiday as a plan states it, through Expand and the overview, and in
+// the portfolio: the figures worked out above for the holiday in month 2.
+TEST(YearStatement, APlansHolidayAndCentsComeThroughExpandAndThePortfolio)
+{
+    WindowFixture window("Mill Lane Cottage\t3000\t12\t1\t1000\r\n");
+    FakeExportDialogs dialogs;
+    window.window->setExportDialogs(dialogs);
+    loan::Plan plan;
+    plan.start = QDate(2026, 11, 1);
+    plan.rounding = loan::Rounding::Cent;
+    plan.holidays = {loan::PlanRange{2, 2}};
+    Document& document = window.window->document();
+    window.window->undoHistory().run(QStringLiteral("Plan"),
+                                     [&] { document.setPlan(document.idOf(0), plan); });
+    window.click("cmdExpand");
+    window.window->showOverview();
+    const QList<QStringList> expected{
+        {"2026", "Nov \u2013 Dec", "50.30", "20.30", "949.70", "0.00", "1,000.00", "2,050.30"},
+        {"2027", "Jan \u2013 Mar", "32.03", "0.00", "2,050.30", "0.00", "2,082.33", "0.00"},
+        {"All years", "", "82.33", "20.30", "3,000.00", "0.00", "3,082.33", "0.00"},
+    };
+    YearStatementView& overview = *window.window->overviewWindow()->yearStatement();
+    EXPECT_EQ(modelRows(*overview.model()), expected);
+    // Interest to the cent each month: the years are the totals row exactly.
+    EXPECT_EQ(window.totals().textMatrix(0, ResultsCol::Interest), QStringLiteral("82.33"));
+    EXPECT_EQ(window.totals().textMatrix(0, ResultsCol::Payment), QStringLiteral("3,082.33"));
+    EXPECT_FALSE(overview.notes()->text().contains(QStringLiteral("may differ")));
+
+    showWindow(*window.window);
+    window.info().setFocus();
+    QTest::keyClick(&window.info(), Qt::Key_F9, Qt::ControlModifier);
+    YearStatementView& portfolio = *window.window->portfolioWindow()->yearStatement();
+    portfolio.chooser()->setCurrentIndex(1);
+    EXPECT_EQ(modelRows(*portfolio.model()), expected);
+}
+
 } // namespace
 } // namespace quillmere::test
