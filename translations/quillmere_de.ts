@@ -702,6 +702,102 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <source>%1 is left out: a plan keeps at most %2 variants</source>
         <translation>%1 wird ausgelassen: Ein Plan behält höchstens %2 Varianten</translation>
     </message>
+    <message>
+        <source>This extra goes over the contract&apos;s yearly allowance: %1.</source>
+        <translation>Diese Sondertilgung überschreitet das jährliche Sondertilgungsrecht des Vertrags: %1.</translation>
+    </message>
+    <message>
+        <source>the “repaymentRate” of rate change %1 is not a number from 0 to 100</source>
+        <translation>der „repaymentRate“ der Zinsänderung %1 ist keine Zahl von 0 bis 100</translation>
+    </message>
+    <message>
+        <source>the “keep” of rate change %1 is none of “term”, “end” and “payment”</source>
+        <translation>das „keep“ der Zinsänderung %1 ist weder „term“ noch „end“ noch „payment“</translation>
+    </message>
+    <message>
+        <source>rate change %1 names more than one of “payment”, “repaymentRate” and “keep”</source>
+        <translation>die Zinsänderung %1 nennt mehr als eines von „payment“, „repaymentRate“ und „keep“</translation>
+    </message>
+    <message>
+        <source>range %1 of “%2” is not an object with “from” and “to”</source>
+        <translation>der Zeitraum %1 von „%2“ ist kein Objekt mit „from“ und „to“</translation>
+    </message>
+    <message>
+        <source>the “from” of range %1 of “%2” is not a month from 1 to %3</source>
+        <translation>das „from“ des Zeitraums %1 von „%2“ ist kein Monat von 1 bis %3</translation>
+    </message>
+    <message>
+        <source>the “to” of range %1 of “%2” is not a month from its “from” to %3</source>
+        <translation>das „to“ des Zeitraums %1 von „%2“ ist kein Monat von seinem „from“ bis %3</translation>
+    </message>
+    <message>
+        <source>“%1” is not a list of ranges of months</source>
+        <translation>„%1“ ist keine Liste von Monatszeiträumen</translation>
+    </message>
+    <message>
+        <source>range %1 of “%2” (months %3 to %4) overlaps range %5 of “%6” (months %7 to %8), and a month can be in one range only</source>
+        <translation>der Zeitraum %1 von „%2“ (Monate %3 bis %4) überschneidet sich mit dem Zeitraum %5 von „%6“ (Monate %7 bis %8), und ein Monat kann nur in einem Zeitraum liegen</translation>
+    </message>
+    <message>
+        <source>fee %1 is not an object with a “month” and an “amount”</source>
+        <translation>die Gebühr %1 ist kein Objekt mit „month“ und „amount“</translation>
+    </message>
+    <message>
+        <source>the “month” of fee %1 is not a month from 0 to %2</source>
+        <translation>der „month“ der Gebühr %1 ist kein Monat von 0 bis %2</translation>
+    </message>
+    <message>
+        <source>the “amount” of fee %1 is not a number from 0 on</source>
+        <translation>der „amount“ der Gebühr %1 ist keine Zahl ab 0</translation>
+    </message>
+    <message>
+        <source>“fees” is not a list of fees</source>
+        <translation>„fees“ ist keine Liste von Gebühren</translation>
+    </message>
+    <message>
+        <source>“%1” is not an object of months</source>
+        <translation>„%1“ ist kein Objekt aus Monaten</translation>
+    </message>
+    <message>
+        <source>the month “%1” of “%2” is not a month from 1 to %3 written in plain digits</source>
+        <translation>der Monat „%1“ von „%2“ ist kein in einfachen Ziffern geschriebener Monat von 1 bis %3</translation>
+    </message>
+    <message>
+        <source>the “follow” of the statement of month %1 is neither true nor false</source>
+        <translation>das „follow“ des Kontoauszugs von Monat %1 ist weder true noch false</translation>
+    </message>
+    <message>
+        <source>the statement of month %1 is not an amount from 0 on, nor an object with a “balance” that is one</source>
+        <translation>der Kontoauszug von Monat %1 ist weder ein Betrag ab 0 noch ein Objekt mit einem solchen „balance“</translation>
+    </message>
+    <message>
+        <source>“rounding” is not “cent”</source>
+        <translation>„rounding“ ist nicht „cent“</translation>
+    </message>
+    <message>
+        <source>“repaymentRate” is not a number from 0 to 100</source>
+        <translation>„repaymentRate“ ist keine Zahl von 0 bis 100</translation>
+    </message>
+    <message>
+        <source>“fixedUntil” is not a month from 1 to %1</source>
+        <translation>„fixedUntil“ ist kein Monat von 1 bis %1</translation>
+    </message>
+    <message>
+        <source>“allowance” is not an object with a “percent” from 0 to 100</source>
+        <translation>„allowance“ ist kein Objekt mit einem „percent“ von 0 bis 100</translation>
+    </message>
+    <message>
+        <source>the “year” of “allowance” is neither “calendar” nor “contract”</source>
+        <translation>das „year“ von „allowance“ ist weder „calendar“ noch „contract“</translation>
+    </message>
+    <message>
+        <source>the payment made in month %1 is not an amount from 0 on</source>
+        <translation>die in Monat %1 geleistete Zahlung ist kein Betrag ab 0</translation>
+    </message>
+    <message>
+        <source>the rate change of month %1 falls within “fixedUntil”, month %2</source>
+        <translation>die Zinsänderung von Monat %1 fällt in die Zinsbindung „fixedUntil“, Monat %2</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::grid</name>
@@ -1157,6 +1253,154 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <source>The follow-up of “%1” names no rate.</source>
         <translation>Die Anschlussfinanzierung von „%1“ nennt keinen Zinssatz.</translation>
     </message>
+    <message>
+        <source>month %1</source>
+        <translation>Monat %1</translation>
+    </message>
+    <message>
+        <source>%1: then %2 owed</source>
+        <translation>%1: dann %2 Restschuld</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <translation>Vertrag</translation>
+    </message>
+    <message>
+        <source>End of the fixed rate</source>
+        <translation>Ende der Zinsbindung</translation>
+    </message>
+    <message>
+        <source>Year %1</source>
+        <translation>Jahr %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 allowed, %4 over</source>
+        <translation>%1: %2 von %3 erlaubt, %4 darüber</translation>
+    </message>
+    <message>
+        <source>Contract rate</source>
+        <translation>Sollzins</translation>
+    </message>
+    <message>
+        <source>%1 % a year, the interest rounded to the cent each month</source>
+        <translation>%1 % im Jahr, die Zinsen jeden Monat auf den Cent gerundet</translation>
+    </message>
+    <message>
+        <source>%1 % a year</source>
+        <translation>%1 % im Jahr</translation>
+    </message>
+    <message>
+        <source>%1 % a year: %2 a month</source>
+        <translation>%1 % im Jahr: %2 im Monat</translation>
+    </message>
+    <message>
+        <source>%1; the term ends first, its last month (%2) paying the %3 still owed</source>
+        <translation>%1; die Laufzeit endet vorher, ihr letzter Monat (%2) zahlt die noch geschuldeten %3</translation>
+    </message>
+    <message>
+        <source>%1, repaid in month %2 (%3)</source>
+        <translation>%1, getilgt in Monat %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Initial repayment</source>
+        <translation>Anfängliche Tilgung</translation>
+    </message>
+    <message>
+        <source>Fixed rate until</source>
+        <translation>Zinsbindung bis</translation>
+    </message>
+    <message>
+        <source>%1 % of the loan: %2 a calendar year</source>
+        <translation>%1 % des Darlehens: %2 je Kalenderjahr</translation>
+    </message>
+    <message>
+        <source>%1 % of the loan: %2 a year from month 1</source>
+        <translation>%1 % des Darlehens: %2 je Jahr ab Monat 1</translation>
+    </message>
+    <message>
+        <source>%1 (the plan has no start month, so the years count from month 1)</source>
+        <translation>%1 (der Plan hat keinen Startmonat, daher zählen die Jahre ab Monat 1)</translation>
+    </message>
+    <message>
+        <source>Yearly allowance for extras</source>
+        <translation>Sondertilgungsrecht im Jahr</translation>
+    </message>
+    <message>
+        <source>Over the allowance</source>
+        <translation>Über dem Sondertilgungsrecht</translation>
+    </message>
+    <message>
+        <source>Effective rate</source>
+        <translation>Effektivzins</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>The fixed rate ends with this month: then %1 owed.</source>
+        <translation>Die Zinsbindung endet mit diesem Monat: dann %1 Restschuld.</translation>
+    </message>
+    <message>
+        <source>Statement after month %1</source>
+        <translation>Kontoauszug nach Monat %1</translation>
+    </message>
+    <message>
+        <source>Paid in month %1</source>
+        <translation>Gezahlt in Monat %1</translation>
+    </message>
+    <message>
+        <source>%1 in place of %2</source>
+        <translation>%1 statt %2</translation>
+    </message>
+    <message>
+        <source>Paid as made; the plan&apos;s payment was %1.</source>
+        <translation>So gezahlt; die Rate des Plans war %1.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the initial repayment rate of %1 % is not from 0 to 100 %.</source>
+        <translation>Die Rate kann nicht berechnet werden: die anfängliche Tilgung von %1 % liegt nicht zwischen 0 und 100 %.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the loan amount of %1 at a rate of %2 % is out of range for a payment to the cent.</source>
+        <translation>Die Rate kann nicht berechnet werden: der Darlehensbetrag von %1 zu einem Zins von %2 % ist für eine centgenaue Rate zu groß.</translation>
+    </message>
+    <message>
+        <source>The payment cannot be computed: the interest-only months 1 to %1 take the whole term, and no month is left to repay the loan.</source>
+        <translation>Die Rate kann nicht berechnet werden: die tilgungsfreien Monate 1 bis %1 füllen die ganze Laufzeit, und kein Monat bleibt, um das Darlehen zu tilgen.</translation>
+    </message>
+    <message>
+        <source>The initial repayment rate is %1 %: it must be from 0 to 100 %.</source>
+        <translation>Die anfängliche Tilgung ist %1 %: sie muss zwischen 0 und 100 % liegen.</translation>
+    </message>
+    <message>
+        <source>The yearly allowance for extras is %1 %: it must be from 0 to 100 %.</source>
+        <translation>Das jährliche Sondertilgungsrecht ist %1 %: es muss zwischen 0 und 100 % liegen.</translation>
+    </message>
+    <message>
+        <source>The fixed rate ends with month %1: it must be a month from 1 to %2, the term&apos;s last.</source>
+        <translation>Die Zinsbindung endet mit Monat %1: das muss ein Monat von 1 bis %2, dem letzten der Laufzeit, sein.</translation>
+    </message>
+    <message>
+        <source>The rate change of month %1 has a repayment rate of %2 %: it must be from 0 to 100 %.</source>
+        <translation>Die Zinsänderung von Monat %1 hat eine Tilgung von %2 %: sie muss zwischen 0 und 100 % liegen.</translation>
+    </message>
+    <message>
+        <source>A fee is for month %1: it must be a month from 0 (paid out) to %2, the term&apos;s last.</source>
+        <translation>Eine Gebühr ist für Monat %1: das muss ein Monat von 0 (Auszahlung) bis %2, dem letzten der Laufzeit, sein.</translation>
+    </message>
+    <message>
+        <source>The fee of month %1 is %2: a fee cannot be below 0.</source>
+        <translation>Die Gebühr von Monat %1 ist %2: eine Gebühr kann nicht unter 0 liegen.</translation>
+    </message>
+    <message>
+        <source>The bank&apos;s statement after month %1 is %2: what is owed cannot be below 0.</source>
+        <translation>Der Kontoauszug der Bank nach Monat %1 ist %2: die Restschuld kann nicht unter 0 liegen.</translation>
+    </message>
+    <message>
+        <source>The payment made in month %1 is %2: a payment cannot be below 0.</source>
+        <translation>Die in Monat %1 geleistete Zahlung ist %2: eine Zahlung kann nicht unter 0 liegen.</translation>
+    </message>
 </context>
 <context>
     <name>quillmere::mainwindow</name>
@@ -1379,10 +1623,6 @@ Speichern schreibt sie in %1.</translation>
     <message>
         <source>&amp;Month 1 is:</source>
         <translation>&amp;Monat 1 ist:</translation>
-    </message>
-    <message>
-        <source>Rate changes (an empty payment: the payment that repays the loan over the months left at the new rate):</source>
-        <translation>Zinsänderungen (eine leere Rate: die Rate, die das Darlehen in den restlichen Monaten zum neuen Zinssatz tilgt):</translation>
     </message>
     <message>
         <source>From month</source>
@@ -1695,6 +1935,162 @@ Erstellt mit Qt %2.</translation>
     <message>
         <source>Use This Variant</source>
         <translation>Diese Variante verwenden</translation>
+    </message>
+    <message>
+        <source>%1: “%2” is not a month, nor months from and to such as 1-12.</source>
+        <translation>%1: „%2“ ist weder ein Monat noch Monate von–bis wie 1-12.</translation>
+    </message>
+    <message>
+        <source>%1: “%2” is not a month and an amount such as 13: 25.00.</source>
+        <translation>%1: „%2“ ist kein Monat mit Betrag wie 13: 25,00.</translation>
+    </message>
+    <message>
+        <source>%1: month %2 is given twice.</source>
+        <translation>%1: Monat %2 ist zweimal angegeben.</translation>
+    </message>
+    <message>
+        <source>Rate changes (with neither a payment nor a repayment rate: the payment that keeps what the last column says, the months left of the term unless chosen):</source>
+        <translation>Zinsänderungen (ohne Rate und ohne Tilgungssatz: die Rate, die beibehält, was die letzte Spalte sagt, sonst die restlichen Monate der Laufzeit):</translation>
+    </message>
+    <message>
+        <source>Repayment (%)</source>
+        <translation>Tilgung (%)</translation>
+    </message>
+    <message>
+        <source>Keeping</source>
+        <translation>Beibehalten</translation>
+    </message>
+    <message>
+        <source>Contract</source>
+        <translation>Vertrag</translation>
+    </message>
+    <message>
+        <source>&amp;Interest rounded to the cent each month, as the bank does</source>
+        <translation>&amp;Zinsen jeden Monat auf den Cent gerundet, wie die Bank rechnet</translation>
+    </message>
+    <message>
+        <source>Initial re&amp;payment (% a year):</source>
+        <translation>Anfängliche &amp;Tilgung (% im Jahr):</translation>
+    </message>
+    <message>
+        <source>Calculate Payment then writes the loan amount × (rate + repayment) / 1200; empty: the payment over the term</source>
+        <translation>„Rate berechnen“ schreibt dann Darlehensbetrag × (Zinssatz + Tilgung) / 1200; leer: die Rate über die Laufzeit</translation>
+    </message>
+    <message>
+        <source>&amp;Fixed rate up to month:</source>
+        <translation>Zinsbindung bis Mo&amp;nat:</translation>
+    </message>
+    <message>
+        <source>The last month at the contract&apos;s rate; empty: none</source>
+        <translation>Der letzte Monat zum Vertragszins; leer: keine</translation>
+    </message>
+    <message>
+        <source>Yearly allo&amp;wance for extras (%):</source>
+        <translation>Sondertilgungs&amp;recht im Jahr (%):</translation>
+    </message>
+    <message>
+        <source>The percentage of the loan amount the contract lets you repay extra each year; empty: none</source>
+        <translation>Der Anteil des Darlehensbetrags, den der Vertrag jedes Jahr zusätzlich zu tilgen erlaubt; leer: keiner</translation>
+    </message>
+    <message>
+        <source>in each calendar year</source>
+        <translation>in jedem Kalenderjahr</translation>
+    </message>
+    <message>
+        <source>in each year from month 1</source>
+        <translation>in jedem Jahr ab Monat 1</translation>
+    </message>
+    <message>
+        <source>Months from and to, both counted, as 1-12; 37-39</source>
+        <translation>Monate von und bis, beide mitgezählt, etwa 1-12; 37-39</translation>
+    </message>
+    <message>
+        <source>I&amp;nterest-only months:</source>
+        <translation>T&amp;ilgungsfreie Monate:</translation>
+    </message>
+    <message>
+        <source>Payment &amp;holidays:</source>
+        <translation>Zahlungs&amp;pausen:</translation>
+    </message>
+    <message>
+        <source>F&amp;ees (month: amount):</source>
+        <translation>&amp;Gebühren (Monat: Betrag):</translation>
+    </message>
+    <message>
+        <source>Each fee as month: amount, as 0: 1,500.00; 13: 25.00 (month 0: taken from what is paid out)</source>
+        <translation>Jede Gebühr als Monat: Betrag, etwa 0: 1.500,00; 13: 25,00 (Monat 0: von der Auszahlung abgezogen)</translation>
+    </message>
+    <message>
+        <source>Bank &amp;statements (month: owed):</source>
+        <translation>&amp;Kontoauszüge der Bank (Monat: Restschuld):</translation>
+    </message>
+    <message>
+        <source>What the bank says is owed after a month, as 120: 176,700.00; the month after it starts from that figure</source>
+        <translation>Die Restschuld laut Bank nach einem Monat, etwa 120: 176.700,00; der Monat danach beginnt mit diesem Betrag</translation>
+    </message>
+    <message>
+        <source>Pa&amp;yments as made (month: paid):</source>
+        <translation>Geleistete Zahl&amp;ungen (Monat: gezahlt):</translation>
+    </message>
+    <message>
+        <source>What was paid in a month that paid other than planned, as 5: 600.00</source>
+        <translation>Was in einem Monat gezahlt wurde, der anders als geplant zahlte, etwa 5: 600,00</translation>
+    </message>
+    <message>
+        <source>the months left</source>
+        <translation>die restlichen Monate</translation>
+    </message>
+    <message>
+        <source>the end month</source>
+        <translation>den Endmonat</translation>
+    </message>
+    <message>
+        <source>the payment</source>
+        <translation>die Rate</translation>
+    </message>
+    <message>
+        <source>The initial repayment “%1” is not a number.</source>
+        <translation>Die anfängliche Tilgung „%1“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>The fixed rate&apos;s last month “%1” is not a month from 1 to %2.</source>
+        <translation>Der letzte Monat der Zinsbindung „%1“ ist kein Monat von 1 bis %2.</translation>
+    </message>
+    <message>
+        <source>The yearly allowance “%1” is not a number.</source>
+        <translation>Das jährliche Sondertilgungsrecht „%1“ ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>Interest-only months</source>
+        <translation>Tilgungsfreie Monate</translation>
+    </message>
+    <message>
+        <source>Payment holidays</source>
+        <translation>Zahlungspausen</translation>
+    </message>
+    <message>
+        <source>Fees</source>
+        <translation>Gebühren</translation>
+    </message>
+    <message>
+        <source>Bank statements</source>
+        <translation>Kontoauszüge der Bank</translation>
+    </message>
+    <message>
+        <source>Payments as made</source>
+        <translation>Geleistete Zahlungen</translation>
+    </message>
+    <message>
+        <source>Rate change %1: the repayment rate “%2” is not a percentage from 0 to 100.</source>
+        <translation>Zinsänderung %1: der Tilgungssatz „%2“ ist kein Prozentsatz von 0 bis 100.</translation>
+    </message>
+    <message>
+        <source>Rate change %1 names more than one of a payment, a repayment rate and what it keeps: it can name one of them.</source>
+        <translation>Zinsänderung %1 nennt mehr als eines von Rate, Tilgungssatz und dem, was sie beibehält: sie kann eines davon nennen.</translation>
+    </message>
+    <message>
+        <source>%1 Click OK again to take it all the same.</source>
+        <translation>%1 Klicken Sie erneut auf OK, um sie trotzdem zu übernehmen.</translation>
     </message>
 </context>
 <context>

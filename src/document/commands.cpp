@@ -5,6 +5,7 @@
 #include "common/gridlayout.h"
 #include "common/plainamount.h"
 #include "document/texts.h"
+#include "loan/contract.h"
 #include "loan/loancommands.h"
 #include "storage/sheetformats.h"
 #include "storage/textcodec.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace quillmere {
 
@@ -120,7 +122,8 @@ PropertyRow firstProperty(const Document& document)
 
 void calculatePayment(Document& document, TextEncoding listEncoding)
 {
-    const double amount = loan::monthlyPayment(firstProperty(document));
+    const PropertyRow first = firstProperty(document);
+    const double amount = loan::monthlyPayment(first, document.planOf(document.firstId()));
     QString payment = FormatAmount(amount);
     bool holds = false;
     try {
@@ -450,6 +453,60 @@ void setPlanChoices(Document& document, loan::AfterExtra afterExtra, const QDate
     plan.rates = rates;
     plan.recurring = recurring;
     document.setPlan(id, std::move(plan));
+}
+
+QString allowanceWarning(const Document& document, const loan::RecurringExtra& added)
+{
+    if (document.propertyCount() == 0) {
+        return {};
+    }
+    return allowanceWarning(document, document.planOf(document.firstId()), added);
+}
+
+QString allowanceWarning(const Document& document, const loan::Plan& plan, const loan::RecurringExtra& added)
+{
+    if (document.propertyCount() == 0 || !plan.allowance) {
+        return {};
+    }
+    loan::Plan with = plan;
+    with.recurring.push_back(added);
+    try {
+        const PropertyRow first = firstProperty(document);
+        const auto yearsOf = [&](const loan::Plan& of) {
+            const loan::ContractFigures figures =
+                loan::contractFigures(loan::computeSchedule(first, 0, of), false);
+            std::map<int, double> over;
+            for (const loan::AllowanceYearFigures& year : figures.allowanceYears.years) {
+                over[year.year] = year.over;
+            }
+            return std::pair{figures, over};
+        };
+        const auto [before, overBefore] = yearsOf(plan);
+        const auto [after, overAfter] = yearsOf(with);
+        for (const loan::AllowanceYearFigures& year : after.allowanceYears.years) {
+            const auto was = overBefore.find(year.year);
+            if (year.over > 0.0 && (was == overBefore.end() || year.over > was->second)) {
+                return document::tr("This extra goes over the contract's yearly allowance: %1.")
+                    .arg(loan::allowanceNote(year, after.allowanceYears.counted));
+            }
+        }
+    } catch (const Error&) {
+        // Expand says why the schedule cannot be computed
+    }
+    return {};
+}
+
+void setPlanTerms(Document& document, const loan::Plan& terms)
+{
+    const quint64 id = document.firstId();
+    if (id == 0) {
+        return;
+    }
+    loan::Plan plan = document.planOf(id);
+    loan::setTermsOf(plan, terms);
+    if (plan != document.planOf(id)) {
+        document.setPlan(id, std::move(plan));
+    }
 }
 
 void giveOrphanPlan(Document& document, int orphan, quint64 id)

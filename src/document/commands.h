@@ -123,6 +123,18 @@ void setPlanChoices(Document& document, loan::AfterExtra afterExtra, const QDate
                     const std::vector<loan::RateChange>& rates,
                     const std::vector<loan::RecurringExtra>& recurring);
 
+// What Fill Extra says before a recurring extra takes a year's extras over the
+// plan's yearly allowance (or further over it): the first such year as the
+// schedule's tooltip says it, or the empty text when none is, when the plan
+// has no allowance, or when the first property's schedule cannot be computed.
+QString allowanceWarning(const Document& document, const loan::RecurringExtra& added);
+// The same against a plan of the first property as it would be (Loan Plan's, before OK).
+QString allowanceWarning(const Document& document, const loan::Plan& plan, const loan::RecurringExtra& added);
+
+// Loan Plan: the first property's contract terms, statements and payments as
+// made (loan::setTermsOf), in one change of the plan; checked by the dialog.
+void setPlanTerms(Document& document, const loan::Plan& terms);
+
 // Plans Without a Property: the orphan at that place given to the property with
 // the id (which must have no plan of its own), or deleted.
 void giveOrphanPlan(Document& document, int orphan, quint64 id);

@@ -12,7 +12,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 
 namespace quillmere {
@@ -38,6 +40,27 @@ const QString kFrom = QStringLiteral("from");
 const QString kEvery = QStringLiteral("every");
 const QString kTo = QStringLiteral("to");
 const QString kCalendarMonth = QStringLiteral("calendarMonth");
+const QString kKeep = QStringLiteral("keep");
+const QString kRepaymentRate = QStringLiteral("repaymentRate");
+const QString kRounding = QStringLiteral("rounding");
+const QString kCent = QStringLiteral("cent");
+const QString kFixedUntil = QStringLiteral("fixedUntil");
+const QString kAllowance = QStringLiteral("allowance");
+const QString kPercent = QStringLiteral("percent");
+const QString kYear = QStringLiteral("year");
+const QString kCalendar = QStringLiteral("calendar");
+const QString kContract = QStringLiteral("contract");
+const QString kInterestOnly = QStringLiteral("interestOnly");
+const QString kHolidays = QStringLiteral("holidays");
+const QString kFees = QStringLiteral("fees");
+const QString kMonth = QStringLiteral("month");
+const QString kStatements = QStringLiteral("statements");
+const QString kBalance = QStringLiteral("balance");
+const QString kFollow = QStringLiteral("follow");
+const QString kPaid = QStringLiteral("paid");
+const QString kTermKeep = QStringLiteral("term");
+const QString kEndKeep = QStringLiteral("end");
+const QString kPaymentKeep = QStringLiteral("payment");
 
 // Where in the text a parse error stands, as a line and a column from 1.
 QString placeOfOffset(const QByteArray& bytes, qsizetype offset)
@@ -94,6 +117,29 @@ QString months()
     return QLocale().toString(kMaxMonths);
 }
 
+bool isPercentage(double percent)
+{
+    return percent >= 0.0 && percent <= 100.0;
+}
+
+// The fields of an object besides those named, as a plans file keeps them.
+QJsonObject otherFieldsOf(const QJsonObject& object, std::initializer_list<QString> read)
+{
+    QJsonObject other;
+    for (auto field = object.begin(); field != object.end(); ++field) {
+        if (std::find(read.begin(), read.end(), field.key()) == read.end()) {
+            other.insert(field.key(), field.value());
+        }
+    }
+    return other;
+}
+
+// A number that is an amount of money: a JSON number not below 0.
+bool isAmount(const QJsonValue& value)
+{
+    return value.isDouble() && value.toDouble() >= 0.0;
+}
+
 // Reads one rate change, or says why it is none.
 QString readRateChange(const QJsonValue& value, const QString& place, RateChange& read)
 {
@@ -128,9 +174,40 @@ QString readRateChange(const QJsonValue& value, const QString& place, RateChange
                 .arg(place, QLocale().toString(*read.payment));
         }
     }
+    if (change.contains(kRepaymentRate)) {
+        const QJsonValue rate = change.value(kRepaymentRate);
+        if (!rate.isDouble() || !isPercentage(rate.toDouble())) {
+            return document::tr(
+                       "the \u201crepaymentRate\u201d of rate change %1 is not a number from 0 to 100")
+                .arg(place);
+        }
+        read.repaymentRate = rate.toDouble();
+    }
+    if (change.contains(kKeep)) {
+        const QString keep = change.value(kKeep).toString();
+        if (keep == kTermKeep) {
+            read.keep = KeepOnChange::Term;
+        } else if (keep == kEndKeep) {
+            read.keep = KeepOnChange::End;
+        } else if (keep == kPaymentKeep) {
+            read.keep = KeepOnChange::Payment;
+        } else {
+            return document::tr("the \u201ckeep\u201d of rate change %1 is none of \u201cterm\u201d, "
+                                "\u201c"
+                                "end\u201d and \u201cpayment\u201d")
+                .arg(place);
+        }
+    }
+    if (const int named = (read.payment ? 1 : 0) + (read.repaymentRate ? 1 : 0) + (read.keep ? 1 : 0);
+        named > 1) {
+        return document::tr("rate change %1 names more than one of \u201cpayment\u201d, "
+                            "\u201crepaymentRate\u201d and \u201ckeep\u201d")
+            .arg(place);
+    }
     for (auto field = change.begin(); field != change.end(); ++field) {
-        if (field.key() != kFromMonth && field.key() != kRate && field.key() != kPayment) {
-            read.otherFields.insert(field.key(), field.value());
+        const QString& key = field.key();
+        if (key != kFromMonth && key != kRate && key != kPayment && key != kRepaymentRate && key != kKeep) {
+            read.otherFields.insert(key, field.value());
         }
     }
     return {};
@@ -298,6 +375,251 @@ void readRecurring(const QJsonValue& value, std::vector<RecurringExtra>& read, Q
         }
         read.push_back(std::move(rule));
     }
+}
+
+// Reads one range of months {"from": m, "to": m} of the list key, or says why it is none.
+QString readRange(const QJsonValue& value, const QString& key, const QString& place, PlanRange& read)
+{
+    const QJsonObject range = value.toObject();
+    if (!value.isObject() || !range.contains(kFrom) || !range.contains(kTo)) {
+        return document::tr("range %1 of \u201c%2\u201d is not an object with \u201c"
+                            "from\u201d and \u201cto\u201d")
+            .arg(place, key);
+    }
+    read.from = readMonthNumber(range.value(kFrom));
+    if (read.from == 0) {
+        return document::tr("the \u201c"
+                            "from\u201d of range %1 of \u201c%2\u201d is not a month from 1 to %3")
+            .arg(place, key, months());
+    }
+    read.to = readMonthNumber(range.value(kTo));
+    if (read.to == 0 || read.to < read.from) {
+        return document::tr("the \u201cto\u201d of range %1 of \u201c%2\u201d is not a month from its "
+                            "\u201c"
+                            "from\u201d to %3")
+            .arg(place, key, months());
+    }
+    read.otherFields = otherFieldsOf(range, {kFrom, kTo});
+    return {};
+}
+
+// Reads the ranges of months of the list key into read, in file order; each that
+// is wrong is left out and told in faults.
+void readRanges(const QJsonValue& value, const QString& key, std::vector<PlanRange>& read,
+                QStringList& faults)
+{
+    if (!value.isArray()) {
+        faults << document::tr("\u201c%1\u201d is not a list of ranges of months").arg(key);
+        return;
+    }
+    const QJsonArray list = value.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        PlanRange range;
+        const QString place = QLocale().toString(static_cast<qlonglong>(i + 1));
+        if (const QString wrong = readRange(list[i], key, place, range); !wrong.isEmpty()) {
+            faults << wrong;
+            continue;
+        }
+        read.push_back(std::move(range));
+    }
+}
+
+// A month can be interest-only or a holiday, not both nor twice: a range that
+// overlaps one before it (the interest-only months first) is left out and told.
+void leaveOutOverlaps(Plan& plan, QStringList& faults)
+{
+    struct Kept {
+        QString key;
+        qsizetype place;
+        MonthRange months;
+    };
+    std::vector<Kept> kept;
+    const auto sift = [&](const QString& key, std::vector<PlanRange>& ranges) {
+        std::vector<PlanRange> left;
+        for (qsizetype i = 0; i < static_cast<qsizetype>(ranges.size()); ++i) {
+            const MonthRange months = ranges[static_cast<std::size_t>(i)].months();
+            const auto other = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) {
+                return months.from <= k.months.to && k.months.from <= months.to;
+            });
+            if (other != kept.end()) {
+                const QLocale locale;
+                faults << document::tr(
+                              "range %1 of \u201c%2\u201d (months %3 to %4) overlaps range %5 of "
+                              "\u201c%6\u201d (months %7 to %8), and a month can be in one range only")
+                              .arg(locale.toString(i + 1), key, locale.toString(months.from),
+                                   locale.toString(months.to), locale.toString(other->place + 1), other->key,
+                                   locale.toString(other->months.from), locale.toString(other->months.to));
+                continue;
+            }
+            kept.push_back({key, i, months});
+            left.push_back(std::move(ranges[static_cast<std::size_t>(i)]));
+        }
+        ranges = std::move(left);
+    };
+    sift(kInterestOnly, plan.interestOnly);
+    sift(kHolidays, plan.holidays);
+}
+
+// Reads one fee, or says why it is none.
+QString readFee(const QJsonValue& value, const QString& place, PlanFee& read)
+{
+    const QJsonObject fee = value.toObject();
+    if (!value.isObject() || !fee.contains(kMonth) || !fee.contains(kAmount)) {
+        return document::tr("fee %1 is not an object with a \u201cmonth\u201d and an \u201c"
+                            "amount\u201d")
+            .arg(place);
+    }
+    const QJsonValue month = fee.value(kMonth);
+    // Month 0 is the fee taken from what is paid out.
+    if (month.toDouble(-1.0) == 0.0 && month.isDouble()) {
+        read.month = 0;
+    } else if (read.month = readMonthNumber(month); read.month == 0) {
+        return document::tr("the \u201cmonth\u201d of fee %1 is not a month from 0 to %2")
+            .arg(place, months());
+    }
+    if (!isAmount(fee.value(kAmount))) {
+        return document::tr("the \u201c"
+                            "amount\u201d of fee %1 is not a number from 0 on")
+            .arg(place);
+    }
+    read.amount = fee.value(kAmount).toDouble();
+    read.otherFields = otherFieldsOf(fee, {kMonth, kAmount});
+    return {};
+}
+
+void readFees(const QJsonValue& value, std::vector<PlanFee>& read, QStringList& faults)
+{
+    if (!value.isArray()) {
+        faults << document::tr("\u201c"
+                               "fees\u201d is not a list of fees");
+        return;
+    }
+    const QJsonArray list = value.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        PlanFee fee;
+        if (const QString wrong = readFee(list[i], QLocale().toString(static_cast<qlonglong>(i + 1)), fee);
+            !wrong.isEmpty()) {
+            faults << wrong;
+            continue;
+        }
+        read.push_back(std::move(fee));
+    }
+}
+
+// Reads the months of an object of months (key names it) and hands each to take,
+// which says why its value is wrong, or gives the empty text.
+void readMonths(const QJsonValue& value, const QString& key, QStringList& faults,
+                const std::function<QString(int, const QJsonValue&)>& take)
+{
+    if (!value.isObject()) {
+        faults << document::tr("\u201c%1\u201d is not an object of months").arg(key);
+        return;
+    }
+    const QJsonObject object = value.toObject();
+    for (auto field = object.begin(); field != object.end(); ++field) {
+        const int month = readMonthKey(field.key());
+        if (month == 0) {
+            faults << document::tr("the month \u201c%1\u201d of \u201c%2\u201d is not a month from 1 to %3 "
+                                   "written in plain digits")
+                          .arg(field.key(), key, months());
+            continue;
+        }
+        if (const QString wrong = take(month, field.value()); !wrong.isEmpty()) {
+            faults << wrong;
+        }
+    }
+}
+
+// A statement: what is owed as a number, or {"balance": ..., "follow": false}.
+QString readStatement(int month, const QJsonValue& value, std::map<int, PlanStatement>& read)
+{
+    PlanStatement statement;
+    QJsonValue balance = value;
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        balance = object.value(kBalance);
+        if (object.contains(kFollow)) {
+            if (!object.value(kFollow).isBool()) {
+                return document::tr("the \u201c"
+                                    "follow\u201d of the statement of month %1 is neither true nor false")
+                    .arg(QLocale().toString(month));
+            }
+            statement.follow = object.value(kFollow).toBool();
+        }
+        statement.otherFields = otherFieldsOf(object, {kBalance, kFollow});
+    }
+    if (!isAmount(balance)) {
+        return document::tr("the statement of month %1 is not an amount from 0 on, nor an object with a "
+                            "\u201c"
+                            "balance\u201d that is one")
+            .arg(QLocale().toString(month));
+    }
+    statement.balance = balance.toDouble();
+    read[month] = std::move(statement);
+    return {};
+}
+
+// Reads the plan's fields of the contract's terms; false when key is none of them.
+bool readTerm(const QString& key, const QJsonValue& value, Plan& plan, QStringList& faults)
+{
+    if (key == kRounding) {
+        if (value.toString() == kCent) {
+            plan.rounding = Rounding::Cent;
+        } else {
+            faults << document::tr("\u201crounding\u201d is not \u201c"
+                                   "cent\u201d");
+        }
+    } else if (key == kRepaymentRate) {
+        if (value.isDouble() && isPercentage(value.toDouble())) {
+            plan.repaymentRate = value.toDouble();
+        } else {
+            faults << document::tr("\u201crepaymentRate\u201d is not a number from 0 to 100");
+        }
+    } else if (key == kFixedUntil) {
+        plan.fixedUntil = readMonthNumber(value);
+        if (plan.fixedUntil == 0) {
+            faults << document::tr("\u201c"
+                                   "fixedUntil\u201d is not a month from 1 to %1")
+                          .arg(months());
+        }
+    } else if (key == kAllowance) {
+        const QJsonObject object = value.toObject();
+        const QJsonValue percent = object.value(kPercent);
+        const QString year = object.value(kYear).toString();
+        if (!value.isObject() || !percent.isDouble() || !isPercentage(percent.toDouble())) {
+            faults << document::tr(
+                "\u201c"
+                "allowance\u201d is not an object with a \u201cpercent\u201d from 0 to 100");
+        } else if (year != kCalendar && year != kContract) {
+            faults << document::tr("the \u201cyear\u201d of \u201c"
+                                   "allowance\u201d is neither \u201c"
+                                   "calendar\u201d nor \u201c"
+                                   "contract\u201d");
+        } else {
+            plan.allowance = Allowance{percent.toDouble(),
+                                       year == kCalendar ? AllowanceYear::Calendar : AllowanceYear::Contract,
+                                       otherFieldsOf(object, {kPercent, kYear})};
+        }
+    } else if (key == kInterestOnly || key == kHolidays) {
+        readRanges(value, key, key == kInterestOnly ? plan.interestOnly : plan.holidays, faults);
+    } else if (key == kFees) {
+        readFees(value, plan.fees, faults);
+    } else if (key == kStatements) {
+        readMonths(value, key, faults,
+                   [&](int month, const QJsonValue& v) { return readStatement(month, v, plan.statements); });
+    } else if (key == kPaid) {
+        readMonths(value, key, faults, [&](int month, const QJsonValue& v) {
+            if (!isAmount(v)) {
+                return document::tr("the payment made in month %1 is not an amount from 0 on")
+                    .arg(QLocale().toString(month));
+            }
+            plan.paid[month] = v.toDouble();
+            return QString();
+        });
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // The variants of a plan (loan::PlanVariant), each a name and what it changes.
@@ -559,11 +881,28 @@ QString readPlan(const QJsonObject& object, NamedPlan& read, QStringList& faults
             readRates(value, read.plan.rates, faults);
         } else if (key == kRecurring) {
             readRecurring(value, read.plan.recurring, faults);
+        } else if (readTerm(key, value, read.plan, faults)) {
+            // a term of the contract
         } else if (key == kVariants) {
             readVariants(value, read.plan.variants, faults);
         } else {
             read.plan.otherFields.insert(key, value);
         }
+    }
+    leaveOutOverlaps(read.plan, faults);
+    // The rate is fixed up to the fixed-rate period's last month.
+    if (read.plan.fixedUntil > 0) {
+        std::vector<RateChange>& rates = read.plan.rates;
+        for (const RateChange& change : rates) {
+            if (change.fromMonth <= read.plan.fixedUntil) {
+                faults << document::tr("the rate change of month %1 falls within \u201c"
+                                       "fixedUntil\u201d, month %2")
+                              .arg(QLocale().toString(change.fromMonth),
+                                   QLocale().toString(read.plan.fixedUntil));
+            }
+        }
+        std::erase_if(rates,
+                      [&](const RateChange& change) { return change.fromMonth <= read.plan.fixedUntil; });
     }
     // A calendar month needs the start month, which may come after the list.
     if (!read.plan.start.isValid()) {
@@ -579,6 +918,91 @@ QString readPlan(const QJsonObject& object, NamedPlan& read, QStringList& faults
         std::erase_if(rules, [](const RecurringExtra& rule) { return rule.calendarMonth != 0; });
     }
     return {};
+}
+
+QString keepName(KeepOnChange keep)
+{
+    switch (keep) {
+    case KeepOnChange::Term:
+        break;
+    case KeepOnChange::End:
+        return kEndKeep;
+    case KeepOnChange::Payment:
+        return kPaymentKeep;
+    }
+    return kTermKeep;
+}
+
+QJsonArray rangesOf(const std::vector<PlanRange>& ranges)
+{
+    QJsonArray list;
+    for (const PlanRange& range : ranges) {
+        QJsonObject written = range.otherFields;
+        written.insert(kFrom, range.from);
+        written.insert(kTo, range.to);
+        list.append(written);
+    }
+    return list;
+}
+
+// The plan's fields of the contract's terms, each only when the plan has it.
+void writeTerms(const Plan& plan, QJsonObject& object)
+{
+    if (plan.rounding == Rounding::Cent) {
+        object.insert(kRounding, kCent);
+    }
+    if (plan.repaymentRate) {
+        object.insert(kRepaymentRate, *plan.repaymentRate);
+    }
+    if (plan.fixedUntil > 0) {
+        object.insert(kFixedUntil, plan.fixedUntil);
+    }
+    if (plan.allowance) {
+        QJsonObject allowance = plan.allowance->otherFields;
+        allowance.insert(kPercent, plan.allowance->percent);
+        allowance.insert(kYear, plan.allowance->year == AllowanceYear::Calendar ? kCalendar : kContract);
+        object.insert(kAllowance, allowance);
+    }
+    if (!plan.interestOnly.empty()) {
+        object.insert(kInterestOnly, rangesOf(plan.interestOnly));
+    }
+    if (!plan.holidays.empty()) {
+        object.insert(kHolidays, rangesOf(plan.holidays));
+    }
+    if (!plan.fees.empty()) {
+        QJsonArray fees;
+        for (const PlanFee& fee : plan.fees) {
+            QJsonObject written = fee.otherFields;
+            written.insert(kMonth, fee.month);
+            written.insert(kAmount, fee.amount);
+            fees.append(written);
+        }
+        object.insert(kFees, fees);
+    }
+    if (!plan.statements.empty()) {
+        QJsonObject statements;
+        for (const auto& [month, statement] : plan.statements) {
+            // What is owed alone when the statement moves the schedule and has no other field.
+            if (statement.follow && statement.otherFields.isEmpty()) {
+                statements.insert(QString::number(month), statement.balance);
+                continue;
+            }
+            QJsonObject written = statement.otherFields;
+            written.insert(kBalance, statement.balance);
+            if (!statement.follow) {
+                written.insert(kFollow, false);
+            }
+            statements.insert(QString::number(month), written);
+        }
+        object.insert(kStatements, statements);
+    }
+    if (!plan.paid.empty()) {
+        QJsonObject paid;
+        for (const auto& [month, amount] : plan.paid) {
+            paid.insert(QString::number(month), amount);
+        }
+        object.insert(kPaid, paid);
+    }
 }
 
 // A plan's one-off extras as the file holds them: each a number, or its text when it holds none.
@@ -748,12 +1172,38 @@ QByteArray writePlans(const std::vector<NamedPlan>& plans, const QJsonObject& ot
         object.insert(kProperty, named.property);
         object.insert(kAfterExtra,
                       named.plan.afterExtra == AfterExtra::LowerPayment ? kLowerPayment : kShorterTerm);
-        object.insert(kExtras, extrasObject(named.plan.extras));
+        QJsonObject extras;
+        for (const auto& [month, extra] : named.plan.extras) {
+            if (extra.value) {
+                extras.insert(QString::number(month), *extra.value);
+            } else {
+                extras.insert(QString::number(month), extra.text);
+            }
+        }
+        object.insert(kExtras, extras);
         if (named.plan.start.isValid()) {
             object.insert(kStart, named.plan.start.toString(QStringLiteral("yyyy-MM")));
         }
         if (!named.plan.recurring.empty()) {
-            object.insert(kRecurring, recurringArray(named.plan.recurring));
+            QJsonArray recurring;
+            for (const RecurringExtra& rule : named.plan.recurring) {
+                QJsonObject written = rule.otherFields;
+                written.insert(kAmount, rule.amount);
+                if (rule.calendarMonth != 0) {
+                    written.insert(kCalendarMonth, rule.calendarMonth);
+                    if (rule.from != 1) {
+                        written.insert(kFrom, rule.from);
+                    }
+                } else {
+                    written.insert(kFrom, rule.from);
+                    written.insert(kEvery, rule.every);
+                }
+                if (rule.to) {
+                    written.insert(kTo, *rule.to);
+                }
+                recurring.append(written);
+            }
+            object.insert(kRecurring, recurring);
         }
         if (!named.plan.rates.empty()) {
             QJsonArray rates;
@@ -764,10 +1214,17 @@ QByteArray writePlans(const std::vector<NamedPlan>& plans, const QJsonObject& ot
                 if (change.payment) {
                     written.insert(kPayment, *change.payment);
                 }
+                if (change.repaymentRate) {
+                    written.insert(kRepaymentRate, *change.repaymentRate);
+                }
+                if (change.keep) {
+                    written.insert(kKeep, keepName(*change.keep));
+                }
                 rates.append(written);
             }
             object.insert(kRates, rates);
         }
+        writeTerms(named.plan, object);
         if (!named.plan.variants.empty()) {
             object.insert(kVariants, variantsArray(named.plan.variants));
         }

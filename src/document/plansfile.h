@@ -28,6 +28,17 @@ namespace quillmere {
 // ("from", 1 when left out), the months between ("every", 1 when left out) or a
 // calendar month ("calendarMonth", 1 to 12), and its last month ("to", none:
 // until the loan is repaid).
+//
+// The contract's terms, each only when the plan has it: "rounding": "cent"
+// (interest rounded to the cent each month), "repaymentRate": 3 (the initial
+// repayment rate, % a year), "fixedUntil": 120 (the last month at the
+// contract's rate), "allowance": {"percent": 5, "year": "calendar"} (or
+// "contract"), "interestOnly" and "holidays": [{"from": 37, "to": 39}] (months
+// counted inclusively; no month in two ranges), "fees": [{"month": 0, "amount":
+// 1500}], the bank's "statements": {"120": 176700} (or {"balance": 176700,
+// "follow": false}) and the payments as made, "paid": {"5": 600}. A rate change
+// may name, instead of a payment, a "repaymentRate" or what to "keep": "term",
+// "end" or "payment".
 // A plan may keep variants to compare with it (loan::PlanVariant, at most
 // loan::kMaxVariants):
 //
@@ -66,7 +77,10 @@ struct PlansRead {
 // number from 1 to 32,767 (no sign, blank or leading zero), a start month outside
 // January 1900 to December 2200, an amount, rate or payment below 0, a
 // recurring extra whose "to" comes before its "from", that has both "every" and
-// "calendarMonth", or a calendar month in a plan without a start. A field that
+// "calendarMonth", or a calendar month in a plan without a start; a rate outside
+// 0 to 100 %, a fee or statement below 0, a range whose "to" comes before its
+// "from" or that overlaps one before it, a rate change within the fixed-rate
+// period or naming more than one of "payment", "repaymentRate" and "keep". A field that
 // is wrong is left out of its plan and named in the message; the rest of the plan
 // is read. A plan that names no property is not read (and named).
 PlansRead readPlans(const QByteArray& bytes, const QString& fileName);

@@ -173,7 +173,8 @@ int PropertyTable::rowOfId(quint64 id) const
 
 ScheduleTable::ScheduleTable(Document& document, QObject* parent)
     : HeadedTable(ResultsCol::Count, parent), m_document(document), m_sheet(document.sharedSheet()),
-      m_repaid(repaidMonth(*m_sheet))
+      m_repaid(repaidMonth(*m_sheet)), m_marks(marksOf(*m_sheet)),
+      m_bankMarks(m_sheet->record() ? loan::bankMarks(m_sheet->record()->schedule) : loan::BankMarks{})
 {
     connect(&document, &Document::sheetChanged, this, &ScheduleTable::sheetChanged);
     connect(&document, &Document::extraChanged, this, [this](quint64 id, int month) {
@@ -248,10 +249,42 @@ int ScheduleTable::cellMarks(int row, int col) const
 
 QString ScheduleTable::cellTip(int row, int col) const
 {
-    if (row == kHeaderRow || col != ResultsCol::Extra) {
+    if (row == kHeaderRow) {
         return {};
     }
-    return extraCell(m_document.planOf(m_document.firstId()), *m_sheet, m_repaid, row, true).tip;
+    if (col == ResultsCol::Balance) {
+        QStringList notes;
+        if (const auto bank = m_bankMarks.balanceNotes.find(row); bank != m_bankMarks.balanceNotes.end()) {
+            notes << bank->second;
+        }
+        if (row == m_marks.fixedUntil && row > 0) {
+            notes << m_marks.fixedNote;
+        }
+        return notes.join(QLatin1Char('\n'));
+    }
+    if (col == ResultsCol::Payment) {
+        const auto paid = m_bankMarks.paymentNotes.find(row);
+        return paid != m_bankMarks.paymentNotes.end() ? paid->second : QString();
+    }
+    if (col != ResultsCol::Extra) {
+        return {};
+    }
+    QString tip = extraCell(m_document.planOf(m_document.firstId()), *m_sheet, m_repaid, row, true).tip;
+    if (const auto over = m_marks.allowanceNotes.find(row); over != m_marks.allowanceNotes.end()) {
+        tip = tip.isEmpty() ? over->second : tip + QLatin1Char('\n') + over->second;
+    }
+    return tip;
+}
+
+// The contract's marks of the schedule shown: the fixed rate's end and the months
+// that take a year's extras over the allowance.
+loan::ContractMarks ScheduleTable::marksOf(const ScheduleSheet& sheet)
+{
+    const ScheduleRecord* record = sheet.record();
+    if (!record || !record->schedule.contractTerms) {
+        return {};
+    }
+    return loan::contractMarks(loan::contractFigures(record->schedule, false));
 }
 
 bool ScheduleTable::setTexts(int row, int col, int width, std::span<const QString> texts)
@@ -338,6 +371,8 @@ void ScheduleTable::sheetChanged()
     // The Extra cells show what the record applied, and a recurring extra
     // without a last month as far as the month it repays the loan in.
     m_repaid = repaidMonth(*next);
+    m_marks = marksOf(*next);
+    m_bankMarks = next->record() ? loan::bankMarks(next->record()->schedule) : loan::BankMarks{};
     if (next->rows > now) {
         // The rows both have show their new texts first, then the rows put in come.
         auto kept = std::make_shared<ScheduleSheet>(*next);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/celltable.h"
+#include "document/schedulesheet.h"
+#include "loan/contract.h"
 
 #include <QStringList>
 
@@ -87,6 +89,9 @@ private:
     // are put in, and after rows are taken out.
     std::shared_ptr<const ScheduleSheet> m_sheet;
     int m_repaid = 0; // the month m_sheet's record repays the loan in (repaidMonth)
+    static loan::ContractMarks marksOf(const ScheduleSheet& sheet);
+    loan::ContractMarks m_marks; // the contract's tooltips of m_sheet's record (marksOf)
+    loan::BankMarks m_bankMarks; // the bank's statements and payments as made of m_sheet's record
 };
 
 // The totals row under the schedule: one row without a header, the totals of the

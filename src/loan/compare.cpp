@@ -9,7 +9,6 @@
 #include "loan/overview.h"
 #include "loan/texts.h"
 
-#include <QJsonValue>
 #include <QLocale>
 
 #include <algorithm>
@@ -18,8 +17,6 @@
 namespace quillmere::loan {
 
 namespace {
-
-const QString kFixedUntil = QStringLiteral("fixedUntil");
 
 // A rate or a term as a person types it: every digit it has, no grouping.
 QString numberText(double value)
@@ -33,12 +30,7 @@ QString numberText(double value)
 
 std::optional<int> fixedRateEnd(const Plan& plan)
 {
-    const QJsonValue value = plan.otherFields.value(kFixedUntil);
-    const double month = value.toDouble(0.0);
-    if (!value.isDouble() || month != std::floor(month) || month < 1 || month > kMaxMonths) {
-        return std::nullopt;
-    }
-    return static_cast<int>(month);
+    return plan.fixedUntil > 0 ? std::optional<int>(plan.fixedUntil) : std::nullopt;
 }
 
 std::optional<double> followUpRate(const PlanVariant& variant)
@@ -78,7 +70,7 @@ VariantLoan variantLoan(const PropertyRow& row, const Plan& plan, const PlanVari
         result.plan.afterExtra = *variant.afterExtra;
     }
     if (variant.fixedUntil) {
-        result.plan.otherFields.insert(kFixedUntil, *variant.fixedUntil);
+        result.plan.fixedUntil = *variant.fixedUntil;
         // The rate is fixed up to that month: the plan's changes within it are not the variant's.
         std::erase_if(result.plan.rates,
                       [&](const RateChange& change) { return change.fromMonth <= *variant.fixedUntil; });

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace quillmere::loan {
@@ -19,8 +20,13 @@ namespace quillmere::loan {
 // its grids. A failure throws quillmere::Error with a message for the user
 // (CellValueError naming the cell, ArithmeticError naming the figure).
 
-// Calculate Payment: the annuity payment of the first property.
-double monthlyPayment(const PropertyRow& first);
+// Calculate Payment: the annuity payment of the first property. With a plan
+// that sets an initial repayment rate, the loan amount × (rate + repayment
+// rate) / 1200 to the cent (paymentFromRepaymentRate); otherwise, with
+// interest-only months from month 1 on, the level payment over the months of
+// the term after them (annuityPaymentAfterInterestOnly), which is what the
+// first month after them pays.
+double monthlyPayment(const PropertyRow& first, const Plan& plan = {});
 
 // The schedule of a run of Expand, up to the month where the run stopped.
 struct Schedule {
@@ -45,6 +51,15 @@ struct Schedule {
     RunTerms terms;                      // how the plan's loan is run (runTerms)
     QDate start;                         // the plan's calendar month of month 1, or none
     double balanceAfter = 0.0;           // owed after the last month run
+    // The plan's contract terms that no month's figures hold, for the contract's
+    // figures (contractFigures): each as the plan states it.
+    bool contractTerms = false; // the plan states any of them (Plan::hasContractTerms)
+    std::optional<double> repaymentRate;
+    int fixedUntil = 0;
+    std::optional<Allowance> allowance;
+    std::vector<Fee> fees;
+    // Each bank statement of the months run against the schedule's own figure.
+    std::vector<StatementCheck> statementChecks;
 
     bool empty() const { return months.empty(); }
     bool operator==(const Schedule& other) const;

@@ -9,6 +9,9 @@
 #include "loan/texts.h"
 
 #include <QCoreApplication>
+#include <QLocale>
+
+#include <cmath>
 
 namespace quillmere {
 
@@ -52,7 +55,7 @@ QString paymentFaultMessage(loan::PaymentFault fault, const PropertyRow& first)
 
 } // namespace
 
-double loan::monthlyPayment(const PropertyRow& first)
+double loan::monthlyPayment(const PropertyRow& first, const Plan& plan)
 {
     // The monthly rate cannot overflow once a finite rate has been read, so reading
     // the term before the rate is tested changes nothing the user can see.
@@ -65,7 +68,32 @@ double loan::monthlyPayment(const PropertyRow& first)
                                   .arg(shownNumber(first.field(InfoCol::Years))));
     }
 
-    const loan::PaymentResult result = loan::annuityPayment(amount, rate, years);
+    if (plan.repaymentRate) {
+        if (!(*plan.repaymentRate >= 0.0 && *plan.repaymentRate <= 100.0)) {
+            throw CellValueError(
+                loan::tr("The payment cannot be computed: the initial repayment rate of %1 % "
+                         "is not from 0 to 100 %.")
+                    .arg(QLocale().toString(*plan.repaymentRate)));
+        }
+        const double payment = loan::paymentFromRepaymentRate(amount, rate, *plan.repaymentRate);
+        if (!std::isfinite(payment)) {
+            throw ArithmeticError(
+                loan::tr("The payment cannot be computed: the loan amount of %1 at a rate of %2 % is out of "
+                         "range for a payment to the cent.")
+                    .arg(shownNumber(first.field(InfoCol::LoanAmount)),
+                         shownNumber(first.field(InfoCol::Rate))));
+        }
+        return payment;
+    }
+    const int interestOnly = loan::interestOnlyStartMonths(plan);
+    if (interestOnly > 0 && interestOnly >= loan::termOfYears(years).months) {
+        throw ArithmeticError(
+            loan::tr("The payment cannot be computed: the interest-only months 1 to %1 take "
+                     "the whole term, and no month is left to repay the loan.")
+                .arg(QLocale().toString(interestOnly)));
+    }
+    const loan::PaymentResult result =
+        loan::annuityPaymentAfterInterestOnly(amount, rate, years, interestOnly);
     if (!result.ok()) {
         throw ArithmeticError(paymentFaultMessage(result.fault, first));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loan/allowance.h"
+#include "loan/effectiverate.h"
 #include "loan/loanmath.h"
 
 #include <QDate>
@@ -52,6 +54,46 @@ struct RecurringExtra {
     // Whether the month is one it covers, start being the plan's start month.
     bool covers(int month, const QDate& start) const;
     bool operator==(const RecurringExtra&) const = default;
+};
+
+// How the plan's interest is figured: carried unrounded from month to month,
+// each figure rounded only where it is shown, or rounded to the cent each month
+// as a bank does (RunTerms::cents).
+enum class Rounding { Carried, Cent };
+
+// Months from..to of a plan (both counted): interest-only months or a payment
+// holiday. Fields of a plans file that this program does not read are kept.
+struct PlanRange {
+    int from = 1;
+    int to = 1;
+    QJsonObject otherFields = {};
+    MonthRange months() const { return {from, to}; }
+    bool operator==(const PlanRange&) const = default;
+};
+
+// The contract's yearly allowance for extra repayments: percent of the loan
+// amount a year, the years counted as calendar years or from month 1.
+struct Allowance {
+    double percent = 0.0;
+    AllowanceYear year = AllowanceYear::Contract;
+    QJsonObject otherFields = {};
+    bool operator==(const Allowance&) const = default;
+};
+
+// A fee of the contract (Fee): month 0 is taken from what is paid out.
+struct PlanFee {
+    int month = 0;
+    double amount = 0.0;
+    QJsonObject otherFields = {};
+    bool operator==(const PlanFee&) const = default;
+};
+
+// What the bank's statement says is owed after a month (Statement).
+struct PlanStatement {
+    double balance = 0.0;
+    bool follow = true;
+    QJsonObject otherFields = {};
+    bool operator==(const PlanStatement&) const = default;
 };
 
 // A follow-up rate the loan takes when its fixed rate ends (a refinancing): from
@@ -114,12 +156,39 @@ struct Plan {
     QJsonObject otherFields;
     std::vector<PlanVariant> variants; // in the order the user made them
 
+    // The contract's terms as the bank states them; each left at its default is
+    // a loan run as without it.
+    Rounding rounding = Rounding::Carried;
+    // The initial repayment rate, percent a year: the payment is the loan amount
+    // × (rate + repaymentRate) / 1200 (paymentFromRepaymentRate).
+    std::optional<double> repaymentRate = std::nullopt;
+    // The last month at the contract's rate; 0: no fixed-rate period.
+    int fixedUntil = 0;
+    std::optional<Allowance> allowance = std::nullopt;
+    std::vector<PlanRange> interestOnly; // in the order the user made them
+    std::vector<PlanRange> holidays;
+    std::vector<PlanFee> fees;
+    // The bank's statements, by the month after whose payment they state what is owed.
+    std::map<int, PlanStatement> statements;
+    // Payments as made, by month, where they differed from the plan.
+    std::map<int, double> paid;
+
     // A plan that holds nothing is no plan: it is not written.
     bool isEmpty() const
     {
         return extras.empty() && recurring.empty() && afterExtra == AfterExtra::ShorterTerm &&
-               !start.isValid() && rates.empty() && otherFields.isEmpty() && variants.empty();
+               !start.isValid() && rates.empty() && otherFields.isEmpty() && !hasTerms() && variants.empty();
     }
+    // Whether it states any of the contract's terms (rounding to cents, an
+    // initial repayment rate, a fixed-rate period, an allowance, interest-only
+    // months, holidays, fees), for the overview's contract figures.
+    bool hasContractTerms() const
+    {
+        return rounding == Rounding::Cent || repaymentRate || fixedUntil > 0 || allowance ||
+               !interestOnly.empty() || !holidays.empty() || !fees.empty();
+    }
+    // The contract's terms or the bank's statements and payments as made.
+    bool hasTerms() const { return hasContractTerms() || !statements.empty() || !paid.empty(); }
     bool operator==(const Plan&) const = default;
 };
 
@@ -155,7 +224,27 @@ RunTerms runTerms(const Plan& plan);
 // start month, a rate change below 0 %. Throws CellValueError or ArithmeticError with
 // the message; a plan without such a fault returns. (An extra that holds no
 // number stops the run at its month: extraAmount.)
-void checkPlan(const Plan& plan, int lastMonth);
+//
+// The contract's terms are checked against the term of termMonths months (none
+// given: lastMonth): a repayment or allowance rate outside 0 to 100 %, a
+// fixed-rate period outside months 1 to the term or a rate change within it, a
+// rate change that names more than one of a payment, a repayment rate and what
+// to keep, interest-only months and holidays outside the term, out of order or
+// overlapping, a fee outside months 0 to the term or below 0, a statement or a
+// payment as made below 0.
+void checkPlan(const Plan& plan, int lastMonth, int termMonths = -1);
+
+// The contract's terms, the bank's statements and the payments as made of terms
+// put into plan in place of its own; its extras, choices and rate changes stay.
+void setTermsOf(Plan& plan, const Plan& terms);
+
+// The months at the start of the loan that pay only their interest: the
+// interest-only months that run on from month 1 without a gap (1 to 6 and 7 to
+// 12 make 12), 0 when month 1 is not one.
+int interestOnlyStartMonths(const Plan& plan);
+
+// The plan's fees as the effective rate takes them.
+std::vector<Fee> feesOf(const Plan& plan);
 
 // The calendar months a plan's month 1 may be: January 1900 to December 2200.
 QDate firstStartMonth();

@@ -3,7 +3,9 @@
 #include "common/cellvalue.h"
 #include "common/error.h"
 #include "common/gridlayout.h"
+#include "loan/bankterms.h"
 #include "loan/cellinputs.h"
+#include "loan/effectiverate.h"
 #include "loan/loancommands.h"
 #include "loan/loanmath.h"
 #include "loan/texts.h"
@@ -34,7 +36,7 @@ bool readField(const PropertyRow& row, int infoCol, double* value, QString* mess
 }
 
 // Reads a row's loan, or gives the message that says why it does not read.
-bool readLoan(const PropertyRow& row, int listIndex, PortfolioLoan* loan, QString* message)
+bool readLoan(const PropertyRow& row, int listIndex, const Plan& plan, PortfolioLoan* loan, QString* message)
 {
     loan->listIndex = listIndex;
     loan->name = row.name();
@@ -51,7 +53,7 @@ bool readLoan(const PropertyRow& row, int listIndex, PortfolioLoan* loan, QStrin
             loan->payment = payment;
         } else {
             // What Calculate Payment writes into the cell, to the cent, as Expand reads it.
-            loan->payment = roundToCents(monthlyPayment(row));
+            loan->payment = roundToCents(monthlyPayment(row, plan));
             loan->paymentCalculated = true;
         }
         loan->termMonths = termMonths(row);
@@ -505,6 +507,39 @@ PortfolioTotals totalsOf(const std::vector<PortfolioRow>& rows, const std::vecto
 
 } // namespace
 
+namespace {
+
+// The row's contract figures, as the overview's Contract block gives them.
+void contractOfRow(const PortfolioLoan& loan, const Plan& plan, PortfolioRow& row)
+{
+    if (!plan.hasContractTerms()) {
+        return;
+    }
+    const LoanPlan& run = loan.plan;
+    const ScheduleRun contract(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths, false,
+                               run.rates, run.terms.contract());
+    try {
+        if (plan.fixedUntil > 0) {
+            row.fixedUntil = plan.fixedUntil;
+            row.owedAtFixedEnd =
+                owedAfterMonth(ScheduleRun(loan.loanAmount, loan.monthlyRate, loan.payment, loan.termMonths,
+                                           run.afterExtra == AfterExtra::LowerPayment, run.rates, run.terms),
+                               plan.fixedUntil, run.extras);
+        }
+    } catch (const Error&) {
+        row.owedAtFixedEnd.reset();
+    }
+    try {
+        if (loan.termMonths >= 1) {
+            row.effectiveRate = effectiveAnnualRate(contract, feesOf(plan));
+        }
+    } catch (const Error&) {
+        row.effectiveRate.reset();
+    }
+}
+
+} // namespace
+
 Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans, const QDate& today,
                         const std::vector<quint64>& ids)
 {
@@ -522,7 +557,10 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
         row.name = property.name();
         PortfolioLoan loan;
         loan.id = row.id;
-        if (readLoan(property, i, &loan, &row.message) &&
+        static const Plan none;
+        const Plan& plan =
+            static_cast<std::size_t>(i) < plans.size() ? plans[static_cast<std::size_t>(i)] : none;
+        if (readLoan(property, i, plan, &loan, &row.message) &&
             (static_cast<std::size_t>(i) >= plans.size() ||
              readPlan(plans[static_cast<std::size_t>(i)], loan.termMonths, &loan.plan, &row.message))) {
             row.loanAmount = loan.loanAmount;
@@ -535,6 +573,7 @@ Portfolio readPortfolio(const PropertyList& list, const std::vector<Plan>& plans
             // Each loan alone first: one whose figures overflow shows why and
             // takes no part in the rest.
             try {
+                contractOfRow(loan, plan, row);
                 const LoanOutcome outcome = rowFigures(loan, today, row);
                 rowOfLoan.push_back(portfolio.rows.size());
                 portfolio.loans.push_back(std::move(loan));

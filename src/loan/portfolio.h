@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,13 @@ struct PortfolioRow {
     QDate start;               // the plan's month 1; invalid when it has none
     bool owedNowKnown = false; // the plan has a start: what is owed now is known
     double owedNow = 0.0;      // the balance at the start of the current calendar month
+    // The contract, as the overview's Contract block says it: the fixed rate's
+    // last month (0: none) and what is owed after it with the plan's extras, and
+    // the effective annual rate; none when the plan states no such term or the
+    // figure cannot be computed.
+    int fixedUntil = 0;
+    std::optional<double> owedAtFixedEnd;
+    std::optional<double> effectiveRate;
 
     // The calendar month of a month of the loan; invalid without a start.
     QDate monthDate(int month) const { return start.isValid() ? calendarMonth(start, month) : QDate(); }

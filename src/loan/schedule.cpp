@@ -89,7 +89,7 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int monthRows, co
                                   .arg(QLocale().toString(monthRows), QLocale().toString(kMaxMonths)));
     }
     const int length = std::max(months, monthRows);
-    checkPlan(plan, length);
+    checkPlan(plan, length, months);
 
     Schedule schedule;
     schedule.loanAmount = loanAmount;
@@ -101,6 +101,11 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int monthRows, co
     schedule.rateChanges = plan.rates;
     schedule.terms = terms;
     schedule.start = plan.start;
+    schedule.contractTerms = plan.hasContractTerms();
+    schedule.repaymentRate = plan.repaymentRate;
+    schedule.fixedUntil = plan.fixedUntil;
+    schedule.allowance = plan.allowance;
+    schedule.fees = feesOf(plan);
     schedule.months.reserve(static_cast<std::size_t>(std::max(length, 0)));
     ScheduleRun run(loanAmount, monthlyRate, payment, months, plan.afterExtra == AfterExtra::LowerPayment,
                     plan.rates, schedule.terms);
@@ -119,8 +124,10 @@ loan::Schedule loan::computeSchedule(const PropertyRow& first, int monthRows, co
         }
     } catch (const Error&) {
         schedule.failure = std::current_exception();
+        schedule.statementChecks = run.statementChecks();
         return schedule;
     }
+    schedule.statementChecks = run.statementChecks();
     schedule.totals = run.totals();
     schedule.balanceAfter = run.balance();
     return schedule;
@@ -134,7 +141,11 @@ bool loan::Schedule::operator==(const Schedule& other) const
            loanAmount == other.loanAmount && monthlyRate == other.monthlyRate &&
            ratePercent == other.ratePercent && payment == other.payment && termMonths == other.termMonths &&
            afterExtra == other.afterExtra && rateChanges == other.rateChanges && start == other.start &&
-           balanceAfter == other.balanceAfter;
+           balanceAfter == other.balanceAfter && terms == other.terms &&
+           contractTerms == other.contractTerms && repaymentRate == other.repaymentRate &&
+           fixedUntil == other.fixedUntil && allowance == other.allowance &&
+           std::equal(fees.begin(), fees.end(), other.fees.begin(), other.fees.end(),
+                      [](const Fee& a, const Fee& b) { return a.month == b.month && a.amount == b.amount; });
 }
 
 loan::TermMonths loan::termOfYears(double years) noexcept

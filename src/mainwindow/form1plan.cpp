@@ -7,6 +7,7 @@
 #include "document/commands.h"
 #include "document/document.h"
 #include "grid/grid.h"
+#include "loan/loancommands.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/gridmenu.h"
 #include "mainwindow/plandialogs.h"
@@ -14,8 +15,10 @@
 #include "mainwindow/windowundo.h"
 
 #include <QAction>
+
 #include <QLineEdit>
 #include <QSpinBox>
+#include <algorithm>
 
 namespace quillmere {
 
@@ -107,6 +110,9 @@ void Form1::showLoanPlan()
     }
     if (!m_loanPlanDialog) {
         m_loanPlanDialog = new LoanPlanDialog(this);
+        m_loanPlanDialog->setWarning([this](const loan::Plan& plan, const loan::RecurringExtra& added) {
+            return allowanceWarning(*m_data, plan, added);
+        });
         connect(m_loanPlanDialog, &QDialog::accepted, this, [this] {
             const LoanPlanDialog& plan = *m_loanPlanDialog;
             tryCommand([this](const QString& text) { showError(text); },
@@ -114,12 +120,21 @@ void Form1::showLoanPlan()
                            m_undo->run(mainwindow::tr("Loan Plan"), [&] {
                                quillmere::setPlanChoices(*m_data, plan.afterExtra(), plan.start(),
                                                          plan.rates(), plan.recurring());
+                               setPlanTerms(*m_data, plan.terms());
                            });
                        });
         });
     }
     m_loanPlanDialog->setPlan(grdInfo->textMatrix(kFirstPropertyRow, InfoCol::Name).trimmed(),
                               m_data->planOf(id));
+    // The contract's months lie within the first property's term, when it reads.
+    int term = loan::kMaxMonths;
+    try {
+        term = std::max(loan::termMonths(firstProperty(*m_data)), 1);
+    } catch (const Error&) {
+        // the term does not read: Expand says why; the months are checked against the longest schedule
+    }
+    m_loanPlanDialog->setTermMonths(term);
     m_loanPlanDialog->open();
 }
 
@@ -137,6 +152,8 @@ void Form1::showFillExtra()
 {
     if (!m_fillExtraDialog) {
         m_fillExtraDialog = new FillExtraDialog(this);
+        m_fillExtraDialog->setWarning(
+            [this](const loan::RecurringExtra& added) { return allowanceWarning(*m_data, added); });
         connect(m_fillExtraDialog, &QDialog::accepted, this,
                 [this] { fillExtra(m_fillExtraDialog->amount()->text(), m_fillExtraDialog->accepted()); });
     }

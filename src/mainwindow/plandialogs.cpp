@@ -1,6 +1,7 @@
 #include "mainwindow/plandialogs.h"
 
 #include "common/cellvalue.h"
+#include "common/error.h"
 #include "document/commands.h"
 #include "loan/loanmath.h"
 #include "mainwindow/mnemonics.h"
@@ -11,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleValidator>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -19,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -41,7 +44,7 @@ QDialogButtonBox* okCancel(QDialog* dialog)
     return buttons;
 }
 
-enum RateColumn { FromMonth, Rate, Payment };
+enum RateColumn { FromMonth, Rate, Payment, RepaymentRate, Keep, RateColumns };
 // Where a row's month cell keeps the change's fields the program does not read.
 constexpr int kOtherFieldsRole = Qt::UserRole;
 
@@ -61,6 +64,16 @@ void addMonthNames(QComboBox& box)
     }
 }
 
+// A number not below 0 in the locale's form, or nothing.
+class OptionalNumberValidator : public QDoubleValidator {
+public:
+    explicit OptionalNumberValidator(QObject* parent) : QDoubleValidator(0.0, 1e12, 6, parent) {}
+    State validate(QString& input, int& pos) const override
+    {
+        return input.trimmed().isEmpty() ? Acceptable : QDoubleValidator::validate(input, pos);
+    }
+};
+
 // Edits a cell of the rate table in the locale's number form; what cannot
 // become a number of the column is not taken as it is typed.
 class RateDelegate : public QStyledItemDelegate {
@@ -75,8 +88,13 @@ public:
         }
         if (index.column() == FromMonth) {
             editor->setValidator(new QIntValidator(1, loan::kMaxMonths, editor));
-        } else {
+        } else if (index.column() == Rate) {
             auto* validator = new QDoubleValidator(0.0, 1e12, 6, editor);
+            validator->setNotation(QDoubleValidator::StandardNotation);
+            editor->setValidator(validator);
+        } else {
+            // A payment or a repayment rate may be emptied again: none.
+            auto* validator = new OptionalNumberValidator(editor);
             validator->setNotation(QDoubleValidator::StandardNotation);
             editor->setValidator(validator);
         }
@@ -84,13 +102,112 @@ public:
     }
 };
 
+QString percentText(double percent)
+{
+    return QLocale().toString(percent, 'f', QLocale::FloatingPointShortest);
+}
+
+// Months from and to as typed: "1-12; 37-39", one month alone as "50".
+QString rangesText(const std::vector<loan::PlanRange>& ranges)
+{
+    QStringList texts;
+    for (const loan::PlanRange& range : ranges) {
+        texts << (range.from == range.to ? QString::number(range.from)
+                                         : QStringLiteral("%1-%2").arg(range.from).arg(range.to));
+    }
+    return texts.join(QStringLiteral("; "));
+}
+
+// Amounts by month as typed: "0: 1,500.00; 13: 25.00".
+QString byMonthText(const std::vector<std::pair<int, double>>& amounts)
+{
+    QStringList texts;
+    for (const auto& [month, amount] : amounts) {
+        texts << QStringLiteral("%1: %2").arg(QString::number(month), FormatAmount(amount));
+    }
+    return texts.join(QStringLiteral("; "));
+}
+
+// A whole number of months typed in plain digits; false when it is none.
+bool readMonthText(const QString& text, int* month)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\s*(\\d{1,5})\\s*$"));
+    const QRegularExpressionMatch match = digits.match(text);
+    if (!match.hasMatch()) {
+        return false;
+    }
+    *month = match.captured(1).toInt();
+    return true;
+}
+
+// The ranges of months typed ("1-12; 37-39", parts also between commas), each
+// keeping the fields of the file of the range it was, or a message naming what
+// does not read.
+QString readRangesText(const QString& text, const QString& what, const std::vector<loan::PlanRange>& was,
+                       std::vector<loan::PlanRange>& into)
+{
+    static const QRegularExpression parts(QStringLiteral("[;,]"));
+    static const QRegularExpression dash(QStringLiteral("[-\u2013]"));
+    for (const QString& part : text.split(parts, Qt::SkipEmptyParts)) {
+        if (part.trimmed().isEmpty()) {
+            continue;
+        }
+        const QStringList ends = part.split(dash);
+        loan::PlanRange range;
+        if (ends.size() > 2 || !readMonthText(ends.front(), &range.from) ||
+            !readMonthText(ends.back(), &range.to) || range.from < 1 || range.to < range.from) {
+            return mainwindow::tr("%1: \u201c%2\u201d is not a month, nor months from and to such as 1-12.")
+                .arg(what, part.trimmed());
+        }
+        for (const loan::PlanRange& old : was) {
+            if (old.from == range.from && old.to == range.to) {
+                range.otherFields = old.otherFields;
+            }
+        }
+        into.push_back(std::move(range));
+    }
+    return {};
+}
+
+// Amounts by month typed ("0: 1,500.00; 13: 25.00"), months from firstMonth on,
+// one amount a month, or a message naming what does not read.
+QString readByMonthText(const QString& text, const QString& what, int firstMonth,
+                        std::vector<std::pair<int, double>>& into)
+{
+    for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (part.trimmed().isEmpty()) {
+            continue;
+        }
+        const qsizetype colon = part.indexOf(QLatin1Char(':'));
+        int month = 0;
+        double amount = 0.0;
+        if (colon < 0 || !readMonthText(part.left(colon), &month) || month < firstMonth ||
+            !tryCellValue(part.mid(colon + 1).trimmed(), &amount)) {
+            return mainwindow::tr("%1: \u201c%2\u201d is not a month and an amount such as 13: 25.00.")
+                .arg(what, part.trimmed());
+        }
+        for (const auto& [taken, _] : into) {
+            if (taken == month) {
+                return mainwindow::tr("%1: month %2 is given twice.").arg(what, QString::number(month));
+            }
+        }
+        into.emplace_back(month, amount);
+    }
+    return {};
+}
+
 } // namespace
 
 LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("LoanPlanDialog"));
     setWindowModality(Qt::WindowModal);
-    auto* layout = new QVBoxLayout(this);
+    // The plan's choices on the left, the contract's terms on the right.
+    auto* outer = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    outer->addLayout(columns);
+    auto* layout = new QVBoxLayout;
+    columns->addLayout(layout, 3);
     layout->addWidget(new QLabel(mainwindow::tr("After an extra repayment:"), this));
     m_shorterTerm =
         new QRadioButton(mainwindow::tr("&Keep the payment and end sooner (a shorter term)"), this);
@@ -126,16 +243,18 @@ LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
     }
     layout->addLayout(form);
 
-    auto* ratesLabel =
-        new QLabel(mainwindow::tr("Rate changes (an empty payment: the payment that repays the loan "
-                                  "over the months left at the new rate):"),
-                   this);
+    auto* ratesLabel = new QLabel(
+        mainwindow::tr("Rate changes (with neither a payment nor a repayment rate: the payment that "
+                       "keeps what the last column says, the months left of the term unless "
+                       "chosen):"),
+        this);
     ratesLabel->setWordWrap(true);
     layout->addWidget(ratesLabel);
-    m_table = new QTableWidget(0, 3, this);
+    m_table = new QTableWidget(0, RateColumns, this);
     m_table->setObjectName(QStringLiteral("rateChanges"));
-    m_table->setHorizontalHeaderLabels(
-        {mainwindow::tr("From month"), mainwindow::tr("Rate (%)"), mainwindow::tr("Payment")});
+    m_table->setHorizontalHeaderLabels({mainwindow::tr("From month"), mainwindow::tr("Rate (%)"),
+                                        mainwindow::tr("Payment"), mainwindow::tr("Repayment (%)"),
+                                        mainwindow::tr("Keeping")});
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->verticalHeader()->hide();
     m_table->setItemDelegate(new RateDelegate(m_table));
@@ -152,10 +271,7 @@ LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(m_add, &QPushButton::clicked, this, [this] {
         const int row = m_table->rowCount();
-        m_table->insertRow(row);
-        for (int c = 0; c < 3; ++c) {
-            m_table->setItem(row, c, new QTableWidgetItem);
-        }
+        addRateRow(nullptr);
         m_table->setCurrentCell(row, FromMonth);
         m_table->editItem(m_table->item(row, FromMonth));
     });
@@ -206,12 +322,92 @@ LoanPlanDialog::LoanPlanDialog(QWidget* parent) : QDialog(parent)
         }
     });
 
+    // The contract's terms as the bank states them.
+    auto* contract = new QGroupBox(mainwindow::tr("Contract"), this);
+    contract->setObjectName(QStringLiteral("contract"));
+    auto* terms = new QFormLayout(contract);
+    const auto field = [&](const char* name, const QString& label, const QString& tip) {
+        auto* edit = new QLineEdit(contract);
+        edit->setObjectName(QLatin1String(name));
+        edit->setToolTip(tip);
+        terms->addRow(label, edit);
+        return edit;
+    };
+    m_cents =
+        new QCheckBox(mainwindow::tr("&Interest rounded to the cent each month, as the bank does"), contract);
+    m_cents->setObjectName(QStringLiteral("centRounding"));
+    terms->addRow(m_cents);
+    m_repaymentRate = field("repaymentRate", mainwindow::tr("Initial re&payment (% a year):"),
+                            mainwindow::tr("Calculate Payment then writes the loan amount \u00d7 (rate + "
+                                           "repayment) / 1200; empty: the payment over the term"));
+    m_fixedUntil = field("fixedUntil", mainwindow::tr("&Fixed rate up to month:"),
+                         mainwindow::tr("The last month at the contract's rate; empty: none"));
+    m_allowance = field("allowance", mainwindow::tr("Yearly allo&wance for extras (%):"),
+                        mainwindow::tr("The percentage of the loan amount the contract lets you repay "
+                                       "extra each year; empty: none"));
+    m_allowanceYear = new QComboBox(contract);
+    m_allowanceYear->setObjectName(QStringLiteral("allowanceYear"));
+    m_allowanceYear->addItem(mainwindow::tr("in each calendar year"));
+    m_allowanceYear->addItem(mainwindow::tr("in each year from month 1"));
+    terms->addRow(QString(), m_allowanceYear);
+    const QString months = mainwindow::tr("Months from and to, both counted, as 1-12; 37-39");
+    m_interestOnly = field("interestOnly", mainwindow::tr("I&nterest-only months:"), months);
+    m_holidays = field("holidays", mainwindow::tr("Payment &holidays:"), months);
+    m_fees = field("fees", mainwindow::tr("F&ees (month: amount):"),
+                   mainwindow::tr("Each fee as month: amount, as 0: 1,500.00; 13: 25.00 (month 0: taken from "
+                                  "what is paid out)"));
+    m_statements =
+        field("statements", mainwindow::tr("Bank &statements (month: owed):"),
+              mainwindow::tr("What the bank says is owed after a month, as 120: 176,700.00; the month after "
+                             "it starts from that figure"));
+    m_paid = field("paid", mainwindow::tr("Pa&yments as made (month: paid):"),
+                   mainwindow::tr("What was paid in a month that paid other than planned, as 5: 600.00"));
+    columns->addWidget(contract, 2);
+
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("problem"));
     m_problem->setWordWrap(true);
     m_problem->hide();
-    layout->addWidget(m_problem);
-    layout->addWidget(okCancel(this));
+    outer->addWidget(m_problem);
+    outer->addWidget(okCancel(this));
+}
+
+QComboBox* LoanPlanDialog::keepOf(int row) const
+{
+    return qobject_cast<QComboBox*>(m_table->cellWidget(row, Keep));
+}
+
+void LoanPlanDialog::addRateRow(const loan::RateChange* change)
+{
+    const int row = m_table->rowCount();
+    m_table->insertRow(row);
+    for (int c = 0; c < Keep; ++c) {
+        m_table->setItem(row, c, new QTableWidgetItem);
+    }
+    auto* keep = new QComboBox(m_table);
+    keep->setObjectName(QStringLiteral("keep"));
+    keep->addItem(QStringLiteral("\u2014"));
+    keep->addItem(mainwindow::tr("the months left"));
+    keep->addItem(mainwindow::tr("the end month"));
+    keep->addItem(mainwindow::tr("the payment"));
+    m_table->setCellWidget(row, Keep, keep);
+    if (!change) {
+        return;
+    }
+    const QLocale locale;
+    QTableWidgetItem* month = m_table->item(row, FromMonth);
+    month->setText(QString::number(change->fromMonth));
+    // The change's fields that the program does not read stay with its row.
+    month->setData(kOtherFieldsRole, change->otherFields);
+    m_table->item(row, Rate)->setText(locale.toString(change->rate, 'f', QLocale::FloatingPointShortest));
+    m_table->item(row, Payment)->setText(change->payment ? FormatAmount(*change->payment) : QString());
+    m_table->item(row, RepaymentRate)
+        ->setText(change->repaymentRate
+                      ? locale.toString(*change->repaymentRate, 'f', QLocale::FloatingPointShortest)
+                      : QString());
+    if (change->keep) {
+        keep->setCurrentIndex(1 + static_cast<int>(*change->keep));
+    }
 }
 
 void LoanPlanDialog::showRecurring()
@@ -254,6 +450,27 @@ void LoanPlanDialog::openRecurring(int index)
         });
     }
     m_editing = index;
+    // The plan as the window shows it, without the extra being edited.
+    m_recurringDialog->setWarning([this](const loan::RecurringExtra& rule) {
+        if (!m_warning) {
+            return QString();
+        }
+        loan::Plan plan = m_shown;
+        plan.start = start();
+        plan.afterExtra = afterExtra();
+        plan.recurring = m_recurring;
+        if (m_editing >= 0 && m_editing < static_cast<int>(plan.recurring.size())) {
+            plan.recurring.erase(plan.recurring.begin() + m_editing);
+        }
+        if (loan::Plan terms; readTerms(terms).isEmpty()) {
+            loan::setTermsOf(plan, terms);
+        }
+        std::vector<loan::RateChange> rates;
+        if (readTable(rates).isEmpty()) {
+            plan.rates = std::move(rates);
+        }
+        return m_warning(plan, rule);
+    });
     if (index >= 0) {
         m_recurringDialog->setRule(m_recurring[static_cast<std::size_t>(index)], start());
     } else {
@@ -269,26 +486,116 @@ void LoanPlanDialog::setPlan(const QString& propertyName, const loan::Plan& plan
     m_startMonth->setCurrentIndex(plan.start.isValid() ? plan.start.month() : 0);
     m_startYear->setValue(plan.start.isValid() ? plan.start.year() : thisYear());
     m_startYear->setEnabled(plan.start.isValid());
-    const QLocale locale;
     m_table->setRowCount(0);
     for (const loan::RateChange& change : plan.rates) {
-        const int row = m_table->rowCount();
-        m_table->insertRow(row);
-        auto* month = new QTableWidgetItem(QString::number(change.fromMonth));
-        // The change's fields that the program does not read stay with its row.
-        month->setData(kOtherFieldsRole, change.otherFields);
-        m_table->setItem(row, FromMonth, month);
-        m_table->setItem(
-            row, Rate,
-            new QTableWidgetItem(locale.toString(change.rate, 'f', QLocale::FloatingPointShortest)));
-        m_table->setItem(row, Payment,
-                         new QTableWidgetItem(change.payment ? FormatAmount(*change.payment) : QString()));
+        addRateRow(&change);
     }
+    showTerms(plan);
     m_problem->hide();
     m_rates = plan.rates;
     m_recurring = plan.recurring;
     m_recurringTable->setCurrentCell(-1, -1);
     showRecurring();
+}
+
+void LoanPlanDialog::showTerms(const loan::Plan& plan)
+{
+    m_shown = plan;
+    m_cents->setChecked(plan.rounding == loan::Rounding::Cent);
+    m_repaymentRate->setText(plan.repaymentRate ? percentText(*plan.repaymentRate) : QString());
+    m_fixedUntil->setText(plan.fixedUntil > 0 ? QString::number(plan.fixedUntil) : QString());
+    m_allowance->setText(plan.allowance ? percentText(plan.allowance->percent) : QString());
+    m_allowanceYear->setCurrentIndex(
+        plan.allowance && plan.allowance->year == loan::AllowanceYear::Contract ? 1 : 0);
+    m_interestOnly->setText(rangesText(plan.interestOnly));
+    m_holidays->setText(rangesText(plan.holidays));
+    std::vector<std::pair<int, double>> fees;
+    for (const loan::PlanFee& fee : plan.fees) {
+        fees.emplace_back(fee.month, fee.amount);
+    }
+    m_fees->setText(byMonthText(fees));
+    std::vector<std::pair<int, double>> statements;
+    for (const auto& [month, statement] : plan.statements) {
+        statements.emplace_back(month, statement.balance);
+    }
+    m_statements->setText(byMonthText(statements));
+    m_paid->setText(byMonthText({plan.paid.begin(), plan.paid.end()}));
+}
+
+QString LoanPlanDialog::readTerms(loan::Plan& terms) const
+{
+    terms.rounding = m_cents->isChecked() ? loan::Rounding::Cent : loan::Rounding::Carried;
+    double value = 0.0;
+    if (const QString text = m_repaymentRate->text().trimmed(); !text.isEmpty()) {
+        if (!tryCellValue(text, &value)) {
+            return mainwindow::tr("The initial repayment \u201c%1\u201d is not a number.").arg(text);
+        }
+        terms.repaymentRate = value;
+    }
+    if (const QString text = m_fixedUntil->text().trimmed(); !text.isEmpty()) {
+        if (!readMonthText(text, &terms.fixedUntil) || terms.fixedUntil < 1) {
+            return mainwindow::tr("The fixed rate's last month \u201c%1\u201d is not a month from 1 to %2.")
+                .arg(text, QLocale().toString(m_termMonths));
+        }
+    }
+    if (const QString text = m_allowance->text().trimmed(); !text.isEmpty()) {
+        if (!tryCellValue(text, &value)) {
+            return mainwindow::tr("The yearly allowance \u201c%1\u201d is not a number.").arg(text);
+        }
+        loan::Allowance allowance;
+        if (m_shown.allowance) {
+            allowance = *m_shown.allowance;
+        }
+        allowance.percent = value;
+        allowance.year = m_allowanceYear->currentIndex() == 1 ? loan::AllowanceYear::Contract
+                                                              : loan::AllowanceYear::Calendar;
+        terms.allowance = allowance;
+    }
+    if (QString wrong = readRangesText(m_interestOnly->text(), mainwindow::tr("Interest-only months"),
+                                       m_shown.interestOnly, terms.interestOnly);
+        !wrong.isEmpty()) {
+        return wrong;
+    }
+    if (QString wrong = readRangesText(m_holidays->text(), mainwindow::tr("Payment holidays"),
+                                       m_shown.holidays, terms.holidays);
+        !wrong.isEmpty()) {
+        return wrong;
+    }
+    std::vector<std::pair<int, double>> amounts;
+    if (QString wrong = readByMonthText(m_fees->text(), mainwindow::tr("Fees"), 0, amounts);
+        !wrong.isEmpty()) {
+        return wrong;
+    }
+    for (const auto& [month, amount] : amounts) {
+        loan::PlanFee fee{month, amount};
+        for (const loan::PlanFee& old : m_shown.fees) {
+            if (old.month == month) {
+                fee.otherFields = old.otherFields;
+            }
+        }
+        terms.fees.push_back(std::move(fee));
+    }
+    amounts.clear();
+    if (QString wrong = readByMonthText(m_statements->text(), mainwindow::tr("Bank statements"), 1, amounts);
+        !wrong.isEmpty()) {
+        return wrong;
+    }
+    for (const auto& [month, amount] : amounts) {
+        // A statement kept keeps whether it moves the schedule, and its other fields.
+        loan::PlanStatement statement;
+        if (const auto old = m_shown.statements.find(month); old != m_shown.statements.end()) {
+            statement = old->second;
+        }
+        statement.balance = amount;
+        terms.statements[month] = std::move(statement);
+    }
+    amounts.clear();
+    if (QString wrong = readByMonthText(m_paid->text(), mainwindow::tr("Payments as made"), 1, amounts);
+        !wrong.isEmpty()) {
+        return wrong;
+    }
+    terms.paid = {amounts.begin(), amounts.end()};
+    return {};
 }
 
 QDate LoanPlanDialog::start() const
@@ -337,6 +644,23 @@ QString LoanPlanDialog::readTable(std::vector<loan::RateChange>& rates) const
             }
             change.payment = value;
         }
+        if (!text(RepaymentRate).isEmpty()) {
+            if (!tryCellValue(text(RepaymentRate), &value) || value < 0.0 || value > 100.0) {
+                return mainwindow::tr("Rate change %1: the repayment rate \u201c%2\u201d is not a percentage "
+                                      "from 0 to 100.")
+                    .arg(place, text(RepaymentRate));
+            }
+            change.repaymentRate = value;
+        }
+        if (const QComboBox* keep = keepOf(row); keep && keep->currentIndex() > 0) {
+            change.keep = static_cast<loan::KeepOnChange>(keep->currentIndex() - 1);
+        }
+        if ((change.payment ? 1 : 0) + (change.repaymentRate ? 1 : 0) + (change.keep ? 1 : 0) > 1) {
+            return mainwindow::tr(
+                       "Rate change %1 names more than one of a payment, a repayment rate and what "
+                       "it keeps: it can name one of them.")
+                .arg(place);
+        }
         if (byMonth.count(month)) {
             return mainwindow::tr("Two rate changes are for month %1: a month has one rate.")
                 .arg(locale.toString(month));
@@ -367,8 +691,28 @@ void LoanPlanDialog::accept()
             return;
         }
     }
+    loan::Plan terms;
+    if (const QString wrong = readTerms(terms); !wrong.isEmpty()) {
+        m_problem->setText(wrong);
+        m_problem->show();
+        return;
+    }
+    // The plan as it would be, checked as Expand checks it against the term.
+    loan::Plan plan = m_shown;
+    plan.start = start();
+    plan.rates = rates;
+    plan.recurring = m_recurring;
+    loan::setTermsOf(plan, terms);
+    try {
+        loan::checkPlan(plan, m_termMonths, m_termMonths);
+    } catch (const Error& error) {
+        m_problem->setText(error.message());
+        m_problem->show();
+        return;
+    }
     m_problem->hide();
     m_rates = std::move(rates);
+    m_terms = std::move(terms);
     QDialog::accept();
 }
 
@@ -439,6 +783,7 @@ void FillExtraDialog::updateControls()
 
 void FillExtraDialog::setMonths(int lastMonth, const QDate& start)
 {
+    m_warned.reset();
     m_start = start;
     m_otherFields = {};
     m_amount->clear();
@@ -455,6 +800,7 @@ void FillExtraDialog::setMonths(int lastMonth, const QDate& start)
 
 void FillExtraDialog::setRule(const loan::RecurringExtra& rule, const QDate& start)
 {
+    m_warned.reset();
     m_start = start;
     m_otherFields = rule.otherFields;
     m_amount->setText(loan::Extra::of(rule.amount).text);
@@ -500,6 +846,16 @@ void FillExtraDialog::accept()
         m_problem->show();
         return;
     }
+    // Warned once: a second OK on the same extra takes it.
+    if (m_warning && m_warned != chosen) {
+        if (const QString warning = m_warning(chosen); !warning.isEmpty()) {
+            m_warned = chosen;
+            m_problem->setText(mainwindow::tr("%1 Click OK again to take it all the same.").arg(warning));
+            m_problem->show();
+            return;
+        }
+    }
+    m_warned.reset();
     m_problem->hide();
     m_accepted = std::move(chosen);
     QDialog::accept();

@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -40,6 +43,16 @@ public:
     const std::vector<loan::RateChange>& rates() const { return m_rates; }
     // The recurring extras, in the order of their table.
     const std::vector<loan::RecurringExtra>& recurring() const { return m_recurring; }
+    // The months of the first property's term, which the contract's months must
+    // lie within (none known: the longest schedule's).
+    void setTermMonths(int months) { m_termMonths = months; }
+    // A plan holding the contract's terms, the bank's statements and the
+    // payments as made as chosen (loan::setTermsOf); only after accept().
+    const loan::Plan& terms() const { return m_terms; }
+    // What the Recurring Extra dialog says before an extra is taken, given the
+    // plan as the window shows it without that extra (FillExtraDialog::setWarning).
+    using Warning = std::function<QString(const loan::Plan&, const loan::RecurringExtra&)>;
+    void setWarning(Warning warning) { m_warning = std::move(warning); }
 
     void accept() override;
 
@@ -57,10 +70,28 @@ public:
     // The dialog a recurring extra is added or edited in, once it was opened.
     FillExtraDialog* recurringDialog() const { return m_recurringDialog; }
     QLabel* problem() const { return m_problem; }
+    // The contract's terms, each typed: a rate in percent, months as "1-12; 37-39",
+    // amounts by month as "0: 1,500.00; 13: 25.00" (each empty: none).
+    QCheckBox* centRounding() const { return m_cents; }
+    QLineEdit* repaymentRate() const { return m_repaymentRate; }
+    QLineEdit* fixedUntil() const { return m_fixedUntil; }
+    QLineEdit* allowance() const { return m_allowance; }
+    QComboBox* allowanceYear() const { return m_allowanceYear; } // calendar years, years from month 1
+    QLineEdit* interestOnly() const { return m_interestOnly; }
+    QLineEdit* holidays() const { return m_holidays; }
+    QLineEdit* fees() const { return m_fees; }
+    QLineEdit* statements() const { return m_statements; }
+    QLineEdit* paid() const { return m_paid; }
+    // The keep choice of a rate change's row: none (the term), the term, the end month, the payment.
+    QComboBox* keepOf(int row) const;
 
 private:
     // The table's changes, or a message saying what is wrong.
     QString readTable(std::vector<loan::RateChange>& rates) const;
+    // The contract's fields into terms, or a message saying what is wrong.
+    QString readTerms(loan::Plan& terms) const;
+    void addRateRow(const loan::RateChange* change);
+    void showTerms(const loan::Plan& plan);
     void showRecurring();
     // Opens the Recurring Extra dialog on the extra at that place, or on a new one (-1).
     void openRecurring(int index);
@@ -81,6 +112,20 @@ private:
     QLabel* m_problem;
     std::vector<loan::RateChange> m_rates;
     std::vector<loan::RecurringExtra> m_recurring;
+    QCheckBox* m_cents;
+    QLineEdit* m_repaymentRate;
+    QLineEdit* m_fixedUntil;
+    QLineEdit* m_allowance;
+    QComboBox* m_allowanceYear;
+    QLineEdit* m_interestOnly;
+    QLineEdit* m_holidays;
+    QLineEdit* m_fees;
+    QLineEdit* m_statements;
+    QLineEdit* m_paid;
+    int m_termMonths = loan::kMaxMonths;
+    loan::Plan m_shown; // the plan given, whose fields the program does not read are kept
+    loan::Plan m_terms;
+    Warning m_warning;
 };
 
 // Fill Extra…, and Recurring Extra in Loan Plan: a recurring extra, an amount
@@ -104,6 +149,10 @@ public:
     loan::RecurringExtra rule() const;
     // The extra with its amount; only after accept().
     const loan::RecurringExtra& accepted() const { return m_accepted; }
+    // What to say before an extra is taken (the yearly allowance it passes), or
+    // the empty text: OK then shows it, and a second OK takes the extra as it is.
+    using Warning = std::function<QString(const loan::RecurringExtra&)>;
+    void setWarning(Warning warning) { m_warning = std::move(warning); }
 
     void accept() override;
 
@@ -132,6 +181,8 @@ private:
     QDate m_start;
     QJsonObject m_otherFields; // those of the extra edited
     loan::RecurringExtra m_accepted;
+    Warning m_warning;
+    std::optional<loan::RecurringExtra> m_warned; // the extra OK warned about
 };
 
 // Plans Without a Property…: the plans read from plans.json whose property is not

@@ -93,6 +93,7 @@ void OverviewWindow::setSchedule(std::shared_ptr<const loan::Schedule> schedule)
 {
     m_schedule = std::move(schedule);
     m_figures = m_schedule ? loan::overviewFigures(*m_schedule) : loan::OverviewFigures{};
+    m_contract = m_schedule ? loan::contractFigures(*m_schedule) : loan::ContractFigures{};
     updateYearStatement();
     updateFigures();
     m_chartsStale = true;
@@ -181,6 +182,24 @@ void OverviewWindow::updateFigures()
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_figureLayout->addRow(l.label + QLatin1Char(':'), value);
     }
+    // The contract's terms as the bank states them, in a block of their own,
+    // with the bank's statements and the months paid as made.
+    const QList<loan::OverviewLine> contract = loan::contractLines(m_contract) + loan::bankLines(*m_schedule);
+    if (contract.isEmpty()) {
+        return;
+    }
+    auto* heading = new QLabel(loan::contractTitle());
+    heading->setObjectName(QStringLiteral("contractHeading"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    m_figureLayout->addRow(heading);
+    for (const loan::OverviewLine& l : contract) {
+        auto* value = new QLabel(l.value);
+        value->setObjectName(QStringLiteral("figure%1").arg(line++));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_figureLayout->addRow(l.label + QLatin1Char(':'), value);
+    }
 }
 
 void OverviewWindow::updateCharts()
@@ -261,6 +280,16 @@ QChart* OverviewWindow::newBalanceChart(const std::vector<loan::MonthFigures>& m
         balance->addSeries(marks);
     }
     addRateMarks(balance, months, top);
+    if (m_contract.fixedUntil > 0 && m_contract.owedAtFixedEnd) {
+        // The fixed rate's last month: a dashed line up the chart, named in the legend.
+        auto* fixedEnd = new QLineSeries;
+        fixedEnd->setObjectName(QStringLiteral("fixedRateEnd"));
+        fixedEnd->setName(loan::fixedRateEndName());
+        fixedEnd->setPen(QPen(QColor(46, 125, 50), 1.5, Qt::DashDotLine));
+        fixedEnd->append(monthX(m_contract.fixedUntil), 0.0);
+        fixedEnd->append(monthX(m_contract.fixedUntil), std::max(top, *m_contract.owedAtFixedEnd));
+        balance->addSeries(fixedEnd);
+    }
     const int lastMonth = std::max(12, static_cast<int>(months.size()));
     QAbstractAxis* monthAxis = nullptr;
     if (m_figures.start.isValid()) {

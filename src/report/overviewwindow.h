@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loan/contract.h"
 #include "loan/overview.h"
 
 #include <QList>
@@ -107,6 +108,7 @@ private:
     QString m_listFile;
     std::shared_ptr<const loan::Schedule> m_schedule;
     loan::OverviewFigures m_figures;
+    loan::ContractFigures m_contract;
     bool m_chartsStale = true;
     bool m_compact = false;
     QFormLayout* m_figureLayout = nullptr;

@@ -1,6 +1,7 @@
 #include "report/portfoliomodel.h"
 
 #include "common/plainamount.h"
+#include "loan/contract.h"
 #include "report/texts.h"
 
 #include "common/cellvalue.h"
@@ -172,6 +173,12 @@ QVariant PortfolioModel::data(const QModelIndex& index, int role) const
         const loan::PortfolioRow& row = m_portfolio.rows[static_cast<std::size_t>(r)];
         if (!row.ok()) {
             return row.message;
+        }
+        if (column == Rate) {
+            // The contract's fixed rate and effective rate, as the overview gives them.
+            if (QString note = loan::portfolioContractNote(row); !note.isEmpty()) {
+                return note;
+            }
         }
         if (column == Payment && row.paymentCalculated) {
             return report::tr(

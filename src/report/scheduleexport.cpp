@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "document/document.h"
+#include "loan/contract.h"
 #include "report/texts.h"
 #include "storage/safefile.h"
 
@@ -44,6 +45,10 @@ ScheduleDocument scheduleDocument(const Document& document)
         firstPropertyTexts(document),
         record ? loan::overviewFigures(record->schedule) : loan::OverviewFigures{},
         TextTable::copyOf(DatedRows(texts, document.planOf(document.firstId()).start, DateForm::Shown)));
+    if (record) {
+        printed.figures += loan::contractLines(loan::contractFigures(record->schedule));
+        printed.figures += loan::bankLines(record->schedule);
+    }
     printed.markedRows = texts.notAppliedRows();
     if (!printed.markedRows.empty()) {
         printed.mark = ScheduleTexts::notAppliedMark();

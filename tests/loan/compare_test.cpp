@@ -136,7 +136,7 @@ TEST(ComparePlans, FollowUpRateFromTheFixedRatesEnd)
 {
     const PropertyRow row = propertyRow("Flat", "1000", "12", "0.3334", "300");
     Plan plan;
-    plan.otherFields.insert("fixedUntil", 2);
+    plan.fixedUntil = 2;
     const auto followUp = [](const char* name, std::optional<double> rate, std::optional<KeepOnChange> keep,
                              std::optional<double> repaymentRate = std::nullopt) {
         PlanVariant variant;
@@ -213,7 +213,7 @@ TEST(ComparePlans, TheFollowUpsPaymentOverALongerTerm)
 {
     const PropertyRow row = propertyRow("Flat", "1000", "12", "1", "300");
     Plan plan;
-    plan.otherFields.insert("fixedUntil", 2);
+    plan.fixedUntil = 2;
     struct Case {
         const char* name;
         KeepOnChange keep;
@@ -253,7 +253,7 @@ TEST(ComparePlans, OwedWhenTheFixedRateEnds)
 {
     const PropertyRow row = propertyRow("Flat", "200000", "2", "30", "833.33");
     Plan plan;
-    plan.otherFields.insert("fixedUntil", 120);
+    plan.fixedUntil = 120;
     const ComparedLoan column = loan::compareLoan("Plan", row, plan, centsEachMonth());
     ASSERT_TRUE(column.ok()) << column.failure.toStdString();
     ASSERT_TRUE(column.owedAtFixedEnd);
@@ -267,7 +267,7 @@ TEST(ComparePlans, AFollowUpTakesThePlaceOfThePlansChangeOfItsMonth)
 {
     const PropertyRow row = propertyRow("Flat", "200000", "3", "30", "843.21");
     Plan plan;
-    plan.otherFields.insert("fixedUntil", 120);
+    plan.fixedUntil = 120;
     plan.rates = {loan::RateChange{121, 5.0}, loan::RateChange{181, 6.0}};
     PlanVariant variant;
     variant.name = "Refinanced";

@@ -19,8 +19,11 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QJsonArray>
@@ -28,6 +31,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -1057,6 +1061,354 @@ TEST_F(PlanWindowTest, ThePlanCommandsAreInTheContextMenus)
     EXPECT_TRUE(openContextMenu([&] {
                     QTest::keyClick(&info, Qt::Key_Menu);
                 }).contains(QStringLiteral("Loan Plan\u2026")));
+}
+
+// Loan Plan… takes the contract's terms as a person types them from the bank's
+// papers, as one undo step: 200,000 at 2 % with a 3 % initial repayment, the
+// interest rounded to the cent, the rate fixed for 120 months from April 2025.
+// Calculate Payment then writes 200,000 × 5 / 1200 = 833.33, Expand gives the
+// bank's published month 1 (interest 333.33, capital 500.00) and 133,640.67
+// owed after month 120 (March 2035), which the overview's contract block shows.
+TEST_F(PlanWindowTest, LoanPlanTakesTheContractsTermsTypedAsOneUndoStep)
+{
+    fixture.dir.writeProperties("Home\t200000\t2\t30\t\r\n");
+    restart();
+    const auto openDialog = [&] {
+        fixture.info().setFocus();
+        QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        return dialog;
+    };
+    LoanPlanDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->centRounding()->isChecked());
+    EXPECT_TRUE(dialog->repaymentRate()->text().isEmpty());
+    QTest::keyClicks(dialog->startMonth(), QStringLiteral("Apr"));
+    QTest::keyClick(dialog->startYear(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dialog->startYear(), QStringLiteral("2025"));
+    QTest::mouseClick(dialog->centRounding(), Qt::LeftButton);
+    QTest::keyClicks(dialog->repaymentRate(), QStringLiteral("3"));
+    QTest::keyClicks(dialog->fixedUntil(), QStringLiteral("120"));
+    QTest::keyClicks(dialog->allowance(), QStringLiteral("5"));
+    QTest::keyClicks(dialog->fees(), QStringLiteral("0: 1,500.00"));
+    const int steps = stack().index();
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    ASSERT_FALSE(dialog->isVisible()) << dialog->problem()->text().toStdString();
+    EXPECT_EQ(stack().index(), steps + 1);
+
+    fixture.click("cmdCalcPay");
+    EXPECT_EQ(fixture.info().textMatrix(1, InfoCol::Payment), QStringLiteral("833.33"));
+    fixture.click("cmdExpand");
+    EXPECT_EQ(rowTexts(fixture.results(), 1, 2, 5),
+              (QStringList{"200,000.00", "333.33", "500.00", "833.33"}));
+    EXPECT_EQ(rowTexts(fixture.results(), 120, 3, 5), (QStringList{"223.75", "609.58", "833.33"}));
+    EXPECT_EQ(fixture.results().textMatrix(121, ResultsCol::Balance), QStringLiteral("133,640.67"));
+    const QModelIndex fixedEnd = fixture.results().model()->index(
+        120 - fixture.results().fixedRows(), ResultsCol::Balance - fixture.results().fixedCols());
+    EXPECT_EQ(fixedEnd.data(Qt::ToolTipRole).toString(),
+              QStringLiteral("The fixed rate ends with this month: then 133,640.67 owed."));
+
+    fixture.window->showOverview();
+    OverviewWindow* overview = fixture.window->overviewWindow();
+    ASSERT_NE(overview, nullptr);
+    EXPECT_NE(overview->findChild<QLabel*>(QStringLiteral("contractHeading")), nullptr);
+    QStringList values;
+    for (const QLabel* label : overview->findChildren<QLabel*>())
+        if (label->objectName().startsWith(QStringLiteral("figure")))
+            values << label->text();
+    EXPECT_TRUE(values.contains(QStringLiteral("Mar 2035: then 133,640.67 owed")))
+        << values.join('|').toStdString();
+    EXPECT_TRUE(values.contains(QStringLiteral("5 % of the loan: 10,000.00 a calendar year")));
+    // The balance chart marks the fixed rate's last month.
+    const auto* chart = overview->findChild<QChartView*>(QStringLiteral("balanceChart"));
+    ASSERT_NE(chart, nullptr);
+    const QLineSeries* fixedLine = nullptr;
+    for (QAbstractSeries* series : chart->chart()->series())
+        if (series->objectName() == QStringLiteral("fixedRateEnd"))
+            fixedLine = qobject_cast<QLineSeries*>(series);
+    ASSERT_NE(fixedLine, nullptr);
+    EXPECT_EQ(fixedLine->name(), QStringLiteral("End of the fixed rate"));
+    // Month 120 is March 2035 (month 1 April 2025), where the calendar axis puts it.
+    ASSERT_EQ(fixedLine->count(), 2);
+    EXPECT_EQ(fixedLine->at(0).x(), static_cast<double>(QDate(2035, 3, 1).startOfDay().toMSecsSinceEpoch()));
+    EXPECT_EQ(fixedLine->at(1).x(), fixedLine->at(0).x());
+    overview->close();
+
+    fixture.click("cmdSave");
+    const QJsonObject saved = plansFile()["plans"][0].toObject();
+    EXPECT_EQ(saved["rounding"].toString(), QStringLiteral("cent"));
+    EXPECT_EQ(saved["repaymentRate"].toDouble(), 3.0);
+    EXPECT_EQ(saved["fixedUntil"].toInt(), 120);
+    EXPECT_EQ(saved["allowance"].toObject(), (QJsonObject{{"percent", 5}, {"year", "calendar"}}));
+    EXPECT_EQ(saved["fees"].toArray(), (QJsonArray{QJsonObject{{"month", 0}, {"amount", 1500}}}));
+
+    // The dialog shows them again; undoing the step takes them all back.
+    dialog = openDialog();
+    EXPECT_TRUE(dialog->centRounding()->isChecked());
+    EXPECT_EQ(dialog->repaymentRate()->text(), QStringLiteral("3"));
+    EXPECT_EQ(dialog->fixedUntil()->text(), QStringLiteral("120"));
+    EXPECT_EQ(dialog->fees()->text(), QStringLiteral("0: 1,500.00"));
+    dialog->reject();
+    while (stack().index() > steps)
+        stack().undo();
+    dialog = openDialog();
+    EXPECT_FALSE(dialog->centRounding()->isChecked());
+    EXPECT_TRUE(dialog->repaymentRate()->text().isEmpty());
+    EXPECT_TRUE(dialog->fixedUntil()->text().isEmpty());
+    EXPECT_TRUE(dialog->allowance()->text().isEmpty());
+    EXPECT_TRUE(dialog->fees()->text().isEmpty());
+    dialog->reject();
+}
+
+struct TypedTermCase {
+    const char* name;
+    // Each field typed into, by the dialog's accessor, and the text typed.
+    std::vector<std::pair<QLineEdit* (LoanPlanDialog::*)() const, const char*>> typed;
+    const char* problem;
+};
+
+void PrintTo(const TypedTermCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TypedTermTest : public PlanWindowTest, public ::testing::WithParamInterface<TypedTermCase> {};
+
+// A value the file would refuse is refused by the dialog, which stays open and
+// says why, changing nothing. The first property's term is 25 years: 300 months.
+TEST_P(TypedTermTest, IsRefusedAndTheDialogStaysOpen)
+{
+    const TypedTermCase& c = GetParam();
+    fixture.info().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    for (const auto& [field, text] : c.typed)
+        QTest::keyClicks((dialog->*field)(), QString::fromUtf8(text));
+    const int steps = stack().index();
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->problem()->text().toStdString(), c.problem);
+    EXPECT_EQ(stack().index(), steps);
+    EXPECT_TRUE(fixture.window->document().planOf(fixture.window->document().firstId()).isEmpty());
+    dialog->reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, TypedTermTest,
+    ::testing::Values(
+        TypedTermCase{"RepaymentRateAboveHundred",
+                      {{&LoanPlanDialog::repaymentRate, "101"}},
+                      "The initial repayment rate is 101 %: it must be from 0 to 100 %."},
+        TypedTermCase{"RepaymentRateNotANumber",
+                      {{&LoanPlanDialog::repaymentRate, "three"}},
+                      "The initial repayment \u201cthree\u201d is not a number."},
+        TypedTermCase{
+            "FixedRateAfterTheTerm",
+            {{&LoanPlanDialog::fixedUntil, "301"}},
+            "The fixed rate ends with month 301: it must be a month from 1 to 300, the term's last."},
+        TypedTermCase{"FixedRateMonthZero",
+                      {{&LoanPlanDialog::fixedUntil, "0"}},
+                      "The fixed rate's last month \u201c0\u201d is not a month from 1 to 300."},
+        TypedTermCase{"AllowanceBelowZero",
+                      {{&LoanPlanDialog::allowance, "-5"}},
+                      "The yearly allowance for extras is -5 %: it must be from 0 to 100 %."},
+        TypedTermCase{
+            "RangeBackwards",
+            {{&LoanPlanDialog::interestOnly, "12-1"}},
+            "Interest-only months: \u201c12-1\u201d is not a month, nor months from and to such as 1-12."},
+        TypedTermCase{
+            "HolidayPastTheTerm",
+            {{&LoanPlanDialog::holidays, "290-310"}},
+            "Months outside the term (payment holiday, months 290 to 310): every month must be from 1 "
+            "to 300."},
+        TypedTermCase{
+            "HolidayInsideInterestOnly",
+            {{&LoanPlanDialog::interestOnly, "1-12"}, {&LoanPlanDialog::holidays, "10-14"}},
+            "Months that overlap: interest-only months 1 to 12 and payment holiday, months 10 to 14. A "
+            "month can be in one of them only."},
+        TypedTermCase{"FeeBelowZero",
+                      {{&LoanPlanDialog::fees, "0: -5"}},
+                      "The fee of month 0 is -5.00: a fee cannot be below 0."},
+        TypedTermCase{
+            "StatementWithoutItsMonth",
+            {{&LoanPlanDialog::statements, "120 176700"}},
+            "Bank statements: \u201c120 176700\u201d is not a month and an amount such as 13: 25.00."},
+        TypedTermCase{"PaidTwiceInAMonth",
+                      {{&LoanPlanDialog::paid, "5: 600; 5: 700"}},
+                      "Payments as made: month 5 is given twice."}),
+    [](const ::testing::TestParamInfo<TypedTermCase>& info) { return std::string(info.param.name); });
+
+// A rate change's own repayment rate or what it keeps is chosen in its row; one
+// that names two is refused, and a change within the fixed rate too.
+TEST_F(PlanWindowTest, LoanPlanTakesWhatARateChangeKeeps)
+{
+    fixture.info().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    const auto typeCell = [&](const char* keys) {
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* open : dialog->rateTable()->viewport()->findChildren<QLineEdit*>())
+            if (open->isVisible())
+                editor = open;
+        ASSERT_NE(editor, nullptr) << "no cell is being edited";
+        QTest::keyClicks(editor, QString::fromLatin1(keys));
+        QTest::keyClick(editor, Qt::Key_Tab);
+    };
+    QTest::mouseClick(dialog->addRate(), Qt::LeftButton);
+    typeCell("121");
+    typeCell("5");
+    typeCell("900"); // a payment of its own
+    QComboBox* keep = dialog->keepOf(0);
+    ASSERT_NE(keep, nullptr);
+    keep->setFocus();
+    QTest::keyClick(keep, Qt::Key_Down); // the months left
+    QTest::keyClick(keep, Qt::Key_Down); // the end month
+    EXPECT_EQ(keep->currentText(), QStringLiteral("the end month"));
+    QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ok->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(
+        dialog->problem()->text(),
+        QStringLiteral("Rate change 1 names more than one of a payment, a repayment rate and what it keeps: "
+                       "it can name one of them."));
+    // Without the payment, the end month is kept; a fixed rate up to month 121 refuses the change.
+    dialog->rateTable()->setCurrentCell(0, 2);
+    dialog->rateTable()->editItem(dialog->rateTable()->item(0, 2));
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* open : dialog->rateTable()->viewport()->findChildren<QLineEdit*>())
+        if (open->isVisible())
+            editor = open;
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_TRUE(dialog->rateTable()->item(0, 2)->text().isEmpty()) << "a payment can be emptied again";
+    QTest::keyClicks(dialog->fixedUntil(), QStringLiteral("121"));
+    ok->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(
+        dialog->problem()->text(),
+        QStringLiteral("The rate change of month 121 falls within the fixed-rate period, which ends with "
+                       "month 121: the rate can change from month 122 on."));
+    QTest::keyClick(dialog->fixedUntil(), Qt::Key_Backspace);
+    QTest::keyClicks(dialog->fixedUntil(), QStringLiteral("0"));
+    ok->click();
+    ASSERT_FALSE(dialog->isVisible()) << dialog->problem()->text().toStdString();
+    const loan::Plan& plan = fixture.window->document().planOf(fixture.window->document().firstId());
+    EXPECT_EQ(plan.fixedUntil, 120);
+    ASSERT_EQ(plan.rates.size(), 1u);
+    EXPECT_EQ(plan.rates[0].keep, loan::KeepOnChange::End);
+    EXPECT_FALSE(plan.rates[0].payment);
+    fixture.click("cmdSave");
+    EXPECT_EQ(plansFile()["plans"][0]["rates"][0]["keep"].toString(), QStringLiteral("end"));
+}
+
+// Fill Extra says so before a recurring extra takes a year over the contract's
+// allowance, and takes it on a second OK: Harbour View Flat's 185,000 × 5 % =
+// 9,250.00 a year; 1,000 a month in months 1 to 12 (2027) make 12,000.00,
+// 2,750.00 over (12,000.00 − 9,250.00).
+TEST_F(PlanWindowTest, FillExtraWarnsBeforeTheAllowanceIsPassed)
+{
+    restart(R"({"plans": [{"property": "Harbour View Flat", "start": "2027-01",
+                           "allowance": {"percent": 5, "year": "calendar"}}]})");
+    fixture.click("cmdExpand");
+    const int steps = stack().index();
+    fixture.results().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    FillExtraDialog* dialog = fixture.window->fillExtraDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    QTest::keyClicks(dialog->amount(), QStringLiteral("1000"));
+    QTest::mouseClick(dialog->untilRepaid(), Qt::LeftButton);
+    typeNumber(dialog->toMonth(), 12);
+    QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ok->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(
+        dialog->problem()->text(),
+        QStringLiteral("This extra goes over the contract's yearly allowance: 2027: 12,000.00 of 9,250.00 "
+                       "allowed, 2,750.00 over. Click OK again to take it all the same."));
+    EXPECT_EQ(stack().index(), steps);
+    ok->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(stack().index(), steps + 1);
+    EXPECT_EQ(shown(12), QStringLiteral("1,000.00"));
+    // The running sum passes 9,250.00 in month 10 (10 × 1,000.00), whose Extra says so.
+    fixture.click("cmdExpand");
+    EXPECT_TRUE(tip(10).endsWith(QStringLiteral("2027: 12,000.00 of 9,250.00 allowed, 2,750.00 over")))
+        << tip(10).toStdString();
+    EXPECT_FALSE(tip(9).contains(QStringLiteral("allowed")));
+}
+
+// The contract's terms read from plans.json come back through the Loan Plan
+// window with the fields Quillmere does not read, and a statement that only
+// compares stays one, when another term is typed.
+TEST_F(PlanWindowTest, LoanPlanKeepsWhatTheFileSaysOfTheTerms)
+{
+    restart(R"({"plans": [{"property": "Harbour View Flat", "start": "2027-01",
+        "allowance": {"percent": 5, "year": "contract", "note": "clause 7"},
+        "holidays": [{"from": 37, "to": 39, "why": "parental leave"}],
+        "fees": [{"month": 0, "amount": 1500, "what": "arrangement"}],
+        "statements": {"120": {"balance": 140000, "follow": false, "ref": "Q4"}},
+        "paid": {"5": 600}}]})");
+    ASSERT_TRUE(fixture.feedback.messages.isEmpty()) << fixture.feedback.messages.join('\n').toStdString();
+    fixture.info().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(dialog->allowance()->text(), QStringLiteral("5"));
+    EXPECT_EQ(dialog->allowanceYear()->currentIndex(), 1);
+    EXPECT_EQ(dialog->holidays()->text(), QStringLiteral("37-39"));
+    EXPECT_EQ(dialog->fees()->text(), QStringLiteral("0: 1,500.00"));
+    EXPECT_EQ(dialog->statements()->text(), QStringLiteral("120: 140,000.00"));
+    EXPECT_EQ(dialog->paid()->text(), QStringLiteral("5: 600.00"));
+    QTest::keyClicks(dialog->repaymentRate(), QStringLiteral("2.5"));
+    QTest::keyClicks(dialog->interestOnly(), QStringLiteral("1-12"));
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    ASSERT_FALSE(dialog->isVisible()) << dialog->problem()->text().toStdString();
+    fixture.click("cmdSave");
+    const QJsonObject saved = plansFile()["plans"][0].toObject();
+    EXPECT_EQ(saved["repaymentRate"].toDouble(), 2.5);
+    EXPECT_EQ(saved["interestOnly"].toArray(), (QJsonArray{QJsonObject{{"from", 1}, {"to", 12}}}));
+    EXPECT_EQ(saved["allowance"].toObject(),
+              (QJsonObject{{"percent", 5}, {"year", "contract"}, {"note", "clause 7"}}));
+    EXPECT_EQ(saved["holidays"][0]["why"].toString(), QStringLiteral("parental leave"));
+    EXPECT_EQ(saved["fees"][0]["what"].toString(), QStringLiteral("arrangement"));
+    EXPECT_EQ(saved["statements"]["120"].toObject(),
+              (QJsonObject{{"balance", 140000}, {"follow", false}, {"ref", "Q4"}}));
+    EXPECT_EQ(saved["paid"].toObject(), (QJsonObject{{"5", 600}}));
+}
+
+// The Recurring Extra dialog of Loan Plan warns as Fill Extra does, against the
+// plan as the window shows it: the allowance typed there, not yet applied.
+// 185,000 × 5 % = 9,250.00; 1,000 a month in months 1 to 12 of 2027 make 12,000.00.
+TEST_F(PlanWindowTest, LoanPlansRecurringExtraWarnsAgainstTheAllowanceTyped)
+{
+    restart(R"({"plans": [{"property": "Harbour View Flat", "start": "2027-01"}]})");
+    fixture.info().setFocus();
+    QTest::keyClick(fixture.window.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    LoanPlanDialog* dialog = fixture.window->loanPlanDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    QTest::keyClicks(dialog->allowance(), QStringLiteral("5"));
+    QTest::mouseClick(dialog->addRecurring(), Qt::LeftButton);
+    FillExtraDialog* recurring = dialog->recurringDialog();
+    ASSERT_TRUE(recurring && recurring->isVisible());
+    QTest::keyClicks(recurring->amount(), QStringLiteral("1000"));
+    QTest::mouseClick(recurring->untilRepaid(), Qt::LeftButton);
+    typeNumber(recurring->toMonth(), 12);
+    QPushButton* ok = recurring->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ok->click();
+    EXPECT_TRUE(recurring->isVisible());
+    EXPECT_EQ(
+        recurring->problem()->text(),
+        QStringLiteral("This extra goes over the contract's yearly allowance: 2027: 12,000.00 of 9,250.00 "
+                       "allowed, 2,750.00 over. Click OK again to take it all the same."));
+    ok->click();
+    EXPECT_FALSE(recurring->isVisible());
+    EXPECT_EQ(dialog->recurringTable()->rowCount(), 1);
+    dialog->reject();
 }
 
 } // namespace

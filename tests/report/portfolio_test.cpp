@@ -199,6 +199,26 @@ TEST(PortfolioWindow, TheModelSortsWithTheTotalsLastAndPassesTheTester)
               (QStringList{"Station Road Shop", "Mill Lane Cottage", "Harbour View Flat", "Total"}));
 }
 
+// A row's Rate tells the contract as the overview's Contract block does: 200,000
+// at 2 % paying 833.33, interest to the cent, the rate fixed up to month 120
+// (March 2035, month 1 being April 2025): the bank's 133,640.67 owed then.
+TEST(PortfolioWindow, ARowsRateTellsTheFixedRatesEnd)
+{
+    PortfolioFixture f("Bank\t200000\t2\t30\t833.33\r\nPlain\t100000\t3\t10\t965.61\r\n");
+    std::vector<loan::Plan> plans(2);
+    plans[0].rounding = loan::Rounding::Cent;
+    plans[0].fixedUntil = 120;
+    plans[0].start = QDate(2025, 4, 1);
+    setPlans(f.fixture, plans);
+    QTest::qWait(0);
+    const PortfolioModel& model = *f.window->model();
+    const QString tip = model.data(model.index(0, PortfolioModel::Rate), Qt::ToolTipRole).toString();
+    EXPECT_TRUE(
+        tip.startsWith(QStringLiteral("Fixed rate until: Mar 2035: then 133,640.67 owed\nEffective rate: ")))
+        << tip.toStdString();
+    EXPECT_TRUE(model.data(model.index(1, PortfolioModel::Rate), Qt::ToolTipRole).toString().isEmpty());
+}
+
 // The three properties worked by hand in the loan layer's tests (Alpha's rate
 // change, Gamma's extra lowering its payment, Beta with no plan), the clock at
 // 15 March 2027: the rate now, the months paid off with their calendar months

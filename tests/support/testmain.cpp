@@ -5,8 +5,10 @@
 #include "common/application.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,12 +33,28 @@ int main(int argc, char** argv)
     QTemporaryDir settingsDir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
 
+    // A dialog counts as left open when it has been the active modal dialog for
+    // some seconds on end: a test that works in an open dialog (typing, clicking,
+    // a list popped up) keeps it open for a moment, longer on a slow machine or
+    // under the sanitizers.
     QTimer modalGuard;
-    QObject::connect(&modalGuard, &QTimer::timeout, [] {
+    QPointer<QWidget> seen;
+    QElapsedTimer seenFor;
+    QObject::connect(&modalGuard, &QTimer::timeout, [&seen, &seenFor] {
         QWidget* modal = QApplication::activeModalWidget();
         // A progress dialog waits for nobody: it closes when its job ends.
-        if (modal && !modal->inherits("QProgressDialog")) {
+        if (!modal || modal->inherits("QProgressDialog")) {
+            seen = nullptr;
+            return;
+        }
+        if (modal != seen) {
+            seen = modal;
+            seenFor.start();
+            return;
+        }
+        if (seenFor.elapsed() >= 5000) {
             ADD_FAILURE() << "a modal dialog was left open: " << modal->windowTitle().toStdString();
+            seen = nullptr;
             modal->close();
         }
     });
