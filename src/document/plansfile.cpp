@@ -377,220 +377,6 @@ void readRecurring(const QJsonValue& value, std::vector<RecurringExtra>& read, Q
     }
 }
 
-// The variants of a plan (loan::PlanVariant), each a name and what it changes.
-
-const QString kVariants = QStringLiteral("variants");
-const QString kVariantName = QStringLiteral("name");
-const QString kVariantYears = QStringLiteral("years");
-const QString kVariantFixedUntil = QStringLiteral("fixedUntil");
-const QString kVariantFollowUp = QStringLiteral("followUp");
-const QString kVariantForward = QStringLiteral("forward");
-const QString kForwardMonths = QStringLiteral("months");
-const QString kForwardSurcharge = QStringLiteral("surcharge");
-const QString kFollowUpRepaymentRate = QStringLiteral("repaymentRate");
-const QString kFollowUpKeep = QStringLiteral("keep");
-const QString kFollowUpKeepTerm = QStringLiteral("term");
-const QString kFollowUpKeepEnd = QStringLiteral("end");
-const QString kFollowUpKeepPayment = QStringLiteral("payment");
-
-// A number of a variant from low to high (high infinite: no limit), or none, with the fault told.
-std::optional<double> readVariantNumber(const QJsonObject& object, const QString& key, double low,
-                                        double high, const QString& place, QStringList& faults)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isDouble() || !(value.toDouble() >= low) || !(value.toDouble() <= high)) {
-        faults << (std::isinf(high)
-                       ? document::tr("the \u201c%1\u201d of %2 is not a number from %3 up")
-                             .arg(key, place, QLocale().toString(low))
-                       : document::tr("the \u201c%1\u201d of %2 is not a number from %3 to %4")
-                             .arg(key, place, QLocale().toString(low), QLocale().toString(high)));
-        return std::nullopt;
-    }
-    return value.toDouble();
-}
-
-// Reads a follow-up rate; a follow-up with a field that is wrong is left out whole.
-std::optional<FollowUp> readFollowUp(const QJsonValue& value, const QString& place, QStringList& faults)
-{
-    const QString where = document::tr("the follow-up of %1").arg(place);
-    if (!value.isObject()) {
-        faults << document::tr("%1 is not an object").arg(where);
-        return std::nullopt;
-    }
-    const QJsonObject object = value.toObject();
-    FollowUp read;
-    const qsizetype before = faults.size();
-    for (auto field = object.begin(); field != object.end(); ++field) {
-        const QString& key = field.key();
-        if (key == kRate) {
-            read.rate = readVariantNumber(object, key, 0.0, 100.0, where, faults);
-        } else if (key == kPayment) {
-            read.payment = readVariantNumber(object, key, 0.0, HUGE_VAL, where, faults);
-        } else if (key == kFollowUpRepaymentRate) {
-            read.repaymentRate = readVariantNumber(object, key, 0.0, 100.0, where, faults);
-        } else if (key == kFollowUpKeep) {
-            const QString keep = field.value().toString();
-            if (keep == kFollowUpKeepTerm) {
-                read.keep = KeepOnChange::Term;
-            } else if (keep == kFollowUpKeepEnd) {
-                read.keep = KeepOnChange::End;
-            } else if (keep == kFollowUpKeepPayment) {
-                read.keep = KeepOnChange::Payment;
-            } else {
-                faults << document::tr("the \u201ckeep\u201d of %1 is none of \u201cterm\u201d, \u201c"
-                                       "end\u201d and \u201cpayment\u201d")
-                              .arg(where);
-            }
-        } else {
-            read.otherFields.insert(key, field.value());
-        }
-    }
-    if (int(read.payment.has_value()) + int(read.repaymentRate.has_value()) + int(read.keep.has_value()) >
-        1) {
-        faults << document::tr("%1 names more than one of \u201cpayment\u201d, \u201crepaymentRate\u201d and "
-                               "\u201ckeep\u201d")
-                      .arg(where);
-    }
-    if (faults.size() != before) {
-        return std::nullopt;
-    }
-    return read;
-}
-
-// Reads a forward loan; one with a field that is wrong is left out whole.
-std::optional<ForwardLoan> readForward(const QJsonValue& value, const QString& place, QStringList& faults)
-{
-    const QString where = document::tr("the forward loan of %1").arg(place);
-    const QJsonObject object = value.toObject();
-    if (!value.isObject() || !object.contains(kRate) || !object.contains(kForwardMonths) ||
-        !object.contains(kForwardSurcharge)) {
-        faults << document::tr("%1 is not an object with \u201crate\u201d, \u201cmonths\u201d and "
-                               "\u201csurcharge\u201d")
-                      .arg(where);
-        return std::nullopt;
-    }
-    ForwardLoan read;
-    const qsizetype before = faults.size();
-    for (auto field = object.begin(); field != object.end(); ++field) {
-        const QString& key = field.key();
-        if (key == kRate) {
-            read.rate = readVariantNumber(object, key, 0.0, 100.0, where, faults).value_or(0.0);
-        } else if (key == kForwardSurcharge) {
-            read.surcharge = readVariantNumber(object, key, 0.0, 100.0, where, faults).value_or(0.0);
-        } else if (key == kForwardMonths) {
-            const double lead = field.value().toDouble(-1.0);
-            if (!field.value().isDouble() || lead != std::floor(lead) || lead < 0 || lead > kMaxMonths) {
-                faults << document::tr("the \u201cmonths\u201d of %1 is not a whole number from 0 to %2")
-                              .arg(where, months());
-            } else {
-                read.months = static_cast<int>(lead);
-            }
-        } else {
-            read.otherFields.insert(key, field.value());
-        }
-    }
-    if (faults.size() != before) {
-        return std::nullopt;
-    }
-    return read;
-}
-
-// Reads one variant. One without a name is not read; any other field that is
-// wrong is left out and told in faults.
-QString readVariant(const QJsonValue& value, const QString& place, PlanVariant& read, QStringList& faults)
-{
-    const QJsonObject object = value.toObject();
-    if (!value.isObject() || !object.value(kVariantName).isString()) {
-        return document::tr("%1 is not an object with a \u201cname\u201d text").arg(place);
-    }
-    read.name = object.value(kVariantName).toString();
-    for (auto field = object.begin(); field != object.end(); ++field) {
-        const QString& key = field.key();
-        const QJsonValue fieldValue = field.value();
-        if (key == kVariantName) {
-            continue;
-        }
-        if (key == kAmount || key == kPayment || key == kVariantYears) {
-            const std::optional<double> number = readVariantNumber(object, key, 0.0, HUGE_VAL, place, faults);
-            (key == kAmount ? read.amount : key == kPayment ? read.payment : read.years) = number;
-        } else if (key == kRate) {
-            read.rate = readVariantNumber(object, key, 0.0, 100.0, place, faults);
-        } else if (key == kExtras) {
-            QStringList extraFaults;
-            std::map<int, Extra> extras;
-            readExtras(fieldValue, extras, extraFaults);
-            if (fieldValue.isObject()) {
-                read.extras = std::move(extras);
-            }
-            for (const QString& fault : extraFaults) {
-                faults << document::tr("%1: %2").arg(place, fault);
-            }
-        } else if (key == kRecurring) {
-            QStringList ruleFaults;
-            std::vector<RecurringExtra> rules;
-            readRecurring(fieldValue, rules, ruleFaults);
-            if (fieldValue.isArray()) {
-                read.recurring = std::move(rules);
-            }
-            for (const QString& fault : ruleFaults) {
-                faults << document::tr("%1: %2").arg(place, fault);
-            }
-        } else if (key == kAfterExtra) {
-            if (fieldValue.toString() == kShorterTerm) {
-                read.afterExtra = AfterExtra::ShorterTerm;
-            } else if (fieldValue.toString() == kLowerPayment) {
-                read.afterExtra = AfterExtra::LowerPayment;
-            } else {
-                faults << document::tr("%1: \u201c"
-                                       "afterExtra\u201d is neither \u201cshorterTerm\u201d nor "
-                                       "\u201clowerPayment\u201d")
-                              .arg(place);
-            }
-        } else if (key == kVariantFixedUntil) {
-            const int month = readMonthNumber(fieldValue);
-            if (month == 0) {
-                faults << document::tr("the \u201c"
-                                       "fixedUntil\u201d of %1 is not a month from 1 to %2")
-                              .arg(place, months());
-            } else {
-                read.fixedUntil = month;
-            }
-        } else if (key == kVariantFollowUp) {
-            read.followUp = readFollowUp(fieldValue, place, faults);
-        } else if (key == kVariantForward) {
-            read.forward = readForward(fieldValue, place, faults);
-        } else {
-            read.otherFields.insert(key, fieldValue);
-        }
-    }
-    return {};
-}
-
-// Reads the variants of a plan, in file order, at most loan::kMaxVariants of them.
-void readVariants(const QJsonValue& value, std::vector<PlanVariant>& read, QStringList& faults)
-{
-    if (!value.isArray()) {
-        faults << document::tr("\u201cvariants\u201d is not a list of variants");
-        return;
-    }
-    const QJsonArray list = value.toArray();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QString place =
-            document::tr("variant %1").arg(QLocale().toString(static_cast<qlonglong>(i + 1)));
-        if (read.size() >= static_cast<std::size_t>(kMaxVariants)) {
-            faults << document::tr("%1 is left out: a plan keeps at most %2 variants")
-                          .arg(place, QLocale().toString(kMaxVariants));
-            continue;
-        }
-        PlanVariant variant;
-        if (const QString wrong = readVariant(list[i], place, variant, faults); !wrong.isEmpty()) {
-            faults << wrong;
-            continue;
-        }
-        read.push_back(std::move(variant));
-    }
-}
-
 // Reads one range of months {"from": m, "to": m} of the list key, or says why it is none.
 QString readRange(const QJsonValue& value, const QString& key, const QString& place, PlanRange& read)
 {
@@ -836,6 +622,220 @@ bool readTerm(const QString& key, const QJsonValue& value, Plan& plan, QStringLi
     return true;
 }
 
+// The variants of a plan (loan::PlanVariant), each a name and what it changes.
+
+const QString kVariants = QStringLiteral("variants");
+const QString kVariantName = QStringLiteral("name");
+const QString kVariantYears = QStringLiteral("years");
+const QString kVariantFixedUntil = QStringLiteral("fixedUntil");
+const QString kVariantFollowUp = QStringLiteral("followUp");
+const QString kVariantForward = QStringLiteral("forward");
+const QString kForwardMonths = QStringLiteral("months");
+const QString kForwardSurcharge = QStringLiteral("surcharge");
+const QString kFollowUpRepaymentRate = QStringLiteral("repaymentRate");
+const QString kFollowUpKeep = QStringLiteral("keep");
+const QString kFollowUpKeepTerm = QStringLiteral("term");
+const QString kFollowUpKeepEnd = QStringLiteral("end");
+const QString kFollowUpKeepPayment = QStringLiteral("payment");
+
+// A number of a variant from low to high (high infinite: no limit), or none, with the fault told.
+std::optional<double> readVariantNumber(const QJsonObject& object, const QString& key, double low,
+                                        double high, const QString& place, QStringList& faults)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isDouble() || !(value.toDouble() >= low) || !(value.toDouble() <= high)) {
+        faults << (std::isinf(high)
+                       ? document::tr("the \u201c%1\u201d of %2 is not a number from %3 up")
+                             .arg(key, place, QLocale().toString(low))
+                       : document::tr("the \u201c%1\u201d of %2 is not a number from %3 to %4")
+                             .arg(key, place, QLocale().toString(low), QLocale().toString(high)));
+        return std::nullopt;
+    }
+    return value.toDouble();
+}
+
+// Reads a follow-up rate; a follow-up with a field that is wrong is left out whole.
+std::optional<FollowUp> readFollowUp(const QJsonValue& value, const QString& place, QStringList& faults)
+{
+    const QString where = document::tr("the follow-up of %1").arg(place);
+    if (!value.isObject()) {
+        faults << document::tr("%1 is not an object").arg(where);
+        return std::nullopt;
+    }
+    const QJsonObject object = value.toObject();
+    FollowUp read;
+    const qsizetype before = faults.size();
+    for (auto field = object.begin(); field != object.end(); ++field) {
+        const QString& key = field.key();
+        if (key == kRate) {
+            read.rate = readVariantNumber(object, key, 0.0, 100.0, where, faults);
+        } else if (key == kPayment) {
+            read.payment = readVariantNumber(object, key, 0.0, HUGE_VAL, where, faults);
+        } else if (key == kFollowUpRepaymentRate) {
+            read.repaymentRate = readVariantNumber(object, key, 0.0, 100.0, where, faults);
+        } else if (key == kFollowUpKeep) {
+            const QString keep = field.value().toString();
+            if (keep == kFollowUpKeepTerm) {
+                read.keep = KeepOnChange::Term;
+            } else if (keep == kFollowUpKeepEnd) {
+                read.keep = KeepOnChange::End;
+            } else if (keep == kFollowUpKeepPayment) {
+                read.keep = KeepOnChange::Payment;
+            } else {
+                faults << document::tr("the \u201ckeep\u201d of %1 is none of \u201cterm\u201d, \u201c"
+                                       "end\u201d and \u201cpayment\u201d")
+                              .arg(where);
+            }
+        } else {
+            read.otherFields.insert(key, field.value());
+        }
+    }
+    if (int(read.payment.has_value()) + int(read.repaymentRate.has_value()) + int(read.keep.has_value()) >
+        1) {
+        faults << document::tr("%1 names more than one of \u201cpayment\u201d, \u201crepaymentRate\u201d and "
+                               "\u201ckeep\u201d")
+                      .arg(where);
+    }
+    if (faults.size() != before) {
+        return std::nullopt;
+    }
+    return read;
+}
+
+// Reads a forward loan; one with a field that is wrong is left out whole.
+std::optional<ForwardLoan> readForward(const QJsonValue& value, const QString& place, QStringList& faults)
+{
+    const QString where = document::tr("the forward loan of %1").arg(place);
+    const QJsonObject object = value.toObject();
+    if (!value.isObject() || !object.contains(kRate) || !object.contains(kForwardMonths) ||
+        !object.contains(kForwardSurcharge)) {
+        faults << document::tr("%1 is not an object with \u201crate\u201d, \u201cmonths\u201d and "
+                               "\u201csurcharge\u201d")
+                      .arg(where);
+        return std::nullopt;
+    }
+    ForwardLoan read;
+    const qsizetype before = faults.size();
+    for (auto field = object.begin(); field != object.end(); ++field) {
+        const QString& key = field.key();
+        if (key == kRate) {
+            read.rate = readVariantNumber(object, key, 0.0, 100.0, where, faults).value_or(0.0);
+        } else if (key == kForwardSurcharge) {
+            read.surcharge = readVariantNumber(object, key, 0.0, 100.0, where, faults).value_or(0.0);
+        } else if (key == kForwardMonths) {
+            const double lead = field.value().toDouble(-1.0);
+            if (!field.value().isDouble() || lead != std::floor(lead) || lead < 0 || lead > kMaxMonths) {
+                faults << document::tr("the \u201cmonths\u201d of %1 is not a whole number from 0 to %2")
+                              .arg(where, months());
+            } else {
+                read.months = static_cast<int>(lead);
+            }
+        } else {
+            read.otherFields.insert(key, field.value());
+        }
+    }
+    if (faults.size() != before) {
+        return std::nullopt;
+    }
+    return read;
+}
+
+// Reads one variant. One without a name is not read; any other field that is
+// wrong is left out and told in faults.
+QString readVariant(const QJsonValue& value, const QString& place, PlanVariant& read, QStringList& faults)
+{
+    const QJsonObject object = value.toObject();
+    if (!value.isObject() || !object.value(kVariantName).isString()) {
+        return document::tr("%1 is not an object with a \u201cname\u201d text").arg(place);
+    }
+    read.name = object.value(kVariantName).toString();
+    for (auto field = object.begin(); field != object.end(); ++field) {
+        const QString& key = field.key();
+        const QJsonValue fieldValue = field.value();
+        if (key == kVariantName) {
+            continue;
+        }
+        if (key == kAmount || key == kPayment || key == kVariantYears) {
+            const std::optional<double> number = readVariantNumber(object, key, 0.0, HUGE_VAL, place, faults);
+            (key == kAmount ? read.amount : key == kPayment ? read.payment : read.years) = number;
+        } else if (key == kRate) {
+            read.rate = readVariantNumber(object, key, 0.0, 100.0, place, faults);
+        } else if (key == kExtras) {
+            QStringList extraFaults;
+            std::map<int, Extra> extras;
+            readExtras(fieldValue, extras, extraFaults);
+            if (fieldValue.isObject()) {
+                read.extras = std::move(extras);
+            }
+            for (const QString& fault : extraFaults) {
+                faults << document::tr("%1: %2").arg(place, fault);
+            }
+        } else if (key == kRecurring) {
+            QStringList ruleFaults;
+            std::vector<RecurringExtra> rules;
+            readRecurring(fieldValue, rules, ruleFaults);
+            if (fieldValue.isArray()) {
+                read.recurring = std::move(rules);
+            }
+            for (const QString& fault : ruleFaults) {
+                faults << document::tr("%1: %2").arg(place, fault);
+            }
+        } else if (key == kAfterExtra) {
+            if (fieldValue.toString() == kShorterTerm) {
+                read.afterExtra = AfterExtra::ShorterTerm;
+            } else if (fieldValue.toString() == kLowerPayment) {
+                read.afterExtra = AfterExtra::LowerPayment;
+            } else {
+                faults << document::tr("%1: \u201c"
+                                       "afterExtra\u201d is neither \u201cshorterTerm\u201d nor "
+                                       "\u201clowerPayment\u201d")
+                              .arg(place);
+            }
+        } else if (key == kVariantFixedUntil) {
+            const int month = readMonthNumber(fieldValue);
+            if (month == 0) {
+                faults << document::tr("the \u201c"
+                                       "fixedUntil\u201d of %1 is not a month from 1 to %2")
+                              .arg(place, months());
+            } else {
+                read.fixedUntil = month;
+            }
+        } else if (key == kVariantFollowUp) {
+            read.followUp = readFollowUp(fieldValue, place, faults);
+        } else if (key == kVariantForward) {
+            read.forward = readForward(fieldValue, place, faults);
+        } else {
+            read.otherFields.insert(key, fieldValue);
+        }
+    }
+    return {};
+}
+
+// Reads the variants of a plan, in file order, at most loan::kMaxVariants of them.
+void readVariants(const QJsonValue& value, std::vector<PlanVariant>& read, QStringList& faults)
+{
+    if (!value.isArray()) {
+        faults << document::tr("\u201cvariants\u201d is not a list of variants");
+        return;
+    }
+    const QJsonArray list = value.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString place =
+            document::tr("variant %1").arg(QLocale().toString(static_cast<qlonglong>(i + 1)));
+        if (read.size() >= static_cast<std::size_t>(kMaxVariants)) {
+            faults << document::tr("%1 is left out: a plan keeps at most %2 variants")
+                          .arg(place, QLocale().toString(kMaxVariants));
+            continue;
+        }
+        PlanVariant variant;
+        if (const QString wrong = readVariant(list[i], place, variant, faults); !wrong.isEmpty()) {
+            faults << wrong;
+            continue;
+        }
+        read.push_back(std::move(variant));
+    }
+}
+
 // Reads one plan. A plan that names no property cannot be given to one: the
 // message says why, and it is not read. Any other field that is wrong is left
 // out and told in faults; the rest of the plan is read.
@@ -881,10 +881,10 @@ QString readPlan(const QJsonObject& object, NamedPlan& read, QStringList& faults
             readRates(value, read.plan.rates, faults);
         } else if (key == kRecurring) {
             readRecurring(value, read.plan.recurring, faults);
-        } else if (key == kVariants) {
-            readVariants(value, read.plan.variants, faults);
         } else if (readTerm(key, value, read.plan, faults)) {
             // a term of the contract
+        } else if (key == kVariants) {
+            readVariants(value, read.plan.variants, faults);
         } else {
             read.plan.otherFields.insert(key, value);
         }
@@ -918,6 +918,91 @@ QString readPlan(const QJsonObject& object, NamedPlan& read, QStringList& faults
         std::erase_if(rules, [](const RecurringExtra& rule) { return rule.calendarMonth != 0; });
     }
     return {};
+}
+
+QString keepName(KeepOnChange keep)
+{
+    switch (keep) {
+    case KeepOnChange::Term:
+        break;
+    case KeepOnChange::End:
+        return kEndKeep;
+    case KeepOnChange::Payment:
+        return kPaymentKeep;
+    }
+    return kTermKeep;
+}
+
+QJsonArray rangesOf(const std::vector<PlanRange>& ranges)
+{
+    QJsonArray list;
+    for (const PlanRange& range : ranges) {
+        QJsonObject written = range.otherFields;
+        written.insert(kFrom, range.from);
+        written.insert(kTo, range.to);
+        list.append(written);
+    }
+    return list;
+}
+
+// The plan's fields of the contract's terms, each only when the plan has it.
+void writeTerms(const Plan& plan, QJsonObject& object)
+{
+    if (plan.rounding == Rounding::Cent) {
+        object.insert(kRounding, kCent);
+    }
+    if (plan.repaymentRate) {
+        object.insert(kRepaymentRate, *plan.repaymentRate);
+    }
+    if (plan.fixedUntil > 0) {
+        object.insert(kFixedUntil, plan.fixedUntil);
+    }
+    if (plan.allowance) {
+        QJsonObject allowance = plan.allowance->otherFields;
+        allowance.insert(kPercent, plan.allowance->percent);
+        allowance.insert(kYear, plan.allowance->year == AllowanceYear::Calendar ? kCalendar : kContract);
+        object.insert(kAllowance, allowance);
+    }
+    if (!plan.interestOnly.empty()) {
+        object.insert(kInterestOnly, rangesOf(plan.interestOnly));
+    }
+    if (!plan.holidays.empty()) {
+        object.insert(kHolidays, rangesOf(plan.holidays));
+    }
+    if (!plan.fees.empty()) {
+        QJsonArray fees;
+        for (const PlanFee& fee : plan.fees) {
+            QJsonObject written = fee.otherFields;
+            written.insert(kMonth, fee.month);
+            written.insert(kAmount, fee.amount);
+            fees.append(written);
+        }
+        object.insert(kFees, fees);
+    }
+    if (!plan.statements.empty()) {
+        QJsonObject statements;
+        for (const auto& [month, statement] : plan.statements) {
+            // What is owed alone when the statement moves the schedule and has no other field.
+            if (statement.follow && statement.otherFields.isEmpty()) {
+                statements.insert(QString::number(month), statement.balance);
+                continue;
+            }
+            QJsonObject written = statement.otherFields;
+            written.insert(kBalance, statement.balance);
+            if (!statement.follow) {
+                written.insert(kFollow, false);
+            }
+            statements.insert(QString::number(month), written);
+        }
+        object.insert(kStatements, statements);
+    }
+    if (!plan.paid.empty()) {
+        QJsonObject paid;
+        for (const auto& [month, amount] : plan.paid) {
+            paid.insert(QString::number(month), amount);
+        }
+        object.insert(kPaid, paid);
+    }
 }
 
 // A plan's one-off extras as the file holds them: each a number, or its text when it holds none.
@@ -1017,91 +1102,6 @@ QJsonArray variantsArray(const std::vector<PlanVariant>& variants)
     return list;
 }
 
-QString keepName(KeepOnChange keep)
-{
-    switch (keep) {
-    case KeepOnChange::Term:
-        break;
-    case KeepOnChange::End:
-        return kEndKeep;
-    case KeepOnChange::Payment:
-        return kPaymentKeep;
-    }
-    return kTermKeep;
-}
-
-QJsonArray rangesOf(const std::vector<PlanRange>& ranges)
-{
-    QJsonArray list;
-    for (const PlanRange& range : ranges) {
-        QJsonObject written = range.otherFields;
-        written.insert(kFrom, range.from);
-        written.insert(kTo, range.to);
-        list.append(written);
-    }
-    return list;
-}
-
-// The plan's fields of the contract's terms, each only when the plan has it.
-void writeTerms(const Plan& plan, QJsonObject& object)
-{
-    if (plan.rounding == Rounding::Cent) {
-        object.insert(kRounding, kCent);
-    }
-    if (plan.repaymentRate) {
-        object.insert(kRepaymentRate, *plan.repaymentRate);
-    }
-    if (plan.fixedUntil > 0) {
-        object.insert(kFixedUntil, plan.fixedUntil);
-    }
-    if (plan.allowance) {
-        QJsonObject allowance = plan.allowance->otherFields;
-        allowance.insert(kPercent, plan.allowance->percent);
-        allowance.insert(kYear, plan.allowance->year == AllowanceYear::Calendar ? kCalendar : kContract);
-        object.insert(kAllowance, allowance);
-    }
-    if (!plan.interestOnly.empty()) {
-        object.insert(kInterestOnly, rangesOf(plan.interestOnly));
-    }
-    if (!plan.holidays.empty()) {
-        object.insert(kHolidays, rangesOf(plan.holidays));
-    }
-    if (!plan.fees.empty()) {
-        QJsonArray fees;
-        for (const PlanFee& fee : plan.fees) {
-            QJsonObject written = fee.otherFields;
-            written.insert(kMonth, fee.month);
-            written.insert(kAmount, fee.amount);
-            fees.append(written);
-        }
-        object.insert(kFees, fees);
-    }
-    if (!plan.statements.empty()) {
-        QJsonObject statements;
-        for (const auto& [month, statement] : plan.statements) {
-            // What is owed alone when the statement moves the schedule and has no other field.
-            if (statement.follow && statement.otherFields.isEmpty()) {
-                statements.insert(QString::number(month), statement.balance);
-                continue;
-            }
-            QJsonObject written = statement.otherFields;
-            written.insert(kBalance, statement.balance);
-            if (!statement.follow) {
-                written.insert(kFollow, false);
-            }
-            statements.insert(QString::number(month), written);
-        }
-        object.insert(kStatements, statements);
-    }
-    if (!plan.paid.empty()) {
-        QJsonObject paid;
-        for (const auto& [month, amount] : plan.paid) {
-            paid.insert(QString::number(month), amount);
-        }
-        object.insert(kPaid, paid);
-    }
-}
-
 } // namespace
 
 PlansRead readPlans(const QByteArray& bytes, const QString& fileName)
@@ -1172,12 +1172,38 @@ QByteArray writePlans(const std::vector<NamedPlan>& plans, const QJsonObject& ot
         object.insert(kProperty, named.property);
         object.insert(kAfterExtra,
                       named.plan.afterExtra == AfterExtra::LowerPayment ? kLowerPayment : kShorterTerm);
-        object.insert(kExtras, extrasObject(named.plan.extras));
+        QJsonObject extras;
+        for (const auto& [month, extra] : named.plan.extras) {
+            if (extra.value) {
+                extras.insert(QString::number(month), *extra.value);
+            } else {
+                extras.insert(QString::number(month), extra.text);
+            }
+        }
+        object.insert(kExtras, extras);
         if (named.plan.start.isValid()) {
             object.insert(kStart, named.plan.start.toString(QStringLiteral("yyyy-MM")));
         }
         if (!named.plan.recurring.empty()) {
-            object.insert(kRecurring, recurringArray(named.plan.recurring));
+            QJsonArray recurring;
+            for (const RecurringExtra& rule : named.plan.recurring) {
+                QJsonObject written = rule.otherFields;
+                written.insert(kAmount, rule.amount);
+                if (rule.calendarMonth != 0) {
+                    written.insert(kCalendarMonth, rule.calendarMonth);
+                    if (rule.from != 1) {
+                        written.insert(kFrom, rule.from);
+                    }
+                } else {
+                    written.insert(kFrom, rule.from);
+                    written.insert(kEvery, rule.every);
+                }
+                if (rule.to) {
+                    written.insert(kTo, *rule.to);
+                }
+                recurring.append(written);
+            }
+            object.insert(kRecurring, recurring);
         }
         if (!named.plan.rates.empty()) {
             QJsonArray rates;

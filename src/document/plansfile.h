@@ -39,7 +39,6 @@ namespace quillmere {
 // "follow": false}) and the payments as made, "paid": {"5": 600}. A rate change
 // may name, instead of a payment, a "repaymentRate" or what to "keep": "term",
 // "end" or "payment".
-//
 // A plan may keep variants to compare with it (loan::PlanVariant, at most
 // loan::kMaxVariants):
 //

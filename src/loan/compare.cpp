@@ -9,7 +9,6 @@
 #include "loan/overview.h"
 #include "loan/texts.h"
 
-#include <QJsonValue>
 #include <QLocale>
 
 #include <algorithm>
@@ -31,10 +30,7 @@ QString numberText(double value)
 
 std::optional<int> fixedRateEnd(const Plan& plan)
 {
-    if (plan.fixedUntil < 1) {
-        return std::nullopt;
-    }
-    return plan.fixedUntil;
+    return plan.fixedUntil > 0 ? std::optional<int>(plan.fixedUntil) : std::nullopt;
 }
 
 std::optional<double> followUpRate(const PlanVariant& variant)

@@ -19,8 +19,7 @@ namespace quillmere::loan {
 inline constexpr int kMaxVariants = 4;
 
 // The month the fixed rate of a plan holds up to, the last at the contract's
-// rate: plans.json's "fixedUntil" of the plan, a whole month from 1 on; none
-// without one.
+// rate (Plan::fixedUntil); none without one.
 std::optional<int> fixedRateEnd(const Plan& plan);
 
 // The rate a variant's follow-up takes: the forward loan's (forwardRate) when it
@@ -29,7 +28,7 @@ std::optional<double> followUpRate(const PlanVariant& variant);
 
 // A variant as a loan of its own: the property's row with the cells the variant
 // names, and the plan with the fields it names, without the plan's variants. Its
-// fixed-rate period goes into the plan's "fixedUntil", and the plan's rate
+// fixed-rate period becomes the plan's (Plan::fixedUntil), and the plan's rate
 // changes within it are left out (the rate is fixed); its follow-up becomes the
 // rate change of the month after the fixed-rate period's last, in place of the
 // plan's change of that month. Throws CellValueError naming the variant when its

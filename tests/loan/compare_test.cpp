@@ -48,8 +48,16 @@ TEST(ComparePlans, PublishedComparisonComesOutExactly)
     extra.extras = std::map<int, Extra>{{12, Extra::of(10000)}};
     plan.variants = {extra};
 
-    const std::vector<ComparedLoan> loans = loan::comparePlans("Plan", row, plan, centsEachMonth());
+    // The rounding given to the run, or the plan's own, which its variants share.
+    const std::vector<ComparedLoan> given = loan::comparePlans("Plan", row, plan, centsEachMonth());
+    plan.rounding = loan::Rounding::Cent;
+    const std::vector<ComparedLoan> loans = loan::comparePlans("Plan", row, plan);
     ASSERT_EQ(loans.size(), 2u);
+    ASSERT_EQ(given.size(), 2u);
+    for (std::size_t i = 0; i < loans.size(); ++i) {
+        EXPECT_EQ(given[i].interest, loans[i].interest);
+        EXPECT_EQ(given[i].paidOffMonth, loans[i].paidOffMonth);
+    }
     struct Expected {
         const char* name;
         int paidOffMonth;
