@@ -257,7 +257,7 @@ Ohne die Zeilen ohne Namen speichern?</translation>
     <message>
         <source>The property list %1 is open in another Quillmere window.
 
-Open it read-only here (Save is refused, so the other window's edits stay), or open it anyway?</source>
+Open it read-only here (Save is refused, so the other window&apos;s edits stay), or open it anyway?</source>
         <translation>Die Objektliste %1 ist in einem anderen Quillmere-Fenster geöffnet.
 
 Hier schreibgeschützt öffnen (Speichern wird verweigert, die Änderungen im anderen Fenster bleiben also erhalten) oder trotzdem öffnen?</translation>
@@ -294,11 +294,11 @@ Hier schreibgeschützt öffnen (Speichern wird verweigert, die Änderungen im an
         </translation>
     </message>
     <message>
-        <source>%1 holds a plan for “%2”, which is not in the list. It is kept in the file; Plans Without a Property… on the property list's context menu gives it to a property or deletes it.</source>
+        <source>%1 holds a plan for “%2”, which is not in the list. It is kept in the file; Plans Without a Property… on the property list&apos;s context menu gives it to a property or deletes it.</source>
         <translation>%1 enthält einen Plan für „%2“, das nicht in der Liste steht. Er bleibt in der Datei; „Pläne ohne Objekt…“ im Kontextmenü der Objektliste gibt ihn einem Objekt oder löscht ihn.</translation>
     </message>
     <message>
-        <source>%1 holds %2 plans for properties that are not in the list (%3). They are kept in the file; Plans Without a Property… on the property list's context menu gives each to a property or deletes it.</source>
+        <source>%1 holds %2 plans for properties that are not in the list (%3). They are kept in the file; Plans Without a Property… on the property list&apos;s context menu gives each to a property or deletes it.</source>
         <translation>%1 enthält %2 Pläne für Objekte, die nicht in der Liste stehen (%3). Sie bleiben in der Datei; „Pläne ohne Objekt…“ im Kontextmenü der Objektliste gibt jeden einem Objekt oder löscht ihn.</translation>
     </message>
     <message>
@@ -731,7 +731,7 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>die Zinsänderung von Monat %1 fällt in die Zinsbindung „fixedUntil“, Monat %2</translation>
     </message>
     <message>
-        <source>This extra goes over the contract's yearly allowance: %1.</source>
+        <source>This extra goes over the contract&apos;s yearly allowance: %1.</source>
         <translation>Diese Sondertilgung überschreitet das jährliche Sondertilgungsrecht des Vertrags: %1.</translation>
     </message>
     <message>
@@ -797,6 +797,14 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
     <message>
         <source>%1 is left out: a plan keeps at most %2 variants</source>
         <translation>%1 wird ausgelassen: Ein Plan behält höchstens %2 Varianten</translation>
+    </message>
+    <message>
+        <source>Month %1 is not a month of the loan.</source>
+        <translation>Monat %1 ist kein Monat des Darlehens.</translation>
+    </message>
+    <message>
+        <source>An amount cannot be below 0.</source>
+        <translation>Ein Betrag kann nicht unter 0 liegen.</translation>
     </message>
 </context>
 <context>
@@ -1166,11 +1174,11 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Der Tilgungsplan hat %1 Monate, mehr als die %2, die er umfassen kann. Leeren Sie ihn, um neu zu beginnen.</translation>
     </message>
     <message>
-        <source>the bank's balance after month %1</source>
+        <source>the bank&apos;s balance after month %1</source>
         <translation>die Restschuld laut Bank nach Monat %1</translation>
     </message>
     <message>
-        <source>the difference from the bank's balance after month %1</source>
+        <source>the difference from the bank&apos;s balance after month %1</source>
         <translation>die Abweichung von der Restschuld laut Bank nach Monat %1</translation>
     </message>
     <message>
@@ -1194,11 +1202,11 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Bank: %1, hier ebenso</translation>
     </message>
     <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the schedule's totals by up to a cent.</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the schedule&apos;s totals by up to a cent.</source>
         <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu einen Cent von den Summen des Tilgungsplans abweichen.</translation>
     </message>
     <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the schedule's totals by up to %1 cents.</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the schedule&apos;s totals by up to %1 cents.</source>
         <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu %1 Cent von den Summen des Tilgungsplans abweichen.</translation>
     </message>
     <message>
@@ -1230,7 +1238,7 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Das jährliche Sondertilgungsrecht ist %1 %: es muss zwischen 0 und 100 % liegen.</translation>
     </message>
     <message>
-        <source>The fixed rate ends with month %1: it must be a month from 1 to %2, the term's last.</source>
+        <source>The fixed rate ends with month %1: it must be a month from 1 to %2, the term&apos;s last.</source>
         <translation>Die Zinsbindung endet mit Monat %1: das muss ein Monat von 1 bis %2, dem letzten der Laufzeit, sein.</translation>
     </message>
     <message>
@@ -1238,7 +1246,7 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Die Zinsänderung von Monat %1 hat eine Tilgung von %2 %: sie muss zwischen 0 und 100 % liegen.</translation>
     </message>
     <message>
-        <source>A fee is for month %1: it must be a month from 0 (paid out) to %2, the term's last.</source>
+        <source>A fee is for month %1: it must be a month from 0 (paid out) to %2, the term&apos;s last.</source>
         <translation>Eine Gebühr ist für Monat %1: das muss ein Monat von 0 (Auszahlung) bis %2, dem letzten der Laufzeit, sein.</translation>
     </message>
     <message>
@@ -1246,7 +1254,7 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Die Gebühr von Monat %1 ist %2: eine Gebühr kann nicht unter 0 liegen.</translation>
     </message>
     <message>
-        <source>The bank's statement after month %1 is %2: what is owed cannot be below 0.</source>
+        <source>The bank&apos;s statement after month %1 is %2: what is owed cannot be below 0.</source>
         <translation>Der Kontoauszug der Bank nach Monat %1 ist %2: die Restschuld kann nicht unter 0 liegen.</translation>
     </message>
     <message>
@@ -1338,7 +1346,7 @@ Es kann alles sein, was jenes Speichern schrieb, oder nur ein Teil davon; %1 ent
         <translation>Die Zinsbindung endet mit diesem Monat: dann %1 Restschuld.</translation>
     </message>
     <message>
-        <source>Paid as made; the plan's payment was %1.</source>
+        <source>Paid as made; the plan&apos;s payment was %1.</source>
         <translation>So gezahlt; die Rate des Plans war %1.</translation>
     </message>
     <message>
@@ -1753,7 +1761,7 @@ Speichern schreibt sie in %1.</translation>
         <translation>Löschen</translation>
     </message>
     <message>
-        <source>Recurring extras (each repays its amount in every month it covers; an extra typed into a month's Extra cell stands in its place there, 0 skipping the month):</source>
+        <source>Recurring extras (each repays its amount in every month it covers; an extra typed into a month&apos;s Extra cell stands in its place there, 0 skipping the month):</source>
         <translation>Wiederkehrende Sondertilgungen (jede tilgt ihren Betrag in jedem Monat, den sie umfasst; eine in die Zelle „Sondertilgung“ eines Monats eingegebene Sondertilgung tritt dort an ihre Stelle, 0 lässt den Monat aus):</translation>
     </message>
     <message>
@@ -1841,7 +1849,7 @@ Speichern schreibt sie in %1.</translation>
         <translation>Zinsbindung bis Mo&amp;nat:</translation>
     </message>
     <message>
-        <source>The last month at the contract's rate; empty: none</source>
+        <source>The last month at the contract&apos;s rate; empty: none</source>
         <translation>Der letzte Monat zum Vertragszins; leer: keine</translation>
     </message>
     <message>
@@ -1913,7 +1921,7 @@ Speichern schreibt sie in %1.</translation>
         <translation>Die anfängliche Tilgung „%1“ ist keine Zahl.</translation>
     </message>
     <message>
-        <source>The fixed rate's last month “%1” is not a month from 1 to %2.</source>
+        <source>The fixed rate&apos;s last month “%1” is not a month from 1 to %2.</source>
         <translation>Der letzte Monat der Zinsbindung „%1“ ist kein Monat von 1 bis %2.</translation>
     </message>
     <message>
@@ -1957,11 +1965,11 @@ Speichern schreibt sie in %1.</translation>
         <translation>Über Quillmere</translation>
     </message>
     <message>
-        <source>Works out the monthly payment of the first property's loan</source>
+        <source>Works out the monthly payment of the first property&apos;s loan</source>
         <translation>Berechnet die Monatsrate des Darlehens des ersten Objekts</translation>
     </message>
     <message>
-        <source>Works out the first property's loan month by month into the schedule</source>
+        <source>Works out the first property&apos;s loan month by month into the schedule</source>
         <translation>Listet das Darlehen des ersten Objekts Monat für Monat im Tilgungsplan auf</translation>
     </message>
     <message>
@@ -2037,7 +2045,7 @@ Freie Software unter der GNU General Public License, Version 3 oder (nach Ihrer 
 Erstellt mit Qt %2.</translation>
     </message>
     <message>
-        <source>The first property's plan: its start month, its rate changes, and whether an extra repayment shortens the term or lowers the payment</source>
+        <source>The first property&apos;s plan: its start month, its rate changes, and whether an extra repayment shortens the term or lowers the payment</source>
         <translation>Der Plan des ersten Objekts: sein erster Monat, seine Zinsänderungen und ob eine Sondertilgung die Laufzeit verkürzt oder die Rate senkt</translation>
     </message>
     <message>
@@ -2045,7 +2053,7 @@ Erstellt mit Qt %2.</translation>
         <translation>Trägt eine Sondertilgung in eine Reihe von Monaten ein</translation>
     </message>
     <message>
-        <source>Removes every extra repayment of the first property's plan</source>
+        <source>Removes every extra repayment of the first property&apos;s plan</source>
         <translation>Entfernt alle Sondertilgungen aus dem Plan des ersten Objekts</translation>
     </message>
     <message>
@@ -2081,7 +2089,7 @@ Erstellt mit Qt %2.</translation>
         <translation>Vergleichen…</translation>
     </message>
     <message>
-        <source>The first property's plan beside up to four variants of it</source>
+        <source>The first property&apos;s plan beside up to four variants of it</source>
         <translation>Der Plan des ersten Objekts neben bis zu vier Varianten davon</translation>
     </message>
     <message>
@@ -2091,6 +2099,46 @@ Erstellt mit Qt %2.</translation>
     <message>
         <source>Use This Variant</source>
         <translation>Diese Variante verwenden</translation>
+    </message>
+    <message>
+        <source>Bank Says Owed…</source>
+        <translation>Restschuld laut Bank…</translation>
+    </message>
+    <message>
+        <source>What the bank&apos;s statement says is owed after this row&apos;s month: the months after it start from that figure</source>
+        <translation>Was laut Kontoauszug der Bank nach dem Monat dieser Zeile geschuldet wird: Die Monate danach gehen von diesem Betrag aus</translation>
+    </message>
+    <message>
+        <source>Paid This Month…</source>
+        <translation>In diesem Monat gezahlt…</translation>
+    </message>
+    <message>
+        <source>What was paid in this row&apos;s month, where it differed from the payment</source>
+        <translation>Was im Monat dieser Zeile gezahlt wurde, wo es von der Rate abwich</translation>
+    </message>
+    <message>
+        <source>Expand the schedule first, then choose the row of the month.</source>
+        <translation>Erst den Tilgungsplan auflisten, dann die Zeile des Monats wählen.</translation>
+    </message>
+    <message>
+        <source>“%1” is not an amount.</source>
+        <translation>„%1“ ist kein Betrag.</translation>
+    </message>
+    <message>
+        <source>Bank Says Owed</source>
+        <translation>Restschuld laut Bank</translation>
+    </message>
+    <message>
+        <source>What the bank says is owed after month %1 (empty: no statement):</source>
+        <translation>Restschuld laut Bank nach Monat %1 (leer: kein Kontoauszug):</translation>
+    </message>
+    <message>
+        <source>Paid This Month</source>
+        <translation>In diesem Monat gezahlt</translation>
+    </message>
+    <message>
+        <source>What was paid in month %1 (empty: the payment as planned):</source>
+        <translation>In Monat %1 gezahlt (leer: die Rate wie geplant):</translation>
     </message>
 </context>
 <context>
@@ -2112,7 +2160,7 @@ Erstellt mit Qt %2.</translation>
         <translation>Darlehensübersicht — %1</translation>
     </message>
     <message>
-        <source>There is no schedule yet. Press Expand in the main window to list the first property's months; this window then shows when its loan is paid off, what the extras save, and its charts.</source>
+        <source>There is no schedule yet. Press Expand in the main window to list the first property&apos;s months; this window then shows when its loan is paid off, what the extras save, and its charts.</source>
         <translation>Es gibt noch keinen Tilgungsplan. Klicken Sie im Hauptfenster auf „Auflisten“, um die Monate des ersten Objekts aufzulisten; dieses Fenster zeigt dann, wann sein Darlehen getilgt ist, was die Sondertilgungen sparen, und seine Diagramme.</translation>
     </message>
     <message>
@@ -2313,7 +2361,7 @@ Erstellt mit Qt %2.</translation>
         <translation>&amp;In die Pläne übernehmen</translation>
     </message>
     <message>
-        <source>Adds the budget's extras of the chosen strategy to each property's plan (Ctrl+Shift+P)</source>
+        <source>Adds the budget&apos;s extras of the chosen strategy to each property&apos;s plan (Ctrl+Shift+P)</source>
         <translation>Trägt die Sondertilgungen des Budgets nach der gewählten Strategie in den Plan jedes Objekts ein (Strg+Umschalt+P)</translation>
     </message>
     <message>
@@ -2371,7 +2419,7 @@ Zinsen</translation>
         <translation>Wird berechnet…</translation>
     </message>
     <message>
-        <source>No property's figures can be computed.</source>
+        <source>No property&apos;s figures can be computed.</source>
         <translation>Für kein Objekt lassen sich die Zahlen berechnen.</translation>
     </message>
     <message>
@@ -2427,7 +2475,7 @@ Zinsen</translation>
         <translation>%1 Objekte</translation>
     </message>
     <message>
-        <source>Applied to the plans of %1. %2: these extras are now the plans' own, so the budget is back at %3 without the payments of repaid loans; Undo in the main window takes them out and brings the budget back.</source>
+        <source>Applied to the plans of %1. %2: these extras are now the plans&apos; own, so the budget is back at %3 without the payments of repaid loans; Undo in the main window takes them out and brings the budget back.</source>
         <translation>In die Pläne von %1 übernommen. %2: Diese Sondertilgungen gehören jetzt zu den Plänen, daher steht das Budget wieder auf %3, ohne die Raten getilgter Darlehen; Rückgängig im Hauptfenster nimmt sie wieder heraus und stellt das Budget wieder her.</translation>
     </message>
     <message>
@@ -2528,7 +2576,7 @@ Sondertilgungen</translation>
     </message>
     <message>
         <source>Owed at
-the year's end</source>
+the year&apos;s end</source>
         <translation>Restschuld am
 Jahresende</translation>
     </message>
@@ -2558,15 +2606,15 @@ Jahresende</translation>
         <translation>%1: Zinsen und Tilgung nach Vertragsjahren</translation>
     </message>
     <message>
-        <source>Not every plan has a start month, so the years are each loan's own: year 1 is months 1 to 12 of each loan, and so on, added up.</source>
+        <source>Not every plan has a start month, so the years are each loan&apos;s own: year 1 is months 1 to 12 of each loan, and so on, added up.</source>
         <translation>Nicht jeder Plan hat einen Startmonat, daher zählt jedes Darlehen seine eigenen Jahre: Jahr 1 sind die Monate 1 bis 12 jedes Darlehens und so weiter, zusammengezählt.</translation>
     </message>
     <message>
-        <source>Calendar years: each property's months that fall in the year, added up; owed at the year's end is what all of them owe then.</source>
+        <source>Calendar years: each property&apos;s months that fall in the year, added up; owed at the year&apos;s end is what all of them owe then.</source>
         <translation>Kalenderjahre: die Monate jedes Objekts, die in das Jahr fallen, zusammengezählt; die Restschuld am Jahresende ist, was alle dann zusammen schulden.</translation>
     </message>
     <message>
-        <source>Calendar years, from the plan's start month (%1): a year holds the months of the loan that fall in it.</source>
+        <source>Calendar years, from the plan&apos;s start month (%1): a year holds the months of the loan that fall in it.</source>
         <translation>Kalenderjahre ab dem Startmonat des Plans (%1): Ein Jahr umfasst die Monate des Darlehens, die in dieses Jahr fallen.</translation>
     </message>
     <message>
@@ -2578,15 +2626,15 @@ Jahresende</translation>
         <translation>Es gibt kein Jahr, in dem etwas geschuldet oder gezahlt wurde.</translation>
     </message>
     <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the properties' totals added up by up to a cent.</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the properties&apos; totals added up by up to a cent.</source>
         <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu einen Cent von den zusammengezählten Summen der Objekte abweichen.</translation>
     </message>
     <message>
-        <source>Each year is rounded to the cent: added up, the years may differ from the properties' totals added up by up to %1 cents.</source>
+        <source>Each year is rounded to the cent: added up, the years may differ from the properties&apos; totals added up by up to %1 cents.</source>
         <translation>Jedes Jahr ist auf den Cent gerundet: Zusammengezählt können die Jahre um bis zu %1 Cent von den zusammengezählten Summen der Objekte abweichen.</translation>
     </message>
     <message>
-        <source>Of it not paid: the part of the year's interest that was not paid but added to what is owed (a payment holiday, or a month paid short of its interest).</source>
+        <source>Of it not paid: the part of the year&apos;s interest that was not paid but added to what is owed (a payment holiday, or a month paid short of its interest).</source>
         <translation>Davon nicht gezahlt: der Teil der Zinsen des Jahres, der nicht gezahlt, sondern der Restschuld zugeschlagen wurde (eine Zahlungspause oder ein Monat, in dem weniger als die Zinsen gezahlt wurde).</translation>
     </message>
     <message>
@@ -2691,7 +2739,7 @@ Jahresende</translation>
         <translation>Diese Variante &amp;verwenden</translation>
     </message>
     <message>
-        <source>Writes the variant's loan into the property's row and plan</source>
+        <source>Writes the variant&apos;s loan into the property&apos;s row and plan</source>
         <translation>Schreibt das Darlehen der Variante in die Zeile und den Plan des Objekts</translation>
     </message>
     <message>
@@ -2699,7 +2747,7 @@ Jahresende</translation>
         <translation>&amp;Name:</translation>
     </message>
     <message>
-        <source>The loan (empty: the plan's)</source>
+        <source>The loan (empty: the plan&apos;s)</source>
         <translation>Das Darlehen (leer: wie im Plan)</translation>
     </message>
     <message>
@@ -2903,7 +2951,7 @@ Jahresende</translation>
         <translation>Die regelmäßige Sondertilgung endet, bevor sie beginnt.</translation>
     </message>
     <message>
-        <source>The fixed rate's last month</source>
+        <source>The fixed rate&apos;s last month</source>
         <translation>Der letzte Monat der Zinsbindung</translation>
     </message>
     <message>
@@ -2915,7 +2963,7 @@ Jahresende</translation>
         <translation>Die neue Rate</translation>
     </message>
     <message>
-        <source>The forward loan's rate</source>
+        <source>The forward loan&apos;s rate</source>
         <translation>Der Zins des Forward-Darlehens</translation>
     </message>
     <message>
@@ -3030,7 +3078,7 @@ Jahresende</translation>
         <translation>eine Pipe, ein Socket oder ein Gerät</translation>
     </message>
     <message>
-        <source>The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that the list is open here; the list's folder is locked instead. Remove %1 to have it made anew.</source>
+        <source>The lock file %1 is %2, not a file, so Quillmere does not use it to tell other windows that the list is open here; the list&apos;s folder is locked instead. Remove %1 to have it made anew.</source>
         <translation>Die Sperrdatei %1 ist %2, keine Datei; Quillmere zeigt anderen Fenstern darüber also nicht an, dass die Liste hier offen ist, und sperrt stattdessen den Ordner der Liste. Entfernen Sie %1, damit sie neu angelegt wird.</translation>
     </message>
     <message>
@@ -3078,7 +3126,7 @@ Jahresende</translation>
         <translation>Auch die Objektliste wurde nicht gespeichert: %1 wurde nicht verändert.</translation>
     </message>
     <message>
-        <source>Row %1, column %2, holds the character %3, which the system's text encoding cannot hold. Type it another way, then save again.</source>
+        <source>Row %1, column %2, holds the character %3, which the system&apos;s text encoding cannot hold. Type it another way, then save again.</source>
         <translation>Zeile %1, Spalte %2, enthält das Zeichen %3, das die Textkodierung des Systems nicht darstellen kann. Schreiben Sie es anders und speichern Sie dann erneut.</translation>
     </message>
     <message>
@@ -3238,7 +3286,7 @@ Jahresende</translation>
         <translation>Diese Qt-Version kann keinen Text in %1 umwandeln.</translation>
     </message>
     <message>
-        <source>the system's text encoding</source>
+        <source>the system&apos;s text encoding</source>
         <translation>der Textkodierung des Systems</translation>
     </message>
 </context>

@@ -509,6 +509,55 @@ void setPlanTerms(Document& document, const loan::Plan& terms)
     }
 }
 
+namespace {
+
+// The first property's plan changed by change after the month and amount are
+// checked, as one change of the plan.
+template <typename Change>
+void changeMonthOfPlan(Document& document, int month, std::optional<double> amount, Change change)
+{
+    const quint64 id = document.firstId();
+    if (id == 0) {
+        return;
+    }
+    if (month < 1) {
+        throw CellValueError(document::tr("Month %1 is not a month of the loan.").arg(month));
+    }
+    if (amount && !(*amount >= 0.0)) {
+        throw CellValueError(document::tr("An amount cannot be below 0."));
+    }
+    loan::Plan plan = document.planOf(id);
+    change(plan);
+    if (plan != document.planOf(id)) {
+        document.setPlan(id, std::move(plan));
+    }
+}
+
+} // namespace
+
+void setStatement(Document& document, int month, std::optional<double> balance)
+{
+    changeMonthOfPlan(document, month, balance, [&](loan::Plan& plan) {
+        if (!balance) {
+            plan.statements.erase(month);
+            return;
+        }
+        // A statement already there keeps whether it is followed and its other fields.
+        plan.statements[month].balance = *balance;
+    });
+}
+
+void setPaidAsMade(Document& document, int month, std::optional<double> amount)
+{
+    changeMonthOfPlan(document, month, amount, [&](loan::Plan& plan) {
+        if (!amount) {
+            plan.paid.erase(month);
+        } else {
+            plan.paid[month] = *amount;
+        }
+    });
+}
+
 void giveOrphanPlan(Document& document, int orphan, quint64 id)
 {
     std::vector<NamedPlan> orphans = document.orphans();

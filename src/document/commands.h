@@ -135,6 +135,15 @@ QString allowanceWarning(const Document& document, const loan::Plan& plan, const
 // made (loan::setTermsOf), in one change of the plan; checked by the dialog.
 void setPlanTerms(Document& document, const loan::Plan& terms);
 
+// Bank Says Owed…: what the bank's statement says the first property owes after
+// month's payment and extras; the schedule then goes on from that figure in the
+// month after. No balance: the month's statement taken away. Paid This Month…:
+// what was paid in month where it differed from the plan (0: nothing); none: the
+// month paid as planned. Each one change of the plan; a month below 1 or an
+// amount below 0 throws CellValueError and writes nothing.
+void setStatement(Document& document, int month, std::optional<double> balance);
+void setPaidAsMade(Document& document, int month, std::optional<double> amount);
+
 // Plans Without a Property: the orphan at that place given to the property with
 // the id (which must have no plan of its own), or deleted.
 void giveOrphanPlan(Document& document, int orphan, quint64 id);

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAction;
+class QInputDialog;
 class QMenu;
 class QMenuBar;
 class QPrinter;
@@ -143,6 +144,12 @@ public:
     // Plans Without a Property…: the plans of plans.json that go to no property,
     // each given to one or deleted, one undo step each.
     void showOrphanPlans();
+    // Bank Says Owed… and Paid This Month… for the month of the schedule's current
+    // row: the amount asked in a dialog of the window's own (monthAmountDialog),
+    // one undo step when accepted; an empty amount takes the month's entry away.
+    void askStatement();
+    void askPaidAsMade();
+    QInputDialog* monthAmountDialog() const { return m_monthAmountDialog; }
     OrphanPlansDialog* orphanPlansDialog() const { return m_orphanPlansDialog; }
     LoanPlanDialog* loanPlanDialog() const { return m_loanPlanDialog; }
     FillExtraDialog* fillExtraDialog() const { return m_fillExtraDialog; }
@@ -173,6 +180,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Asks an amount for the month of the schedule's current row, then hands the
+    // month and the amount (none for an empty text) to apply.
+    void askMonthAmount(const QString& title, const QString& label, const QString& shown,
+                        const std::function<void(int, std::optional<double>)>& apply);
     void Form_Load();
     void InitGrids();
     void LoadProperties();
@@ -245,6 +256,7 @@ private:
     LoanPlanDialog* m_loanPlanDialog = nullptr;
     FillExtraDialog* m_fillExtraDialog = nullptr;
     OrphanPlansDialog* m_orphanPlansDialog = nullptr;
+    QInputDialog* m_monthAmountDialog = nullptr;
     std::unique_ptr<PortfolioWindow> m_portfolio;
     std::unique_ptr<CompareWindow> m_compare;
 

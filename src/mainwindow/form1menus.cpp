@@ -152,7 +152,7 @@ void Form1::createMenuBar()
              "actionMoveToTop", nullptr, "actionPlansWithoutProperty"});
     addMenu("menuLoan", mainwindow::tr("L&oan"),
             {"actionCalculatePayment", "actionExpand", "actionClear", nullptr, "actionLoanPlan",
-             "actionFillExtra", "actionClearExtras"});
+             "actionFillExtra", "actionClearExtras", nullptr, "actionBankSaysOwed", "actionPaidThisMonth"});
     m_viewMenu =
         addMenu("menuView", mainwindow::tr("&View"), {"actionOverview", "actionPortfolio", "actionCompare"});
     addMenu("menuHelp", mainwindow::tr("Hel&p"), {"actionHelp", nullptr, "actionAbout", "actionAboutQt"});

@@ -1,6 +1,7 @@
 // The commands of the first property's repayment plan: Loan Plan…, Fill Extra…
 // (which makes a recurring extra) and Clear Extras (one-off and recurring).
 
+#include "common/cellvalue.h"
 #include "common/error.h"
 
 #include "common/gridlayout.h"
@@ -15,6 +16,8 @@
 #include "mainwindow/windowundo.h"
 
 #include <QAction>
+#include <QInputDialog>
+#include <QLocale>
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -56,6 +59,15 @@ void Form1::createPlanActions()
     addToGridMenu(*GrdResults, GridMenuSection::Other, fill);
     addToGridMenu(*GrdResults, GridMenuSection::Other, clear);
     addToGridMenu(*GrdResults, GridMenuSection::Other, loanPlan);
+    QAction* statement = addCommand("actionBankSaysOwed", mainwindow::tr("Bank Says Owed\u2026"));
+    statement->setToolTip(mainwindow::tr("What the bank's statement says is owed after this row's month: "
+                                         "the months after it start from that figure"));
+    connect(statement, &QAction::triggered, this, &Form1::askStatement);
+    QAction* paid = addCommand("actionPaidThisMonth", mainwindow::tr("Paid This Month\u2026"));
+    paid->setToolTip(mainwindow::tr("What was paid in this row's month, where it differed from the payment"));
+    connect(paid, &QAction::triggered, this, &Form1::askPaidAsMade);
+    addToGridMenu(*GrdResults, GridMenuSection::Other, statement);
+    addToGridMenu(*GrdResults, GridMenuSection::Other, paid);
 
     QAction* orphans =
         addCommand("actionPlansWithoutProperty", mainwindow::tr("Plans Without a Property\u2026"));
@@ -98,6 +110,68 @@ void Form1::showOrphanPlans()
     if (!m_orphanPlansDialog->isVisible()) {
         m_orphanPlansDialog->open();
     }
+}
+
+void Form1::askMonthAmount(const QString& title, const QString& label, const QString& shown,
+                           const std::function<void(int, std::optional<double>)>& apply)
+{
+    const int month = GrdResults->row();
+    if (m_data->firstId() == 0 || month < 1 || month >= GrdResults->rows()) {
+        showError(mainwindow::tr("Expand the schedule first, then choose the row of the month."));
+        return;
+    }
+    if (!m_monthAmountDialog) {
+        m_monthAmountDialog = new QInputDialog(this);
+        m_monthAmountDialog->setObjectName(QStringLiteral("monthAmountDialog"));
+        m_monthAmountDialog->setInputMode(QInputDialog::TextInput);
+    }
+    QInputDialog& dialog = *m_monthAmountDialog;
+    dialog.disconnect(this);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label.arg(QLocale().toString(month)));
+    dialog.setTextValue(shown);
+    connect(&dialog, &QDialog::accepted, this, [this, month, apply] {
+        const QString text = m_monthAmountDialog->textValue().trimmed();
+        std::optional<double> amount;
+        if (!text.isEmpty()) {
+            amount = loan::Extra::typed(text).value;
+            if (!amount) {
+                showError(mainwindow::tr("\u201c%1\u201d is not an amount.").arg(text));
+                return;
+            }
+        }
+        tryCommand([this](const QString& message) { showError(message); }, [&] { apply(month, amount); });
+    });
+    dialog.open();
+}
+
+void Form1::askStatement()
+{
+    const loan::Plan& plan = m_data->planOf(m_data->firstId());
+    const auto found = plan.statements.find(GrdResults->row());
+    askMonthAmount(mainwindow::tr("Bank Says Owed"),
+                   mainwindow::tr("What the bank says is owed after month %1 (empty: no statement):"),
+                   found == plan.statements.end() ? QString() : FormatAmount(found->second.balance),
+                   [this](int month, std::optional<double> balance) {
+                       m_undo->run(mainwindow::tr("Bank Says Owed"),
+                                   [&] { setStatement(*m_data, month, balance); });
+                   });
+}
+
+void Form1::askPaidAsMade()
+{
+    const loan::Plan& plan = m_data->planOf(m_data->firstId());
+    const int row = GrdResults->row();
+    const auto found = plan.paid.find(row);
+    askMonthAmount(mainwindow::tr("Paid This Month"),
+                   mainwindow::tr("What was paid in month %1 (empty: the payment as planned):"),
+                   found != plan.paid.end()               ? FormatAmount(found->second)
+                   : row >= 1 && row < GrdResults->rows() ? GrdResults->textMatrix(row, ResultsCol::Payment)
+                                                          : QString(),
+                   [this](int month, std::optional<double> amount) {
+                       m_undo->run(mainwindow::tr("Paid This Month"),
+                                   [&] { setPaidAsMade(*m_data, month, amount); });
+                   });
 }
 
 void Form1::showLoanPlan()

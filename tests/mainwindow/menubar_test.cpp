@@ -96,8 +96,8 @@ TEST_F(MenuBarTest, HoldsEveryCommandUnderSixTitlesThatAltOpens)
          {"New Property", "Delete Property", "-", "[Move Up]", "Move Down", "[Move to Top]", "-",
           "[Plans Without a Property\u2026]"}},
         {Qt::Key_O,
-         {"Calculate Payment", "Expand", "Clear", "-", "Loan Plan\u2026", "Fill Extra\u2026",
-          "Clear Extras"}},
+         {"Calculate Payment", "Expand", "Clear", "-", "Loan Plan\u2026", "Fill Extra\u2026", "Clear Extras",
+          "-", "Bank Says Owed\u2026", "Paid This Month\u2026"}},
         {Qt::Key_V, {"Overview\u2026", "Portfolio\u2026", "Compare\u2026"}},
         {Qt::Key_P, {"Quillmere Help", "-", "About Quillmere", "About Qt"}},
     };

@@ -26,6 +26,7 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1409,6 +1410,73 @@ TEST_F(PlanWindowTest, LoanPlansRecurringExtraWarnsAgainstTheAllowanceTyped)
     EXPECT_FALSE(recurring->isVisible());
     EXPECT_EQ(dialog->recurringTable()->rowCount(), 1);
     dialog->reject();
+}
+
+// The bank's statement and a payment as made, entered on a schedule row through its
+// context menu. 200,000 at 3 % over 50 years paying 666.67, interest rounded to the
+// cent each month (the published comparison's loan): after month 120 it owes
+// 176,709.30. The bank says 176,700.00, so month 121 starts from that figure, with
+// interest 176,700.00 × 0.25 % = 441.75. Paid as made: month 5 starts owing
+// 199,330.82 (months 1 to 4: interest 500.00, 499.58, 499.17, 498.75, each
+// payment's capital the rest of 666.67), its interest is 498.33, and 600.00 paid
+// repays 101.67, so month 6 starts owing 199,229.15.
+TEST(ScheduleRowCommands, BankSaysOwedAndPaidThisMonthAreTypedForTheRowsMonth)
+{
+    WindowFixture fixture("Loan\t200000\t3\t50\t666.67\r\n");
+    Document& document = fixture.window->document();
+    loan::Plan centEachMonth;
+    centEachMonth.rounding = loan::Rounding::Cent;
+    document.setPlan(document.firstId(), centEachMonth);
+    fixture.click("cmdExpand");
+    Grid& results = fixture.results();
+    ASSERT_EQ(results.textMatrix(121, ResultsCol::Balance), QStringLiteral("176,709.30"));
+    QUndoStack& stack = fixture.window->undoHistory().stack();
+
+    // Types an amount for the month of a row into the dialog the row's menu entry opens.
+    const auto enter = [&](int month, const char* entry, const QString& amount) {
+        focusCell(results, month, ResultsCol::Balance);
+        openContextMenu([&] { QTest::keyClick(&results, Qt::Key_Menu); }, QString::fromUtf8(entry));
+        QInputDialog* dialog = fixture.window->monthAmountDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->labelText().contains(QStringLiteral("month %1").arg(month)))
+            << dialog->labelText().toStdString();
+        QLineEdit* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, amount);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible());
+    };
+
+    const int steps = stack.index();
+    enter(120, "Bank Says Owed\u2026", QStringLiteral("176,700.00"));
+    EXPECT_EQ(stack.index(), steps + 1) << "one undo step";
+    fixture.click("cmdExpand");
+    EXPECT_EQ(results.textMatrix(121, ResultsCol::Balance), QStringLiteral("176,700.00"));
+    EXPECT_EQ(results.textMatrix(121, ResultsCol::Interest), QStringLiteral("441.75"));
+    EXPECT_EQ(results.textMatrix(121, ResultsCol::Payment), QStringLiteral("666.67")) << "the payment stays";
+
+    enter(5, "Paid This Month\u2026", QStringLiteral("600"));
+    fixture.click("cmdExpand");
+    EXPECT_EQ(rowTexts(results, 5, ResultsCol::Balance, ResultsCol::Payment),
+              (QStringList{"199,330.82", "498.33", "101.67", "600.00"}));
+    EXPECT_EQ(results.textMatrix(6, ResultsCol::Balance), QStringLiteral("199,229.15"));
+    EXPECT_TRUE(fixture.feedback.messages.isEmpty());
+
+    // An amount that is none is refused with a message, and changes nothing.
+    const int before = stack.index();
+    enter(7, "Paid This Month\u2026", QStringLiteral("abc"));
+    EXPECT_EQ(stack.index(), before);
+    EXPECT_EQ(fixture.feedback.messages.size(), 1);
+
+    // Emptied, the month's entry goes: what was planned again.
+    enter(5, "Paid This Month\u2026", QString());
+    EXPECT_FALSE(document.planOf(document.firstId()).paid.contains(5));
+    stack.undo();
+    EXPECT_EQ(document.planOf(document.firstId()).paid.at(5), 600.0);
 }
 
 } // namespace
