@@ -204,12 +204,7 @@ QString readRateChange(const QJsonValue& value, const QString& place, RateChange
                             "\u201crepaymentRate\u201d and \u201ckeep\u201d")
             .arg(place);
     }
-    for (auto field = change.begin(); field != change.end(); ++field) {
-        const QString& key = field.key();
-        if (key != kFromMonth && key != kRate && key != kPayment && key != kRepaymentRate && key != kKeep) {
-            read.otherFields.insert(key, field.value());
-        }
-    }
+    read.otherFields = otherFieldsOf(change, {kFromMonth, kRate, kPayment, kRepaymentRate, kKeep});
     return {};
 }
 
@@ -348,12 +343,7 @@ QString readRecurringExtra(const QJsonValue& value, const QString& place, Recurr
                             "every\u201d of recurring extra %1 is not a number of months from 1 to %2")
             .arg(place, months());
     }
-    for (auto field = rule.begin(); field != rule.end(); ++field) {
-        const QString& key = field.key();
-        if (key != kAmount && key != kFrom && key != kEvery && key != kTo && key != kCalendarMonth) {
-            read.otherFields.insert(key, field.value());
-        }
-    }
+    read.otherFields = otherFieldsOf(rule, {kAmount, kFrom, kEvery, kTo, kCalendarMonth});
     return {};
 }
 
